@@ -1,0 +1,43 @@
+// Helpers shared by the test programs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// A fresh folder under the system temp folder, removed with everything in
+// it when the object goes away.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return m_path; }
+    // Writes a file under the folder, creating its parent folders.
+    std::string write(const std::string& relative, const std::string& content) const;
+
+private:
+    std::string m_path;
+};
+
+// Collects the engine log while alive (and keeps it off stderr).
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    const std::vector<std::string>& lines() const { return m_lines; }
+    bool contains(const std::string& fragment) const;
+    size_t count(const std::string& fragment) const;
+    void clear() { m_lines.clear(); }
+
+private:
+    std::vector<std::string> m_lines;
+};
+
+// Path of a file in tests/fixtures.
+std::string fixture(const std::string& relative);
+std::string readFile(const std::string& path);
+
+}  // namespace testsupport
