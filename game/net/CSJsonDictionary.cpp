@@ -1,0 +1,330 @@
+#include "net/CSJsonDictionary.h"
+
+#include <json/reader.h>
+#include <json/writer.h>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+#include "CCLog.h"
+
+namespace cs {
+
+namespace {
+
+using CSJson::Value;
+
+bool isNumeric(const Value& v) {
+    switch (v.type()) {
+    case CSJson::intValue:
+    case CSJson::uintValue:
+    case CSJson::realValue:
+    case CSJson::booleanValue:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Array, object or null: what may become a sub-dictionary.
+bool isContainerOrNull(const Value& v) {
+    return v.type() == CSJson::arrayValue || v.type() == CSJson::objectValue ||
+           v.type() == CSJson::nullValue;
+}
+
+// The numeric value converted to T when it fits, reals truncated toward zero.
+// Works on the raw representation so no jsoncpp conversion (which throws)
+// is ever reached.
+template <class T>
+bool toNumber(const Value& v, T* out) {
+    const long double lo = static_cast<long double>(std::numeric_limits<T>::min());
+    const long double hi = static_cast<long double>(std::numeric_limits<T>::max());
+    switch (v.type()) {
+    case CSJson::booleanValue:
+        *out = v.asBool() ? 1 : 0;
+        return true;
+    case CSJson::intValue: {
+        long long i = v.asLargestInt();
+        if (static_cast<long double>(i) < lo || static_cast<long double>(i) > hi) return false;
+        *out = static_cast<T>(i);
+        return true;
+    }
+    case CSJson::uintValue: {
+        unsigned long long u = v.asLargestUInt();
+        if (static_cast<long double>(u) > hi) return false;
+        *out = static_cast<T>(u);
+        return true;
+    }
+    case CSJson::realValue: {
+        long double r = std::trunc(static_cast<long double>(v.asDouble()));
+        if (std::isnan(r) || r < lo || r > hi) return false;
+        *out = static_cast<T>(r);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+template <>
+bool toNumber<double>(const Value& v, double* out) {
+    switch (v.type()) {
+    case CSJson::booleanValue:
+        *out = v.asBool() ? 1.0 : 0.0;
+        return true;
+    case CSJson::intValue:
+        *out = static_cast<double>(v.asLargestInt());
+        return true;
+    case CSJson::uintValue:
+        *out = static_cast<double>(v.asLargestUInt());
+        return true;
+    case CSJson::realValue:
+        *out = v.asDouble();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// atoi of a text, with overflow clamped instead of undefined.
+int atoiClamped(const char* text) {
+    errno = 0;
+    long long n = strtoll(text, nullptr, 10);
+    if (n > INT_MAX) return INT_MAX;
+    if (n < INT_MIN) return INT_MIN;
+    return static_cast<int>(n);
+}
+
+const char* stringOf(const Value& v) {
+    return v.type() == CSJson::stringValue ? v.asCString() : nullptr;
+}
+
+}  // namespace
+
+CSJsonDictionary::CSJsonDictionary() = default;
+
+CSJsonDictionary::~CSJsonDictionary() { m_cValue.clear(); }
+
+bool CSJsonDictionary::initWithDescription(const char* text) {
+    m_cValue = Value();
+    if (text == nullptr || *text == '\0') {
+        return false;
+    }
+    CSJson::CharReaderBuilder builder;
+    builder["collectComments"] = false;
+    std::unique_ptr<CSJson::CharReader> reader(builder.newCharReader());
+    Value parsed;
+    std::string errors;
+    bool ok = false;
+    try {
+        ok = reader->parse(text, text + strlen(text), &parsed, &errors);
+    } catch (const std::exception& e) {  // the reader throws past its depth limit
+        errors = e.what();
+    }
+    if (!ok) {
+        std::string first = errors.substr(0, errors.find('\n'));
+        cocos2d::CCLog("JSON text not parsed (%s); read as empty", first.c_str());
+        return false;
+    }
+    m_cValue.swap(parsed);
+    return true;
+}
+
+bool CSJsonDictionary::writable(const char* key) {
+    if (key == nullptr) {
+        cocos2d::CCLog("JSON insert with a null key ignored");
+        return false;
+    }
+    if (m_cValue.type() != CSJson::nullValue && m_cValue.type() != CSJson::objectValue) {
+        cocos2d::CCLog("JSON insert of \"%s\" ignored: the dictionary is not an object", key);
+        return false;
+    }
+    return true;
+}
+
+void CSJsonDictionary::insertItem(const char* key, int value) {
+    if (writable(key)) m_cValue[key] = Value(value);
+}
+
+void CSJsonDictionary::insertItem(const char* key, double value) {
+    if (writable(key)) m_cValue[key] = Value(value);
+}
+
+void CSJsonDictionary::insertItem(const char* key, const char* value) {
+    if (writable(key)) m_cValue[key] = value ? Value(value) : Value();
+}
+
+void CSJsonDictionary::insertItem(const char* key, bool value) {
+    if (writable(key)) m_cValue[key] = Value(value);
+}
+
+void CSJsonDictionary::insertItem(const char* key, CSJsonDictionary* sub) {
+    if (sub == nullptr || !writable(key)) return;
+    Value copy(sub->m_cValue);  // sub may be this dictionary
+    m_cValue[key].swap(copy);
+}
+
+const CSJson::Value* CSJsonDictionary::member(const char* key) const {
+    if (key == nullptr || m_cValue.type() != CSJson::objectValue) {
+        return nullptr;
+    }
+    return m_cValue.find(key, key + strlen(key));
+}
+
+bool CSJsonDictionary::isKeyValidate(const char* key) const { return member(key) != nullptr; }
+
+int CSJsonDictionary::getItemIntValue(const char* key, int def) const {
+    const Value* v = member(key);
+    int out = def;
+    return v && toNumber(*v, &out) ? out : def;
+}
+
+long long CSJsonDictionary::getItemInt64Value(const char* key, long long def) const {
+    const Value* v = member(key);
+    long long out = def;
+    return v && toNumber(*v, &out) ? out : def;
+}
+
+unsigned long long CSJsonDictionary::getItemUInt64Value(const char* key, unsigned long long def) const {
+    const Value* v = member(key);
+    unsigned long long out = def;
+    return v && toNumber(*v, &out) ? out : def;
+}
+
+double CSJsonDictionary::getItemFloatValue(const char* key, double def) const {
+    const Value* v = member(key);
+    double out = def;
+    return v && toNumber(*v, &out) ? out : def;
+}
+
+int CSJsonDictionary::getItemIntVar(const char* key, int def) const {
+    const Value* v = member(key);
+    if (v == nullptr) return def;
+    if (v->type() == CSJson::stringValue) return atoiClamped(v->asCString());
+    int out = def;
+    return toNumber(*v, &out) ? out : def;
+}
+
+const char* CSJsonDictionary::getItemStringValue(const char* key) const {
+    const Value* v = member(key);
+    return v ? stringOf(*v) : nullptr;
+}
+
+bool CSJsonDictionary::getItemBoolvalue(const char* key, bool def) const {
+    const Value* v = member(key);
+    return v && v->type() == CSJson::booleanValue ? v->asBool() : def;
+}
+
+CSJsonDictionary* CSJsonDictionary::getSubDictionary(const char* key) const {
+    const Value* v = member(key);
+    if (v == nullptr || !isContainerOrNull(*v)) return nullptr;
+    CSJsonDictionary* sub = new CSJsonDictionary();
+    sub->m_cValue = *v;
+    return sub;
+}
+
+std::string CSJsonDictionary::getDescription() const {
+    if (m_cValue.type() == CSJson::nullValue) {
+        return "{}\n";
+    }
+    CSJson::StyledWriter writer;
+    return writer.write(m_cValue);
+}
+
+int CSJsonDictionary::getItemCount() const {
+    if (m_cValue.type() == CSJson::arrayValue || m_cValue.type() == CSJson::objectValue) {
+        return static_cast<int>(m_cValue.size());
+    }
+    return 0;
+}
+
+const CSJson::Value* CSJsonDictionary::ownElement(int index) const {
+    if (m_cValue.type() != CSJson::arrayValue || index < 0 ||
+        static_cast<unsigned>(index) >= m_cValue.size()) {
+        return nullptr;
+    }
+    return &m_cValue[static_cast<CSJson::ArrayIndex>(index)];
+}
+
+int CSJsonDictionary::getItemType(int index) const {
+    const Value* v = ownElement(index);
+    return v ? static_cast<int>(v->type()) : 0;
+}
+
+int CSJsonDictionary::getItemType(const char* key) const {
+    const Value* v = member(key);
+    return v ? static_cast<int>(v->type()) : 0;
+}
+
+std::vector<std::string> CSJsonDictionary::getAllMemberNames() const {
+    if (m_cValue.type() != CSJson::objectValue) return {};
+    return m_cValue.getMemberNames();
+}
+
+int CSJsonDictionary::getArrayItemCount(const char* key) const {
+    const Value* v = member(key);
+    if (v == nullptr || !isContainerOrNull(*v)) return 0;
+    return static_cast<int>(v->size());
+}
+
+const CSJson::Value* CSJsonDictionary::element(const char* key, int index) const {
+    const Value* v = member(key);
+    if (v == nullptr || v->type() != CSJson::arrayValue || index < 0 ||
+        static_cast<unsigned>(index) >= v->size()) {
+        return nullptr;
+    }
+    return &(*v)[static_cast<CSJson::ArrayIndex>(index)];
+}
+
+int CSJsonDictionary::getIntValueFromArray(const char* key, int index, int def) const {
+    const Value* v = element(key, index);
+    int out = def;
+    return v && isNumeric(*v) && toNumber(*v, &out) ? out : def;
+}
+
+const char* CSJsonDictionary::getStringValueFromArray(const char* key, int index) const {
+    const Value* v = element(key, index);
+    return v ? stringOf(*v) : nullptr;
+}
+
+CSJsonDictionary* CSJsonDictionary::getSubItemFromArray(const char* key, int index) const {
+    const Value* v = element(key, index);
+    if (v == nullptr || !isContainerOrNull(*v)) return nullptr;
+    CSJsonDictionary* sub = new CSJsonDictionary();
+    sub->m_cValue = *v;
+    return sub;
+}
+
+bool CSJsonDictionary::getDataFromArrayByIndex(int index, std::string& out) const {
+    const Value* v = ownElement(index);
+    if (v == nullptr || v->type() != CSJson::stringValue) return false;
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    v->getString(&begin, &end);
+    out.assign(begin, end);
+    return true;
+}
+
+bool CSJsonDictionary::getDataFromArrayByIndex(int index, int& out) const {
+    const Value* v = ownElement(index);
+    int n = 0;
+    if (v == nullptr || !toNumber(*v, &n)) return false;
+    out = n;
+    return true;
+}
+
+bool CSJsonDictionary::getDataFromArrayByIndex(int index, CSJsonDictionary** out) const {
+    const Value* v = ownElement(index);
+    if (v == nullptr || out == nullptr) return false;
+    CSJsonDictionary* sub = new CSJsonDictionary();
+    sub->m_cValue = *v;
+    *out = sub;
+    return true;
+}
+
+}  // namespace cs
