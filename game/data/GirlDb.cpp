@@ -1,0 +1,72 @@
+#include "data/GirlDb.h"
+
+#include "data/cfg/CfgRow.h"
+#include "util/FileUtil.h"
+#include "util/StringUtil.h"
+
+namespace {
+GirlDb* s_girlDb = nullptr;
+const size_t kGirlCells = 48;
+}  // namespace
+
+GirlAttribute::GirlAttribute(const std::string& name) {
+    static const char* const kNames[] = {"attack", "defence", "mdefence", "health", "miss",
+                                         "block", "unblock", "hit", "critdamage", "fortitude"};
+    for (int k = 0; k < 10; ++k) {
+        if (name == kNames[k]) {
+            m_code = k + 1;
+            return;
+        }
+    }
+}
+
+void GirlElement::addAttr(const GirlAttribute& attr) {
+    if (attrCount < 0 || attrCount >= 6) return;
+    attrs[attrCount++] = attr.code();
+}
+
+GirlDb* GirlDb::sharedDb() {
+    if (!s_girlDb) {
+        s_girlDb = new GirlDb();
+        s_girlDb->init();
+    }
+    return s_girlDb;
+}
+
+void GirlDb::purge() {
+    delete s_girlDb;
+    s_girlDb = nullptr;
+}
+
+void GirlDb::init() {
+    m_elements.clear();
+    std::vector<std::string> lines = CStringUtil::split(CFileUtil::GetFileByName("data/girl.dat"), "\n");
+    for (size_t n = 2; n < lines.size(); ++n) {
+        std::vector<std::string> cells = CStringUtil::split(lines[n], "\t");
+        if (cells.size() != kGirlCells) continue;
+        GirlElement e;
+        e.id = cfgAtoi(cells[0]);
+        for (int k = 1; k <= 3; ++k) {
+            GirlAttribute attr(cells[k]);
+            if (attr) e.addAttr(attr);
+            e.attrNames.push_back(cells[k]);
+        }
+        for (int k = 0; k < 6; ++k) e.texts[k] = cells[4 + k];
+        e.values[0] = cfgAtof(cells[10]);
+        e.values[1] = cfgAtof(cells[11]);
+        for (int g = 0; g < 3; ++g) {
+            for (int k = 0; k < 6; ++k) {
+                size_t cell = 12 + 12 * g + 2 * k;
+                e.levels[6 * g + k] = GirlAttrLevelItem(cfgAtoi(cells[cell]), cfgAtoi(cells[cell + 1]));
+            }
+        }
+        m_elements.insert(std::make_pair(e.id, e));  // the first row of an id stays
+    }
+}
+
+const GirlElement* GirlDb::getElement(int id) const {
+    auto it = m_elements.find(id);
+    return it == m_elements.end() ? nullptr : &it->second;
+}
+
+bool IsAnyGirlPresent() { return GirlDb::sharedDb()->isAnyPresent(); }

@@ -1,0 +1,61 @@
+#include "data/cfg/CfgRow.h"
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+#include "data/GKTools.h"
+#include "util/StringUtil.h"
+
+namespace {
+const std::string kEmpty;
+}
+
+const std::string& CfgRow::str(size_t i) const { return i < m_cells.size() ? m_cells[i] : kEmpty; }
+
+int CfgRow::toInt(size_t i) const { return cfgAtoi(str(i)); }
+
+float CfgRow::toFloat(size_t i) const { return cfgAtof(str(i)); }
+
+std::string CfgRow::text(size_t i) const { return GK_TOOLS::GetTextForCfg(str(i)); }
+
+int CfgRow::quality(size_t i) const { return GK_TOOLS::TransferQuality(str(i)); }
+
+std::string CfgRow::endTrimmed(size_t i) const { return trimLineEnd(str(i)); }
+
+std::string CfgRow::cutAtCR(size_t i) const {
+    const std::string& s = str(i);
+    return s.substr(0, s.find('\r'));
+}
+
+void forEachCfgRow(const std::string& text, size_t minCells,
+                   const std::function<void(const CfgRow&)>& fn) {
+    std::vector<std::string> lines = CStringUtil::split(text, "\n");
+    for (size_t n = 2; n < lines.size(); ++n) {
+        std::vector<std::string> cells = CStringUtil::split(lines[n], "\t");
+        if (cells.size() < minCells) continue;
+        fn(CfgRow(cells));
+    }
+}
+
+int cfgAtoi(const std::string& s) {
+    long v = std::strtol(s.c_str(), nullptr, 10);
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+float cfgAtof(const std::string& s) {
+    double v = std::strtod(s.c_str(), nullptr);
+    if (!std::isfinite(v)) return 0.0f;
+    if (v > FLT_MAX) return FLT_MAX;
+    if (v < -FLT_MAX) return -FLT_MAX;
+    return static_cast<float>(v);
+}
+
+std::string trimLineEnd(const std::string& s) {
+    size_t end = s.size();
+    while (end > 0 && (s[end - 1] == '\n' || s[end - 1] == '\r')) --end;
+    return s.substr(0, end);
+}

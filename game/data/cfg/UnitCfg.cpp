@@ -1,0 +1,164 @@
+#include "data/cfg/UnitCfg.h"
+
+#include "data/GKTools.h"
+#include "util/StringUtil.h"
+
+StatMap parseRoleStatCell(const std::string& cell) {
+    StatMap stats;
+    std::string unquoted = CStringUtil::trim(cell, "\"");
+    for (const std::string& piece : CStringUtil::split(unquoted, ",")) {
+        std::vector<std::string> parts = CStringUtil::split(piece, ":");
+        if (parts.size() < 2) continue;
+        stats.insert(std::make_pair(parts[0], cfgAtoi(parts[1])));
+    }
+    return stats;
+}
+
+void SroleCfgContainer::InitData(std::string text) {
+    forEachCfgRow(text, 2, [this](const CfgRow& row) {
+        if (row.toInt(0) == 0) return;
+        m_store.emplace_back();
+        SroleCfg& r = m_store.back();
+        r.id = row.toInt(0);
+        r.name = row.text(1);
+        r.quality = row.quality(2);
+        r.soldierType = row.toInt(3);
+        r.cell4 = row.toInt(4);
+        r.baseHealth = row.toInt(5);
+        r.healthGrowth = row.toInt(6);
+        r.baseAttack = row.toInt(7);
+        r.attackGrowth = row.toInt(8);
+        r.baseDefence = row.toInt(9);
+        r.defenceGrowth = row.toInt(10);
+        r.baseMDefence = row.toInt(11);
+        r.mdefenceGrowth = row.toInt(12);
+        r.block = row.toInt(13);
+        r.fortitude = row.toInt(14);
+        r.hit = row.toInt(15);
+        r.unblock = row.toInt(16);
+        r.critDamage = row.toInt(17);
+        r.miss = row.toInt(18);
+        r.attackTrainFactor = row.toInt(19);
+        r.defenceTrainFactor = row.toInt(20);
+        r.healthTrainFactor = row.toInt(21);
+        r.image = row.str(22);
+        for (int k = 0; k < 6; ++k) r.cells23to28[k] = row.toInt(23 + k);
+        r.god = row.toInt(29);
+        r.godRes = row.str(30);
+        for (int n = 1; n <= 14; ++n) r.advanceStats[n] = parseRoleStatCell(row.str(30 + n));
+        for (int n = 1; n <= 10; ++n) r.strengthStats[n] = parseRoleStatCell(row.str(44 + n));
+        m_list.push_back(&r);
+        m_map[r.id] = &r;
+    });
+}
+
+void SrolelevelCfgContainer::InitData(std::string text) {
+    forEachCfgRow(text, 2, [this](const CfgRow& row) {
+        m_store.emplace_back();
+        SrolelevelCfg& r = m_store.back();
+        r.level = row.toInt(0);
+        r.exp = row.toInt(1);
+        r.cell2 = row.toInt(2);
+        m_list.push_back(&r);
+        m_map[r.level] = &r;
+    });
+}
+
+void SmonsterCfgContainer::InitData(std::string text) {
+    forEachCfgRow(text, 2, [this](const CfgRow& row) {
+        m_store.emplace_back();
+        SmonsterCfg& r = m_store.back();
+        r.id = row.toInt(0);
+        r.name = row.text(1);
+        r.level = row.toInt(2);
+        r.soldierType = row.toInt(3);
+        r.soldierLevel = row.toInt(4);
+        r.skillLevel = row.toInt(5);
+        for (int k = 0; k < 12; ++k) r.cells6to17[k] = row.toInt(6 + k);
+        r.image = row.str(18);
+        r.god = row.toInt(19);
+        r.godRes = row.str(20);
+        // The last cell of a CR LF file ends in "\r"; a leading "\r" is kept
+        // (and gives an unknown word).
+        std::string word = row.str(21);
+        size_t cr = word.find('\r');
+        if (cr != std::string::npos && cr > 0) word.erase(cr);
+        r.quality = GK_TOOLS::TransferQuality(word);
+        m_list.push_back(&r);
+        m_map[r.id] = &r;
+    });
+}
+
+void SsoldierCfgContainer::InitData(std::string text) {
+    forEachCfgRow(text, 2, [this](const CfgRow& row) {
+        m_store.emplace_back();
+        SsoldierCfg& r = m_store.back();
+        r.soldierType = row.toInt(0);
+        r.level = row.toInt(1);
+        r.cell2 = row.toInt(2);
+        r.cell3 = row.toInt(3);
+        r.cell4 = row.toInt(4);
+        r.cell6 = row.str(6);
+        r.cell7 = row.text(7);
+        r.cell8 = row.toInt(8);
+        r.cell10 = row.text(10);
+        r.title = row.text(11);
+        r.model = row.endTrimmed(12);
+        m_list.push_back(&r);
+    });
+}
+
+SsoldierCfg* SsoldierCfgContainer::find(int soldierType, int level) const {
+    for (SsoldierCfg* r : m_list)
+        if (r->soldierType == soldierType && r->level == level) return r;
+    return nullptr;
+}
+
+void SskillCfgContainer::InitData(std::string text) {
+    forEachCfgRow(text, 2, [this](const CfgRow& row) {
+        m_store.emplace_back();
+        SskillCfg& r = m_store.back();
+        r.soldierType = row.toInt(0);
+        r.skillLevel = row.toInt(1);
+        r.openLevel = row.toInt(2);
+        r.cell3 = row.toInt(3);
+        r.cell4 = row.str(4);
+        r.name = row.text(5);
+        r.cell6 = row.str(6);
+        r.screenEffect = row.toInt(7);
+        m_list.push_back(&r);
+    });
+}
+
+SskillCfg* SskillCfgContainer::find(int soldierType, int skillLevel) const {
+    for (SskillCfg* r : m_list)
+        if (r->soldierType == soldierType && r->skillLevel == skillLevel) return r;
+    return nullptr;
+}
+
+void SskilleffectCfgContainer::InitData(std::string text) {
+    forEachCfgRow(text, 2, [this](const CfgRow& row) {
+        m_store.emplace_back();
+        SskilleffectCfg& r = m_store.back();
+        r.soldierType = row.toInt(0);
+        r.skill = row.toInt(1);
+        r.cell2 = row.toInt(2);
+        r.variant = row.toInt(3);
+        r.cell4 = row.toInt(4);
+        r.effectKind = row.str(5);
+        r.cell6 = row.toInt(6);
+        r.cell7 = row.toInt(7);
+        r.cell8 = row.text(8);
+        r.cell9 = row.toInt(9);
+        r.cell10 = row.toInt(10);
+        r.cell11 = row.text(11);
+        r.cell12 = row.toInt(12);
+        m_list.push_back(&r);
+    });
+}
+
+SskilleffectCfg* SskilleffectCfgContainer::find(int soldierType, int skill, int variant) const {
+    for (SskilleffectCfg* r : m_list)
+        if (r->soldierType == soldierType && r->skill == skill && r->variant == variant) return r;
+    return nullptr;
+}
