@@ -1,0 +1,70 @@
+// The desktop application controller: makes the view, starts the
+// application, then owns the loop. Every 1/60 s it pumps SDL's events (input
+// to the view, window and system events to the life cycle) and refreshes
+// the frame caller, which runs the director's main loop when due. The loop
+// ends on a window close, when the frame caller stops (the director ended)
+// or after the frame limit. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "AppLifeCycle.h"
+
+union SDL_Event;
+
+// Command line and environment: "--frames N" (or CLIENT_FRAMES=N, the
+// argument wins) ends the run after N main-loop runs.
+struct ClientOptions {
+    std::uint64_t frameLimit = 0;   // 0: no limit
+    bool help = false;
+    std::string error;              // non-empty: bad input, nothing ran
+};
+
+ClientOptions parseClientOptions(int argc, const char* const* argv, const char* envFrames);
+const char* clientUsage();
+
+class AppController {
+public:
+    static constexpr double kRefreshHz = 60.0;
+
+    AppController();
+    ~AppController();
+
+    // The whole run: options, view, application, loop, teardown. Returns the
+    // exit status (0 at a normal end, 2 for bad arguments, 1 when the
+    // application would not start).
+    int main(int argc, char** argv);
+
+    // The running controller, or null.
+    static AppController* current();
+
+    // One event of SDL's queue.
+    void handleEvent(const SDL_Event& event);
+    // One screen refresh: pending events, then the frame caller.
+    void refresh();
+    // Life-cycle steps as the phone's controller does them, then the hook.
+    void apply(LifeCycleEvent event);
+
+    void requestStop() { m_stop = true; }
+    bool isStopRequested() const { return m_stop; }
+    void setFrameLimit(std::uint64_t frames) { m_frameLimit = frames; }
+    // Main-loop runs since this controller started its loop.
+    std::uint64_t framesRun() const;
+    bool frameLimitReached() const { return m_frameLimit && framesRun() >= m_frameLimit; }
+    const AppLifeCycle& lifeCycle() const { return m_lifeCycle; }
+
+    // Called after each life-cycle step; the game adds its own work here
+    // (badge, notifications, scripts).
+    void setLifeCycleHook(std::function<void(LifeCycleEvent)> hook) { m_hook = std::move(hook); }
+
+private:
+    void runLoop();
+
+    AppLifeCycle m_lifeCycle;
+    std::function<void(LifeCycleEvent)> m_hook;
+    std::uint64_t m_frameLimit = 0;
+    std::uint64_t m_frameBase = 0;
+    bool m_stop = false;
+};
