@@ -108,7 +108,7 @@ const char* stringOf(const Value& v) {
 
 CSJsonDictionary::CSJsonDictionary() = default;
 
-CSJsonDictionary::~CSJsonDictionary() { m_cValue.clear(); }
+CSJsonDictionary::~CSJsonDictionary() = default;  // Value::clear() throws on scalars; the value frees itself
 
 bool CSJsonDictionary::initWithDescription(const char* text) {
     m_cValue = Value();

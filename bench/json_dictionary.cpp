@@ -1,0 +1,78 @@
+// Parse plus typed reads of a generated 1 MB reply: the dictionary facade
+// against plain jsoncpp on the same text.
+#include <benchmark/benchmark.h>
+#include <json/reader.h>
+#include <json/value.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "net/CSJsonDictionary.h"
+
+namespace {
+
+// A reply shaped like the game's: code, server time and a list of records.
+const std::string& reply() {
+    static const std::string text = [] {
+        std::string s = "{\"code\":0,\"serverTime\":1709307000,\"data\":{\"items\":[";
+        for (int i = 0; s.size() < (1u << 20); ++i) {
+            if (i) s += ',';
+            s += "{\"id\":" + std::to_string(i) + ",\"name\":\"item " + std::to_string(i) +
+                 "\",\"count\":" + std::to_string(i * 3) + ",\"rate\":" + std::to_string(i) +
+                 ".5,\"flag\":true,\"tags\":[1,2,3]}";
+        }
+        s += "]}}";
+        return s;
+    }();
+    return text;
+}
+
+void FacadeParseAndRead(benchmark::State& state) {
+    const std::string& text = reply();
+    for (auto _ : state) {
+        cs::CSJsonDictionary d;
+        d.initWithDescription(text.c_str());
+        long long sum = d.getItemIntValue("code", -1) + d.getItemInt64Value("serverTime", 0);
+        std::unique_ptr<cs::CSJsonDictionary> data(d.getSubDictionary("data"));
+        int n = data->getArrayItemCount("items");
+        for (int i = 0; i < n; ++i) {
+            std::unique_ptr<cs::CSJsonDictionary> item(data->getSubItemFromArray("items", i));
+            sum += item->getItemIntValue("id", 0) + item->getItemIntValue("count", 0);
+            sum += static_cast<long long>(item->getItemFloatValue("rate", 0));
+            sum += item->getItemBoolvalue("flag", false) ? 1 : 0;
+            sum += strlen(item->getItemStringValue("name"));
+            sum += item->getIntValueFromArray("tags", 2, 0);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(FacadeParseAndRead)->Unit(benchmark::kMillisecond);
+
+void PlainJsoncppParseAndRead(benchmark::State& state) {
+    const std::string& text = reply();
+    Json::CharReaderBuilder builder;
+    builder["collectComments"] = false;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    for (auto _ : state) {
+        Json::Value root;
+        std::string errors;
+        reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+        long long sum = root["code"].asInt() + root["serverTime"].asInt64();
+        const Json::Value& items = root["data"]["items"];
+        for (Json::ArrayIndex i = 0; i < items.size(); ++i) {
+            const Json::Value& item = items[i];
+            sum += item["id"].asInt() + item["count"].asInt();
+            sum += static_cast<long long>(item["rate"].asDouble());
+            sum += item["flag"].asBool() ? 1 : 0;
+            sum += strlen(item["name"].asCString());
+            sum += item["tags"][2].asInt();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(PlainJsoncppParseAndRead)->Unit(benchmark::kMillisecond);
+
+}  // namespace

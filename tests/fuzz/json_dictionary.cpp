@@ -1,0 +1,79 @@
+// Parses arbitrary bytes as a reply and walks every member through the
+// typed getters; the styled text of what was read must read back the same.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "CCLog.h"
+#include "net/CSJsonDictionary.h"
+
+using cs::CSJsonDictionary;
+
+namespace {
+
+void walk(const CSJsonDictionary& d, int depth);
+
+void readMember(const CSJsonDictionary& d, const char* key, int depth) {
+    d.getItemType(key);
+    d.getItemIntValue(key, 1);
+    d.getItemInt64Value(key, 1);
+    d.getItemUInt64Value(key, 1);
+    d.getItemFloatValue(key, 1.0);
+    d.getItemIntVar(key, 1);
+    if (const char* s = d.getItemStringValue(key)) (void)strlen(s);
+    d.getItemBoolvalue(key, true);
+    int n = d.getArrayItemCount(key);
+    for (int i = -1; i <= n && i < 64; ++i) {
+        d.getIntValueFromArray(key, i, 0);
+        if (const char* s = d.getStringValueFromArray(key, i)) (void)strlen(s);
+        std::unique_ptr<CSJsonDictionary> item(d.getSubItemFromArray(key, i));
+        if (item) walk(*item, depth + 1);
+    }
+    std::unique_ptr<CSJsonDictionary> sub(d.getSubDictionary(key));
+    if (sub) walk(*sub, depth + 1);
+}
+
+void walk(const CSJsonDictionary& d, int depth) {
+    if (depth > 8) return;
+    for (const std::string& key : d.getAllMemberNames()) {
+        readMember(d, key.c_str(), depth);
+    }
+    int count = d.getItemCount();
+    for (int i = -1; i <= count && i < 64; ++i) {
+        d.getItemType(i);
+        std::string text;
+        d.getDataFromArrayByIndex(i, text);
+        int n = 0;
+        d.getDataFromArrayByIndex(i, n);
+        CSJsonDictionary* item = nullptr;
+        if (d.getDataFromArrayByIndex(i, &item)) {
+            walk(*item, depth + 1);
+            delete item;
+        }
+    }
+    d.getItemType(0x7fffffff);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool quiet = (cocos2d::CCLogSetQuiet(true), true);
+    (void)quiet;
+    std::string text(reinterpret_cast<const char*>(data), size);
+    CSJsonDictionary d;
+    d.initWithDescription(text.c_str());
+    const std::string before = d.getDescription();
+    walk(d, 0);
+    if (d.getDescription() != before) abort();  // reading changed the dictionary
+
+    CSJsonDictionary again;
+    again.initWithDescription(before.c_str());
+    if (again.getDescription() != before) abort();  // styled text reads back the same
+
+    d.insertItem("k", 1);
+    d.insertItem("self", &d);
+    d.getDescription();
+    return 0;
+}

@@ -1,0 +1,326 @@
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "net/CSJsonDictionary.h"
+#include "test_support.h"
+
+using cs::CSJsonDictionary;
+
+namespace {
+
+std::unique_ptr<CSJsonDictionary> parse(const char* text) {
+    auto d = std::make_unique<CSJsonDictionary>();
+    d->initWithDescription(text);
+    return d;
+}
+
+// One row per JSON kind of the member "v": what every single-member getter answers.
+struct KindRow {
+    const char* json;
+    int type;
+    int intValue;       // getItemIntValue(v, -7)
+    long long int64;    // getItemInt64Value(v, -7)
+    double real;        // getItemFloatValue(v, -7.5)
+    int intVar;         // getItemIntVar(v, -7)
+    const char* text;   // getItemStringValue(v)
+    bool boolValue;     // getItemBoolvalue(v, false)
+    bool sub;           // getSubDictionary(v) != null
+    int arrayCount;     // getArrayItemCount(v)
+};
+
+const KindRow kKinds[] = {
+    {R"({"v": null})", 0, -7, -7, -7.5, -7, nullptr, false, true, 0},
+    {R"({"v": -12})", 1, -12, -12, -12.0, -12, nullptr, false, false, 0},
+    {R"({"v": 18446744073709551615})", 2, -7, -7, 18446744073709551615.0, -7, nullptr, false, false, 0},
+    {R"({"v": -2.9})", 3, -2, -2, -2.9, -2, nullptr, false, false, 0},
+    {R"({"v": "42abc"})", 4, -7, -7, -7.5, 42, "42abc", false, false, 0},
+    {R"({"v": true})", 5, 1, 1, 1.0, 1, nullptr, true, false, 0},
+    {R"({"v": [1, 2, 3]})", 6, -7, -7, -7.5, -7, nullptr, false, true, 3},
+    {R"({"v": {"a": 1, "b": 2}})", 7, -7, -7, -7.5, -7, nullptr, false, true, 2},
+};
+
+}  // namespace
+
+TEST(JsonDictionary, AnswersPerJsonKind) {
+    for (const KindRow& row : kKinds) {
+        SCOPED_TRACE(row.json);
+        auto d = parse(row.json);
+        EXPECT_EQ(row.type, d->getItemType("v"));
+        EXPECT_EQ(row.intValue, d->getItemIntValue("v", -7));
+        EXPECT_EQ(row.int64, d->getItemInt64Value("v", -7));
+        EXPECT_DOUBLE_EQ(row.real, d->getItemFloatValue("v", -7.5));
+        EXPECT_EQ(row.intVar, d->getItemIntVar("v", -7));
+        if (row.text) {
+            EXPECT_STREQ(row.text, d->getItemStringValue("v"));
+        } else {
+            EXPECT_EQ(nullptr, d->getItemStringValue("v"));
+        }
+        EXPECT_EQ(row.boolValue, d->getItemBoolvalue("v", false));
+        std::unique_ptr<CSJsonDictionary> sub(d->getSubDictionary("v"));
+        EXPECT_EQ(row.sub, sub != nullptr);
+        EXPECT_EQ(row.arrayCount, d->getArrayItemCount("v"));
+        EXPECT_TRUE(d->isKeyValidate("v"));
+        // An absent member answers every default and is not added by asking.
+        EXPECT_EQ(0, d->getItemType("absent"));
+        EXPECT_EQ(5, d->getItemIntValue("absent", 5));
+        EXPECT_EQ(5, d->getItemIntVar("absent", 5));
+        EXPECT_TRUE(d->getItemBoolvalue("absent", true));
+        EXPECT_EQ(nullptr, d->getSubDictionary("absent"));
+        EXPECT_EQ(3, d->getIntValueFromArray("absent", 0, 3));
+        EXPECT_EQ(nullptr, d->getStringValueFromArray("absent", 0));
+        EXPECT_EQ(nullptr, d->getSubItemFromArray("absent", 0));
+        EXPECT_FALSE(d->isKeyValidate("absent"));
+        EXPECT_EQ(1, d->getItemCount());
+    }
+}
+
+TEST(JsonDictionary, NoConversionBetweenTextsAndNumbers) {
+    auto d = parse(R"({"code": "0", "a": true, "b": 1, "n": 12})");
+    EXPECT_EQ(-1, d->getItemIntValue("code", -1));
+    EXPECT_EQ(0, d->getItemIntVar("code", -1));
+    EXPECT_EQ(1, d->getItemIntValue("a", 5));
+    EXPECT_FALSE(d->getItemBoolvalue("b", false));
+    EXPECT_EQ(nullptr, d->getItemStringValue("n"));
+}
+
+TEST(JsonDictionary, NumbersOutsideTheResultRangeGiveTheDefault) {
+    auto d = parse(R"({"big": 5000000000, "neg": -1, "huge": 1e300, "i64max": 9223372036854775807,
+                       "u64": 18446744073709551615, "frac": -0.5, "text": "99999999999", "minus": "-99999999999"})");
+    EXPECT_EQ(-3, d->getItemIntValue("big", -3));
+    EXPECT_EQ(5000000000LL, d->getItemInt64Value("big", -3));
+    EXPECT_EQ(7u, d->getItemUInt64Value("neg", 7));
+    EXPECT_EQ(-3, d->getItemIntValue("huge", -3));
+    EXPECT_EQ(-3, d->getItemInt64Value("huge", -3));
+    EXPECT_DOUBLE_EQ(1e300, d->getItemFloatValue("huge", 0));
+    EXPECT_EQ(LLONG_MAX, d->getItemInt64Value("i64max", 0));
+    EXPECT_EQ(ULLONG_MAX, d->getItemUInt64Value("u64", 0));
+    EXPECT_EQ(0u, d->getItemUInt64Value("frac", 9));  // truncated toward zero
+    EXPECT_EQ(INT_MAX, d->getItemIntVar("text", 0));
+    EXPECT_EQ(INT_MIN, d->getItemIntVar("minus", 0));
+}
+
+TEST(JsonDictionary, EmptyOrBrokenTextIsReadAsNothing) {
+    const char* texts[] = {nullptr, "", "not json", R"({"code": 0, "data": [1, 2)", R"({code: 0})"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text ? text : "(null)");
+        testsupport::LogCapture log;
+        CSJsonDictionary d;
+        d.insertItem("old", 1);
+        EXPECT_FALSE(d.initWithDescription(text));
+        EXPECT_EQ(-1, d.getItemIntValue("code", -1));  // never half-read
+        EXPECT_FALSE(d.isKeyValidate("old"));
+        EXPECT_EQ(0, d.getItemCount());
+        EXPECT_EQ(0, d.getItemType(0));
+        EXPECT_EQ(nullptr, d.getItemStringValue("code"));
+        EXPECT_EQ(nullptr, d.getSubDictionary("data"));
+        EXPECT_EQ(0, d.getArrayItemCount("data"));
+        EXPECT_TRUE(d.getAllMemberNames().empty());
+        EXPECT_EQ("{}\n", d.getDescription());
+        EXPECT_EQ(text && *text ? 1u : 0u, log.lines().size());
+    }
+}
+
+TEST(JsonDictionary, ParsesCommentsScalarRootsAndTrailingText) {
+    auto d = parse("// reply\n{\"a\": /* one */ 1}");
+    EXPECT_EQ(1, d->getItemIntValue("a", 0));
+    EXPECT_EQ("{\n   \"a\" : 1\n}\n", d->getDescription());
+    // Text after a complete value is ignored, as the reader always did.
+    EXPECT_EQ(4, parse("{\"code\": 4} <br>")->getItemIntValue("code", -1));
+    auto s = parse("\"x\"");
+    EXPECT_EQ(0, s->getItemCount());
+    EXPECT_EQ(0, s->getItemIntValue("a", 0));
+}
+
+TEST(JsonDictionary, DeepNestingIsRefusedWithoutCrash) {
+    testsupport::LogCapture log;
+    std::string deep(200000, '[');
+    CSJsonDictionary d;
+    EXPECT_FALSE(d.initWithDescription(deep.c_str()));
+    deep += std::string(200000, ']');
+    EXPECT_FALSE(d.initWithDescription(deep.c_str()));
+    EXPECT_EQ(0, d.getItemCount());
+}
+
+TEST(JsonDictionary, SubDictionariesAreDeepCopies) {
+    auto parent = parse(R"({"data": {"gold": 5, "list": [1, 2]}, "nil": null, "three": 3})");
+    CSJsonDictionary* data = parent->getSubDictionary("data");
+    ASSERT_NE(nullptr, data);
+    data->insertItem("gold", 9);
+    EXPECT_EQ(5, std::unique_ptr<CSJsonDictionary>(parent->getSubDictionary("data"))->getItemIntValue("gold", 0));
+    parent.reset();
+    EXPECT_EQ(9, data->getItemIntValue("gold", 0));
+    EXPECT_EQ(2, data->getArrayItemCount("list"));
+    delete data;
+
+    auto again = parse(R"({"nil": null, "three": 3})");
+    std::unique_ptr<CSJsonDictionary> nil(again->getSubDictionary("nil"));
+    ASSERT_NE(nullptr, nil);
+    EXPECT_EQ(0, nil->getItemCount());
+    EXPECT_EQ(nullptr, again->getSubDictionary("three"));
+}
+
+TEST(JsonDictionary, ReadingNeverAddsMembersOrElements) {
+    auto d = parse(R"({"list": [1], "obj": {"a": 1}})");
+    const std::string before = d->getDescription();
+    d->getItemType("missing");
+    d->getIntValueFromArray("missing", 0, 0);
+    d->getStringValueFromArray("missing", 3);
+    delete d->getSubItemFromArray("missing", 0);
+    d->getIntValueFromArray("list", 1000000, 0);
+    d->getIntValueFromArray("obj", 0, 0);
+    EXPECT_EQ(before, d->getDescription());
+    EXPECT_FALSE(d->isKeyValidate("missing"));
+
+    auto array = parse("[1, 2]");
+    EXPECT_EQ(0, array->getItemType(INT_MAX));
+    EXPECT_EQ(0, array->getItemType(-1));
+    EXPECT_EQ(2, array->getItemCount());
+
+    CSJsonDictionary empty;
+    EXPECT_EQ(0, empty.getItemType(5));
+    EXPECT_EQ(0, empty.getItemType("k"));
+    EXPECT_EQ(0, empty.getIntValueFromArray("k", 0, 0));
+    EXPECT_EQ("{}\n", empty.getDescription());
+}
+
+TEST(JsonDictionary, ArrayMemberLookups) {
+    auto d = parse(R"({"l": [7, "s", {"k": 1}, null, 2.9, true, [1]], "o": {"0": 1}, "t": "abc"})");
+    struct Row {
+        int index;
+        int intValue;       // getIntValueFromArray(l, index, -1)
+        const char* text;   // getStringValueFromArray
+        bool sub;           // getSubItemFromArray != null
+    };
+    const Row rows[] = {
+        {0, 7, nullptr, false}, {1, -1, "s", false},    {2, -1, nullptr, true},
+        {3, -1, nullptr, true}, {4, 2, nullptr, false}, {5, 1, nullptr, false},
+        {6, -1, nullptr, true}, {7, -1, nullptr, false}, {-1, -1, nullptr, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.index);
+        EXPECT_EQ(row.intValue, d->getIntValueFromArray("l", row.index, -1));
+        if (row.text) {
+            EXPECT_STREQ(row.text, d->getStringValueFromArray("l", row.index));
+        } else {
+            EXPECT_EQ(nullptr, d->getStringValueFromArray("l", row.index));
+        }
+        std::unique_ptr<CSJsonDictionary> sub(d->getSubItemFromArray("l", row.index));
+        EXPECT_EQ(row.sub, sub != nullptr);
+    }
+    std::unique_ptr<CSJsonDictionary> item(d->getSubItemFromArray("l", 2));
+    EXPECT_EQ(1, item->getItemIntValue("k", 0));
+    // Members that are not arrays have no elements.
+    EXPECT_EQ(-1, d->getIntValueFromArray("o", 0, -1));
+    EXPECT_EQ(nullptr, d->getStringValueFromArray("t", 0));
+    EXPECT_EQ(7, d->getItemType("l") + 1);
+}
+
+TEST(JsonDictionary, OwnArrayElementsByIndex) {
+    auto d = parse(R"(["x", 2, -2.9, true, 5000000000, null, [1], "", 1e10])");
+    struct Row {
+        int index;
+        int type;
+        bool asText;  const char* text;
+        bool asInt;   int number;
+        bool asDict;
+    };
+    const Row rows[] = {
+        {0, 4, true, "x", false, 0, true},   {1, 1, false, "", true, 2, true},
+        {2, 3, false, "", true, -2, true},   {3, 5, false, "", true, 1, true},
+        {4, 1, false, "", false, 0, true},   {5, 0, false, "", false, 0, true},
+        {6, 6, false, "", false, 0, true},   {7, 4, true, "", false, 0, true},
+        {8, 3, false, "", false, 0, true},   {9, 0, false, "", false, 0, false},
+        {-1, 0, false, "", false, 0, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.index);
+        EXPECT_EQ(row.type, d->getItemType(row.index));
+        std::string text = "unchanged";
+        EXPECT_EQ(row.asText, d->getDataFromArrayByIndex(row.index, text));
+        EXPECT_EQ(row.asText ? std::string(row.text) : "unchanged", text);
+        int number = 99;
+        EXPECT_EQ(row.asInt, d->getDataFromArrayByIndex(row.index, number));
+        EXPECT_EQ(row.asInt ? row.number : 99, number);
+        CSJsonDictionary* sub = nullptr;
+        EXPECT_EQ(row.asDict, d->getDataFromArrayByIndex(row.index, &sub));
+        EXPECT_EQ(row.asDict, sub != nullptr);
+        delete sub;
+    }
+    std::string text;
+    int n = 0;
+    CSJsonDictionary* sub = nullptr;
+    auto object = parse(R"({"a": "x"})");
+    EXPECT_FALSE(object->getDataFromArrayByIndex(0, text));
+    EXPECT_FALSE(object->getDataFromArrayByIndex(0, n));
+    EXPECT_FALSE(object->getDataFromArrayByIndex(0, &sub));
+    EXPECT_FALSE(d->getDataFromArrayByIndex(0, static_cast<CSJsonDictionary**>(nullptr)));
+    ASSERT_TRUE(d->getDataFromArrayByIndex(6, &sub));
+    EXPECT_EQ(1, sub->getItemCount());
+    delete sub;
+}
+
+TEST(JsonDictionary, InsertsBuildAnObject) {
+    CSJsonDictionary d;
+    d.insertItem("i", 3);
+    d.insertItem("r", 1.5);
+    d.insertItem("s", "text");
+    d.insertItem("b", false);
+    d.insertItem("n", static_cast<const char*>(nullptr));
+    d.insertItem("skip", static_cast<CSJsonDictionary*>(nullptr));
+    CSJsonDictionary sub;
+    sub.insertItem("x", 1);
+    d.insertItem("sub", &sub);
+    sub.insertItem("x", 2);  // the parent holds its own copy
+    d.insertItem("i", 4);    // replaces
+    EXPECT_EQ(std::vector<std::string>({"b", "i", "n", "r", "s", "sub"}), d.getAllMemberNames());
+    EXPECT_EQ(4, d.getItemIntValue("i", 0));
+    EXPECT_EQ(1, std::unique_ptr<CSJsonDictionary>(d.getSubDictionary("sub"))->getItemIntValue("x", 0));
+    EXPECT_EQ(0, d.getItemType("n"));
+    EXPECT_TRUE(d.isKeyValidate("n"));
+    EXPECT_FALSE(d.isKeyValidate("skip"));
+
+    d.insertItem("self", &d);
+    std::unique_ptr<CSJsonDictionary> self(d.getSubDictionary("self"));
+    EXPECT_EQ(4, self->getItemIntValue("i", 0));
+    EXPECT_FALSE(self->isKeyValidate("self"));
+    EXPECT_EQ(&d, &d.getRef());
+}
+
+TEST(JsonDictionary, InsertIntoANonObjectChangesNothing) {
+    testsupport::LogCapture log;
+    auto d = parse("[1, 2]");
+    d->insertItem("k", 1);
+    d->insertItem(nullptr, 1);
+    EXPECT_EQ(2, d->getItemCount());
+    EXPECT_EQ("[ 1, 2 ]\n", d->getDescription());
+    EXPECT_EQ(2u, log.lines().size());
+}
+
+TEST(JsonDictionary, StyledTextAndMemberOrder) {
+    auto d = parse(R"({"b": [1, 2, 3], "a": {"y": "t", "x": null}, "B": true, "\u00e9": 0.5, "e": {}, "l": []})");
+    EXPECT_EQ(std::vector<std::string>({"B", "a", "b", "e", "l", "\xC3\xA9"}), d->getAllMemberNames());
+    EXPECT_EQ(
+        "{\n"
+        "   \"B\" : true,\n"
+        "   \"a\" : {\n"
+        "      \"x\" : null,\n"
+        "      \"y\" : \"t\"\n"
+        "   },\n"
+        "   \"b\" : [ 1, 2, 3 ],\n"
+        "   \"e\" : {},\n"
+        "   \"l\" : [],\n"
+        "   \"\\u00e9\" : 0.5\n"
+        "}\n",
+        d->getDescription());
+    // An array too wide for the margin goes one element per line.
+    std::string wide = "[";
+    for (int i = 0; i < 20; ++i) wide += (i ? ", " : "") + std::string("\"abcdef\"");
+    wide += "]";
+    auto w = parse(wide.c_str());
+    const std::string text = w->getDescription();
+    EXPECT_EQ(22, std::count(text.begin(), text.end(), '\n'));
+}

@@ -1,0 +1,117 @@
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+#include "util/Log.h"
+
+namespace {
+
+time_t g_now = 0;
+time_t fakeNow() { return g_now; }
+
+struct timeval g_tv {};
+void fakeTimeOfDay(struct timeval* tv) { *tv = g_tv; }
+
+// Runs the log with a fixed clock in UTC, inside a temporary working folder.
+class LogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* tz = getenv("TZ");
+        m_hadTz = tz != nullptr;
+        if (m_hadTz) m_tz = tz;
+        setenv("TZ", "UTC0", 1);
+        tzset();
+        char cwd[PATH_MAX];
+        ASSERT_NE(nullptr, getcwd(cwd, sizeof cwd));
+        m_cwd = cwd;
+        ASSERT_EQ(0, chdir(m_dir.path().c_str()));
+        CLog::GetInstance()->SetClock(fakeNow);
+        m_first = CLog::GetInstance()->GetEntries().size();
+    }
+    void TearDown() override {
+        CLog::GetInstance()->SetClock(nullptr);
+        CLog::GetInstance()->SetWriteFlag(false);
+        EXPECT_EQ(0, chdir(m_cwd.c_str()));
+        if (m_hadTz) setenv("TZ", m_tz.c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+    }
+    std::string line(size_t i) const {
+        const CLog* log = CLog::GetInstance();
+        return log->FormatLine(log->GetEntries().at(m_first + i), 1023);
+    }
+
+    testsupport::TempDir m_dir;
+    std::string m_cwd;
+    bool m_hadTz = false;
+    std::string m_tz;
+    size_t m_first = 0;
+};
+
+const time_t kMorning = 1709370303;  // 2024-03-02 09:05:03 UTC
+
+}  // namespace
+
+TEST_F(LogTest, EntriesKeepLevelTimeAndText) {
+    CLog* log = CLog::GetInstance();
+    g_now = kMorning;
+    log->Print(CLog::error, "a=%d", 5);
+    g_now = kMorning + 1;
+    log->Print(CLog::info, "%s", "second");
+    log->Print(CLog::waring, "third");
+    EXPECT_EQ("error: [2024-03-02 09:05:03] a=5\n", line(0));
+    EXPECT_EQ("info: [2024-03-02 09:05:04] second\n", line(1));
+    EXPECT_EQ("waring: [2024-03-02 09:05:04] third\n", line(2));
+    EXPECT_EQ(std::string("Log.txt"), log->GetPath());
+}
+
+TEST_F(LogTest, LongTextsAreCut) {
+    CLog* log = CLog::GetInstance();
+    log->Print(CLog::info, "%s", std::string(2000, 'x').c_str());
+    EXPECT_EQ(511u, log->GetEntries().back().text.size());
+    // A cut line keeps its line end, so the next entry starts a line of its own.
+    std::string echoed = log->FormatLine(log->GetEntries().back(), 511);
+    EXPECT_EQ(511u, echoed.size());
+    EXPECT_EQ('\n', echoed.back());
+}
+
+TEST_F(LogTest, WriteNeedsTheFlagAndRewritesEverything) {
+    CLog* log = CLog::GetInstance();
+    g_now = kMorning;
+    log->Print(CLog::error, "first");
+    log->SetWriteFlag(false);
+    log->Write();
+    EXPECT_NE(0, access("Log.txt", F_OK));
+
+    log->SetWriteFlag(true);
+    log->Write();
+    g_now = kMorning + 1;
+    log->Print(CLog::info, "later");
+    log->Write();
+    std::string written = testsupport::readFile("Log.txt");
+    std::string expected;
+    for (const CLog::Data& entry : log->GetEntries()) expected += log->FormatLine(entry, 1023);
+    EXPECT_EQ(expected, written);
+    EXPECT_NE(std::string::npos, written.find("error: [2024-03-02 09:05:03] first\ninfo: [2024-03-02 09:05:04] later\n"));
+}
+
+TEST_F(LogTest, StopWatchKeepsNameAndStartTime) {
+    StopWatch::SetClock(fakeTimeOfDay);
+    g_tv = {100, 5};
+    StopWatch watch("layout");
+    EXPECT_EQ("layout", watch.name());
+    EXPECT_EQ(100, watch.startTime().tv_sec);
+    g_tv = {101, 7};
+    watch.end();
+    EXPECT_EQ(101, watch.startTime().tv_sec);
+    EXPECT_EQ(7, watch.startTime().tv_usec);
+    watch.start(nullptr);
+    EXPECT_EQ("", watch.name());
+    StopWatch::SetClock(nullptr);
+}
