@@ -38,9 +38,11 @@ void GirlDb::purge() {
     s_girlDb = nullptr;
 }
 
-void GirlDb::init() {
+void GirlDb::init() { loadText(CFileUtil::GetFileByName("data/girl.dat")); }
+
+void GirlDb::loadText(const std::string& text) {
     m_elements.clear();
-    std::vector<std::string> lines = CStringUtil::split(CFileUtil::GetFileByName("data/girl.dat"), "\n");
+    std::vector<std::string> lines = CStringUtil::split(text, "\n");
     for (size_t n = 2; n < lines.size(); ++n) {
         std::vector<std::string> cells = CStringUtil::split(lines[n], "\t");
         if (cells.size() != kGirlCells) continue;

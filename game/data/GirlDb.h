@@ -51,6 +51,8 @@ public:
     static void purge();
     // Empties the rows and reads the file again.
     void init();
+    // Empties the rows and reads them from a table text.
+    void loadText(const std::string& text);
 
     // The row of an id, or null. Valid until the next purge or init.
     const GirlElement* getElement(int id) const;
