@@ -1,5 +1,6 @@
 // Parses arbitrary bytes as a reply and walks every member through the
-// typed getters; the styled text of what was read must read back the same.
+// typed getters; reading must not change the dictionary, and its styled
+// text must read back.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -68,9 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     walk(d, 0);
     if (d.getDescription() != before) abort();  // reading changed the dictionary
 
+    // The styled text reads back; after one round (which replaces broken
+    // UTF-8, and so may reorder names) it is stable.
     CSJsonDictionary again;
     again.initWithDescription(before.c_str());
-    if (again.getDescription() != before) abort();  // styled text reads back the same
+    const std::string once = again.getDescription();
+    CSJsonDictionary twice;
+    twice.initWithDescription(once.c_str());
+    if (twice.getDescription() != once) abort();
 
     d.insertItem("k", 1);
     d.insertItem("self", &d);
