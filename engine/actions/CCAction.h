@@ -71,7 +71,8 @@ public:
     void stop() override;
     void step(float dt) override;
     bool isDone() override;
-    virtual CCActionInterval* reverse();
+    // A CCSpeed of the reversed inner action (autoreleased), or null.
+    virtual CCSpeed* reverse();
     void setInnerAction(CCActionInterval* action);
     CCActionInterval* getInnerAction() { return m_pInnerAction; }
 

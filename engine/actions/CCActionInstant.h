@@ -111,12 +111,11 @@ public:
 protected:
     CCObject* m_pSelectorTarget = nullptr;
     int m_nScriptHandler = 0;
-    union {
-        SEL_CallFunc m_pCallFunc;
-        SEL_CallFuncN m_pCallFuncN;
-        SEL_CallFuncND m_pCallFuncND;
-        SEL_CallFuncO m_pCallFuncO;
-    };
+    // One of these is set, by the class's create().
+    SEL_CallFunc m_pCallFunc = nullptr;
+    SEL_CallFuncN m_pCallFuncN = nullptr;
+    SEL_CallFuncND m_pCallFuncND = nullptr;
+    SEL_CallFuncO m_pCallFuncO = nullptr;
 };
 
 // Calls selector(target node).

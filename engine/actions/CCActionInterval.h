@@ -215,7 +215,11 @@ class CCJumpTo : public CCJumpBy {
 public:
     static CCJumpTo* create(float duration, const CCPoint& position, float height, int jumps);
     void startWithTarget(CCNode* target) override;
+    void update(float time) override;
     CCObject* copyWithZone(CCZone* zone) override;
+
+protected:
+    CCPoint m_endPosition;
 };
 
 // Control points of a cubic Bezier, relative (BezierBy) or absolute (BezierTo).
@@ -245,6 +249,7 @@ public:
     static CCBezierTo* create(float t, const ccBezierConfig& c);
     bool initWithDuration(float t, const ccBezierConfig& c);
     void startWithTarget(CCNode* target) override;
+    void update(float time) override;
     CCObject* copyWithZone(CCZone* zone) override;
 
 protected:
@@ -270,6 +275,7 @@ protected:
 
 class CCScaleBy : public CCScaleTo {
 public:
+    void update(float time) override;
     static CCScaleBy* create(float duration, float s);
     static CCScaleBy* create(float duration, float sx, float sy);
     void startWithTarget(CCNode* target) override;

@@ -40,12 +40,15 @@ public:
     SEL_SCHEDULE getSelector() const { return m_pfnSelector; }
     int getScriptHandler() const { return m_nScriptHandler; }
     CCObject* getTarget() const { return m_pTarget; }
-    // Called by the scheduler every tick with that tick's dt.
+    // Called by the scheduler every tick with that tick's dt. The first
+    // tick only starts the clock (its dt is not counted), as the engine
+    // has always done.
     void update(float dt) override;
+    // A timer with a repeat count that has fired repeat + 1 times.
+    bool isDone() const { return !m_bRunForever && m_uTimesExecuted > m_uRepeat; }
 
 private:
     void fire(float elapsed);
-    void unscheduleSelf();
 
     CCObject* m_pTarget = nullptr;   // not retained: the scheduler's element holds it
     float m_fElapsed = -1.f;         // -1: first tick not seen yet
@@ -62,7 +65,7 @@ private:
 // A script function scheduled through scheduleScriptFunc.
 class CCSchedulerScriptHandlerEntry : public CCObject {
 public:
-    static CCSchedulerScriptHandlerEntry* create(int handler, float interval, bool paused);
+    static CCSchedulerScriptHandlerEntry* create(int handler, float interval, bool paused, int entryId);
     ~CCSchedulerScriptHandlerEntry() override;
     int getHandler() const { return m_nHandler; }
     int getEntryId() const { return m_nEntryId; }
@@ -133,21 +136,20 @@ private:
         bool markedForDeletion;
     };
     struct TimerElement {
-        CCObject* target;        // retained
-        std::vector<CCTimer*> timers;   // retained
+        CCObject* target;               // retained
+        std::vector<CCTimer*> timers;   // retained; null = removed during a tick
         bool paused;
-        bool markedForDeletion;  // removed when the tick ends
     };
 
-    friend class CCTimer;
     UpdateEntry* findUpdate(const CCObject* target);
     TimerElement* findTimers(const CCObject* target);
-    void removeUpdateEntry(std::vector<UpdateEntry>& list, size_t index);
+    void insertUpdate(const UpdateEntry& entry);
+    void dropTimer(TimerElement& element, size_t index);
     void purgeDeletedEntries();
     void tickUpdates(float dt);
     void tickTimers(float dt);
+    void tickTimerElement(size_t elementIndex, float dt);
     void tickScripts(float dt);
-    void removeTimerElement(CCObject* target);
 
     float m_fTimeScale = 1.f;
     // Update entries in priority order; insertion keeps equal priorities in
@@ -155,10 +157,13 @@ private:
     std::vector<UpdateEntry> m_updates;
     // Timer elements in order of first scheduling.
     std::vector<TimerElement> m_timers;
+    // Update entries scheduled during a tick; they join after it.
+    std::vector<UpdateEntry> m_pendingUpdates;
+    // Timers removed during a tick; released after it.
+    std::vector<CCTimer*> m_graveyard;
     std::vector<CCSchedulerScriptHandlerEntry*> m_scriptEntries;   // retained
     bool m_bUpdating = false;              // inside update()
-    bool m_bPurgeNeeded = false;
-    CCObject* m_pCurrentTarget = nullptr;  // whose timers are running
+    unsigned int m_uNextScriptEntryId = 0;
 };
 
 NS_CC_END

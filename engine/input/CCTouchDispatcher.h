@@ -1,5 +1,6 @@
 // Routes each phase of touches to targeted delegates (by priority, lower
-// value first, then order of addition), then to standard delegates with
+// value first; of equal priorities the one added last first), then to
+// standard delegates with
 // whatever touches were not swallowed. Delegates are retained through their
 // CCObject side when they have one. Adding or removing delegates during a
 // dispatch takes effect when the dispatch ends. Main thread only.
@@ -68,7 +69,7 @@ protected:
     std::vector<CCTouchHandler*> m_targeted;
     std::vector<CCTouchHandler*> m_standard;
     std::vector<Pending> m_pending;
-    bool m_bLocked = false;          // true while dispatching
+    int m_nDispatchDepth = 0;        // > 0 while dispatching (nested dispatches count)
     bool m_bDispatchEvents = true;
 };
 

@@ -138,8 +138,11 @@ public:
 
     // --- life cycle -----------------------------------------------------------
     virtual bool isRunning() { return m_bRunning; }
-    // Cascade to the children after this node; each also calls the script
-    // engine's executeNodeEvent when a script handler is registered.
+    // onEnter and onEnterTransitionDidFinish reach the children first, then
+    // this node; onExit and onExitTransitionDidStart this node first for
+    // onExit (it stops running before its children do), children first for
+    // onExitTransitionDidStart. Each also calls the script engine's
+    // executeNodeEvent when a script handler is registered.
     virtual void onEnter();
     virtual void onEnterTransitionDidFinish();
     virtual void onExit();

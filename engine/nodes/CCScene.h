@@ -11,6 +11,9 @@ public:
     CCScene();
     bool init() override;
     static CCScene* create();
+    // A transition scene answers true: the director then leaves the exit
+    // and enter calls of the scenes it switches between to it.
+    virtual bool isTransitionScene() { return false; }
 };
 
 NS_CC_END

@@ -42,6 +42,8 @@ public:
     virtual void setIMEKeyboardState(bool open) = 0;
 
     virtual const CCSize& getFrameSize() const { return m_obScreenSize; }
+    // Without a design resolution yet, the design size follows the frame;
+    // with one, its policy is applied again for the new frame.
     virtual void setFrameSize(float width, float height);
     virtual CCSize getVisibleSize() const;
     virtual CCPoint getVisibleOrigin() const;
@@ -89,6 +91,7 @@ protected:
     CCTouchDispatcher* m_pDelegate = nullptr;   // null: the director's
     CCSize m_obScreenSize;
     CCSize m_obDesignResolutionSize;
+    CCSize m_obRequestedDesignSize;   // as asked, before a fixed-side policy adjusts it
     CCRect m_obViewPortRect;
     CCRect m_obLastViewPort;
     CCRect m_obScissorRect;
