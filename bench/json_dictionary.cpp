@@ -75,4 +75,28 @@ void PlainJsoncppParseAndRead(benchmark::State& state) {
 }
 BENCHMARK(PlainJsoncppParseAndRead)->Unit(benchmark::kMillisecond);
 
+// Parse alone, to separate the reader's cost from the copies the facade's
+// sub-dictionaries make.
+void FacadeParseOnly(benchmark::State& state) {
+    const std::string& text = reply();
+    for (auto _ : state) {
+        cs::CSJsonDictionary d;
+        benchmark::DoNotOptimize(d.initWithDescription(text.c_str()));
+    }
+}
+BENCHMARK(FacadeParseOnly)->Unit(benchmark::kMillisecond);
+
+void PlainJsoncppParseOnly(benchmark::State& state) {
+    const std::string& text = reply();
+    Json::CharReaderBuilder builder;
+    builder["collectComments"] = false;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    for (auto _ : state) {
+        Json::Value root;
+        std::string errors;
+        benchmark::DoNotOptimize(reader->parse(text.data(), text.data() + text.size(), &root, &errors));
+    }
+}
+BENCHMARK(PlainJsoncppParseOnly)->Unit(benchmark::kMillisecond);
+
 }  // namespace
