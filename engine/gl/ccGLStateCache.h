@@ -1,0 +1,56 @@
+// The GL state cache: every program, texture, blend and vertex-attribute
+// change of the engine goes through here so that redundant GL calls are
+// skipped. Each change also flushes the sprite quads queued so far (see
+// CCRenderQueue.h), so code that draws after a state change never overtakes
+// sprites drawn before it. Code that calls GL draw functions without going
+// through these calls must call ccGLFlushPending() first.
+// Every function is a no-op when no GL context is current.
+// Main thread only.
+#pragma once
+
+#include <GLES2/gl2.h>
+
+#include "ccMacros.h"
+
+NS_CC_BEGIN
+
+enum {
+    kCCVertexAttribFlag_None = 0,
+    kCCVertexAttribFlag_Position = 1 << 0,
+    kCCVertexAttribFlag_Color = 1 << 1,
+    kCCVertexAttribFlag_TexCoords = 1 << 2,
+    kCCVertexAttribFlag_PosColorTex =
+        (kCCVertexAttribFlag_Position | kCCVertexAttribFlag_Color | kCCVertexAttribFlag_TexCoords),
+};
+
+// True while an OpenGL ES context is current on this thread.
+bool ccGLHasContext();
+
+// Forgets the cached values (after a context change or outside GL code).
+void ccGLInvalidateStateCache();
+void ccGLUseProgram(GLuint program);
+void ccGLDeleteProgram(GLuint program);
+void ccGLBlendFunc(GLenum sfactor, GLenum dfactor);
+// Re-applies the cached blend function (after code that changed it directly).
+void ccGLBlendResetToCache();
+void ccGLBindTexture2D(GLuint textureId);
+void ccGLBindTexture2DN(GLuint textureUnit, GLuint textureId);
+void ccGLDeleteTexture(GLuint textureId);
+void ccGLDeleteTextureN(GLuint textureUnit, GLuint textureId);
+// Enables exactly the attributes in flags (position 0, colour 1, tex 2).
+void ccGLEnableVertexAttribs(unsigned int flags);
+// Kept for callers of the usual API; the projection is read on every draw.
+void ccSetProjectionMatrixDirty();
+
+// Draws the sprite quads queued so far.
+void ccGLFlushPending();
+
+// Draw calls issued since the last reset (statistics, tests, benchmarks).
+unsigned int ccGLDrawCallCount();
+void ccGLResetDrawCallCount();
+void ccGLAddDrawCalls(unsigned int n);
+
+// Logs any pending GL error with the name of the pass (debug builds only).
+void ccGLCheckError(const char* where);
+
+NS_CC_END

@@ -1,0 +1,157 @@
+#include "ccShaders.h"
+
+NS_CC_BEGIN
+
+const GLchar* ccPositionTextureColor_vert = R"(
+attribute vec4 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+varying lowp vec4 v_fragmentColor;
+varying mediump vec2 v_texCoord;
+void main() {
+    gl_Position = CC_MVPMatrix * a_position;
+    v_fragmentColor = a_color;
+    v_texCoord = a_texCoord;
+}
+)";
+
+const GLchar* ccPositionTextureColor_frag = R"(
+varying lowp vec4 v_fragmentColor;
+varying mediump vec2 v_texCoord;
+uniform sampler2D CC_Texture0;
+uniform vec3 CC_AmbientLight;
+void main() {
+    vec4 c = v_fragmentColor * texture2D(CC_Texture0, v_texCoord);
+    gl_FragColor = vec4(c.rgb + c.a * CC_AmbientLight, c.a);
+}
+)";
+
+const GLchar* ccPositionTextureColorAlphaTest_frag = R"(
+varying lowp vec4 v_fragmentColor;
+varying mediump vec2 v_texCoord;
+uniform sampler2D CC_Texture0;
+uniform float CC_alpha_value;
+void main() {
+    vec4 texColor = texture2D(CC_Texture0, v_texCoord);
+    if (texColor.a <= CC_alpha_value) discard;
+    gl_FragColor = texColor * v_fragmentColor;
+}
+)";
+
+const GLchar* ccPositionColor_vert = R"(
+attribute vec4 a_position;
+attribute vec4 a_color;
+varying lowp vec4 v_fragmentColor;
+void main() {
+    gl_Position = CC_MVPMatrix * a_position;
+    v_fragmentColor = a_color;
+}
+)";
+
+const GLchar* ccPositionColor_frag = R"(
+varying lowp vec4 v_fragmentColor;
+void main() {
+    gl_FragColor = v_fragmentColor;
+}
+)";
+
+const GLchar* ccPositionTexture_vert = R"(
+attribute vec4 a_position;
+attribute vec2 a_texCoord;
+varying mediump vec2 v_texCoord;
+void main() {
+    gl_Position = CC_MVPMatrix * a_position;
+    v_texCoord = a_texCoord;
+}
+)";
+
+const GLchar* ccPositionTexture_frag = R"(
+varying mediump vec2 v_texCoord;
+uniform sampler2D CC_Texture0;
+void main() {
+    gl_FragColor = texture2D(CC_Texture0, v_texCoord);
+}
+)";
+
+const GLchar* ccPositionTexture_uColor_vert = R"(
+attribute vec4 a_position;
+attribute vec2 a_texCoord;
+varying mediump vec2 v_texCoord;
+void main() {
+    gl_Position = CC_MVPMatrix * a_position;
+    v_texCoord = a_texCoord;
+}
+)";
+
+const GLchar* ccPositionTexture_uColor_frag = R"(
+uniform vec4 u_color;
+varying mediump vec2 v_texCoord;
+uniform sampler2D CC_Texture0;
+void main() {
+    gl_FragColor = texture2D(CC_Texture0, v_texCoord) * u_color;
+}
+)";
+
+const GLchar* ccPositionTextureA8Color_vert = R"(
+attribute vec4 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+varying lowp vec4 v_fragmentColor;
+varying mediump vec2 v_texCoord;
+void main() {
+    gl_Position = CC_MVPMatrix * a_position;
+    v_fragmentColor = a_color;
+    v_texCoord = a_texCoord;
+}
+)";
+
+const GLchar* ccPositionTextureA8Color_frag = R"(
+varying lowp vec4 v_fragmentColor;
+varying mediump vec2 v_texCoord;
+uniform sampler2D CC_Texture0;
+void main() {
+    gl_FragColor = vec4(v_fragmentColor.rgb, v_fragmentColor.a * texture2D(CC_Texture0, v_texCoord).a);
+}
+)";
+
+const GLchar* ccPosition_uColor_vert = R"(
+attribute vec4 aVertex;
+uniform float u_pointSize;
+void main() {
+    gl_Position = CC_MVPMatrix * aVertex;
+    gl_PointSize = u_pointSize;
+}
+)";
+
+const GLchar* ccPosition_uColor_frag = R"(
+uniform lowp vec4 u_color;
+void main() {
+    gl_FragColor = u_color;
+}
+)";
+
+// Lines and dots of the draw node: the texture coordinate holds the
+// distance from the centre line, so edges fade over one unit.
+const GLchar* ccPositionColorLengthTexture_vert = R"(
+attribute mediump vec4 a_position;
+attribute mediump vec2 a_texcoord;
+attribute mediump vec4 a_color;
+varying mediump vec4 v_color;
+varying mediump vec2 v_texcoord;
+void main() {
+    v_color = vec4(a_color.rgb * a_color.a, a_color.a);
+    v_texcoord = a_texcoord;
+    gl_Position = CC_MVPMatrix * a_position;
+}
+)";
+
+const GLchar* ccPositionColorLengthTexture_frag = R"(
+varying mediump vec4 v_color;
+varying mediump vec2 v_texcoord;
+void main() {
+    float edge = 1.0 - length(v_texcoord);
+    gl_FragColor = v_color * step(0.0, edge);
+}
+)";
+
+NS_CC_END

@@ -1,0 +1,70 @@
+// Decoded pixel data: PNG, JPEG, WebP or raw RGBA8888. Decoded images are
+// always 8 bits a component in RGBA order (grey and RGB sources are expanded).
+// PNG and JPEG always report alpha; their pixels are premultiplied only when
+// the source carries alpha. Main thread or any thread (no GL).
+#pragma once
+
+#include <string>
+
+#include "CCObject.h"
+
+NS_CC_BEGIN
+
+class CCImage : public CCObject {
+public:
+    enum EImageFormat {
+        kFmtJpg = 0,
+        kFmtPng,
+        kFmtTiff,
+        kFmtWebp,
+        kFmtRawData,
+        kFmtUnKnown
+    };
+
+    CCImage();
+    ~CCImage() override;
+
+    // Reads the file through the search paths; the format follows the
+    // file's contents (magic bytes), not its name.
+    bool initWithImageFile(const char* path, EImageFormat format = kFmtPng);
+    // A full path, read as is.
+    bool initWithImageFileThreadSafe(const char* fullPath, EImageFormat format = kFmtPng);
+    // Raw data: width x height pixels, bitsPerComponent 8 (RGBA). For the
+    // encoded formats, kFmtUnKnown sniffs the magic bytes. Null data or a
+    // length <= 0 fails; so does any decode error (one log line).
+    bool initWithImageData(void* data, int dataLen, EImageFormat format = kFmtUnKnown, int width = 0,
+                           int height = 0, int bitsPerComponent = 8);
+
+    unsigned char* getData() { return m_pData; }
+    int getDataLen() const { return m_nWidth * m_nHeight * 4; }
+    bool hasAlpha() const { return m_bHasAlpha; }
+    bool isPremultipliedAlpha() const { return m_bPreMulti; }
+    unsigned short getWidth() const { return m_nWidth; }
+    unsigned short getHeight() const { return m_nHeight; }
+    int getBitsPerComponent() const { return m_nBitsPerComponent; }
+
+    // Writes a PNG (or a JPEG when the name ends in .jpg/.jpeg). With
+    // isToRGB the alpha channel is dropped. False with one log line on
+    // failure.
+    bool saveToFile(const char* filePath, bool isToRGB = true);
+
+    // Which encoded format the bytes start with (kFmtUnKnown otherwise).
+    static EImageFormat detectFormat(const unsigned char* data, int len);
+
+protected:
+    bool initWithPngData(const unsigned char* data, int len);
+    bool initWithJpgData(const unsigned char* data, int len);
+    bool initWithWebpData(const unsigned char* data, int len);
+    bool initWithRawData(const unsigned char* data, int len, int width, int height, int bitsPerComponent);
+    void reset();
+    bool allocate(int width, int height);
+
+    unsigned char* m_pData = nullptr;
+    unsigned short m_nWidth = 0;
+    unsigned short m_nHeight = 0;
+    int m_nBitsPerComponent = 0;
+    bool m_bHasAlpha = false;
+    bool m_bPreMulti = false;
+};
+
+NS_CC_END

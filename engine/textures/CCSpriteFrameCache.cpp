@@ -1,0 +1,231 @@
+#include "CCSpriteFrameCache.h"
+
+#include <cmath>
+#include <vector>
+
+#include "CCFileUtils.h"
+#include "CCLog.h"
+#include "CCPlistReader.h"
+#include "CCString.h"
+#include "CCTexture2D.h"
+#include "CCTextureCache.h"
+
+NS_CC_BEGIN
+
+static CCSpriteFrameCache* s_sharedSpriteFrameCache = nullptr;
+
+namespace {
+
+const char* str(CCDictionary* d, const char* key) {
+    CCString* s = dynamic_cast<CCString*>(d->objectForKey(std::string(key)));
+    return s ? s->getCString() : "";
+}
+
+float num(CCDictionary* d, const char* key) { return (float)atof(str(d, key)); }
+
+bool flag(CCDictionary* d, const char* key) {
+    CCString* s = dynamic_cast<CCString*>(d->objectForKey(std::string(key)));
+    return s && s->boolValue();
+}
+
+}  // namespace
+
+CCSpriteFrameCache* CCSpriteFrameCache::sharedSpriteFrameCache() {
+    if (!s_sharedSpriteFrameCache) s_sharedSpriteFrameCache = new CCSpriteFrameCache();
+    return s_sharedSpriteFrameCache;
+}
+
+void CCSpriteFrameCache::purgeSharedSpriteFrameCache() { CC_SAFE_RELEASE_NULL(s_sharedSpriteFrameCache); }
+
+CCSpriteFrameCache::CCSpriteFrameCache()
+    : m_pSpriteFrames(new CCDictionary()), m_pSpriteFramesAliases(new CCDictionary()) {}
+
+CCSpriteFrameCache::~CCSpriteFrameCache() {
+    CC_SAFE_RELEASE(m_pSpriteFrames);
+    CC_SAFE_RELEASE(m_pSpriteFramesAliases);
+}
+
+void CCSpriteFrameCache::addSpriteFramesWithDictionary(CCDictionary* dict, CCTexture2D* texture) {
+    CCDictionary* metadata = dynamic_cast<CCDictionary*>(dict->objectForKey(std::string("metadata")));
+    CCDictionary* frames = dynamic_cast<CCDictionary*>(dict->objectForKey(std::string("frames")));
+    if (!frames) {
+        CCLog("CCSpriteFrameCache: sheet has no frames dictionary");
+        return;
+    }
+    int format = metadata ? atoi(str(metadata, "format")) : 0;
+    if (format < 0 || format > 3) {
+        CCLog("CCSpriteFrameCache: sheet format %d is not supported", format);
+        return;
+    }
+    CCDictElement* el = nullptr;
+    CCDICT_FOREACH(frames, el) {
+        const char* name = el->getStrKey();
+        CCDictionary* fd = dynamic_cast<CCDictionary*>(el->getObject());
+        if (!fd) {
+            CCLog("CCSpriteFrameCache: frame %s is not a dictionary, skipped", name);
+            continue;
+        }
+        if (m_pSpriteFrames->objectForKey(std::string(name))) continue;
+        CCSpriteFrame* frame = nullptr;
+        if (format == 0) {
+            CCRect rect(num(fd, "x"), num(fd, "y"), num(fd, "width"), num(fd, "height"));
+            CCPoint offset(num(fd, "offsetX"), num(fd, "offsetY"));
+            CCSize original(fabsf(num(fd, "originalWidth")), fabsf(num(fd, "originalHeight")));
+            if (original.width == 0 && original.height == 0) original = rect.size;
+            frame = CCSpriteFrame::createWithTexture(texture, rect, false, offset, original);
+        } else if (format == 1 || format == 2) {
+            CCRect rect = ccRectFromString(str(fd, "frame"));
+            bool rotated = format == 2 && flag(fd, "rotated");
+            CCPoint offset = ccPointFromString(str(fd, "offset"));
+            CCSize source = ccSizeFromString(str(fd, "sourceSize"));
+            if (source.width == 0 && source.height == 0) source = rect.size;
+            frame = CCSpriteFrame::createWithTexture(texture, rect, rotated, offset, source);
+        } else {
+            CCSize size = ccSizeFromString(str(fd, "spriteSize"));
+            CCPoint offset = ccPointFromString(str(fd, "spriteOffset"));
+            CCSize source = ccSizeFromString(str(fd, "spriteSourceSize"));
+            CCRect textureRect = ccRectFromString(str(fd, "textureRect"));
+            bool rotated = flag(fd, "textureRotated");
+            if (source.width == 0 && source.height == 0) source = size;
+            CCArray* aliases = dynamic_cast<CCArray*>(fd->objectForKey(std::string("aliases")));
+            CCObject* alias = nullptr;
+            CCARRAY_FOREACH(aliases, alias) {
+                CCString* a = dynamic_cast<CCString*>(alias);
+                if (!a) continue;
+                if (m_pSpriteFramesAliases->objectForKey(std::string(a->getCString())))
+                    CCLog("CCSpriteFrameCache: alias %s is already taken", a->getCString());
+                m_pSpriteFramesAliases->setObject(CCString::create(name), std::string(a->getCString()));
+            }
+            frame = CCSpriteFrame::createWithTexture(texture, CCRect(textureRect.origin.x, textureRect.origin.y,
+                                                                     size.width, size.height),
+                                                     rotated, offset, source);
+        }
+        if (frame->getRect().size.width < 0 || frame->getRect().size.height < 0) {
+            CCLog("CCSpriteFrameCache: frame %s has a negative size, skipped", name);
+            continue;
+        }
+        m_pSpriteFrames->setObject(frame, std::string(name));
+    }
+}
+
+void CCSpriteFrameCache::addFramesFromPlist(const char* plist, CCTexture2D* texture, const char* textureFileName) {
+    if (!plist || !*plist) {
+        CCLog("CCSpriteFrameCache: empty sheet name");
+        return;
+    }
+    if (m_loadedFileNames.count(plist)) return;
+    CCFileUtils* fu = CCFileUtils::sharedFileUtils();
+    std::string full = fu->fullPathForFilename(plist);
+    CCDictionary* dict = ccDictionaryWithContentsOfFile(full.c_str());
+    if (!dict) {
+        CCLog("CCSpriteFrameCache: sheet %s not loaded", plist);
+        return;
+    }
+    if (!texture) {
+        std::string texturePath;
+        if (textureFileName && *textureFileName) {
+            texturePath = fu->fullPathFromRelativeFile(textureFileName, full.c_str());
+        } else {
+            CCDictionary* metadata = dynamic_cast<CCDictionary*>(dict->objectForKey(std::string("metadata")));
+            const char* name = metadata ? str(metadata, "textureFileName") : "";
+            if (*name) {
+                texturePath = fu->fullPathFromRelativeFile(name, full.c_str());
+            } else {
+                texturePath = full;
+                size_t dot = texturePath.rfind('.');
+                if (dot != std::string::npos) texturePath.erase(dot);
+                texturePath += ".png";
+            }
+        }
+        texture = CCTextureCache::sharedTextureCache()->addImage(texturePath.c_str());
+        if (!texture) {
+            CCLog("CCSpriteFrameCache: texture %s of sheet %s not loaded", texturePath.c_str(), plist);
+            return;
+        }
+    }
+    addSpriteFramesWithDictionary(dict, texture);
+    m_loadedFileNames.insert(plist);
+}
+
+void CCSpriteFrameCache::addSpriteFramesWithFile(const char* plist) { addFramesFromPlist(plist, nullptr, nullptr); }
+
+void CCSpriteFrameCache::addSpriteFramesWithFile(const char* plist, const char* textureFileName) {
+    addFramesFromPlist(plist, nullptr, textureFileName);
+}
+
+void CCSpriteFrameCache::addSpriteFramesWithFile(const char* plist, CCTexture2D* texture) {
+    if (!texture) {
+        CCLog("CCSpriteFrameCache: no texture for sheet %s", plist ? plist : "(null)");
+        return;
+    }
+    addFramesFromPlist(plist, texture, nullptr);
+}
+
+void CCSpriteFrameCache::addSpriteFrame(CCSpriteFrame* frame, const char* frameName) {
+    if (!frame || !frameName) return;
+    m_pSpriteFrames->setObject(frame, std::string(frameName));
+}
+
+void CCSpriteFrameCache::removeSpriteFrames() {
+    m_pSpriteFrames->removeAllObjects();
+    m_pSpriteFramesAliases->removeAllObjects();
+    m_loadedFileNames.clear();
+}
+
+void CCSpriteFrameCache::removeUnusedSpriteFrames() {
+    std::vector<std::string> unused;
+    CCDictElement* el = nullptr;
+    CCDICT_FOREACH(m_pSpriteFrames, el) {
+        if (el->getObject()->retainCount() == 1) unused.push_back(el->getStrKey());
+    }
+    for (const std::string& k : unused) m_pSpriteFrames->removeObjectForKey(k);
+    if (!unused.empty()) m_loadedFileNames.clear();
+}
+
+void CCSpriteFrameCache::removeSpriteFrameByName(const char* name) {
+    if (!name) return;
+    CCString* key = dynamic_cast<CCString*>(m_pSpriteFramesAliases->objectForKey(std::string(name)));
+    if (key) {
+        std::string real = key->getCString();
+        m_pSpriteFrames->removeObjectForKey(real);
+        m_pSpriteFramesAliases->removeObjectForKey(std::string(name));
+    } else {
+        m_pSpriteFrames->removeObjectForKey(std::string(name));
+    }
+    m_loadedFileNames.clear();
+}
+
+void CCSpriteFrameCache::removeSpriteFramesFromFile(const char* plist) {
+    if (!plist) return;
+    CCDictionary* dict = ccDictionaryWithContentsOfFile(CCFileUtils::sharedFileUtils()->fullPathForFilename(plist).c_str());
+    if (!dict) return;
+    CCDictionary* frames = dynamic_cast<CCDictionary*>(dict->objectForKey(std::string("frames")));
+    CCDictElement* el = nullptr;
+    std::vector<std::string> names;
+    CCDICT_FOREACH(frames, el) { names.push_back(el->getStrKey()); }
+    for (const std::string& n : names) m_pSpriteFrames->removeObjectForKey(n);
+    m_loadedFileNames.erase(plist);
+}
+
+void CCSpriteFrameCache::removeSpriteFramesFromTexture(CCTexture2D* texture) {
+    std::vector<std::string> names;
+    CCDictElement* el = nullptr;
+    CCDICT_FOREACH(m_pSpriteFrames, el) {
+        CCSpriteFrame* f = static_cast<CCSpriteFrame*>(el->getObject());
+        if (f->getTexture() == texture) names.push_back(el->getStrKey());
+    }
+    for (const std::string& n : names) m_pSpriteFrames->removeObjectForKey(n);
+}
+
+CCSpriteFrame* CCSpriteFrameCache::spriteFrameByName(const char* name) {
+    if (!name) return nullptr;
+    CCSpriteFrame* frame = static_cast<CCSpriteFrame*>(m_pSpriteFrames->objectForKey(std::string(name)));
+    if (!frame) {
+        CCString* key = dynamic_cast<CCString*>(m_pSpriteFramesAliases->objectForKey(std::string(name)));
+        if (key) frame = static_cast<CCSpriteFrame*>(m_pSpriteFrames->objectForKey(std::string(key->getCString())));
+        if (!frame) CCLog("CCSpriteFrameCache: frame '%s' not found", name);
+    }
+    return frame;
+}
+
+NS_CC_END

@@ -1,0 +1,208 @@
+#include "CCTextRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "CCFileUtils.h"
+#include "CCLog.h"
+
+NS_CC_BEGIN
+
+namespace {
+
+const char* kDefaultFonts[] = {
+    "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
+
+FT_Library s_library = nullptr;
+std::map<std::string, FT_Face> s_faces;
+
+FT_Face faceForPath(const std::string& path) {
+    auto it = s_faces.find(path);
+    if (it != s_faces.end()) return it->second;
+    if (!s_library && FT_Init_FreeType(&s_library) != 0) {
+        s_library = nullptr;
+        CCLog("ccRenderText: FreeType does not start");
+        return nullptr;
+    }
+    FT_Face face = nullptr;
+    if (FT_New_Face(s_library, path.c_str(), 0, &face) != 0) face = nullptr;
+    s_faces[path] = face;   // a failure is remembered too: one log line per font
+    if (!face) CCLog("ccRenderText: cannot open font %s", path.c_str());
+    return face;
+}
+
+bool looksLikeFontFile(const std::string& name) {
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+    for (const char* ext : {".ttf", ".ttc", ".otf"})
+        if (lower.size() > 4 && lower.compare(lower.size() - 4, 4, ext) == 0) return true;
+    return false;
+}
+
+std::vector<unsigned> decodeUtf8(const std::string& s) {
+    std::vector<unsigned> out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = (unsigned char)s[i];
+        unsigned cp;
+        int extra;
+        if (c < 0x80) { cp = c; extra = 0; }
+        else if ((c >> 5) == 6) { cp = c & 0x1F; extra = 1; }
+        else if ((c >> 4) == 14) { cp = c & 0x0F; extra = 2; }
+        else if ((c >> 3) == 30) { cp = c & 0x07; extra = 3; }
+        else { ++i; out.push_back(0xFFFD); continue; }
+        bool bad = false;
+        for (int k = 1; k <= extra; ++k) {
+            if (i + k >= s.size() || ((unsigned char)s[i + k] >> 6) != 2) { bad = true; break; }
+            cp = (cp << 6) | ((unsigned char)s[i + k] & 0x3F);
+        }
+        if (bad) { out.push_back(0xFFFD); ++i; continue; }
+        out.push_back(cp);
+        i += (size_t)extra + 1;
+    }
+    return out;
+}
+
+struct Line {
+    std::vector<unsigned> chars;
+    int width = 0;
+};
+
+int advanceOf(FT_Face face, unsigned cp) {
+    if (FT_Load_Char(face, cp, FT_LOAD_DEFAULT) != 0) return 0;
+    return (int)(face->glyph->advance.x >> 6);
+}
+
+bool isBreakable(unsigned cp) { return cp >= 0x2E80; }   // CJK and beyond: break anywhere
+
+std::vector<Line> layoutLines(FT_Face face, const std::vector<unsigned>& text, int maxWidth) {
+    std::vector<Line> lines(1);
+    int lastSpace = -1;   // index in the current line after which we may break
+    for (unsigned cp : text) {
+        if (cp == '\n') {
+            lines.emplace_back();
+            lastSpace = -1;
+            continue;
+        }
+        int adv = advanceOf(face, cp);
+        Line* line = &lines.back();
+        if (maxWidth > 0 && line->width + adv > maxWidth && !line->chars.empty() && cp != ' ') {
+            Line next;
+            if (lastSpace >= 0 && !isBreakable(cp)) {
+                // Move the word after the last break point to the new line.
+                next.chars.assign(line->chars.begin() + lastSpace + 1, line->chars.end());
+                line->chars.resize((size_t)lastSpace + 1);
+                while (!line->chars.empty() && line->chars.back() == ' ') line->chars.pop_back();
+            }
+            line->width = 0;
+            for (unsigned c : line->chars) line->width += advanceOf(face, c);
+            for (unsigned c : next.chars) next.width += advanceOf(face, c);
+            lines.push_back(next);
+            line = &lines.back();
+            lastSpace = -1;
+        }
+        line->chars.push_back(cp);
+        line->width += adv;
+        if (cp == ' ' || isBreakable(cp)) lastSpace = (int)line->chars.size() - 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::string ccResolveFontPath(const std::string& fontName) {
+    if (!fontName.empty()) {
+        CCFileUtils* fu = CCFileUtils::sharedFileUtils();
+        std::string full = fu->fullPathForFilename(fontName.c_str());
+        if (fu->isFileExist(full) && looksLikeFontFile(full)) return full;
+        if (!looksLikeFontFile(fontName)) {
+            std::string ttf = fu->fullPathForFilename((fontName + ".ttf").c_str());
+            if (fu->isFileExist(ttf)) return ttf;
+        }
+    }
+    for (const char* path : kDefaultFonts)
+        if (CCFileUtils::sharedFileUtils()->isFileExist(path)) return path;
+    return kDefaultFonts[0];
+}
+
+bool ccRenderText(const ccTextDefinition& def, ccTextBitmap* out) {
+    if (!out) return false;
+    std::string path = ccResolveFontPath(def.fontName);
+    FT_Face face = faceForPath(path);
+    if (!face) {
+        for (const char* fallback : kDefaultFonts) {
+            if (path == fallback) continue;
+            face = faceForPath(fallback);
+            if (face) break;
+        }
+    }
+    if (!face) return false;
+    int px = std::max(1, (int)lroundf(def.fontSize));
+    if (FT_Set_Pixel_Sizes(face, 0, (FT_UInt)px) != 0) return false;
+
+    int maxWidth = def.dimensions.width > 0 ? (int)ceilf(def.dimensions.width) : 0;
+    std::vector<Line> lines = layoutLines(face, decodeUtf8(def.text), maxWidth);
+    int ascender = (int)(face->size->metrics.ascender >> 6);
+    int lineHeight = (int)(face->size->metrics.height >> 6);
+    if (lineHeight <= 0) lineHeight = px;
+
+    int textWidth = 0;
+    for (const Line& l : lines) textWidth = std::max(textWidth, l.width);
+    int textHeight = lineHeight * (int)lines.size();
+    int width = maxWidth > 0 ? maxWidth : textWidth;
+    int height = def.dimensions.height > 0 ? (int)ceilf(def.dimensions.height) : textHeight;
+    if (width <= 0 || height <= 0) return false;
+
+    out->width = width;
+    out->height = height;
+    out->pixels.assign((size_t)width * height * 4, 0);
+
+    int top = 0;
+    if (def.vAlignment == kCCVerticalTextAlignmentCenter)
+        top = (height - textHeight) / 2;
+    else if (def.vAlignment == kCCVerticalTextAlignmentBottom)
+        top = height - textHeight;
+
+    for (size_t li = 0; li < lines.size(); ++li) {
+        const Line& line = lines[li];
+        int x = 0;
+        if (def.hAlignment == kCCTextAlignmentCenter)
+            x = (width - line.width) / 2;
+        else if (def.hAlignment == kCCTextAlignmentRight)
+            x = width - line.width;
+        int baseline = top + (int)li * lineHeight + ascender;
+        for (unsigned cp : line.chars) {
+            if (FT_Load_Char(face, cp, FT_LOAD_RENDER) != 0) continue;
+            FT_GlyphSlot g = face->glyph;
+            const FT_Bitmap& b = g->bitmap;
+            for (unsigned r = 0; r < b.rows; ++r) {
+                int y = baseline - g->bitmap_top + (int)r;
+                if (y < 0 || y >= height) continue;
+                for (unsigned c = 0; c < b.width; ++c) {
+                    int xx = x + g->bitmap_left + (int)c;
+                    if (xx < 0 || xx >= width) continue;
+                    unsigned char v = b.buffer[r * b.pitch + c];
+                    unsigned char* p = &out->pixels[((size_t)y * width + xx) * 4];
+                    if (v > p[3]) p[0] = p[1] = p[2] = p[3] = v;
+                }
+            }
+            x += (int)(g->advance.x >> 6);
+        }
+    }
+    return true;
+}
+
+void ccPurgeTextRenderer() {
+    for (auto& f : s_faces)
+        if (f.second) FT_Done_Face(f.second);
+    s_faces.clear();
+    if (s_library) FT_Done_FreeType(s_library);
+    s_library = nullptr;
+}
+
+NS_CC_END
