@@ -9,6 +9,7 @@
 #include <png.h>
 #include <webp/encode.h>
 
+#include "CCGraphicsHooks.h"
 #include "CCMatrixStack.h"
 #include "ccGLStateCache.h"
 
@@ -35,6 +36,7 @@ bool ensureContext() {
     SDL_GLContext ctx = SDL_GL_CreateContext(window);
     if (!ctx || SDL_GL_MakeCurrent(window, ctx) != 0) return false;
     ccGLInvalidateStateCache();
+    ccInstallGraphicsHooks();
     state = 1;
     return true;
 }

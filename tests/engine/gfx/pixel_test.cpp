@@ -1,0 +1,177 @@
+// Pixel tests on the offscreen GLES2 context: what the nodes draw.
+#include <gtest/gtest.h>
+
+#include "CCLabelTTF.h"
+#include "CCLayer.h"
+#include "CCSprite.h"
+#include "CCSpriteFrameCache.h"
+#include "CCTextureCache.h"
+#include "ccGLStateCache.h"
+#include "gfx_support.h"
+#include "test_support.h"
+
+USING_NS_CC;
+using gfxtest::near;
+using gfxtest::readPixel;
+using gfxtest::str;
+
+class PixelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!gfxtest::ensureContext()) GTEST_SKIP() << "no offscreen GL context";
+        fu = CCFileUtils::sharedFileUtils();
+        saved = fu->getSearchPaths();
+        fu->setSearchPaths({dir.path() + "/"});
+        fu->purgeCachedEntries();
+        gfxtest::beginFrame(0, 0, 1, 1);
+    }
+    void TearDown() override {
+        if (!fu) return;
+        CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrames();
+        CCTextureCache::sharedTextureCache()->removeAllTextures();
+        fu->setSearchPaths(saved);
+        fu->purgeCachedEntries();
+        CCPoolManager::sharedPoolManager()->pop();
+    }
+    std::string png(const std::string& name, const std::vector<unsigned char>& rgba, int w, int h) {
+        gfxtest::writePng(dir.path() + "/" + name, rgba, w, h);
+        return name;
+    }
+
+    testsupport::TempDir dir;
+    CCFileUtils* fu = nullptr;
+    std::vector<std::string> saved;
+};
+
+TEST_F(PixelTest, ColourLayerFillsItsRectangle) {
+    CCLayerColor* layer = CCLayerColor::create(ccc4(255, 0, 0, 255), 100, 50);
+    layer->setPosition(CCPoint(10, 20));
+    layer->visit();
+    EXPECT_TRUE(near(readPixel(50, 40), 255, 0, 0, 255)) << str(readPixel(50, 40));
+    EXPECT_TRUE(near(readPixel(5, 40), 0, 0, 255, 255)) << str(readPixel(5, 40));     // left of it
+    EXPECT_TRUE(near(readPixel(50, 75), 0, 0, 255, 255)) << str(readPixel(50, 75));   // above it
+
+    // Half-transparent layers blend with straight alpha.
+    layer->setOpacity(128);
+    gfxtest::beginFrame(0, 0, 1, 1);
+    layer->visit();
+    EXPECT_TRUE(near(readPixel(50, 40), 128, 0, 127, 191, 3)) << str(readPixel(50, 40));
+}
+
+TEST_F(PixelTest, PremultipliedSpriteAtHalfOpacity) {
+    // An RGBA file is premultiplied on load; at opacity 128 the vertex
+    // colour is premultiplied too, so red over blue gives half of each.
+    CCSprite* sprite = CCSprite::create(png("red.png", gfxtest::solid(16, 16, 255, 0, 0, 255), 16, 16).c_str());
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_TRUE(sprite->getTexture()->hasPremultipliedAlpha());
+    EXPECT_EQ(sprite->getBlendFunc().src, (GLenum)GL_ONE);
+    sprite->setPosition(CCPoint(100, 100));
+    sprite->setOpacity(128);
+    sprite->visit();
+    gfxtest::Pixel p = readPixel(100, 100);
+    EXPECT_TRUE(near(p, 128, 0, 127, 255, 2)) << str(p);
+    EXPECT_TRUE(near(readPixel(100, 110), 0, 0, 255, 255)) << str(readPixel(100, 110));   // outside 16x16
+
+    // A half-transparent texel at full opacity: same result.
+    CCSprite* half = CCSprite::create(png("half.png", gfxtest::solid(8, 8, 255, 0, 0, 128), 8, 8).c_str());
+    ASSERT_NE(half, nullptr);
+    half->setPosition(CCPoint(30, 30));
+    half->visit();
+    EXPECT_TRUE(near(readPixel(30, 30), 128, 0, 127, 255, 2)) << str(readPixel(30, 30));
+}
+
+TEST_F(PixelTest, SpritesSharingTextureAndBlendDrawInOneCall) {
+    std::string file = png("white.png", gfxtest::solid(4, 4, 255, 255, 255, 255), 4, 4);
+    CCNode* root = CCNode::create();
+    for (int i = 0; i < 20; ++i) {
+        CCSprite* s = CCSprite::create(file.c_str());
+        s->setPosition(CCPoint(10.f + i * 6, 10));
+        root->addChild(s);
+    }
+    CCLayerColor* layer = CCLayerColor::create(ccc4(0, 255, 0, 255), 10, 10);
+    layer->setPosition(CCPoint(200, 200));
+    root->addChild(layer);
+    ccGLFlushPending();
+    ccGLResetDrawCallCount();
+    root->visit();
+    ccGLFlushPending();
+    // 20 sprites in one call, then the layer (which flushed them first).
+    EXPECT_EQ(ccGLDrawCallCount(), 2u);
+    EXPECT_TRUE(near(readPixel(10, 10), 255, 255, 255, 255)) << str(readPixel(10, 10));
+    EXPECT_TRUE(near(readPixel(124, 10), 255, 255, 255, 255)) << str(readPixel(124, 10));
+    EXPECT_TRUE(near(readPixel(205, 205), 0, 255, 0, 255));
+}
+
+TEST_F(PixelTest, RotatedSheetFrameShowsUpright) {
+    // The frame is 8 wide and 4 high: left half red, right half green. The
+    // sheet stores it rotated 90 degrees clockwise at (2, 2) as 4 wide and
+    // 8 high: red ends up in the top half of the stored region.
+    const int W = 16, H = 16;
+    std::vector<unsigned char> sheet = gfxtest::solid(W, H, 0, 0, 0, 0);
+    for (int y = 2; y < 10; ++y)
+        for (int x = 2; x < 6; ++x) {
+            unsigned char* p = &sheet[((size_t)y * W + x) * 4];
+            bool red = y < 6;
+            p[0] = red ? 255 : 0;
+            p[1] = red ? 0 : 255;
+            p[2] = 0;
+            p[3] = 255;
+        }
+    png("sheet.png", sheet, W, H);
+    dir.write("sheet.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+ <key>frames</key><dict>
+  <key>flag.png</key><dict>
+   <key>frame</key><string>{{2,2},{8,4}}</string>
+   <key>offset</key><string>{0,0}</string>
+   <key>rotated</key><true/>
+   <key>sourceColorRect</key><string>{{0,0},{8,4}}</string>
+   <key>sourceSize</key><string>{8,4}</string>
+  </dict>
+ </dict>
+ <key>metadata</key><dict><key>format</key><integer>2</integer>
+  <key>textureFileName</key><string>sheet.png</string></dict>
+</dict></plist>)");
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("sheet.plist");
+    CCSprite* sprite = CCSprite::createWithSpriteFrameName("flag.png");
+    ASSERT_NE(sprite, nullptr);
+    sprite->getTexture()->setAliasTexParameters();
+    EXPECT_EQ(sprite->getContentSize().width, 8);
+    EXPECT_EQ(sprite->getContentSize().height, 4);
+    sprite->setScale(8);   // 64 x 32 on screen, centred at (100, 100)
+    sprite->setPosition(CCPoint(100, 100));
+    sprite->visit();
+    EXPECT_TRUE(near(readPixel(80, 100), 255, 0, 0, 255)) << str(readPixel(80, 100));   // left half
+    EXPECT_TRUE(near(readPixel(120, 100), 0, 255, 0, 255)) << str(readPixel(120, 100)); // right half
+    EXPECT_TRUE(near(readPixel(100, 140), 0, 0, 255, 255)) << str(readPixel(100, 140));   // above: nothing
+
+    EXPECT_TRUE(sprite->isFrameDisplayed(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("flag.png")));
+}
+
+TEST_F(PixelTest, LabelTextPixelsStayInsideItsBounds) {
+    CCLabelTTF* label = CCLabelTTF::create("HH", "no-such-font", 32);
+    ASSERT_NE(label, nullptr);
+    CCSize size = label->getContentSize();
+    EXPECT_GT(size.width, 20);
+    EXPECT_GT(size.height, 20);
+    label->setColor(ccc3(255, 255, 0));
+    label->setAnchorPoint(CCPointZero);
+    label->setPosition(CCPoint(40, 60));
+    label->visit();
+    CCImage* frame = nullptr;
+    int inside = 0, outside = 0;
+    ccGLFlushPending();
+    std::vector<unsigned char> px((size_t)gfxtest::kWidth * gfxtest::kHeight * 4);
+    glReadPixels(0, 0, gfxtest::kWidth, gfxtest::kHeight, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    for (int y = 0; y < gfxtest::kHeight; ++y)
+        for (int x = 0; x < gfxtest::kWidth; ++x) {
+            const unsigned char* p = &px[((size_t)y * gfxtest::kWidth + x) * 4];
+            if (p[0] < 128) continue;   // background blue has no red
+            bool in = x >= 40 && x < 40 + size.width && y >= 60 && y < 60 + size.height;
+            (in ? inside : outside)++;
+            if (in) EXPECT_GT(p[1], 100);   // yellow glyphs: red and green
+        }
+    EXPECT_GT(inside, 50);
+    EXPECT_EQ(outside, 0);
+    (void)frame;
+}
