@@ -109,7 +109,7 @@ int CGameDataMgr::LoadConfigData(const char* folder) {
     m_pMultiLanguage->InitData(CFileUtil::GetFileByName("data/multilanguage.dat"));
     for (const auto& entry : m_mapData) {
         char path[256] = {0};
-        std::snprintf(path, sizeof(path), "%s/%s", folder ? folder : "", entry.first.c_str());
+        std::snprintf(path, sizeof(path), "%s/%s", folder ? folder : "data", entry.first.c_str());
         entry.second->InitData(CFileUtil::GetFileByName(path));
     }
     return 1;
