@@ -197,7 +197,10 @@ void CCNode::removeAllChildrenWithCleanup(bool cleanup) {
 void CCNode::detachChild(CCNode* child, bool doCleanup) {
     // Keep the child alive through its exit callbacks.
     child->retain();
-    if (m_bRunning) {
+    // Asks the child, not this node: while this node is exiting it is no
+    // longer running, but a child removed then has still to exit (a layer
+    // must leave the touch dispatcher).
+    if (child->isRunning()) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
