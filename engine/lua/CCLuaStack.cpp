@@ -49,10 +49,24 @@ int integerResult(lua_State* L, int index) {
     return int(v);
 }
 
+int readGlobal(lua_State* L) {
+    lua_gettable(L, LUA_GLOBALSINDEX);
+    return 1;
+}
+
+void pushGlobalProtected(lua_State* L, const char* name) {
+    lua_pushcfunction(L, readGlobal);
+    lua_pushstring(L, name);
+    if (lua_pcall(L, 1, 1, 0) != 0) {
+        lua_pop(L, 1);
+        lua_pushnil(L);
+    }
+}
+
 // Puts "__G__TRACKBACK__" below the function at funcIndex (absolute) when
 // the scripts define it; answers its absolute index, or 0.
 int insertTraceback(lua_State* L, int funcIndex) {
-    lua_getglobal(L, "__G__TRACKBACK__");
+    pushGlobalProtected(L, "__G__TRACKBACK__");
     if (!lua_isfunction(L, -1)) {
         lua_pop(L, 1);
         return 0;
@@ -167,7 +181,7 @@ int CCLuaStack::executeScriptFile(const char* filename) {
 
 int CCLuaStack::executeGlobalFunction(const char* functionName) {
     if (!functionName) return 0;
-    lua_getglobal(m_state, functionName);
+    pushGlobal(functionName);
     if (!lua_isfunction(m_state, -1)) {
         CCLog("[LUA ERROR] name '%s' does not represent a Lua function", functionName);
         lua_pop(m_state, 1);
@@ -209,6 +223,8 @@ void CCLuaStack::pushCCObject(CCObject* object, const char* typeName) {
     }
     toluafix_pushusertype_ccobject(m_state, int(object->m_uID), &object->m_nLuaID, object, typeName);
 }
+
+void CCLuaStack::pushGlobal(const char* name) { pushGlobalProtected(m_state, name ? name : ""); }
 
 bool CCLuaStack::pushFunctionByHandler(int handler) {
     toluafix_get_function_by_refid(m_state, handler);

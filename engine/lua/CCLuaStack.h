@@ -59,6 +59,11 @@ public:
     // dies. A null object pushes nil.
     void pushCCObject(CCObject* object, const char* typeName);
 
+    // Pushes the global `name`; nil when reading it raises an error (scripts
+    // may guard _G with an erroring __index), so a lookup never escapes
+    // as an unprotected error.
+    void pushGlobal(const char* name);
+
     // Pushes the function of handler; false (nothing pushed) when unknown.
     bool pushFunctionByHandler(int handler);
     // Calls the function below the numArgs values on top of the stack and

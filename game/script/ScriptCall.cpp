@@ -52,7 +52,7 @@ bool resultHasKind(lua_State* L, Want want) {
 bool callNamed(const char* name, const char* signature, va_list ap, Want want) {
     CCLuaStack* stack = CCLuaEngine::defaultEngine()->getLuaStack();
     lua_State* L = stack->getLuaState();
-    lua_getglobal(L, name ? name : "");
+    stack->pushGlobal(name);
     if (!lua_isfunction(L, -1)) {
         CCLog("%s is not a function. Error.", name ? name : "(null)");
         return false;
@@ -60,7 +60,7 @@ bool callNamed(const char* name, const char* signature, va_list ap, Want want) {
     const int funcIndex = lua_gettop(L);
     const int numArgs = pushArguments(stack, signature, ap);
     int errorHandler = 0;
-    lua_getglobal(L, "__G__TRACKBACK__");
+    stack->pushGlobal("__G__TRACKBACK__");
     if (lua_isfunction(L, -1)) {
         lua_insert(L, funcIndex);
         errorHandler = funcIndex;

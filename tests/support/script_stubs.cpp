@@ -6,6 +6,7 @@
 #include "CCLuaEngine.h"
 #include "CCLuaStack.h"
 #include "CCScriptSupport.h"
+#include "CCXXTEA.h"
 #include "lua.hpp"
 #include "tolua++.h"
 
@@ -136,4 +137,9 @@ std::vector<std::string> loadedModules() {
 }
 
 }  // namespace scriptstubs
+
+std::string encryptScript(const std::string& source, const std::string& key, const std::string& sign) {
+    return sign + xxteaEncrypt(source, key);
+}
+
 }  // namespace testsupport

@@ -45,4 +45,10 @@ void setReturn(const std::string& name, const std::string& luaExpression);
 std::vector<std::string> loadedModules();
 
 }  // namespace scriptstubs
+
+// A script file as shipped encrypted: the sign followed by the XXTEA cipher
+// text of the source. The defaults are the client's key and sign.
+std::string encryptScript(const std::string& source, const std::string& key = "7qwFen",
+                          const std::string& sign = "XXTEA");
+
 }  // namespace testsupport

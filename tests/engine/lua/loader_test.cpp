@@ -3,6 +3,7 @@
 #include "CCLuaLoader.h"
 #include "CCXXTEA.h"
 #include "lua_extensions.h"
+#include "script_stubs.h"
 
 USING_NS_CC;
 
@@ -10,8 +11,6 @@ namespace {
 
 const char kKey[] = "7qwFen";
 const char kSign[] = "XXTEA";
-
-std::string encrypted(const std::string& source) { return kSign + xxteaEncrypt(source, kKey); }
 
 TEST(LuaModuleFileName, MapsDotsAndSlashesToOneFile) {
     EXPECT_EQ(luaModuleFileName("a.b"), "a/b.lua");
@@ -74,7 +73,7 @@ TEST_F(LuaLoaderTest, TheFrontSearchPathOverridesAndAPurgeIsSeen) {
 
 TEST_F(LuaLoaderTest, SignedModulesAreDecryptedAndPlainOnesStillLoad) {
     testsupport::TempDir dir;
-    dir.write("ceremony/secret.lua", encrypted("return 'decrypted ' .. ('\\0'):byte()"));
+    dir.write("ceremony/secret.lua", testsupport::encryptScript("return 'decrypted ' .. ('\\0'):byte()"));
     dir.write("ceremony/open.lua", "return 'open'");
     CCFileUtils::sharedFileUtils()->addSearchPath(dir.path().c_str());
     stack->setXXTEAKeyAndSign(kKey, 6, kSign, 5);
@@ -87,7 +86,7 @@ TEST_F(LuaLoaderTest, SignedModulesAreDecryptedAndPlainOnesStillLoad) {
 
 TEST_F(LuaLoaderTest, ABadModuleFailsTheRequireWithItsFileNamed) {
     testsupport::TempDir dir;
-    dir.write("ceremony/secret.lua", kSign + xxteaEncrypt("return 1", "another key"));
+    dir.write("ceremony/secret.lua", testsupport::encryptScript("return 1", "another key"));
     dir.write("ceremony/broken.lua", "return +");
     CCFileUtils::sharedFileUtils()->addSearchPath(dir.path().c_str());
     stack->setXXTEAKeyAndSign(kKey, 6, kSign, 5);

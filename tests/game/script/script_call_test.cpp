@@ -176,3 +176,20 @@ TEST_F(ScriptCallTest, HelpersCalledFromABoundFunctionKeepItsArguments) {
 }
 
 }  // namespace
+
+namespace {
+
+// Scripts may make reading an undefined global an error; the lookups of the
+// function and of the message handler must not escape as unprotected errors.
+TEST_F(ScriptCallTest, AStrictGlobalTableDoesNotBreakTheLookups) {
+    run("rawset(_G, '__G__TRACKBACK__', nil)\n"
+        "setmetatable(_G, { __index = function(_, k) error('undefined global ' .. k, 2) end })");
+    EXPECT_EQ(executeIntegerFunc("answer", "d", 3), 3);
+    executeVoidFunc("missingUnderStrict", "");
+    EXPECT_EQ(log.count("missingUnderStrict is not a function. Error."), 1u);
+    EXPECT_EQ(CCLuaEngine::defaultEngine()->executeGlobalFunction("missingToo"), 0);
+    EXPECT_EQ(CCLuaEngine::defaultEngine()->executeString("return 4"), 4);
+    EXPECT_EQ(lua_gettop(state()), 0);
+}
+
+}  // namespace
