@@ -1,0 +1,209 @@
+// Pixel tests of the composite nodes: render texture, progress timer,
+// nine-slice sprite, draw node, character-map label.
+#include <gtest/gtest.h>
+
+#include "CCDrawNode.h"
+#include "CCImage.h"
+#include "CCLabelAtlas.h"
+#include "CCLayer.h"
+#include "CCProgressTimer.h"
+#include "CCRenderTexture.h"
+#include "CCScale9Sprite.h"
+#include "CCSprite.h"
+#include "CCSpriteBatchNode.h"
+#include "CCTexture2D.h"
+#include "CCTextureCache.h"
+#include "gfx_support.h"
+#include "test_support.h"
+
+USING_NS_CC;
+USING_NS_CC_EXT;
+using gfxtest::near;
+using gfxtest::readPixel;
+using gfxtest::str;
+
+namespace {
+
+class NodePixelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!gfxtest::ensureContext()) GTEST_SKIP() << "no offscreen GL context";
+        fu = CCFileUtils::sharedFileUtils();
+        saved = fu->getSearchPaths();
+        fu->setSearchPaths({dir.path() + "/"});
+        fu->purgeCachedEntries();
+        gfxtest::beginFrame(0, 0, 0, 1);
+    }
+    void TearDown() override {
+        if (!fu) return;
+        CCTextureCache::sharedTextureCache()->removeAllTextures();
+        fu->setSearchPaths(saved);
+        fu->purgeCachedEntries();
+        CCPoolManager::sharedPoolManager()->pop();
+    }
+    std::string png(const std::string& name, const std::vector<unsigned char>& rgba, int w, int h) {
+        gfxtest::writePng(dir.path() + "/" + name, rgba, w, h);
+        return name;
+    }
+    CCSprite* whiteSprite(int w, int h) {
+        CCSprite* s = CCSprite::create(png("w.png", gfxtest::solid(w, h, 255, 255, 255, 255), w, h).c_str());
+        s->getTexture()->setAliasTexParameters();
+        return s;
+    }
+
+    testsupport::TempDir dir;
+    CCFileUtils* fu = nullptr;
+    std::vector<std::string> saved;
+};
+
+bool lit(const gfxtest::Pixel& p) { return p.r > 200 && p.g > 200 && p.b > 200; }
+bool dark(const gfxtest::Pixel& p) { return p.r < 30 && p.g < 30 && p.b < 30; }
+
+}  // namespace
+
+TEST_F(NodePixelTest, RenderTextureDrawnAndReadBack) {
+    CCRenderTexture* rt = CCRenderTexture::create(32, 32);
+    ASSERT_NE(rt, nullptr);
+    rt->beginWithClear(0, 1, 0, 1);
+    CCLayerColor* red = CCLayerColor::create(ccc4(255, 0, 0, 255), 16, 8);   // bottom-left corner
+    red->visit();
+    rt->end();
+
+    // Read back: top row first, so the red block is in the bottom-left of the picture.
+    CCImage* img = rt->newCCImage(true);
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(img->getWidth(), 32);
+    const unsigned char* d = img->getData();
+    auto at = [&](int x, int yFromTop) { return d + ((size_t)yFromTop * 32 + x) * 4; };
+    EXPECT_EQ(at(2, 30)[0], 255);   // bottom-left: red
+    EXPECT_EQ(at(2, 30)[1], 0);
+    EXPECT_EQ(at(20, 2)[1], 255);   // top-right: green
+    EXPECT_EQ(at(20, 2)[0], 0);
+    img->release();
+
+    // The framebuffer and viewport were restored: drawing the render
+    // texture's sprite on screen shows the same picture the right way up.
+    rt->setPosition(CCPoint(100, 100));   // centred there
+    rt->visit();
+    EXPECT_TRUE(near(readPixel(86, 86), 255, 0, 0, 255)) << str(readPixel(86, 86));
+    EXPECT_TRUE(near(readPixel(110, 110), 0, 255, 0, 255)) << str(readPixel(110, 110));
+    EXPECT_TRUE(dark(readPixel(130, 130)));
+
+    std::string saved = dir.path() + "/rt.png";
+    EXPECT_TRUE(rt->saveToFile(saved.c_str()));
+    CCImage back;
+    EXPECT_TRUE(back.initWithImageFile(saved.c_str()));
+    EXPECT_EQ(back.getWidth(), 32);
+}
+
+TEST_F(NodePixelTest, ProgressTimerAtQuarter) {
+    struct Case {
+        const char* name;
+        CCProgressTimerType type;
+        CCPoint midpoint, rate;
+        // Sample points in the 64x64 sprite (from its bottom left) and whether lit.
+        std::vector<std::pair<CCPoint, bool>> samples;
+    };
+    std::vector<Case> cases = {
+        // Bar from the left edge, growing horizontally: the left quarter.
+        {"bar", kCCProgressTimerTypeBar, CCPoint(0, 0.5f), CCPoint(1, 0),
+         {{CCPoint(4, 32), true}, {CCPoint(12, 60), true}, {CCPoint(20, 4), false}, {CCPoint(40, 32), false}}},
+        // Radial from twelve o'clock clockwise: the top-right quadrant.
+        {"radial", kCCProgressTimerTypeRadial, CCPoint(0.5f, 0.5f), CCPoint(1, 1),
+         {{CCPoint(48, 48), true}, {CCPoint(60, 60), true}, {CCPoint(16, 48), false}, {CCPoint(48, 16), false},
+          {CCPoint(16, 16), false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gfxtest::beginFrame(0, 0, 0, 1);
+        CCProgressTimer* timer = CCProgressTimer::create(whiteSprite(64, 64));
+        ASSERT_NE(timer, nullptr);
+        timer->setType(c.type);
+        timer->setMidpoint(c.midpoint);
+        timer->setBarChangeRate(c.rate);
+        timer->setPercentage(25);
+        timer->setAnchorPoint(CCPointZero);
+        timer->setPosition(CCPoint(50, 50));
+        timer->visit();
+        for (const auto& s : c.samples) {
+            gfxtest::Pixel p = readPixel(50 + (int)s.first.x, 50 + (int)s.first.y);
+            EXPECT_EQ(lit(p), s.second) << "at " << s.first.x << "," << s.first.y << " " << str(p);
+        }
+    }
+    CCProgressTimer* timer = CCProgressTimer::create(whiteSprite(8, 8));
+    timer->setPercentage(250);
+    EXPECT_EQ(timer->getPercentage(), 100);
+    timer->setPercentage(-3);
+    EXPECT_EQ(timer->getPercentage(), 0);
+    EXPECT_EQ(timer->getVertexDataCount(), 0);
+    EXPECT_EQ(CCProgressTimer::create(nullptr), nullptr);
+}
+
+TEST_F(NodePixelTest, NineSliceStretchesCentreAndKeepsCorners) {
+    // 12x12 picture: 4-pixel red corners, green edges, blue centre.
+    std::vector<unsigned char> px = gfxtest::solid(12, 12, 0, 0, 255, 255);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) {
+            bool edgeX = x < 4 || x >= 8, edgeY = y < 4 || y >= 8;
+            unsigned char* p = &px[((size_t)y * 12 + x) * 4];
+            if (edgeX && edgeY) { p[0] = 255; p[1] = 0; p[2] = 0; }
+            else if (edgeX || edgeY) { p[0] = 0; p[1] = 255; p[2] = 0; }
+        }
+    png("nine.png", px, 12, 12);
+    CCScale9Sprite* nine = CCScale9Sprite::create("nine.png", CCRectZero, CCRect(4, 4, 4, 4));
+    ASSERT_NE(nine, nullptr);
+    nine->getBatchNode()->getTexture()->setAliasTexParameters();
+    EXPECT_EQ(nine->getOriginalSize().width, 12);
+    nine->setPreferredSize(CCSize(100, 60));
+    nine->setAnchorPoint(CCPointZero);
+    nine->setPosition(CCPoint(20, 20));
+    nine->visit();
+    // Corners stay 4x4 red at each corner of the 100x60 box.
+    for (auto xy : {std::make_pair(21, 21), std::make_pair(23, 78), std::make_pair(118, 21), std::make_pair(117, 77)})
+        EXPECT_TRUE(near(readPixel(xy.first, xy.second), 255, 0, 0, 255)) << xy.first << "," << xy.second;
+    // Just inside a corner's 4 pixels the edge starts.
+    EXPECT_TRUE(near(readPixel(26, 21), 0, 255, 0, 255)) << str(readPixel(26, 21));
+    EXPECT_TRUE(near(readPixel(21, 26), 0, 255, 0, 255)) << str(readPixel(21, 26));
+    // The centre fills the middle.
+    EXPECT_TRUE(near(readPixel(70, 50), 0, 0, 255, 255)) << str(readPixel(70, 50));
+    EXPECT_TRUE(near(readPixel(30, 30), 0, 0, 255, 255)) << str(readPixel(30, 30));
+    EXPECT_TRUE(dark(readPixel(125, 50)));   // outside
+
+    testsupport::LogCapture log;
+    EXPECT_EQ(CCScale9Sprite::create("missing.png"), nullptr);
+    CCScale9Sprite* empty = CCScale9Sprite::create();
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->getShaderProgram(), nullptr);   // no batch node yet
+}
+
+TEST_F(NodePixelTest, DrawNodeAndCharacterMapLabel) {
+    CCDrawNode* draw = CCDrawNode::create();
+    CCPoint square[4] = {CCPoint(10, 10), CCPoint(40, 10), CCPoint(40, 40), CCPoint(10, 40)};
+    draw->drawPolygon(square, 4, ccc4f(1, 0, 0, 1), 0, ccc4f(0, 0, 0, 0));
+    draw->drawDot(CCPoint(100, 100), 10, ccc4f(0, 1, 0, 1));
+    draw->drawSegment(CCPoint(150, 20), CCPoint(200, 20), 3, ccc4f(0, 0, 1, 1));
+    draw->visit();
+    EXPECT_TRUE(near(readPixel(25, 25), 255, 0, 0, 255));
+    EXPECT_TRUE(near(readPixel(100, 100), 0, 255, 0, 255));
+    EXPECT_TRUE(dark(readPixel(108, 108)));   // corner of the dot's square: outside the disc
+    EXPECT_TRUE(near(readPixel(175, 20), 0, 0, 255, 255));
+    EXPECT_TRUE(dark(readPixel(175, 26)));
+
+    // Map of 4 tiles 2x2 pixels: '0' white, '1' red, '2' green, '3' blue.
+    std::vector<unsigned char> map = gfxtest::solid(8, 2, 0, 0, 0, 255);
+    const unsigned char colours[4][3] = {{255, 255, 255}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 8; ++x) memcpy(&map[((size_t)y * 8 + x) * 4], colours[x / 2], 3);
+    png("digits.png", map, 8, 2);
+    CCLabelAtlas* label = CCLabelAtlas::create("21x", "digits.png", 2, 2, '0');
+    ASSERT_NE(label, nullptr);
+    label->getTexture()->setAliasTexParameters();
+    EXPECT_EQ(label->getContentSize().width, 6);
+    label->setScale(10);
+    label->setAnchorPoint(CCPointZero);
+    label->setPosition(CCPoint(150, 150));
+    label->visit();
+    EXPECT_TRUE(near(readPixel(155, 155), 0, 255, 0, 255)) << str(readPixel(155, 155));   // '2'
+    EXPECT_TRUE(near(readPixel(175, 155), 255, 0, 0, 255)) << str(readPixel(175, 155));   // '1'
+    EXPECT_TRUE(dark(readPixel(195, 155)));   // 'x' is not in the map: nothing drawn
+}
