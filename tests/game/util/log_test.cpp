@@ -115,3 +115,14 @@ TEST_F(LogTest, StopWatchKeepsNameAndStartTime) {
     EXPECT_EQ("", watch.name());
     StopWatch::SetClock(nullptr);
 }
+
+TEST_F(LogTest, EchoPrintsEachNewLine) {
+    CLog* log = CLog::GetInstance();
+    g_now = kMorning;
+    log->SetEchoFlag(true);
+    ::testing::internal::CaptureStdout();
+    log->Print(CLog::waring, "echo %s", "me");
+    std::string out = ::testing::internal::GetCapturedStdout();
+    log->SetEchoFlag(false);
+    EXPECT_EQ("waring: [2024-03-02 09:05:03] echo me\n", out);
+}
