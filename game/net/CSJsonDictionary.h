@@ -12,6 +12,8 @@
 // Reading never changes the dictionary: getters look members up without
 // adding them, and an index past the end allocates nothing.
 //
+// A plain value with no shared state: any thread may use its own dictionaries.
+//
 // Type codes (getItemType): 0 null, 1 integer, 2 unsigned integer, 3 real,
 // 4 string, 5 boolean, 6 array, 7 object.
 
