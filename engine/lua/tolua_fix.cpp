@@ -166,6 +166,15 @@ void toluafix_remove_function_by_refid(lua_State* L, int refid) {
     lua_pop(L, 1);
 }
 
+int toluafix_same_function(lua_State* L, int refidA, int refidB) {
+    if (refidA == 0 || refidB == 0) return 0;
+    toluafix_get_function_by_refid(L, refidA);
+    toluafix_get_function_by_refid(L, refidB);
+    const int same = lua_isfunction(L, -1) && lua_rawequal(L, -1, -2);
+    lua_pop(L, 2);
+    return same;
+}
+
 int toluafix_isfunction(lua_State* L, int lo, const char* type, int def, tolua_Error* err) {
     if (def && lua_gettop(L) < std::abs(lo)) return 1;
     if (lua_gettop(L) >= std::abs(lo) && lua_isfunction(L, lo)) return 1;

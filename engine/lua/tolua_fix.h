@@ -28,6 +28,9 @@ int toluafix_ref_function(lua_State* L, int lo, int def);
 // Pushes the function of refid, or nil when the id is unknown.
 void toluafix_get_function_by_refid(lua_State* L, int refid);
 void toluafix_remove_function_by_refid(lua_State* L, int refid);
+// 1 when both ids hold the very same function (each conversion of one
+// function makes a new id; this tells listeners registered with it apart).
+int toluafix_same_function(lua_State* L, int refidA, int refidB);
 // The argument check bindings use for function parameters ("LUA_FUNCTION").
 int toluafix_isfunction(lua_State* L, int lo, const char* type, int def, tolua_Error* err);
 // Logs the stack's contents with a label, for debugging bindings.

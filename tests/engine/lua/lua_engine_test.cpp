@@ -61,7 +61,10 @@ TEST_F(LuaEngineTest, TheSameFunctionGetsANewIdEachTime) {
     const int a = handlerOf("shared");
     const int b = handlerOf("shared");
     EXPECT_NE(a, b);
+    EXPECT_TRUE(toluafix_same_function(L, a, b));
+    EXPECT_FALSE(toluafix_same_function(L, a, handlerOf("function() end")));
     engine->removeScriptHandler(a);
+    EXPECT_FALSE(toluafix_same_function(L, a, b));
     EXPECT_EQ(engine->executeHandlerDirectly(b), 1);
 }
 
