@@ -59,10 +59,21 @@ std::string cellText(const std::string& file, int row, int cell) {
     return std::to_string(row * 7 + cell);
 }
 
+// Removes the generated tables when the program ends.
+struct RemoveAtExit {
+    std::string path;
+    ~RemoveAtExit() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+};
+RemoveAtExit g_generated;
+
 // Writes the table set once into a temporary resource root.
 const std::string& dataRoot() {
     static const std::string root = [] {
         fs::path dir = fs::temp_directory_path() / ("tables-bench-" + std::to_string(::getpid()));
+        g_generated.path = dir.string();
         for (const TableSpec& t : tableSet()) {
             fs::path p = dir / "data" / t.file;
             fs::create_directories(p.parent_path());
@@ -97,12 +108,6 @@ void loadAll() {
     }
 }
 
-double secondsOf(const std::function<void()>& fn, int repeat) {
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < repeat; ++i) fn();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / repeat;
-}
-
 void BM_ReadTableFiles(benchmark::State& state) {
     dataRoot();
     for (auto _ : state) benchmark::DoNotOptimize(readAll());
@@ -110,18 +115,25 @@ void BM_ReadTableFiles(benchmark::State& state) {
     state.counters["rows_per_s"] = benchmark::Counter(double(state.iterations()) * totalRows(), benchmark::Counter::kIsRate);
 }
 
+// Each iteration reads the files once, then loads them once, so both passes
+// see the same machine load; the counters compare the two.
 void BM_LoadTableSet(benchmark::State& state) {
     dataRoot();
-    double readSeconds = secondsOf([] { benchmark::DoNotOptimize(readAll()); }, 5);
+    double readSeconds = 0.0;
     double loadSeconds = 0.0;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
+        auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(readAll());
+        auto t1 = std::chrono::steady_clock::now();
         loadAll();
-        loadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        auto t2 = std::chrono::steady_clock::now();
+        readSeconds += std::chrono::duration<double>(t1 - t0).count();
+        loadSeconds += std::chrono::duration<double>(t2 - t1).count();
     }
-    state.SetItemsProcessed(state.iterations() * totalRows());
-    state.counters["rows_per_s"] = benchmark::Counter(double(state.iterations()) * totalRows(), benchmark::Counter::kIsRate);
-    state.counters["load_over_read"] = loadSeconds / double(state.iterations()) / readSeconds;
+    double rows = double(state.iterations()) * totalRows();
+    state.counters["load_rows_per_s"] = rows / loadSeconds;
+    state.counters["read_rows_per_s"] = rows / readSeconds;
+    state.counters["load_over_read"] = loadSeconds / readSeconds;
 }
 
 // The whole registry, as the client loads it after a purge (the other
