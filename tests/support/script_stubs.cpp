@@ -72,7 +72,11 @@ void run(const std::string& chunk) {
 
 ScriptStubScope::ScriptStubScope() {
     CCScriptEngineManager::sharedManager()->setScriptEngine(CCLuaEngine::defaultEngine());
-    CCFileUtils::sharedFileUtils()->addSearchPath(scriptstubs::root().c_str());
+    // In front, so the stubs win over any scripts shipped under the resources.
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    std::vector<std::string> paths = files->getSearchPaths();
+    paths.insert(paths.begin(), scriptstubs::root());
+    files->setSearchPaths(paths);
     CCLuaEngine::defaultEngine()->executeString("require 'ceremony/launchers/startup'");
 }
 

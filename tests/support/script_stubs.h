@@ -17,7 +17,7 @@ struct ScriptCall {
 };
 
 // The stub tree on the default Lua engine. While alive: the engine is the
-// script engine, the stub tree is searched last among the search paths, and
+// script engine, the stub tree is the first search path, and
 // "ceremony/launchers/startup" has run. Going away removes the engine (the
 // next one starts from a fresh Lua state) and the search path.
 class ScriptStubScope {
