@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "CCLog.h"
 #include "battle/BattleTalkScripts.h"
 #include "net/CSJsonDictionary.h"
 
@@ -14,9 +15,25 @@ const int kMaxSlot = 8;
 
 typedef std::unique_ptr<cs::CSJsonDictionary> DictPtr;
 
-// A member name written as a canonical decimal number (no sign, no leading
-// zero) within [lo, hi]. Anything else names no slot, round or line.
-bool parseIndexName(const std::string& name, int lo, int hi, int* out) {
+// Entries skipped because their name fits no list. The outermost parse
+// call writes one log line for all of them.
+int g_parseDepth = 0;
+int g_skipped = 0;
+
+class SkipLogScope {
+public:
+    SkipLogScope() {
+        if (g_parseDepth++ == 0) g_skipped = 0;
+    }
+    ~SkipLogScope() {
+        if (--g_parseDepth == 0 && g_skipped > 0) {
+            cocos2d::CCLog("battle report: skipped %d entries whose name is no slot 0-8, round 1-n or line 1-m",
+                           g_skipped);
+        }
+    }
+};
+
+bool parseCanonical(const std::string& name, int lo, int hi, int* out) {
     if (name.empty() || name.size() > 9) return false;
     if (name.size() > 1 && name[0] == '0') return false;
     int value = 0;
@@ -27,6 +44,15 @@ bool parseIndexName(const std::string& name, int lo, int hi, int* out) {
     if (value < lo || value > hi) return false;
     *out = value;
     return true;
+}
+
+// A member name written as a canonical decimal number (no sign, no leading
+// zero) within [lo, hi]. Anything else names no slot, round or line and is
+// counted as skipped.
+bool parseIndexName(const std::string& name, int lo, int hi, int* out) {
+    if (parseCanonical(name, lo, hi, out)) return true;
+    ++g_skipped;
+    return false;
 }
 
 std::string textOrEmpty(const cs::CSJsonDictionary& dict, const char* key) {
@@ -89,6 +115,7 @@ void fillTalks(const cs::CSJsonDictionary& record, std::vector<STalks>& talks) {
 }  // namespace
 
 void CBattleReport::FillData(cs::CSJsonDictionary* report, int origin, bool) {
+    SkipLogScope skipLog;
     if (report == nullptr) return;
     over_rounds = flag(*report, "over_rounds");
     success = flag(*report, "success");
@@ -107,6 +134,7 @@ void CBattleReport::FillData(cs::CSJsonDictionary* report, int origin, bool) {
 }
 
 void CBattleReport::FillTeamMap(cs::CSJsonDictionary* report, const char* key, std::map<int, SBattleTeam>& team) {
+    SkipLogScope skipLog;
     if (report == nullptr || key == nullptr) return;
     DictPtr members(report->getSubDictionary(key));
     if (!members) return;
@@ -128,6 +156,7 @@ void CBattleReport::FillTeamMap(cs::CSJsonDictionary* report, const char* key, s
 }
 
 void CBattleReport::FillRoundsData(cs::CSJsonDictionary* roundsDict, int origin, bool side) {
+    SkipLogScope skipLog;
     DictPtr owned(roundsDict);
     if (!owned) return;
     int n = owned->getItemCount();
@@ -155,6 +184,7 @@ void CBattleReport::FillRoundsData(cs::CSJsonDictionary* roundsDict, int origin,
 }
 
 void CBattleReport::RetrieveSingleAtkInfo(cs::CSJsonDictionary* record, int side, SSingleAtkInfo& info) {
+    SkipLogScope skipLog;
     if (record == nullptr) return;
     fillTalks(*record, info.talks);
     info.atk = record->getItemIntValue("atk", 0) == side;

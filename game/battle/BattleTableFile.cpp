@@ -2,7 +2,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <climits>
 #include <cstdlib>
 
 #include "util/FileUtil.h"
@@ -22,12 +21,9 @@ std::vector<Cells> ReadRows(const char* path, size_t headerLines, size_t cellCou
     return rows;
 }
 
-int ToInt(const std::string& cell) {
-    long value = std::strtol(cell.c_str(), nullptr, 10);
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
-    return static_cast<int>(value);
-}
+// As the C library's atoi: the long result narrowed to int (values beyond
+// 32 bits wrap, so "2147483648" is bit 31 as a signed value).
+int ToInt(const std::string& cell) { return static_cast<int>(std::strtol(cell.c_str(), nullptr, 10)); }
 
 float ToFloat(const std::string& cell) {
     double value = std::atof(cell.c_str());

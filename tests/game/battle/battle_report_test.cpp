@@ -252,6 +252,7 @@ TEST(BattleReportTest, ReportDialogueLines) {
 }
 
 TEST(BattleReportTest, MalformedRoundsAreSkippedWithinTheirLists) {
+    testsupport::LogCapture log;
     // n = 4 members: "1" and "4" fit; "0" and "5" would fall outside the list.
     CBattleReport r = parse(R"({"rounds": {"1": [{"atk_pos": 1}, 5, "x", null, {"atk_pos": 2}],
                                            "0": [{"atk_pos": 9}], "5": [{"atk_pos": 9}],
@@ -268,6 +269,10 @@ TEST(BattleReportTest, MalformedRoundsAreSkippedWithinTheirLists) {
     EXPECT_TRUE(r.rounds[2].empty());
     ASSERT_EQ(r.rounds[3].size(), 2u);  // an object round: all-zero records
     EXPECT_EQ(r.rounds[3][0].atk_pos, 0);
+    EXPECT_EQ(log.count("battle report: skipped 2 entries"), 1u);  // one line per report
+    log.clear();
+    parse(R"({"rounds": {"1": [{"talk": {"1": {}}, "atk_status": {"8": []}}]}, "atk_team": {"0": {}}})");
+    EXPECT_FALSE(log.contains("battle report: skipped"));
 
     for (const char* json : {R"({"rounds": 5})", R"({"rounds": "x"})", R"({"rounds": null})", R"({"rounds": {}})",
                              R"({"rounds": {"a": [{}], "01": [{}]}})"}) {

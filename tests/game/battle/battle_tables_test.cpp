@@ -451,7 +451,7 @@ TEST_F(BattleTablesTest, DebuffRows) {
         "4\tpoison\tfx_poison\t2\t0\t0\t\t\t\n"
         "2\tdup\tfx_dup\t1\t0\t0\t\t\t\n"
         "8\tshort\tfx\t1\t0\t0\t\t\n"
-        "-2147483648\ttop\tfx_top\t1\t0\t0\t\t\t\r\n";
+        "2147483648\ttop\tfx_top\t1\t0\t0\t\t\t\r\n";
     m_dir.write("data/local/debuffconf.dat", text);
     DebuffConfig* db = DebuffConfig::sharedDb();
     db->reload();
@@ -466,7 +466,7 @@ TEST_F(BattleTablesTest, DebuffRows) {
     EXPECT_EQ(stun->extra3, "c");
     EXPECT_EQ(db->getDebuff(4)->type, 2);
     EXPECT_EQ(db->getDebuff(8), nullptr);
-    ASSERT_NE(db->getDebuff(INT_MIN), nullptr);  // bit 31 as a signed value
+    ASSERT_NE(db->getDebuff(INT_MIN), nullptr);  // bit 31 written unsigned reads as the signed value
     EXPECT_EQ(db->getDebuff(INT_MIN)->name, "top");
     EXPECT_EQ(db->getDebuff(0), nullptr);  // the header is not a row
 
