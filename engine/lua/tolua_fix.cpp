@@ -88,13 +88,13 @@ int toluafix_pushusertype_ccobject(lua_State* L, int uid, int* p_refid, void* pt
         return -1;
     }
     ensureUserType(L, type);
-    if (*p_refid == 0) {
-        *p_refid = uid;
-        pushRegistryTable(L, kPtrMap);
-        lua_pushlightuserdata(L, ptr);
-        lua_rawseti(L, -2, uid);
-        lua_pop(L, 1);
-    }
+    if (*p_refid == 0) *p_refid = uid;
+    // Recorded on every push: the object may carry an id from an earlier
+    // state that this one has never seen.
+    pushRegistryTable(L, kPtrMap);
+    lua_pushlightuserdata(L, ptr);
+    lua_rawseti(L, -2, *p_refid);
+    lua_pop(L, 1);
     rememberType(L, *p_refid, type);
     tolua_pushusertype(L, ptr, type);
     return 0;

@@ -191,4 +191,21 @@ TEST_F(LuaEngineTest, PushedObjectsAreOneUserdataUntilTheObjectDies) {
     widget->release();
 }
 
+TEST_F(LuaEngineTest, AnObjectPushedIntoAnEarlierStateIsStillClearedInANewOne) {
+    CCObject* object = new CCObject();
+    stack->pushCCObject(object, "CCObject");
+    CCScriptEngineManager::sharedManager()->removeScriptEngine();
+
+    engine = CCLuaEngine::defaultEngine();
+    CCScriptEngineManager::sharedManager()->setScriptEngine(engine);
+    stack = engine->getLuaStack();
+    L = stack->getLuaState();
+    stack->pushCCObject(object, "CCObject");
+    lua_setglobal(L, "held");
+    object->release();
+    lua_getglobal(L, "held");
+    EXPECT_EQ(*static_cast<void**>(lua_touserdata(L, -1)), nullptr);
+    lua_pop(L, 1);
+}
+
 }  // namespace
