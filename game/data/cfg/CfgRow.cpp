@@ -1,7 +1,6 @@
 #include "data/cfg/CfgRow.h"
 
 #include <cfloat>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -39,12 +38,7 @@ void forEachCfgRow(const std::string& text, size_t minCells,
     }
 }
 
-int cfgAtoi(const std::string& s) {
-    long v = std::strtol(s.c_str(), nullptr, 10);
-    if (v > INT_MAX) return INT_MAX;
-    if (v < INT_MIN) return INT_MIN;
-    return static_cast<int>(v);
-}
+int cfgAtoi(const std::string& s) { return std::atoi(s.c_str()); }
 
 float cfgAtof(const std::string& s) {
     double v = std::strtod(s.c_str(), nullptr);

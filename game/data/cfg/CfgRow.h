@@ -45,8 +45,9 @@ private:
 void forEachCfgRow(const std::string& text, size_t minCells,
                    const std::function<void(const CfgRow&)>& fn);
 
-// atoi semantics (leading blanks, sign, digits up to the first other
-// character, 0 for none) with the result clamped to the int range.
+// atoi: leading blanks, sign, digits up to the first other character, 0 for
+// none. Like the other table readers, a value past the int range wraps as
+// atoi does, so an unsigned 32-bit id keeps its bit pattern.
 int cfgAtoi(const std::string& s);
 // atof semantics as a float; out-of-range values clamp to the float range
 // and non-numbers ("nan", "inf") read as 0.
