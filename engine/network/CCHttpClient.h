@@ -1,0 +1,91 @@
+// Asynchronous HTTP on libcurl: one worker thread performs queued requests
+// one at a time; finished responses wait in a second queue until the main
+// thread dispatches them (the director's scheduler runs the dispatch every
+// frame once something was sent; tests call dispatchResponses directly).
+//
+// Threads:
+// - main thread: getInstance, destroyInstance, send, the setters, the
+//   dispatch, and every callback;
+// - worker thread: the transfers only. It sees plain copies of what send
+//   prepared and hands back plain results, so no engine object is ever
+//   retained, released or created off the main thread. The two queues
+//   are guarded by one mutex.
+//
+// TLS peer and host verification are always on; setSslCaFile names the
+// trusted roots (tests use a self-made authority), empty = system store.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CCHttpRequest.h"
+#include "CCHttpResponse.h"
+
+NS_CC_BEGIN
+class CCScheduler;
+NS_CC_END
+
+NS_CC_EXT_BEGIN
+
+class CCHttpClient : public cocos2d::CCObject {
+public:
+    // The shared client; the worker starts with it.
+    static CCHttpClient* getInstance();
+    // Stops the worker (aborting a transfer in progress), joins it and
+    // drops undispatched responses without calling them back. The next
+    // getInstance starts afresh.
+    static void destroyInstance();
+
+    // Queues the request (the client holds a reference until dispatch).
+    // Connect and read limits and the CA file are taken as they are now.
+    void send(CCHttpRequest* request);
+
+    // Seconds to establish the connection; applies to every later request.
+    void setTimeoutForConnect(int seconds) { m_nTimeoutForConnect = seconds; }
+    int getTimeoutForConnect() const { return m_nTimeoutForConnect; }
+    // Seconds for the whole transfer (default 60).
+    void setTimeoutForRead(int seconds) { m_nTimeoutForRead = seconds; }
+    int getTimeoutForRead() const { return m_nTimeoutForRead; }
+    void setSslCaFile(const std::string& path) { m_sSslCaFile = path; }
+    const std::string& getSslCaFile() const { return m_sSslCaFile; }
+
+    // Scheduler entry: dispatches what has arrived.
+    void dispatchResponseCallbacks(float dt);
+    // Calls back every response that has arrived so far, in arrival order.
+    // Returns how many were dispatched.
+    int dispatchResponses();
+    // Blocks until at least count responses wait for dispatch, or the bound
+    // passes; true when they are there. For tests and tools.
+    bool waitForResponses(size_t count, double boundSeconds);
+
+    ~CCHttpClient() override;
+
+private:
+    struct Job;
+    struct Result;
+
+    CCHttpClient();
+    void workerLoop();
+    void perform(const Job& job, Result& result);
+    void scheduleDispatch();
+    void stopWorker();
+
+    int m_nTimeoutForConnect = 30;
+    int m_nTimeoutForRead = 60;
+    std::string m_sSslCaFile;
+    cocos2d::CCScheduler* m_pScheduler = nullptr;   // retained while our dispatch is scheduled on it
+
+    std::mutex m_mutex;                   // guards the two queues and m_bQuit
+    std::condition_variable m_jobReady;   // worker waits for jobs
+    std::condition_variable m_resultReady;
+    std::deque<Job*> m_jobs;
+    std::deque<Result*> m_results;
+    bool m_bQuit = false;
+    std::thread m_worker;
+};
+
+NS_CC_EXT_END

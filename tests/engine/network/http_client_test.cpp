@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "CCDirector.h"
+#include "CCHttpClient.h"
+#include "CCScheduler.h"
+#include "LoopbackServer.h"
+#include "test_support.h"
+
+USING_NS_CC;
+USING_NS_CC_EXT;
+
+namespace {
+
+const double kBound = 20.0;   // generous: the worker is asked, never timed
+
+struct Seen {
+    std::string tag;
+    bool succeed;
+    int code;
+    std::string body;
+    std::string error;
+};
+
+class Recorder : public CCObject {
+public:
+    std::vector<Seen> seen;
+    void onResponse(CCHttpClient*, CCHttpResponse* response) {
+        const std::vector<char>* data = response->getResponseData();
+        seen.push_back({response->getHttpRequest()->getTag(), response->isSucceed(), response->getResponseCode(),
+                        std::string(data->begin(), data->end()), response->getErrorBuffer()});
+    }
+};
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override { recorder = new Recorder(); }
+    void TearDown() override {
+        CCHttpClient::destroyInstance();
+        recorder->release();
+        CCDirector::purgeSharedDirector();
+    }
+
+    CCHttpRequest* makeRequest(const std::string& url, CCHttpRequest::HttpRequestType type, const char* tag) {
+        auto* request = new CCHttpRequest();
+        request->setUrl(url.c_str());
+        request->setRequestType(type);
+        request->setTag(tag);
+        request->setResponseCallback(recorder, httpresponse_selector(Recorder::onResponse));
+        return request;
+    }
+    void sendAndRelease(CCHttpRequest* request) {
+        CCHttpClient::getInstance()->send(request);
+        request->release();
+    }
+    // Waits for the worker, then dispatches on this (the main) thread.
+    void deliver(size_t count) {
+        ASSERT_TRUE(CCHttpClient::getInstance()->waitForResponses(count, kBound));
+        CCHttpClient::getInstance()->dispatchResponses();
+    }
+
+    testsupport::LogCapture log;
+    Recorder* recorder = nullptr;
+};
+
+TEST_F(HttpClientTest, GetAndPostReachTheServerAndAnswerInOrder) {
+    LoopbackServer server;
+    std::string postBody, postType, postHeader;
+    server.server().Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("hi", "text/plain");
+    });
+    server.server().Post("/form", [&](const httplib::Request& req, httplib::Response& res) {
+        postBody = req.body;
+        postType = req.get_header_value("Content-Type");
+        postHeader = req.get_header_value("X-Probe");
+        res.set_content("{\"ok\":1}", "application/json");
+    });
+    server.start();
+
+    sendAndRelease(makeRequest(server.url("/hello"), CCHttpRequest::kHttpGet, "get"));
+    CCHttpRequest* post = makeRequest(server.url("/form"), CCHttpRequest::kHttpPost, "post");
+    const std::string body = std::string("a=1&b=two\0three", 15);
+    post->setRequestData(body.data(), static_cast<unsigned int>(body.size()));
+    post->setHeaders({"X-Probe: yes"});
+    sendAndRelease(post);
+    deliver(2);
+
+    ASSERT_EQ(recorder->seen.size(), 2u);
+    EXPECT_EQ(recorder->seen[0].tag, "get");
+    EXPECT_TRUE(recorder->seen[0].succeed);
+    EXPECT_EQ(recorder->seen[0].code, 200);
+    EXPECT_EQ(recorder->seen[0].body, "hi");
+    EXPECT_EQ(recorder->seen[1].tag, "post");
+    EXPECT_EQ(recorder->seen[1].body, "{\"ok\":1}");
+    EXPECT_EQ(postBody, body);   // whole body, zero byte included
+    EXPECT_EQ(postType, "application/x-www-form-urlencoded");
+    EXPECT_EQ(postHeader, "yes");
+}
+
+TEST_F(HttpClientTest, FailedTransfersEndCleanly) {
+    LoopbackServer server;
+    server.server().Get("/boom", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 500;
+        res.set_content("broken", "text/plain");
+    });
+    // Announces 100 bytes, sends 10, then hangs up.
+    server.server().Get("/cut", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(100, "application/json", [](size_t, size_t, httplib::DataSink& sink) {
+            sink.write("{\"code\":0,", 10);
+            return false;
+        });
+    });
+    server.start();
+    const int refusedPort = closedLoopbackPort();
+
+    struct Row {
+        const char* tag;
+        std::string url;
+        int code;
+    } rows[] = {
+        {"status 500", server.url("/boom"), 500},
+        {"cut", server.url("/cut"), 200},
+        {"refused", "http://127.0.0.1:" + std::to_string(refusedPort) + "/", 0},
+    };
+    for (const Row& row : rows) sendAndRelease(makeRequest(row.url, CCHttpRequest::kHttpGet, row.tag));
+    deliver(3);
+
+    ASSERT_EQ(recorder->seen.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(rows[i].tag);
+        EXPECT_EQ(recorder->seen[i].tag, rows[i].tag);
+        EXPECT_FALSE(recorder->seen[i].succeed);
+        EXPECT_EQ(recorder->seen[i].code, rows[i].code);
+        EXPECT_FALSE(recorder->seen[i].error.empty());
+    }
+    EXPECT_EQ(recorder->seen[0].body, "broken");
+}
+
+TEST_F(HttpClientTest, ResponsesWaitForTheMainThreadDispatch) {
+    LoopbackServer server;
+    server.server().Get("/x", [](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); });
+    server.start();
+
+    sendAndRelease(makeRequest(server.url("/x"), CCHttpRequest::kHttpGet, "x"));
+    ASSERT_TRUE(CCHttpClient::getInstance()->waitForResponses(1, kBound));
+    EXPECT_TRUE(recorder->seen.empty());   // nothing runs on the worker
+    // A timer's first tick only starts its clock; the second one fires.
+    for (int frame = 0; frame < 2; ++frame) CCDirector::sharedDirector()->getScheduler()->update(1.f / 60);
+    ASSERT_EQ(recorder->seen.size(), 1u);
+    EXPECT_EQ(recorder->seen[0].body, "x");
+}
+
+// A target that says when it dies.
+class Watched : public Recorder {
+public:
+    explicit Watched(bool* dead) : m_dead(dead) {}
+    ~Watched() override { *m_dead = true; }
+
+private:
+    bool* m_dead;
+};
+
+TEST_F(HttpClientTest, TargetStaysAliveUntilItsResponseIsDispatched) {
+    LoopbackServer server;
+    server.server().Get("/x", [](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); });
+    server.start();
+
+    bool dead = false;
+    auto* lonely = new Watched(&dead);
+    auto* request = new CCHttpRequest();
+    request->setUrl(server.url("/x").c_str());
+    request->setRequestType(CCHttpRequest::kHttpGet);
+    request->setResponseCallback(lonely, httpresponse_selector(Recorder::onResponse));
+    CCHttpClient::getInstance()->send(request);
+    request->release();
+    lonely->release();   // the request still holds it
+    ASSERT_TRUE(CCHttpClient::getInstance()->waitForResponses(1, kBound));
+    EXPECT_FALSE(dead);
+    EXPECT_EQ(CCHttpClient::getInstance()->dispatchResponses(), 1);
+    EXPECT_TRUE(dead);   // request and response let go of it
+}
+
+TEST_F(HttpClientTest, DestroyStopsATransferInFlightWithoutCallingBack) {
+    LoopbackServer server;
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool arrived = false, released = false;
+    server.server().Get("/hang", [&](const httplib::Request&, httplib::Response& res) {
+        std::unique_lock<std::mutex> lock(mutex);
+        arrived = true;
+        cv.notify_all();
+        cv.wait_for(lock, std::chrono::seconds(60), [&] { return released; });
+        res.set_content("late", "text/plain");
+    });
+    server.start();
+
+    sendAndRelease(makeRequest(server.url("/hang"), CCHttpRequest::kHttpGet, "hang"));
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(20), [&] { return arrived; }));
+    }
+    CCHttpClient::destroyInstance();   // must not wait for the server
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+    }
+    cv.notify_all();
+    EXPECT_TRUE(recorder->seen.empty());
+}
+
+TEST_F(HttpClientTest, TimeoutSettingsApplyToLaterRequests) {
+    CCHttpClient* client = CCHttpClient::getInstance();
+    EXPECT_EQ(client->getTimeoutForRead(), 60);
+    client->setTimeoutForConnect(10);
+    EXPECT_EQ(client->getTimeoutForConnect(), 10);
+}
+
+// --- TLS -----------------------------------------------------------------------
+
+// A self-signed certificate for 127.0.0.1 that is its own authority.
+void writeSelfSignedPair(const std::string& certPath, const std::string& keyPath) {
+    EVP_PKEY* key = EVP_RSA_gen(2048);
+    X509* cert = X509_new();
+    X509_set_version(cert, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
+                               -1, 0);
+    X509_set_issuer_name(cert, name);
+    X509V3_CTX ctx;
+    X509V3_set_ctx_nodb(&ctx);
+    X509V3_set_ctx(&ctx, cert, cert, nullptr, nullptr, 0);
+    const char* exts[][2] = {{"basicConstraints", "critical,CA:TRUE"}, {"subjectAltName", "IP:127.0.0.1"}};
+    for (auto& e : exts) {
+        X509_EXTENSION* ext = X509V3_EXT_conf(nullptr, &ctx, e[0], e[1]);
+        X509_add_ext(cert, ext, -1);
+        X509_EXTENSION_free(ext);
+    }
+    X509_sign(cert, key, EVP_sha256());
+    FILE* f = std::fopen(certPath.c_str(), "w");
+    PEM_write_X509(f, cert);
+    std::fclose(f);
+    f = std::fopen(keyPath.c_str(), "w");
+    PEM_write_PrivateKey(f, key, nullptr, nullptr, 0, nullptr, nullptr);
+    std::fclose(f);
+    X509_free(cert);
+    EVP_PKEY_free(key);
+}
+
+TEST_F(HttpClientTest, TlsPeerIsVerifiedAgainstTheConfiguredAuthority) {
+    testsupport::TempDir dir;
+    const std::string cert = dir.path() + "/cert.pem", key = dir.path() + "/key.pem";
+    writeSelfSignedPair(cert, key);
+    LoopbackServer server(cert, key);
+    server.server().Get("/secure", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("sealed", "text/plain");
+    });
+    server.start();
+
+    // Unknown authority: refused.
+    sendAndRelease(makeRequest(server.url("/secure"), CCHttpRequest::kHttpGet, "untrusted"));
+    deliver(1);
+    // The test authority configured: accepted.
+    CCHttpClient::getInstance()->setSslCaFile(cert);
+    sendAndRelease(makeRequest(server.url("/secure"), CCHttpRequest::kHttpGet, "trusted"));
+    deliver(1);
+
+    ASSERT_EQ(recorder->seen.size(), 2u);
+    EXPECT_FALSE(recorder->seen[0].succeed);
+    EXPECT_TRUE(recorder->seen[1].succeed);
+    EXPECT_EQ(recorder->seen[1].body, "sealed");
+}
+
+}  // namespace
