@@ -1,0 +1,116 @@
+#include "net/RequestServices.h"
+
+#include <ctime>
+
+#include "CCLog.h"
+#include "CCLuaEngine.h"
+#include "net/NetworkDetector.h"
+#include "script/ScriptCall.h"
+
+USING_NS_CC;
+
+namespace {
+
+RequestServices s_default;
+RequestServices* s_current = &s_default;
+
+// One line per stand-in call, so a missing service is visible in the log.
+void standIn(const char* what) { CCLog("request services: %s (not connected yet)", what); }
+
+CCLuaEngine* luaEngine() {
+    return dynamic_cast<CCLuaEngine*>(CCScriptEngineManager::sharedManager()->getScriptEngine());
+}
+
+}  // namespace
+
+RequestServices* GetRequestServices() { return s_current; }
+
+void SetRequestServices(RequestServices* services) { s_current = services ? services : &s_default; }
+
+int RequestServices::uid() {
+    standIn("uid");
+    return 0;
+}
+
+std::string RequestServices::openId() {
+    standIn("open id");
+    return "";
+}
+
+std::string RequestServices::authKey() {
+    standIn("auth key");
+    return "";
+}
+
+unsigned long long RequestServices::authTime() {
+    standIn("auth time");
+    return 0;
+}
+
+std::string RequestServices::feedbackUrl() {
+    standIn("feedback address");
+    return "";
+}
+
+int RequestServices::serverId() {
+    standIn("server id");
+    return 0;
+}
+
+int RequestServices::networkType() { return NetworkDetector::detectNetworkType(); }
+
+long long RequestServices::deviceTime() { return static_cast<long long>(std::time(nullptr)); }
+
+void RequestServices::showToast(const char* text, const ccColor3B& colour) {
+    CCLog("request services: toast \"%s\" (%d,%d,%d) (not connected yet)", text ? text : "", colour.r, colour.g,
+          colour.b);
+}
+
+void RequestServices::startLoading() { standIn("loading spinner on"); }
+
+void RequestServices::stopLoading() { standIn("loading spinner off"); }
+
+void RequestServices::openMessageBox(int mode, const char* text, CCObject*, SEL_MessageBoxOk, void*) {
+    CCLog("request services: message box %d \"%s\" (not connected yet)", mode, text ? text : "");
+}
+
+void RequestServices::setGiftBadge(bool) { standIn("gift badge"); }
+
+void RequestServices::setHookBadge(bool) { standIn("idle-reward badge"); }
+
+void RequestServices::setSevenDaysBadge(bool) { standIn("seven-days badge"); }
+
+void RequestServices::setDailyTaskBadge(bool) { standIn("daily-task badge"); }
+
+void RequestServices::setServerTime(long long seconds) {
+    CCLog("request services: server time %lld (not connected yet)", seconds);
+}
+
+bool RequestServices::isLoginOutOfDate() {
+    standIn("login day check");
+    return false;
+}
+
+void RequestServices::markLoginDateDigital() { standIn("login day mark"); }
+
+bool RequestServices::hasServerLoginDay() {
+    standIn("login day known");
+    return false;
+}
+
+void RequestServices::showServerError(int code, const char* desc) {
+    CCLuaEngine* engine = luaEngine();
+    if (engine) engine->executeString("require ('ceremony/error_msg')");
+    executeVoidFunc("ErrorMsgPromptAPI", "ds", code, desc);
+}
+
+void RequestServices::callScriptHandler(int handler, const std::string& text) {
+    CCLuaEngine* engine = luaEngine();
+    if (engine) engine->executeNetworkCallback(handler, text);
+}
+
+void RequestServices::releaseScriptHandler(int handler) {
+    if (!handler) return;
+    CCScriptEngineProtocol* engine = CCScriptEngineManager::sharedManager()->getScriptEngine();
+    if (engine) engine->removeScriptHandler(handler);
+}

@@ -1,0 +1,582 @@
+// The game-server request layer against a loopback game server.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "../../engine/network/LoopbackServer.h"
+#include "AppExit.h"
+#include "CCDirector.h"
+#include "CCHttpClient.h"
+#include "CCScheduler.h"
+#include "FakeRequestServices.h"
+#include "net/Base64.h"
+#include "net/CSJsonDictionary.h"
+#include "net/MessageMgr.h"
+#include "test_support.h"
+
+USING_NS_CC;
+using cocos2d::extension::CCHttpClient;
+
+namespace {
+
+const double kBound = 20.0;   // generous: the worker is asked, never timed
+
+// Canned replies in order; "$ACT" and "$MOD" in a reply become the request's own.
+class GameServer {
+public:
+    struct Seen {
+        std::string method, path, body;
+        httplib::Params params;
+    };
+
+    GameServer() {
+        auto handle = [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_seen.push_back({req.method, req.path, req.body, req.params});
+            std::pair<int, std::string> reply{200, "{\"code\":0}"};
+            if (!m_replies.empty()) {
+                reply = m_replies.front();
+                m_replies.pop_front();
+            }
+            replace(reply.second, "$ACT", req.get_param_value("act"));
+            replace(reply.second, "$MOD", req.get_param_value("mod"));
+            res.status = reply.first;
+            res.set_content(reply.second, "application/json");
+        };
+        m_server.server().Post("/game", handle);
+        m_server.server().Get("/game", handle);
+        m_server.server().Get("/feedback", handle);
+        m_server.start();
+    }
+    void reply(const std::string& body, int status = 200) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_replies.push_back({status, body});
+    }
+    std::vector<Seen> seen() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_seen;
+    }
+    std::string url(const char* path = "/game") const { return m_server.url(path); }
+
+private:
+    static void replace(std::string& text, const std::string& what, const std::string& with) {
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+            text.replace(at, what.size(), with);
+    }
+    LoopbackServer m_server;
+    std::mutex m_mutex;
+    std::vector<Seen> m_seen;
+    std::deque<std::pair<int, std::string>> m_replies;
+};
+
+class Requester : public CCObject {
+public:
+    struct Got {
+        int code;
+        bool netError;
+        std::string text;
+    };
+    std::vector<Got> got;
+    void onReply(cs::CSJsonDictionary* reply) {
+        got.push_back({reply->getItemIntValue("code", -1), CMessageMgr::IsNetError(reply), reply->getDescription()});
+    }
+};
+
+std::string packed(const std::string& json) {
+    uLongf size = compressBound(json.size());
+    std::string out(size, '\0');
+    compress(reinterpret_cast<Bytef*>(&out[0]), &size, reinterpret_cast<const Bytef*>(json.data()), json.size());
+    out.resize(size);
+    return base64_encode(reinterpret_cast<const unsigned char*>(out.data()), out.size());
+}
+
+class MessageMgrTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        unsetenv("CLIENT_REQUEST_SECRET");
+        SetRequestServices(&fake);
+        mgr = CMessageMgr::GetNewInst(true);
+        requester = new Requester();
+        other = new Requester();
+    }
+    void TearDown() override {
+        CCHttpClient::destroyInstance();
+        mgr->release();
+        requester->release();
+        other->release();
+        CCDirector::purgeSharedDirector();
+        SetRequestServices(nullptr);
+        AppExit::setFinalExit(nullptr);
+    }
+
+    void post(const std::string& act = "occupy", const std::string& mod = "mine", const std::string& args = "{}",
+              Requester* who = nullptr) {
+        mgr->RequestPost(server.url().c_str(), act, mod, args, who ? who : requester,
+                         msgcallback_selector(Requester::onReply));
+    }
+    // Waits for the worker, then runs the main-thread dispatch.
+    void pump(size_t count = 1) {
+        ASSERT_TRUE(CCHttpClient::getInstance()->waitForResponses(count, kBound));
+        CCHttpClient::getInstance()->dispatchResponses();
+    }
+    // Two frames of the scheduler: a new timer's first tick only starts its clock.
+    void step() {
+        for (int frame = 0; frame < 2; ++frame) CCDirector::sharedDirector()->getScheduler()->update(1.f / 46);
+    }
+
+    testsupport::LogCapture log;
+    FakeRequestServices fake;
+    GameServer server;
+    CMessageMgr* mgr = nullptr;
+    Requester* requester = nullptr;
+    Requester* other = nullptr;
+};
+
+// --- the form body --------------------------------------------------------------
+
+TEST_F(MessageMgrTest, BodyAndSignatureForKnownLoginValuesAndTime) {
+    EXPECT_EQ(mgr->generateSignature(1700000000), "978d7965fa");
+    const std::string args = "{\"id\": 3,\n\"pos\": 2}";
+    post("occupy", "mine", args);
+    pump();
+
+    ASSERT_EQ(server.seen().size(), 1u);
+    const GameServer::Seen seen = server.seen()[0];
+    EXPECT_EQ(seen.method, "POST");
+    EXPECT_EQ(seen.body,
+              "seq=1&uid=1001&openid=open+id%2B1&act=occupy&auth_key=k%26y&auth_time=1700000000123&mod=mine"
+              "&args=%7B%22id%22%3A+3%2C%0A%22pos%22%3A+2%7D&sig=978d7965fa&stime=1700000000");
+    // The server reads back exactly what was meant.
+    EXPECT_EQ(seen.params.find("args")->second, args);
+    EXPECT_EQ(seen.params.find("openid")->second, "open id+1");
+
+    setenv("CLIENT_REQUEST_SECRET", "other", 1);
+    EXPECT_EQ(mgr->generateSignature(1700000000), "a424acddef");
+    unsetenv("CLIENT_REQUEST_SECRET");
+}
+
+TEST_F(MessageMgrTest, LongArgumentsAreSentWhole) {
+    const std::string args = "{\"text\":\"" + std::string(5000, 'x') + "\"}";
+    post("say", "chat", args);
+    pump();
+    ASSERT_EQ(server.seen().size(), 1u);
+    EXPECT_EQ(server.seen()[0].params.find("args")->second, args);
+    EXPECT_EQ(server.seen()[0].params.find("stime")->second, "1700000000");
+}
+
+TEST_F(MessageMgrTest, SequenceAdvancesForForegroundPostsOnly) {
+    post();
+    pump();
+    mgr->RequestGet(server.url().c_str(), requester, msgcallback_selector(Requester::onReply));
+    pump();
+    mgr->RequestPostBackground(server.url().c_str(), "poll", "city", "{}", other,
+                               msgcallback_selector(Requester::onReply));
+    pump();
+    post();
+    pump();
+
+    std::vector<GameServer::Seen> seen = server.seen();
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].params.find("seq")->second, "1");
+    EXPECT_EQ(seen[1].method, "GET");
+    EXPECT_TRUE(seen[1].body.empty());
+    EXPECT_EQ(seen[2].params.find("seq")->second, "1");   // background
+    EXPECT_EQ(seen[3].params.find("seq")->second, "2");
+    EXPECT_EQ(mgr->getSequence(), 2);
+}
+
+// --- dropped calls ------------------------------------------------------------------
+
+TEST_F(MessageMgrTest, BusyManagerDropsTheCallAndTellsItsRequesterNextFrame) {
+    post();
+    post("occupy", "mine", "{}", other);   // dropped: the first is open
+    EXPECT_TRUE(other->got.empty());       // never from inside its own call
+    EXPECT_TRUE(fake.boxes.empty());
+    EXPECT_TRUE(fake.toasts.empty());
+
+    pump();
+    step();
+    ASSERT_EQ(requester->got.size(), 1u);
+    EXPECT_EQ(requester->got[0].code, 0);
+    ASSERT_EQ(other->got.size(), 1u);
+    EXPECT_TRUE(other->got[0].netError);
+    EXPECT_EQ(server.seen().size(), 1u);
+    EXPECT_EQ(fake.loadingStarts, 1);
+    EXPECT_EQ(fake.loadingStops, 1);
+
+    post("next", "mine");   // idle again: goes through
+    pump();
+    EXPECT_EQ(server.seen().size(), 2u);
+    EXPECT_EQ(requester->got.size(), 2u);
+}
+
+TEST_F(MessageMgrTest, NoNetworkShowsTheToastAndDropsTheCall) {
+    fake.network = 0;
+    post();
+    mgr->RequestPost2(server.url().c_str(), "get", "bag", "{}", 41);
+    ASSERT_EQ(fake.toasts.size(), 2u);
+    EXPECT_EQ(fake.toasts[0], "E_STR_NET_ABNORMAL|230,45,40");
+    EXPECT_EQ(fake.loadingStarts, 0);
+    EXPECT_TRUE(mgr->isIdle());
+
+    step();
+    ASSERT_EQ(requester->got.size(), 1u);
+    EXPECT_TRUE(requester->got[0].netError);
+    ASSERT_EQ(fake.scriptCalls.size(), 1u);
+    EXPECT_EQ(fake.scriptCalls[0].handler, 41);
+    EXPECT_NE(fake.scriptCalls[0].text.find("\"net_error\" : 1"), std::string::npos);
+    EXPECT_EQ(fake.released, std::vector<int>{41});
+    EXPECT_TRUE(fake.boxes.empty());   // the toast was the one message
+    EXPECT_TRUE(server.seen().empty());
+}
+
+TEST_F(MessageMgrTest, ManagerWithoutFeedbackSkipsNetworkCheckAndSpinner) {
+    CMessageMgr* quiet = CMessageMgr::GetNewInst(false);
+    fake.network = 0;
+    quiet->RequestPost(server.url().c_str(), "get", "replay", "{}", requester,
+                       msgcallback_selector(Requester::onReply));
+    pump();
+    EXPECT_EQ(requester->got.size(), 1u);
+    EXPECT_TRUE(fake.toasts.empty());
+    EXPECT_EQ(fake.loadingStarts + fake.loadingStops, 0);
+    quiet->release();
+}
+
+// --- reply decoding ---------------------------------------------------------------
+
+TEST_F(MessageMgrTest, CompressedAndPlainRepliesDecodeTheSame) {
+    const std::string json = "{\"code\":0,\"data\":{\"gold\":-12,\"mines\":[1,2,3]},\"serverTime\":1700000100}";
+    cs::CSJsonDictionary* plain = mgr->decodeResponse(json);
+    cs::CSJsonDictionary* compressed = mgr->decodeResponse("{\"code\":9,\"resp\":\"" + packed(json) + "\"}");
+    EXPECT_EQ(plain->getDescription(), compressed->getDescription());
+    delete plain;
+    delete compressed;
+
+    // A shorter reply after a longer one is read at its own length.
+    cs::CSJsonDictionary* longer = mgr->decodeResponse("{\"resp\":\"" + packed("{\"code\":0,\"pad\":\"" +
+                                                                              std::string(300, 'p') + "\"}") + "\"}");
+    delete longer;
+    cs::CSJsonDictionary* shorter = mgr->decodeResponse("{\"resp\":\"" + packed("{\"code\":5}") + "\"}");
+    EXPECT_EQ(shorter->getDescription(), "{\n   \"code\" : 5\n}\n");
+    delete shorter;
+
+    // And end to end.
+    server.reply("{\"resp\":\"" + packed(json) + "\"}");
+    post();
+    pump();
+    ASSERT_EQ(requester->got.size(), 1u);
+    EXPECT_NE(requester->got[0].text.find("\"gold\" : -12"), std::string::npos);
+}
+
+TEST_F(MessageMgrTest, MalformedRepliesAreAClearFailure) {
+    const std::string tooLarge = "{\"x\":\"" + std::string(CMessageMgr::kReplyBufferSize, 'a') + "\"}";
+    struct Row {
+        const char* what;
+        std::string body;
+        int code;
+    } rows[] = {
+        {"not JSON", "<html>oops</html>", -1},
+        {"cut JSON", "{\"code\":0,\"data\":{\"go", -1},
+        {"zero byte inside", std::string("{\"code\":0}\0{", 12), -1},
+        {"resp not Base64", "{\"resp\":\"@@@@\"}", 1},
+        {"resp Base64 then garbage", "{\"resp\":\"" + packed("{\"code\":0}") + "!!\"}", 1},
+        {"resp not zlib", "{\"resp\":\"Zm9vYmFy\"}", 1},
+        {"resp cut zlib", "{\"resp\":\"" + packed("{\"code\":0,\"a\":[1,2,3,4,5]}").substr(0, 16) + "\"}", 1},
+        {"resp not a string", "{\"resp\":17}", 1},
+        {"resp empty", "{\"resp\":\"\"}", 1},
+        {"resp inflates to nothing", "{\"resp\":\"" + packed("") + "\"}", 1},
+        {"resp larger than the buffer", "{\"resp\":\"" + packed(tooLarge) + "\"}", 1},
+        {"resp inflates to a zero byte", "{\"resp\":\"" + packed(std::string("{\"code\":0}\0x", 12)) + "\"}", -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        cs::CSJsonDictionary* reply = mgr->decodeResponse(row.body);
+        ASSERT_NE(reply, nullptr);
+        EXPECT_EQ(reply->getItemIntValue("code", -1), row.code);
+        EXPECT_FALSE(reply->isKeyValidate("data"));
+        delete reply;
+    }
+    EXPECT_GE(log.count("Uncompress failed."), 6u);
+}
+
+// --- reply codes ------------------------------------------------------------------
+
+TEST_F(MessageMgrTest, ReplyCodesTakeTheirPaths) {
+    int exits = 0, status = 0;
+    AppExit::setFinalExit([&](int s) { ++exits, status = s; });
+
+    struct Row {
+        const char* reply;
+        bool called;
+        size_t boxes;
+        const char* boxText;
+        bool okEnds;
+        int errorCode;   // 0: none expected
+        const char* errorDesc;
+    } rows[] = {
+        {"{\"code\":0}", true, 0, "", false, 0, ""},
+        {"{\"code\":2,\"have_gift\":1,\"serverTime\":5}", false, 1, CMessageMgr::kServerRestartedText, false, 0, ""},
+        {"{\"code\":4}", false, 1, "E_STR_NET_RELOGIN", true, 0, ""},
+        {"{\"code\":17,\"desc\":\"no gold\"}", true, 0, "", false, 17, "no gold"},
+        {"{\"data\":1}", true, 0, "", false, -1, "(null)"},
+        {"not json at all", true, 0, "", false, -1, "(null)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.reply);
+        fake.boxes.clear();
+        fake.serverErrors.clear();
+        fake.badges.clear();
+        fake.serverTimes.clear();
+        requester->got.clear();
+        server.reply(row.reply);
+        post();
+        pump();
+        EXPECT_EQ(requester->got.size(), row.called ? 1u : 0u);
+        EXPECT_EQ(fake.badges.size(), row.called ? 1u : 0u);
+        ASSERT_EQ(fake.boxes.size(), row.boxes);
+        if (row.boxes) {
+            EXPECT_EQ(fake.boxes[0].mode, 0);
+            EXPECT_EQ(fake.boxes[0].text, row.boxText);
+            exits = 0;
+            fake.boxes[0].ok();
+            EXPECT_EQ(exits, row.okEnds ? 1 : 0);
+            if (row.okEnds) EXPECT_EQ(status, -1);
+        }
+        if (row.errorCode) {
+            ASSERT_EQ(fake.serverErrors.size(), 1u);
+            EXPECT_EQ(fake.serverErrors[0].first, row.errorCode);
+            EXPECT_EQ(fake.serverErrors[0].second, row.errorDesc);
+        } else {
+            EXPECT_TRUE(fake.serverErrors.empty());
+        }
+        EXPECT_TRUE(fake.serverTimes.empty());
+        EXPECT_TRUE(mgr->isIdle());
+    }
+}
+
+TEST_F(MessageMgrTest, BadgesAndServerTimeComeFromForegroundRepliesOnly) {
+    server.reply("{\"code\":0,\"have_gift\":1,\"have_hung\":0,\"finished_seven\":1,\"finished_task\":\"1\","
+                 "\"serverTime\":1700000500}");
+    post();
+    pump();
+    server.reply("{\"code\":0}");
+    post();
+    pump();
+    server.reply("{\"code\":0,\"serverTime\":0}");
+    post();
+    pump();
+    server.reply("{\"code\":0,\"act\":\"$ACT\",\"mod\":\"$MOD\",\"have_gift\":1,\"serverTime\":1700000900}");
+    mgr->RequestPostBackground(server.url().c_str(), "poll", "city", "{}", other,
+                               msgcallback_selector(Requester::onReply));
+    pump();
+
+    ASSERT_EQ(fake.badges.size(), 3u);
+    EXPECT_EQ(fake.badges[0], (std::array<bool, 4>{true, false, true, false}));
+    EXPECT_EQ(fake.badges[1], (std::array<bool, 4>{false, false, false, false}));
+    EXPECT_EQ(fake.serverTimes, std::vector<long long>{1700000500});
+    EXPECT_EQ(other->got.size(), 1u);
+}
+
+TEST_F(MessageMgrTest, DayCheckAppliesOnlyAfterARealLoginDay) {
+    int exits = 0;
+    AppExit::setFinalExit([&](int) { ++exits; });
+    fake.outOfDate = true;   // the start-up day differs from the server's
+    post();
+    pump();
+    EXPECT_EQ(requester->got.size(), 1u);
+    EXPECT_TRUE(fake.boxes.empty());
+
+    fake.serverLoginDay = true;   // the game-login reply marked a real day
+    post();
+    pump();
+    EXPECT_EQ(requester->got.size(), 1u);
+    EXPECT_EQ(fake.marks, 1);
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(fake.boxes[0].text, "E_STR_LOGIN_OUT_OF_DATE");
+    EXPECT_TRUE(fake.badges.size() == 1u && fake.serverTimes.empty());
+    fake.boxes[0].ok();
+    EXPECT_EQ(exits, 1);
+}
+
+// --- transfer failures ---------------------------------------------------------------
+
+TEST_F(MessageMgrTest, TransferFailuresShowOneMessageAndFreeTheRequester) {
+    const int refused = closedLoopbackPort();
+    struct Row {
+        const char* what;
+        int status;
+        std::string url;
+    } rows[] = {
+        {"status 500", 500, server.url()},
+        {"refused", 200, "http://127.0.0.1:" + std::to_string(refused) + "/game"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fake.boxes.clear();
+        requester->got.clear();
+        if (row.status != 200) server.reply("{\"code\":0,\"serverTime\":99}", row.status);
+        mgr->RequestPost(row.url.c_str(), "harvest", "farm", "{}", requester,
+                         msgcallback_selector(Requester::onReply));
+        pump();
+        ASSERT_EQ(fake.boxes.size(), 1u);
+        EXPECT_EQ(fake.boxes[0].text, "E_STR_NET_ABNORMAL");
+        EXPECT_EQ(fake.boxes[0].target, nullptr);
+        ASSERT_EQ(requester->got.size(), 1u);
+        EXPECT_TRUE(requester->got[0].netError);
+        EXPECT_TRUE(mgr->isIdle());
+    }
+    EXPECT_TRUE(fake.badges.empty());
+    EXPECT_TRUE(fake.serverTimes.empty());
+    EXPECT_TRUE(fake.serverErrors.empty());
+    EXPECT_EQ(fake.loadingStarts, fake.loadingStops);
+}
+
+TEST_F(MessageMgrTest, ReplyCutInTheMiddleEndsCleanly) {
+    LoopbackServer cutting;
+    cutting.server().Post("/game", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(200, "application/json", [](size_t, size_t, httplib::DataSink& sink) {
+            sink.write("{\"code\":0,\"da", 13);
+            return false;
+        });
+    });
+    cutting.start();
+    mgr->RequestPost2(cutting.url("/game").c_str(), "get", "bag", "{}", 7);
+    pump();
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    ASSERT_EQ(fake.scriptCalls.size(), 1u);
+    EXPECT_NE(fake.scriptCalls[0].text.find("net_error"), std::string::npos);
+    EXPECT_EQ(fake.released, std::vector<int>{7});
+    EXPECT_TRUE(mgr->isIdle());
+}
+
+// --- script handlers ----------------------------------------------------------------
+
+TEST_F(MessageMgrTest, ScriptHandlerGetsTheReplyTextAndIsReleasedOnce) {
+    server.reply("{\"code\":0,\"n\":1}");
+    mgr->RequestPost2(server.url().c_str(), "get", "bag", "{}", 5);
+    pump();
+    ASSERT_EQ(fake.scriptCalls.size(), 1u);
+    EXPECT_EQ(fake.scriptCalls[0].handler, 5);
+    EXPECT_EQ(fake.scriptCalls[0].text, "{\n   \"code\" : 0,\n   \"n\" : 1\n}\n");
+    EXPECT_EQ(fake.released, std::vector<int>{5});
+}
+
+TEST_F(MessageMgrTest, HandlerThatSendsAgainKeepsItsNewHandler) {
+    fake.onScriptCall = [&](int handler) {
+        if (handler == 5) mgr->RequestPost2(server.url().c_str(), "get", "more", "{}", 6);
+    };
+    mgr->RequestPost2(server.url().c_str(), "get", "bag", "{}", 5);
+    pump();
+    EXPECT_EQ(fake.released, std::vector<int>{5});   // the called one, once
+    EXPECT_FALSE(mgr->isIdle());
+    pump();
+    ASSERT_EQ(fake.scriptCalls.size(), 2u);
+    EXPECT_EQ(fake.scriptCalls[1].handler, 6);
+    EXPECT_EQ(fake.released, (std::vector<int>{5, 6}));
+}
+
+// --- background requests ----------------------------------------------------------------
+
+TEST_F(MessageMgrTest, BackgroundRepliesReachTheirOwnCallbacks) {
+    const char* echo = "{\"code\":0,\"act\":\"$ACT\",\"mod\":\"$MOD\"}";
+    for (int i = 0; i < 4; ++i) server.reply(echo);
+    mgr->RequestPostBackground(server.url().c_str(), "poll", "city", "{}", requester,
+                               msgcallback_selector(Requester::onReply));
+    mgr->RequestPostBackground2(server.url().c_str(), "status", "mine", "{}", 31);
+    // Two open with the same act and mod: neither is lost.
+    mgr->RequestPostBackground2(server.url().c_str(), "news", "chat", "{}", 32);
+    mgr->RequestPostBackground2(server.url().c_str(), "news", "chat", "{}", 33);
+    EXPECT_TRUE(mgr->isIdle());
+    pump(4);
+
+    ASSERT_EQ(requester->got.size(), 1u);
+    EXPECT_NE(requester->got[0].text.find("\"act\" : \"poll\""), std::string::npos);
+    ASSERT_EQ(fake.scriptCalls.size(), 3u);
+    EXPECT_EQ(fake.scriptCalls[0].handler, 31);
+    EXPECT_NE(fake.scriptCalls[0].text.find("\"mod\" : \"mine\""), std::string::npos);
+    EXPECT_EQ(fake.scriptCalls[1].handler, 32);
+    EXPECT_EQ(fake.scriptCalls[2].handler, 33);
+    EXPECT_EQ(fake.released, (std::vector<int>{31, 32, 33}));
+    EXPECT_EQ(fake.loadingStarts, 0);
+}
+
+TEST_F(MessageMgrTest, BackgroundFailuresAndStrayRepliesAreDroppedQuietly) {
+    server.reply("{}", 500);
+    server.reply("{\"code\":0}");   // no act, no mod
+    server.reply("{\"code\":0,\"act\":\"$ACT\",\"mod\":\"$MOD\"}");
+    mgr->RequestPostBackground2(server.url().c_str(), "poll", "city", "{}", 51);
+    mgr->RequestPostBackground2(server.url().c_str(), "poll", "city", "{}", 52);
+    mgr->RequestPostBackground2(server.url().c_str(), "poll", "city", "{}", 53);
+    pump(3);
+    EXPECT_TRUE(log.contains("BackgroundResponseCb failed."));
+    // The failed and the unroutable ones are forgotten; the last reply
+    // reaches its own handler, not a stale one.
+    ASSERT_EQ(fake.scriptCalls.size(), 1u);
+    EXPECT_EQ(fake.scriptCalls[0].handler, 53);
+    EXPECT_EQ(fake.released, (std::vector<int>{51, 52, 53}));
+    EXPECT_TRUE(fake.boxes.empty());
+}
+
+// --- feedback --------------------------------------------------------------------------
+
+TEST_F(MessageMgrTest, FeedbackSendsTheEncodedContentAndTellsItsHandler) {
+    fake.feedbackUrlValue = server.url("/feedback");
+    mgr->RequestGetFeedBackScriptHandler("slow & laggy?", 61);
+    pump();
+    ASSERT_EQ(server.seen().size(), 1u);
+    const GameServer::Seen seen = server.seen()[0];
+    EXPECT_EQ(seen.method, "GET");
+    EXPECT_EQ(seen.params.find("sid")->second, "12");
+    EXPECT_EQ(seen.params.find("openid")->second, "open id+1");
+    EXPECT_EQ(seen.params.find("content")->second, "\"c2xvdyAmIGxhZ2d5Pw==\"");
+    ASSERT_EQ(fake.scriptCalls.size(), 1u);
+    EXPECT_EQ(fake.scriptCalls[0].handler, 61);
+    EXPECT_EQ(fake.released, std::vector<int>{61});
+}
+
+TEST_F(MessageMgrTest, FeedbackWhileARequestIsOpenLeavesThatRequestAlone) {
+    fake.feedbackUrlValue = server.url("/feedback");
+    post();
+    mgr->RequestGetFeedBackScriptHandler("hello", 62);
+    pump();
+    step();
+    EXPECT_EQ(server.seen().size(), 1u);
+    ASSERT_EQ(requester->got.size(), 1u);   // its callback survived
+    EXPECT_EQ(requester->got[0].code, 0);
+    ASSERT_EQ(fake.scriptCalls.size(), 1u);   // the feedback handler hears of the drop
+    EXPECT_EQ(fake.scriptCalls[0].handler, 62);
+    EXPECT_NE(fake.scriptCalls[0].text.find("net_error"), std::string::npos);
+    EXPECT_EQ(fake.released, std::vector<int>{62});
+}
+
+TEST_F(MessageMgrTest, FeedbackTransferFailureIsReportedOnce) {
+    fake.feedbackUrlValue = server.url("/feedback");
+    server.reply("{}", 500);
+    mgr->RequestGetFeedBackScriptHandler("x", 63);
+    pump();
+    EXPECT_TRUE(log.contains("Feedback failed."));
+    EXPECT_EQ(fake.boxes.size(), 1u);
+    ASSERT_EQ(fake.scriptCalls.size(), 1u);
+    EXPECT_EQ(fake.released, std::vector<int>{63});
+    EXPECT_TRUE(mgr->isIdle());
+}
+
+// --- the shared manager ---------------------------------------------------------------
+
+TEST_F(MessageMgrTest, SharedManagerIsMadeOnceAndPurged) {
+    CMessageMgr* shared = CMessageMgr::GetInst();
+    EXPECT_EQ(CMessageMgr::GetInst(), shared);
+    EXPECT_NE(shared, mgr);
+    CMessageMgr::purgeInstance();
+    CMessageMgr* again = CMessageMgr::GetInst();
+    EXPECT_EQ(again->getSequence(), 0);
+    EXPECT_TRUE(again->isIdle());
+    CMessageMgr::purgeInstance();
+}
+
+}  // namespace
