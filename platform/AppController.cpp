@@ -128,7 +128,8 @@ int AppController::main(int argc, char** argv) {
     }
     if (m_stop) apply(LifeCycleEvent::WillTerminate);
     AppExit::shutdown();
-    SDL_Quit();
+    // No SDL_Quit: the window is gone, and unloading the GL driver before
+    // exit would hide from leak checks what it keeps.
     return status;
 }
 

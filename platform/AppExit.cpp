@@ -47,7 +47,8 @@ void AppExit::shutdown() {
         CCLog("teardown: %s", it->name.c_str());
         it->step();
     }
-    CCDirector::sharedDirector()->end();
+    // Ends the director at once (its scenes, caches and the view's window);
+    // nothing when it never existed.
     CCDirector::purgeSharedDirector();
     CCEGLView::purgeSharedOpenGLView();
     CCDirectorCaller::destroy();

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "CCDirector.h"
 #include "CCDirectorCaller.h"
 #include "CCLog.h"
 
@@ -61,6 +62,10 @@ CCApplication* CCApplication::sharedApplication() {
 }
 
 int CCApplication::run() {
+    // Every start of the director's animation passes its interval here.
+    CCDirector::s_applicationIntervalHook = [](double interval) {
+        if (CCApplication* app = CCApplication::sharedApplication()) app->setAnimationInterval(interval);
+    };
     if (applicationDidFinishLaunching()) {
         CCDirectorCaller::sharedDirectorCaller()->startMainLoop();
     }

@@ -17,8 +17,9 @@ public:
     // The application constructed last and not yet destroyed, or null.
     static CCApplication* sharedApplication();
 
-    // Calls applicationDidFinishLaunching and, when it succeeds, starts the
-    // frame caller. The desktop controller then drives the refresh loop.
+    // Routes the director's animation interval to this application, calls
+    // applicationDidFinishLaunching and, when it succeeds, starts the frame
+    // caller. The desktop controller then drives the refresh loop.
     // Returns 0.
     int run();
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "CCDirector.h"
 #include "CCLog.h"
 
 NS_CC_BEGIN
@@ -76,7 +77,7 @@ void CCDirectorCaller::runMainLoop() {
         m_mainLoop();
         return;
     }
-    // The director's main loop is wired in once the director exists.
+    CCDirector::sharedDirector()->mainLoop();
 }
 
 NS_CC_END

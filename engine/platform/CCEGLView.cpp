@@ -47,7 +47,12 @@ void CCEGLView::fail(const std::string& reason) {
 }
 
 bool CCEGLView::createWindow(int width, int height) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // Video and the GL library stay loaded for the rest of the process once
+    // started (SDL would unload the GL driver with the last window): a
+    // leak checker can then still name what the driver keeps until exit,
+    // and a new window does not reload it.
+    static bool s_glLibraryLoaded = false;
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         fail(std::string("SDL video could not start: ") + SDL_GetError());
         return false;
     }
@@ -65,6 +70,14 @@ bool CCEGLView::createWindow(int width, int height) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // Loaded after the attributes: the ES profile picks the library.
+    if (!s_glLibraryLoaded) {
+        if (SDL_GL_LoadLibrary(nullptr) != 0) {
+            fail(std::string("the OpenGL ES library could not be loaded: ") + SDL_GetError());
+            return false;
+        }
+        s_glLibraryLoaded = true;
+    }
 
     m_pWindow = SDL_CreateWindow(m_szViewName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                  height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -104,11 +117,8 @@ void CCEGLView::destroyWindow() {
         SDL_DestroyWindow(m_pWindow);
         m_pWindow = nullptr;
     }
-    if (m_bVideoStarted) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        m_bVideoStarted = false;
-    }
     m_fingerIds.clear();
+    m_lastPositions.clear();
     m_bMouseDown = false;
 }
 
@@ -165,6 +175,19 @@ void CCEGLView::windowToFrame(float& x, float& y) const {
 }
 
 void CCEGLView::touch(int phase, int id, float x, float y) {
+    if (phase == kCancel) {
+        // A cancel carries no position of its own: the touch stays where it was.
+        auto last = m_lastPositions.find(id);
+        if (last != m_lastPositions.end()) {
+            x = last->second.x;
+            y = last->second.y;
+        }
+    }
+    if (phase == kBegin || phase == kMove) {
+        m_lastPositions[id] = CCPoint(x, y);
+    } else {
+        m_lastPositions.erase(id);
+    }
     int ids[1] = {id};
     float xs[1] = {x};
     float ys[1] = {y};

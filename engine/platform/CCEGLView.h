@@ -65,10 +65,11 @@ private:
 
     SDL_Window* m_pWindow = nullptr;
     void* m_pContext = nullptr;   // SDL_GLContext
-    bool m_bVideoStarted = false;
+    bool m_bVideoStarted = false;           // SDL video is up (kept until exit)
     bool m_bMouseDown = false;
     bool m_bIMEOpen = false;
     std::map<long long, int> m_fingerIds;   // SDL finger id -> touch id (1..)
+    std::map<int, CCPoint> m_lastPositions; // touch id -> frame pixels
     std::string m_failure;
 };
 

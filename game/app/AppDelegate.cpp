@@ -10,12 +10,13 @@ USING_NS_CC;
 bool AppDelegate::applicationDidFinishLaunching() {
     CCDirector* director = CCDirector::sharedDirector();
     CCEGLView* view = CCEGLView::sharedOpenGLView();
-    if (view->isOpenGLReady()) {
-        director->setOpenGLView(view);
-        view->setDesignResolutionSize(kDesignWidth, kDesignHeight, kResolutionExactFit);
-    } else {
-        CCLog("no GL view (%s): the director runs without drawing", view->getFailureReason().c_str());
+    // A headless view is attached too: the director skips drawing without
+    // a GL context, and ending the director still stops the frame caller.
+    if (!view->isOpenGLReady()) {
+        CCLog("no GL context (%s): the director runs without drawing", view->getFailureReason().c_str());
     }
+    director->setOpenGLView(view);
+    view->setDesignResolutionSize(kDesignWidth, kDesignHeight, kResolutionExactFit);
     director->setDisplayStats(false);
     director->setAnimationInterval(kAnimationInterval);
     director->runWithScene(CCScene::create());

@@ -1,0 +1,32 @@
+// The client program: the application object, the resource root and the
+// desktop controller's loop.
+#include <cstdlib>
+#include <string>
+
+#include "AppController.h"
+#include "CCFileUtils.h"
+#include "CCLog.h"
+#include "app/AppDelegate.h"
+
+USING_NS_CC;
+
+namespace {
+
+// The shared application registers itself when constructed.
+AppDelegate s_application;
+
+// CLIENT_RESOURCE_ROOT, when set, wins over the folder the build named.
+void setResourceRoot() {
+    const char* env = std::getenv("CLIENT_RESOURCE_ROOT");
+    std::string root = env && *env ? env : CLIENT_RESOURCE_DIR;
+    CCFileUtils::sharedFileUtils()->setDefaultResourceRootPath(root);
+    CCLog("resources: %s", CCFileUtils::sharedFileUtils()->getDefaultResourceRootPath().c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setResourceRoot();
+    AppController controller;
+    return controller.main(argc, argv);
+}

@@ -1,0 +1,66 @@
+// The client program run headless for a few frames, as CI runs it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "test_support.h"
+
+namespace {
+
+struct ClientRun {
+    int status;
+    std::string output;
+    double seconds;
+};
+
+// Runs the client with extra environment and arguments; stdout and stderr
+// are collected in a file of the temp folder.
+ClientRun runClient(const testsupport::TempDir& dir, const std::string& env, const std::string& args) {
+    const std::string out = dir.path() + "/out.txt";
+    const std::string command = "env CLIENT_CACHE_DIR='" + dir.path() + "/cache' " + env + " '" +
+                                CLIENT_EXE + "' " + args + " >'" + out + "' 2>&1";
+    auto start = std::chrono::steady_clock::now();
+    int raw = std::system(command.c_str());
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1000 - raw;
+    return {status, testsupport::readFile(out), seconds};
+}
+
+TEST(ClientProgram, RunsAFewFramesOnTheOffscreenDriverAndEndsWithZero) {
+    testsupport::TempDir dir;
+    ClientRun run = runClient(dir, "SDL_VIDEODRIVER=offscreen", "--frames 23");
+    EXPECT_EQ(0, run.status) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("1136x640 window")) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("frame limit of 23 reached")) << run.output;
+    // 23 runs at 46 a second take half a second of 60 Hz refreshes.
+    EXPECT_GT(run.seconds, 0.35);
+    EXPECT_LT(run.seconds, 30.0);
+}
+
+TEST(ClientProgram, FrameLimitFromTheEnvironment) {
+    testsupport::TempDir dir;
+    ClientRun run = runClient(dir, "CLIENT_FRAMES=3", "");
+    EXPECT_EQ(0, run.status) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("frame limit of 3 reached")) << run.output;
+}
+
+TEST(ClientProgram, RunsHeadlessWhenNoWindowCanBeMade) {
+    testsupport::TempDir dir;
+    ClientRun run = runClient(dir, "SDL_VIDEODRIVER=no-such-driver", "--frames 3");
+    EXPECT_EQ(0, run.status) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("running without a window")) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("frame limit of 3 reached")) << run.output;
+}
+
+TEST(ClientProgram, BadArgumentsAreRefusedWithUsage) {
+    testsupport::TempDir dir;
+    ClientRun run = runClient(dir, "", "--frames ten");
+    EXPECT_EQ(2, run.status) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("usage: client")) << run.output;
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// The controller's life-cycle steps, window events and the one exit path.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "AppController.h"
+#include "AppExit.h"
+#include "CCApplication.h"
+#include "CCDirector.h"
+#include "CCDirectorCaller.h"
+#include "test_support.h"
+
+USING_NS_CC;
+
+namespace {
+
+class RecordingApp : public CCApplication {
+public:
+    std::vector<std::string> calls;
+    bool applicationDidFinishLaunching() override { calls.push_back("launch"); return true; }
+    void applicationDidEnterBackground() override { calls.push_back("background"); }
+    void applicationWillEnterForeground() override { calls.push_back("foreground"); }
+};
+
+class ControllerTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        AppExit::setFinalExit(nullptr);
+        AppExit::shutdown();
+        CCDirectorCaller::unit = CCDirectorCaller::count = CCDirectorCaller::kInitialUnit;
+    }
+    static SDL_Event windowEvent(Uint8 what) {
+        SDL_Event e;
+        SDL_zero(e);
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return e;
+    }
+    testsupport::LogCapture log;
+    RecordingApp app;
+    AppController controller;
+    std::vector<LifeCycleEvent> hooked;
+};
+
+TEST_F(ControllerTest, MinimiseAndRestorePauseBackgroundAndResume) {
+    controller.setLifeCycleHook([this](LifeCycleEvent e) { hooked.push_back(e); });
+    CCDirector* director = CCDirector::sharedDirector();
+
+    controller.handleEvent(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    EXPECT_TRUE(director->isPaused());
+    EXPECT_EQ(std::vector<std::string>{"background"}, app.calls);
+
+    controller.handleEvent(windowEvent(SDL_WINDOWEVENT_RESTORED));
+    controller.handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_FALSE(director->isPaused());
+    EXPECT_EQ((std::vector<std::string>{"background", "foreground"}), app.calls);
+    EXPECT_EQ((std::vector<LifeCycleEvent>{LifeCycleEvent::WillResignActive, LifeCycleEvent::DidEnterBackground,
+                                           LifeCycleEvent::WillEnterForeground, LifeCycleEvent::DidBecomeActive}),
+              hooked);
+}
+
+TEST_F(ControllerTest, FocusLossOnlyPauses) {
+    controller.handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_TRUE(CCDirector::sharedDirector()->isPaused());
+    EXPECT_TRUE(app.calls.empty());
+    controller.handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_FALSE(CCDirector::sharedDirector()->isPaused());
+}
+
+TEST_F(ControllerTest, QuitStopsTheLoopBeforeTheNextFrame) {
+    CCDirectorCaller* caller = CCDirectorCaller::sharedDirectorCaller();
+    int runs = 0;
+    caller->setMainLoop([&runs] { ++runs; });
+    caller->setAnimationInterval(1.0 / 60);
+    SDL_Event quit;
+    SDL_zero(quit);
+    quit.type = SDL_QUIT;
+    controller.handleEvent(quit);
+    EXPECT_TRUE(controller.isStopRequested());
+    controller.refresh();
+    EXPECT_EQ(0, runs);
+}
+
+TEST_F(ControllerTest, FrameLimitCountsMainLoopRuns) {
+    CCDirectorCaller* caller = CCDirectorCaller::sharedDirectorCaller();
+    caller->setMainLoop([] {});
+    caller->setAnimationInterval(1.0 / 46);
+    controller.setFrameLimit(46);
+    int refreshes = 0;
+    while (!controller.frameLimitReached() && refreshes < 1000) {
+        caller->refresh();
+        ++refreshes;
+    }
+    EXPECT_EQ(46u, controller.framesRun());
+    EXPECT_EQ(60, refreshes);
+}
+
+TEST_F(ControllerTest, ExitRunsTeardownLastFirstStopsTheLoopAndExitsWith255) {
+    std::vector<std::string> order;
+    int status = 0;
+    AppExit::setFinalExit([&](int s) { status = s; });
+    AppExit::addTeardownStep("http worker", [&] { order.push_back("http"); });
+    AppExit::addTeardownStep("updater", [&] {
+        order.push_back("updater");
+        AppExit::addTeardownStep("late", [&] { order.push_back("late"); });
+    });
+    CCDirectorCaller::sharedDirectorCaller()->setAnimationInterval(1.0 / 46);
+
+    AppExit::exitGame();
+    EXPECT_EQ(-1, status);
+    EXPECT_EQ(255, status & 0xff) << "exit(-1) reaches the shell as 255";
+    EXPECT_EQ((std::vector<std::string>{"updater", "http"}), order);
+    EXPECT_FALSE(CCDirectorCaller::sharedDirectorCaller()->isRunning());
+    EXPECT_TRUE(log.contains("teardown: updater"));
+
+    AppExit::exitGame();   // a second end finds nothing left to run but the late step
+    EXPECT_EQ((std::vector<std::string>{"updater", "http", "late"}), order);
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+// Command-line options and the window-event life-cycle machine.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "AppController.h"
+#include "AppLifeCycle.h"
+
+namespace {
+
+ClientOptions parse(std::vector<const char*> args, const char* env = nullptr) {
+    args.insert(args.begin(), "client");
+    return parseClientOptions((int)args.size(), args.data(), env);
+}
+
+TEST(ClientOptions, FrameLimitFromArgumentOrEnvironment) {
+    EXPECT_EQ(0u, parse({}).frameLimit);
+    EXPECT_EQ(100u, parse({"--frames", "100"}).frameLimit);
+    EXPECT_EQ(5u, parse({"--frames=5"}).frameLimit);
+    EXPECT_EQ(7u, parse({}, "7").frameLimit);
+    EXPECT_EQ(3u, parse({"--frames", "3"}, "7").frameLimit) << "the argument wins";
+    EXPECT_EQ(0u, parse({}, "").frameLimit) << "an empty variable is no limit";
+    EXPECT_TRUE(parse({"--help"}).help);
+}
+
+TEST(ClientOptions, BadInputIsAnErrorNamingIt) {
+    const std::vector<std::vector<const char*>> bad = {
+        {"--frames"}, {"--frames", "0"}, {"--frames", "-1"}, {"--frames", "abc"},
+        {"--frames", "10x"}, {"--frames", "1e3"}, {"--frames", ""}, {"--frames="},
+        {"--frames", "99999999999999999999999"}, {"--fast"},
+    };
+    for (const auto& args : bad) {
+        ClientOptions o = parse(args);
+        EXPECT_FALSE(o.error.empty()) << args.back();
+        EXPECT_EQ(0u, o.frameLimit) << args.back();
+    }
+    EXPECT_NE(std::string::npos, parse({"--frames", "abc"}).error.find("\"abc\""));
+    EXPECT_NE(std::string::npos, parse({}, "ten").error.find("CLIENT_FRAMES"));
+}
+
+using E = LifeCycleEvent;
+using S = WindowSignal;
+
+TEST(AppLifeCycle, RowsOfTheTable) {
+    const struct {
+        std::vector<S> before;   // brings the machine to the row's state
+        S signal;
+        std::vector<E> steps;
+        AppLifeCycle::State after;
+    } rows[] = {
+        {{}, S::FocusLost, {E::WillResignActive}, AppLifeCycle::Inactive},
+        {{}, S::Minimised, {E::WillResignActive, E::DidEnterBackground}, AppLifeCycle::Background},
+        {{}, S::Restored, {}, AppLifeCycle::Active},
+        {{}, S::FocusGained, {}, AppLifeCycle::Active},
+        {{S::FocusLost}, S::FocusLost, {}, AppLifeCycle::Inactive},
+        {{S::FocusLost}, S::Minimised, {E::DidEnterBackground}, AppLifeCycle::Background},
+        {{S::FocusLost}, S::FocusGained, {E::DidBecomeActive}, AppLifeCycle::Active},
+        {{S::Minimised}, S::Minimised, {}, AppLifeCycle::Background},
+        {{S::Minimised}, S::FocusLost, {}, AppLifeCycle::Background},
+        {{S::Minimised}, S::Restored, {E::WillEnterForeground}, AppLifeCycle::Inactive},
+        {{S::Minimised}, S::FocusGained, {E::WillEnterForeground, E::DidBecomeActive}, AppLifeCycle::Active},
+        {{S::Minimised, S::Restored}, S::FocusGained, {E::DidBecomeActive}, AppLifeCycle::Active},
+    };
+    for (size_t i = 0; i < sizeof(rows) / sizeof(rows[0]); ++i) {
+        AppLifeCycle machine;
+        for (S s : rows[i].before) machine.onSignal(s);
+        EXPECT_EQ(rows[i].steps, machine.onSignal(rows[i].signal)) << "row " << i;
+        EXPECT_EQ(rows[i].after, machine.state()) << "row " << i;
+    }
+}
+
+}  // namespace
