@@ -82,9 +82,14 @@ bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelForma
 }
 
 void CCRenderTexture::setSprite(CCSprite* sprite) {
+    if (sprite == m_pSprite) return;
+    // The sprite is also a child, so its actions run while this node runs;
+    // visit() draws it once, by itself.
+    if (m_pSprite && m_pSprite->getParent() == this) removeChild(m_pSprite, true);
     CC_SAFE_RETAIN(sprite);
     CC_SAFE_RELEASE(m_pSprite);
     m_pSprite = sprite;
+    if (m_pSprite && !m_pSprite->getParent()) addChild(m_pSprite);
 }
 
 void CCRenderTexture::begin() {

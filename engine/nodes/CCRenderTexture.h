@@ -2,7 +2,8 @@
 // begin() and end() everything visited draws into the texture, with a
 // projection where node points equal texture pixels (origin bottom left).
 // The texture is shown through getSprite() (flipped vertically, since GL
-// rows run bottom-up), which the render texture draws when visited.
+// rows run bottom-up): a child of the render texture, which draws it (and
+// no other child) when visited.
 // Without a GL context only the sizes exist. Main thread only.
 #pragma once
 

@@ -1,0 +1,139 @@
+// The start-up logo scene on a stepped clock: which logo shows when, and
+// the hand-over at 8.5 s (not before) through a 0.05 s cross-fade.
+#include <gtest/gtest.h>
+
+#include "CCDirector.h"
+#include "cocos2d.h"
+#include "CCSprite.h"
+#include "CCTransition.h"
+#include "app/LogoScene.h"
+#include "test_support.h"
+
+USING_NS_CC;
+
+namespace {
+
+const double kDt = 1.0 / 64;   // exact in binary: times add up without drift
+
+class LogoSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fu = CCFileUtils::sharedFileUtils();
+        savedPaths = fu->getSearchPaths();
+        fu->setSearchPaths({std::string(CLIENT_SOURCE_DIR) + "/resources/"});
+        fu->purgeCachedEntries();
+        director = CCDirector::sharedDirector();
+        director->setClock([this] { return now; });
+        director->setFixedDeltaTime((float)kDt);
+        CPreLoginScene::setNextSceneFactory([this]() -> CCScene* {
+            ++factoryCalls;
+            next = CCScene::create();
+            return next;
+        });
+    }
+    void TearDown() override {
+        CPreLoginScene::setNextSceneFactory(nullptr);
+        CCDirector::purgeSharedDirector();
+        CCPoolManager::sharedPoolManager()->pop();
+        fu->setSearchPaths(savedPaths);
+        fu->purgeCachedEntries();
+    }
+    // The director enters the scene on the first frame; each later frame
+    // moves the scene's actions by kDt. Runs frames until scene time t.
+    void runUntil(double t) {
+        while ((frames - 1) * kDt < t - 1e-9) {
+            now += kDt;
+            director->mainLoop();
+            ++frames;
+        }
+    }
+    std::vector<int> opacities(CPreLoginScene* scene) {
+        std::vector<int> out;
+        CCNode* layer = static_cast<CCNode*>(scene->getChildren()->objectAtIndex(0));
+        CCObject* child = nullptr;
+        CCARRAY_FOREACH(layer->getChildren(), child) { out.push_back(static_cast<CCSprite*>(child)->getOpacity()); }
+        return out;
+    }
+
+    CCFileUtils* fu = nullptr;
+    std::vector<std::string> savedPaths;
+    CCDirector* director = nullptr;
+    double now = 10.0;
+    int frames = 0;
+    int factoryCalls = 0;
+    CCScene* next = nullptr;
+};
+
+}  // namespace
+
+TEST_F(LogoSceneTest, LogosTakeTurnsAndTheSceneIsReplacedAtEightAndAHalfSeconds) {
+    CPreLoginScene* scene = CPreLoginScene::create();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(sm_gpPreLogin, scene);
+    director->runWithScene(scene);
+    runUntil(0);
+    ASSERT_EQ(director->getRunningScene(), scene);
+    ASSERT_EQ(opacities(scene).size(), 3u);
+
+    // {time, logo0, logo1, logo2}: -1 means "strictly between 0 and 255".
+    struct Row {
+        double t;
+        int o[3];
+    };
+    const Row rows[] = {
+        {0.25, {0, 0, 0}},     {0.75, {-1, 0, 0}},  {1.5, {255, 0, 0}},  {2.75, {-1, 0, 0}},
+        {3.0, {0, 0, 0}},      {3.25, {0, -1, 0}},  {4.0, {0, 255, 0}},  {5.25, {0, -1, 0}},
+        {5.75, {0, 0, 0}},     {6.25, {0, 0, -1}},  {7.0, {0, 0, 255}},  {8.25, {0, 0, -1}},
+    };
+    for (const Row& row : rows) {
+        runUntil(row.t);
+        std::vector<int> o = opacities(scene);
+        for (int i = 0; i < 3; ++i) {
+            if (row.o[i] < 0)
+                EXPECT_TRUE(o[i] > 0 && o[i] < 255) << "t=" << row.t << " logo" << i << " " << o[i];
+            else
+                EXPECT_EQ(o[i], row.o[i]) << "t=" << row.t << " logo" << i;
+        }
+    }
+
+    runUntil(8.5 - kDt);
+    EXPECT_EQ(director->getRunningScene(), scene);
+    EXPECT_EQ(sm_gpPreLogin, scene);
+    EXPECT_EQ(factoryCalls, 0);
+
+    runUntil(8.5);
+    EXPECT_EQ(factoryCalls, 1);
+    EXPECT_EQ(sm_gpPreLogin, nullptr);
+    CCScene* running = director->getRunningScene();
+    ASSERT_NE(running, nullptr);
+    ASSERT_TRUE(running->isTransitionScene());
+    CCTransitionScene* fade = static_cast<CCTransitionScene*>(running);
+    EXPECT_NE(dynamic_cast<CCTransitionCrossFade*>(fade), nullptr);
+    EXPECT_FLOAT_EQ(fade->getDuration(), 0.05f);
+    EXPECT_EQ(fade->getInScene(), next);
+
+    // The cross-fade ends after 0.05 s; the director swaps on the next frame.
+    runUntil(8.5 + 0.05 + 2 * kDt);
+    EXPECT_EQ(director->getRunningScene(), next);
+    EXPECT_TRUE(next->isRunning());
+    EXPECT_EQ(factoryCalls, 1);
+}
+
+TEST_F(LogoSceneTest, MissingLogosAndNoFactoryStillHandOverOnTime) {
+    fu->setSearchPaths({"/nonexistent/"});
+    fu->purgeCachedEntries();
+    CPreLoginScene::setNextSceneFactory(nullptr);
+    testsupport::LogCapture log;
+    CPreLoginScene* scene = CPreLoginScene::create();
+    ASSERT_NE(scene, nullptr);
+    director->runWithScene(scene);
+    runUntil(8.5 - kDt);
+    EXPECT_EQ(director->getRunningScene(), scene);
+    runUntil(8.5 + 0.05 + 2 * kDt);
+    CCScene* running = director->getRunningScene();
+    ASSERT_NE(running, nullptr);
+    EXPECT_NE(running, scene);
+    EXPECT_FALSE(running->isTransitionScene());
+    EXPECT_EQ(sm_gpPreLogin, nullptr);
+    EXPECT_TRUE(log.contains("logo"));
+}
