@@ -119,7 +119,7 @@ public:
     virtual void ignoreAnchorPointForPosition(bool ignore);
     virtual bool isIgnoreAnchorPointForPosition() { return m_bIgnoreAnchorPointForPosition; }
     // The content rectangle in the parent's space.
-    CCRect boundingBox();
+    virtual CCRect boundingBox();
 
     // --- transforms ---------------------------------------------------------
     virtual CCAffineTransform nodeToParentTransform();
