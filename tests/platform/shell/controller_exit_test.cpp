@@ -11,6 +11,7 @@
 #include "CCApplication.h"
 #include "CCDirector.h"
 #include "CCDirectorCaller.h"
+#include "CCScene.h"
 #include "test_support.h"
 
 USING_NS_CC;
@@ -118,6 +119,59 @@ TEST_F(ControllerTest, ExitRunsTeardownLastFirstStopsTheLoopAndExitsWith255) {
 
     AppExit::exitGame();   // a second end finds nothing left to run but the late step
     EXPECT_EQ((std::vector<std::string>{"updater", "http", "late"}), order);
+}
+
+// As the game's delegate does it: the director runs an empty scene at 1/46 s
+// and stops drawing in the background.
+class DirectorApp : public CCApplication {
+public:
+    bool applicationDidFinishLaunching() override {
+        CCDirector* director = CCDirector::sharedDirector();
+        director->setAnimationInterval(1.0 / 46);
+        director->runWithScene(CCScene::create());
+        return true;
+    }
+    void applicationDidEnterBackground() override { CCDirector::sharedDirector()->stopAnimation(); }
+    void applicationWillEnterForeground() override { CCDirector::sharedDirector()->startAnimation(); }
+};
+
+TEST(ControllerWithDirector, BackgroundAndBackResetsTheFrameSkipCountAndRestartsDrawing) {
+    testsupport::LogCapture log;
+    DirectorApp app;
+    AppController controller;
+    ASSERT_EQ(0, app.run());
+    CCDirector* director = CCDirector::sharedDirector();
+    director->setFixedDeltaTime(1.f / 46);
+    CCDirectorCaller* caller = CCDirectorCaller::sharedDirectorCaller();
+    ASSERT_TRUE(caller->isRunning());
+    EXPECT_FLOAT_EQ(60.f / 46.f, CCDirectorCaller::unit) << "the director's interval reached the caller";
+
+    for (int i = 0; i < 60; ++i) caller->refresh();
+    EXPECT_EQ(46u, director->getTotalFrames());
+    EXPECT_NE(CCDirectorCaller::unit, CCDirectorCaller::count);
+
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    controller.handleEvent(e);
+    EXPECT_FALSE(director->isAnimationRunning());
+    for (int i = 0; i < 30; ++i) caller->refresh();
+    EXPECT_EQ(46u, director->getTotalFrames()) << "nothing drawn in the background";
+
+    e.window.event = SDL_WINDOWEVENT_RESTORED;
+    controller.handleEvent(e);
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    controller.handleEvent(e);
+    EXPECT_TRUE(director->isAnimationRunning());
+    EXPECT_FALSE(director->isPaused());
+    EXPECT_FLOAT_EQ(60.f / 46.f, CCDirectorCaller::unit);
+    EXPECT_FLOAT_EQ(CCDirectorCaller::unit, CCDirectorCaller::count) << "the count starts over";
+    for (int i = 0; i < 60; ++i) caller->refresh();
+    EXPECT_EQ(92u, director->getTotalFrames());
+
+    AppExit::shutdown();
+    CCDirectorCaller::unit = CCDirectorCaller::count = CCDirectorCaller::kInitialUnit;
 }
 
 }  // namespace
