@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cassert>
+#include <climits>
 #include <cstddef>
 
 #define NS_CC_BEGIN namespace cocos2d {
