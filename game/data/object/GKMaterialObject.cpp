@@ -1,0 +1,78 @@
+#include "data/object/GKMaterialObject.h"
+
+#include "data/GKTools.h"
+#include "data/GameDataMgr.h"
+#include "data/object/GKScriptNotify.h"
+
+namespace {
+const char* const kIconFolder = "uires/ui_3rd/icon/";
+}
+
+int CGKMaterialObject::GetID() { return m_pRow ? m_pRow->id : -1; }
+
+void CGKMaterialObject::InitWithIdCount(int id, int count) {
+    if (id < 1) return;
+    m_nId = id;
+    m_pRow = CGameDataMgr::GetInst()->GetMaterialData(id);
+    m_nCount = gkscript::clampedCount(count);
+    if (m_pRow && m_pRow->showInBag == 1 && m_nCount > 0) gkscript::callId(gkscript::kBagPool, "createMaterialItemAPI", m_nId);
+}
+
+void CGKMaterialObject::changeCount(long long value) {
+    const int old = m_nCount;
+    m_nCount = gkscript::clampedCount(value);
+    // Only materials listed in the bag reach the bag's item pool.
+    if (m_pRow && m_pRow->showInBag == 1) gkscript::stackChanged("Material", m_nId, old, m_nCount);
+}
+
+bool CGKMaterialObject::Add(int count) {
+    changeCount(static_cast<long long>(m_nCount) + count);
+    return true;
+}
+
+bool CGKMaterialObject::Dec(int count) {
+    changeCount(static_cast<long long>(m_nCount) - count);
+    return true;
+}
+
+void CGKMaterialObject::SetCount(int count) { changeCount(count); }
+
+std::string CGKMaterialObject::GetMaterialName() { return m_pRow ? m_pRow->name : std::string(); }
+
+cocos2d::ccColor3B CGKMaterialObject::GetMaterialNameColor() {
+    if (!m_pRow) return GK_WHITE;
+    const std::string& w = m_pRow->qualityWord;
+    if (w == "orange") return GK_ORANGE;
+    if (w == "green") return GK_GREEN;
+    if (w == "blue") return GK_BLUE;
+    if (w == "purple") return GK_PURPLE;
+    if (w == "red") return GK_RED;
+    return cocos2d::ccc3(0, 0, 0);
+}
+
+std::string CGKMaterialObject::GetResource() { return m_pRow ? kIconFolder + m_pRow->image : std::string(); }
+
+std::string CGKMaterialObject::GetDesc() { return m_pRow ? m_pRow->desc : std::string(); }
+
+std::string CGKMaterialObject::GetCategory() { return m_pRow ? m_pRow->cell2 : std::string(); }
+
+int CGKMaterialObject::GetSellPrice() { return m_pRow ? m_pRow->sellPrice : 0; }
+
+bool CGKMaterialObject::showInBag() { return m_pRow && m_pRow->showInBag != 0; }
+
+bool CGKMaterialObject::showUse() { return m_pRow && m_pRow->canUse != 0; }
+
+bool CGKMaterialObject::showSell() { return m_pRow && m_pRow->canSell != 0; }
+
+bool CGKMaterialObject::IsCombine() { return m_pRow && (m_pRow->kind == "pill" || m_pRow->kind == "merge"); }
+
+int CGKMaterialObject::GetUseEffect() {
+    if (!m_pRow) return 0;
+    float v = m_pRow->useEffect;
+    // Out-of-range values saturate instead of overflowing the conversion.
+    if (v >= 2147483520.0f) return 2147483647;
+    if (v <= -2147483648.0f) return -2147483647 - 1;
+    return static_cast<int>(v);
+}
+
+int CGKMaterialObject::GetMergeNum() { return m_pRow ? m_pRow->mergeNum : 0; }

@@ -1,0 +1,68 @@
+#include "data/object/GKRoleCardObject.h"
+
+#include "data/GKTools.h"
+#include "data/GameDataMgr.h"
+#include "data/object/GKScriptNotify.h"
+
+namespace {
+const char* const kIconFolder = "uires/ui_3rd/icon/";
+}
+
+int CGKRoleCardObject::GetID() { return m_pRow ? m_pRow->id : -1; }
+
+void CGKRoleCardObject::Initial(int id, int count) {
+    if (id < 0) return;
+    m_nId = id;
+    m_pRow = CGameDataMgr::GetInst()->GetRoleData(id);
+    m_nCount = gkscript::clampedCount(count);
+    if (m_pRow && m_nCount > 0) gkscript::callId(gkscript::kBagPool, "createCardItemAPI", m_nId);
+}
+
+void CGKRoleCardObject::changeCount(long long value) {
+    const int old = m_nCount;
+    m_nCount = gkscript::clampedCount(value);
+    gkscript::stackChanged("Card", m_nId, old, m_nCount);
+}
+
+bool CGKRoleCardObject::Add(int count) {
+    changeCount(static_cast<long long>(m_nCount) + count);
+    return true;
+}
+
+bool CGKRoleCardObject::Dec(int count) {
+    changeCount(static_cast<long long>(m_nCount) - count);
+    return true;
+}
+
+std::string CGKRoleCardObject::GetRoleName() { return m_pRow ? m_pRow->name : std::string(); }
+
+cocos2d::ccColor3B CGKRoleCardObject::GetRoleNameColor() { return GK_TOOLS::GetColorRGB(m_pRow ? m_pRow->quality : -1); }
+
+std::string CGKRoleCardObject::GetRoleIcon(E_RESOURCE_TYPE kind) {
+    if (!m_pRow) return std::string();
+    std::string path = kIconFolder + m_pRow->image;
+    switch (kind) {
+    case E_RESOURCE_TYPE_BIG:
+    case E_RESOURCE_TYPE_NORMAL: return path;
+    case E_RESOURCE_TYPE_ICON: {
+        size_t at = path.find("_big");
+        if (at != std::string::npos) path.replace(at, 4, "_icon");
+        return path;
+    }
+    default: return std::string();
+    }
+}
+
+int CGKRoleCardObject::GetRoleQuality() { return m_pRow ? m_pRow->quality : 0; }
+
+std::string CGKRoleCardObject::GetIconFrame() {
+    static const char* const kFrames[] = {
+        "uires/ui_3rd/common/bg/frame_green.png", "uires/ui_3rd/common/bg/frame_green.png",
+        "uires/ui_3rd/common/bg/frame_blue.png",  "uires/ui_3rd/common/bg/frame_purple.png",
+        "uires/ui_3rd/common/bg/frame_red.png",
+    };
+    int q = m_pRow ? m_pRow->quality : -1;
+    return (q >= 0 && q < 5) ? kFrames[q] : kFrames[0];
+}
+
+std::string CGKRoleCardObject::GetRoleIcoBgImg() { return GetIconFrame(); }
