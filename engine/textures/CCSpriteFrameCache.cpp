@@ -121,6 +121,10 @@ void CCSpriteFrameCache::addFramesFromPlist(const char* plist, CCTexture2D* text
         CCLog("CCSpriteFrameCache: sheet %s not loaded", plist);
         return;
     }
+    if (!dynamic_cast<CCDictionary*>(dict->objectForKey(std::string("frames")))) {
+        CCLog("CCSpriteFrameCache: sheet %s has no frames dictionary", plist);
+        return;
+    }
     if (!texture) {
         std::string texturePath;
         if (textureFileName && *textureFileName) {
