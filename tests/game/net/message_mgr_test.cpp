@@ -345,7 +345,9 @@ TEST_F(MessageMgrTest, ReplyCodesTakeTheirPaths) {
             exits = 0;
             fake.boxes[0].ok();
             EXPECT_EQ(exits, row.okEnds ? 1 : 0);
-            if (row.okEnds) EXPECT_EQ(status, -1);
+            if (row.okEnds) {
+                EXPECT_EQ(status, -1);
+            }
         }
         if (row.errorCode) {
             ASSERT_EQ(fake.serverErrors.size(), 1u);

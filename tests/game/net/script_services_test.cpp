@@ -1,0 +1,79 @@
+// The request layer's default services reach the real scripts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../../engine/network/LoopbackServer.h"
+#include "CCDirector.h"
+#include "CCHttpClient.h"
+#include "CCLuaEngine.h"
+#include "CCLuaStack.h"
+#include "lua.hpp"
+#include "net/MessageMgr.h"
+#include "net/RequestServices.h"
+#include "script_stubs.h"
+#include "test_support.h"
+#include "tolua_fix.h"
+
+USING_NS_CC;
+namespace stubs = testsupport::scriptstubs;
+
+namespace {
+
+class ScriptServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override { stubs::clear(); }
+    void TearDown() override {
+        cocos2d::extension::CCHttpClient::destroyInstance();
+        CCDirector::purgeSharedDirector();
+    }
+    lua_State* L() { return CCLuaEngine::defaultEngine()->getLuaStack()->getLuaState(); }
+    int handlerOf(const char* functionExpression) {
+        const int top = lua_gettop(L());
+        EXPECT_EQ(luaL_dostring(L(), (std::string("return ") + functionExpression).c_str()), 0);
+        const int id = toluafix_ref_function(L(), -1, 0);
+        lua_settop(L(), top);
+        return id;
+    }
+    std::string global(const char* name) {
+        const int top = lua_gettop(L());
+        lua_getglobal(L(), name);
+        size_t len = 0;
+        const char* text = lua_tolstring(L(), -1, &len);
+        std::string out = text ? std::string(text, len) : "nil";
+        lua_settop(L(), top);
+        return out;
+    }
+
+    testsupport::LogCapture log;
+    testsupport::ScriptStubScope scripts;
+};
+
+TEST_F(ScriptServicesTest, ServerErrorsGoToTheErrorPrompt) {
+    RequestServices* services = GetRequestServices();
+    services->showServerError(17, "no gold");
+    services->showServerError(-1, nullptr);
+    std::vector<testsupport::ScriptCall> calls = stubs::callsTo("ErrorMsgPromptAPI");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].args, (std::vector<std::string>{"17", "no gold"}));
+    EXPECT_EQ(calls[1].args, (std::vector<std::string>{"-1", "nil"}));
+}
+
+TEST_F(ScriptServicesTest, ReplyReachesTheScriptHandlerWhichIsThenReleased) {
+    LoopbackServer server;
+    server.server().Post("/game", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("{\"code\":0,\"n\":3}", "application/json");
+    });
+    server.start();
+    const int handler = handlerOf("function(text) REPLY_TEXT = text end");
+    CMessageMgr* mgr = CMessageMgr::GetNewInst(false);
+    mgr->RequestPost2(server.url("/game").c_str(), "get", "bag", "{}", handler);
+    ASSERT_TRUE(cocos2d::extension::CCHttpClient::getInstance()->waitForResponses(1, 20.0));
+    cocos2d::extension::CCHttpClient::getInstance()->dispatchResponses();
+
+    EXPECT_EQ(global("REPLY_TEXT"), "{\n   \"code\" : 0,\n   \"n\" : 3\n}\n");
+    EXPECT_EQ(CCLuaEngine::defaultEngine()->getLuaStack()->pushFunctionByHandler(handler), false);
+    mgr->release();
+}
+
+}  // namespace
