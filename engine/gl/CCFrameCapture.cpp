@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "CCDirector.h"
+#include "CCEGLView.h"
 #include "CCImage.h"
 #include "CCLog.h"
 #include "ccGLStateCache.h"
@@ -30,6 +32,20 @@ CCImage* ccReadPixelsToImage(int x, int y, int width, int height) {
 
 CCImage* ccCaptureFrame() {
     if (!ccGLHasContext()) return nullptr;
+    // The window's own read-back when the director draws into the SDL view.
+    CCEGLView* view = dynamic_cast<CCEGLView*>(CCDirector::sharedDirector()->getOpenGLView());
+    if (view && view->isOpenGLReady()) {
+        ccGLFlushPending();
+        std::vector<unsigned char> rgba;
+        int w = 0, h = 0;
+        if (!view->readPixels(rgba, w, h)) return nullptr;
+        CCImage* image = new CCImage();
+        if (!image->initWithImageData(rgba.data(), (int)rgba.size(), CCImage::kFmtRawData, w, h, 8)) {
+            image->release();
+            return nullptr;
+        }
+        return image;
+    }
     GLint vp[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, vp);
     return ccReadPixelsToImage(vp[0], vp[1], vp[2], vp[3]);

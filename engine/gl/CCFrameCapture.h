@@ -12,7 +12,8 @@ class CCImage;
 // bottom left) as a new RGBA image, top row first, with one reference for
 // the caller. Null without a GL context or for an empty rectangle.
 CCImage* ccReadPixelsToImage(int x, int y, int width, int height);
-// The whole current viewport.
+// The whole frame: the SDL view's read-back when the director draws into
+// one, else the current viewport.
 CCImage* ccCaptureFrame();
 
 NS_CC_END

@@ -1,7 +1,12 @@
 // Pixel tests on the offscreen GLES2 context: what the nodes draw.
 #include <gtest/gtest.h>
 
+#include "CCDirector.h"
+#include "CCEGLViewProtocol.h"
+#include "CCFrameCapture.h"
+#include "CCImage.h"
 #include "CCLabelTTF.h"
+#include "CCScene.h"
 #include "CCLayer.h"
 #include "CCSprite.h"
 #include "CCSpriteFrameCache.h"
@@ -174,4 +179,61 @@ TEST_F(PixelTest, LabelTextPixelsStayInsideItsBounds) {
     EXPECT_GT(inside, 50);
     EXPECT_EQ(outside, 0);
     (void)frame;
+}
+
+namespace {
+// A view whose "swap" records what the framebuffer holds at that moment,
+// without flushing anything itself.
+class ProbeView : public CCEGLViewProtocol {
+public:
+    void end() override {}
+    bool isOpenGLReady() override { return true; }
+    void setIMEKeyboardState(bool) override {}
+    void swapBuffers() override {
+        unsigned char p[4] = {0, 0, 0, 0};
+        glReadPixels(probeX, probeY, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        atSwap = gfxtest::Pixel{p[0], p[1], p[2], p[3]};
+        ++swaps;
+    }
+    int probeX = 0, probeY = 0, swaps = 0;
+    gfxtest::Pixel atSwap{0, 0, 0, 0};
+};
+}  // namespace
+
+TEST_F(PixelTest, DirectorFrameDrawsQueuedSpritesBeforeTheSwap) {
+    ProbeView view;
+    view.setFrameSize(gfxtest::kWidth, gfxtest::kHeight);
+    view.setDesignResolutionSize(gfxtest::kWidth, gfxtest::kHeight, kResolutionExactFit);
+    view.probeX = 128;
+    view.probeY = 128;
+    CCDirector* director = CCDirector::sharedDirector();
+    double now = 1.0;
+    director->setClock([&now] { return now; });
+    director->setOpenGLView(&view);
+    glViewport(0, 0, gfxtest::kWidth, gfxtest::kHeight);
+
+    CCScene* scene = CCScene::create();
+    CCSprite* sprite = CCSprite::create(png("g.png", gfxtest::solid(16, 16, 0, 255, 0, 255), 16, 16).c_str());
+    ASSERT_NE(sprite, nullptr);
+    sprite->setPosition(CCPoint(128, 128));
+    scene->addChild(sprite);
+    director->runWithScene(scene);
+    for (int i = 0; i < 2; ++i) {
+        now += 1.0 / 46;
+        director->mainLoop();
+    }
+    EXPECT_EQ(view.swaps, 2);
+    // The only sprite of the frame was still queued when the scene's visit
+    // ended; it must be on the framebuffer when the buffers swap.
+    EXPECT_TRUE(near(view.atSwap, 0, 255, 0, 255)) << str(view.atSwap);
+
+    // The frame capture reads the same picture (top row first).
+    CCImage* frame = ccCaptureFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->getWidth(), gfxtest::kWidth);
+    const unsigned char* p = frame->getData() + ((size_t)(gfxtest::kHeight - 1 - 128) * gfxtest::kWidth + 128) * 4;
+    EXPECT_EQ(p[1], 255);
+    EXPECT_EQ(p[0], 0);
+    frame->release();
+    CCDirector::purgeSharedDirector();
 }
