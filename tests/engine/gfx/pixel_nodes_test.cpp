@@ -2,6 +2,7 @@
 // nine-slice sprite, draw node, character-map label.
 #include <gtest/gtest.h>
 
+#include "CCClippingNode.h"
 #include "CCDrawNode.h"
 #include "CCImage.h"
 #include "CCLabelAtlas.h"
@@ -206,4 +207,27 @@ TEST_F(NodePixelTest, DrawNodeAndCharacterMapLabel) {
     EXPECT_TRUE(near(readPixel(155, 155), 0, 255, 0, 255)) << str(readPixel(155, 155));   // '2'
     EXPECT_TRUE(near(readPixel(175, 155), 255, 0, 0, 255)) << str(readPixel(175, 155));   // '1'
     EXPECT_TRUE(dark(readPixel(195, 155)));   // 'x' is not in the map: nothing drawn
+}
+
+TEST_F(NodePixelTest, ClippingNodeDrawsChildrenOnlyInsideItsStencil) {
+    for (bool inverted : {false, true}) {
+        SCOPED_TRACE(inverted ? "inverted" : "plain");
+        gfxtest::beginFrame(0, 0, 0, 1);
+        CCDrawNode* stencil = CCDrawNode::create();
+        CCPoint square[4] = {CCPoint(20, 20), CCPoint(60, 20), CCPoint(60, 60), CCPoint(20, 60)};
+        stencil->drawPolygon(square, 4, ccc4f(1, 1, 1, 1), 0, ccc4f(0, 0, 0, 0));
+        CCClippingNode* clip = CCClippingNode::create(stencil);
+        clip->setInverted(inverted);
+        clip->addChild(CCLayerColor::create(ccc4(255, 0, 0, 255), 100, 100));
+        clip->visit();
+        EXPECT_EQ(near(readPixel(40, 40), 255, 0, 0, 255), !inverted) << str(readPixel(40, 40));
+        EXPECT_EQ(near(readPixel(80, 80), 255, 0, 0, 255), inverted) << str(readPixel(80, 80));
+        EXPECT_TRUE(dark(readPixel(150, 150)));   // beyond the layer either way
+    }
+    // Without a stencil the children draw unclipped.
+    gfxtest::beginFrame(0, 0, 0, 1);
+    CCClippingNode* none = CCClippingNode::create();
+    none->addChild(CCLayerColor::create(ccc4(0, 255, 0, 255), 10, 10));
+    none->visit();
+    EXPECT_TRUE(near(readPixel(5, 5), 0, 255, 0, 255));
 }
