@@ -1,9 +1,11 @@
 #include "net/RequestServices.h"
 
+#include <climits>
 #include <ctime>
 
 #include "CCLog.h"
 #include "CCLuaEngine.h"
+#include "data/user/Userdata.h"
 #include "net/NetworkDetector.h"
 #include "script/ScriptCall.h"
 
@@ -83,7 +85,11 @@ void RequestServices::setSevenDaysBadge(bool) { standIn("seven-days badge"); }
 void RequestServices::setDailyTaskBadge(bool) { standIn("daily-task badge"); }
 
 void RequestServices::setServerTime(long long seconds) {
-    CCLog("request services: server time %lld (not connected yet)", seconds);
+    if (seconds > INT_MAX) {
+        CCLog("server time %lld is beyond the clock's range; ignored", seconds);
+        return;
+    }
+    CUserdata::GetInst()->setServerTime(static_cast<int>(seconds));
 }
 
 bool RequestServices::isLoginOutOfDate() {

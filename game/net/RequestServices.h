@@ -54,10 +54,11 @@ public:
     virtual void setSevenDaysBadge(bool on);
     virtual void setDailyTaskBadge(bool on);
 
-    // --- data (stand-ins for CUserdata and PlayerCore) ---
-    // The server clock becomes seconds and its tick fraction restarts.
+    // --- data ---
+    // The server clock (CUserdata) becomes seconds and its tick fraction
+    // restarts.
     virtual void setServerTime(long long seconds);
-    // PlayerCore::isLoginOutOfDate / markLoginDateDigital.
+    // Stand-ins for PlayerCore::isLoginOutOfDate / markLoginDateDigital.
     virtual bool isLoginOutOfDate();
     virtual void markLoginDateDigital();
     // True once a login day has been marked from a real server time (the

@@ -1,4 +1,4 @@
-// The request layer's default services reach the real scripts.
+// The request layer's default services reach the real scripts and data.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "CCLuaEngine.h"
 #include "CCLuaStack.h"
 #include "lua.hpp"
+#include "data/user/Userdata.h"
 #include "net/MessageMgr.h"
 #include "net/RequestServices.h"
 #include "script_stubs.h"
@@ -74,6 +75,13 @@ TEST_F(ScriptServicesTest, ReplyReachesTheScriptHandlerWhichIsThenReleased) {
     EXPECT_EQ(global("REPLY_TEXT"), "{\n   \"code\" : 0,\n   \"n\" : 3\n}\n");
     EXPECT_EQ(CCLuaEngine::defaultEngine()->getLuaStack()->pushFunctionByHandler(handler), false);
     mgr->release();
+}
+
+TEST_F(ScriptServicesTest, ServerTimeGoesToTheUserDataClock) {
+    GetRequestServices()->setServerTime(1700000000);
+    EXPECT_EQ(CUserdata::GetInst()->getServerTime(), 1700000000);
+    GetRequestServices()->setServerTime(1LL << 40);   // beyond the clock: ignored
+    EXPECT_EQ(CUserdata::GetInst()->getServerTime(), 1700000000);
 }
 
 }  // namespace
