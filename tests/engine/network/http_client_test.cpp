@@ -12,9 +12,13 @@
 
 #include "CCDirector.h"
 #include "CCHttpClient.h"
+#include "CCLuaEngine.h"
+#include "CCLuaStack.h"
 #include "CCScheduler.h"
 #include "LoopbackServer.h"
+#include "lua.hpp"
 #include "test_support.h"
+#include "tolua_fix.h"
 
 USING_NS_CC;
 USING_NS_CC_EXT;
@@ -215,6 +219,28 @@ TEST_F(HttpClientTest, DestroyStopsATransferInFlightWithoutCallingBack) {
     }
     cv.notify_all();
     EXPECT_TRUE(recorder->seen.empty());
+}
+
+TEST_F(HttpClientTest, ScriptHandlerHearsTheBodyAfterTheTarget) {
+    LoopbackServer server;
+    server.server().Get("/x", [](const httplib::Request&, httplib::Response& res) { res.set_content("body", "text/plain"); });
+    server.start();
+    CCLuaEngine* engine = CCLuaEngine::defaultEngine();
+    CCScriptEngineManager::sharedManager()->setScriptEngine(engine);
+    lua_State* L = engine->getLuaStack()->getLuaState();
+    ASSERT_EQ(luaL_dostring(L, "return function(text) HEARD = text end"), 0);
+    const int handler = toluafix_ref_function(L, -1, 0);
+    lua_settop(L, 0);
+
+    CCHttpRequest* request = makeRequest(server.url("/x"), CCHttpRequest::kHttpGet, "script");
+    request->setScriptHandler(handler);
+    sendAndRelease(request);
+    deliver(1);
+    EXPECT_EQ(recorder->seen.size(), 1u);
+    lua_getglobal(L, "HEARD");
+    EXPECT_STREQ(lua_tostring(L, -1), "body");
+    lua_settop(L, 0);
+    CCScriptEngineManager::sharedManager()->removeScriptEngine();
 }
 
 TEST_F(HttpClientTest, TimeoutSettingsApplyToLaterRequests) {
