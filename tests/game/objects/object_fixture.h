@@ -76,7 +76,7 @@ inline int localNoon(int year, int month, int day) {
 //   2005 "2"   req 1 lv 15 weapon attack:60          key 8
 //   2006 "1"   req 1 lv 10 ring   attack:10          key 0
 //   2007 "1"   req 1 lv 12 weapon attack:10 factor 1.5 key 5
-// Extra stats 9: 3, 4, 5. Gems 101-105 and 201; gem caps: day 1 level 2,
+// Skill: soldier kind 1, skill level 2 opens at 15. Extra stats 9: 3, 4, 5. Gems 101-105 and 201; gem caps: day 1 level 2,
 // day 3 level 4, day 30 level 6. Materials 501 (in bag), 502 (not in
 // bag), 503 (pill).
 class ObjectTest : public ::testing::Test {
@@ -157,6 +157,7 @@ protected:
         };
         write("gem.dat", {gem(101, "green", "attack"), gem(102, "blue", "mdefence"), gem(103, "red", "health"),
                           gem(104, "purple", "magic"), gem(105, "orange", "nothing"), gem(201, "green", "block")});
+        write("skill.dat", {cells(8, {{0, "1"}, {1, "2"}, {2, "15"}, {5, "Slash"}})});
         write("gemopen.dat", {{"1", "2", "1"}, {"2", "4", "3"}, {"3", "6", "30"}});
         auto material = [](int id, const std::string& word, int inBag, const std::string& kind) {
             return Row{std::to_string(id), "Mat" + std::to_string(id), "category" + std::to_string(id), word, "12",
