@@ -205,8 +205,7 @@ void CMessageMgr::sendPost(const char* url, const std::string& act, const std::s
     request->setUserData(reinterpret_cast<void*>(static_cast<intptr_t>(entryId)));
     CCHttpClient* client = CCHttpClient::getInstance();
     client->setSslCaFile(DeployConfig::caFile());
-    if (selector != httpresponse_selector(CMessageMgr::OnBackgroundResponseCb))
-        client->setTimeoutForConnect(kConnectTimeoutSeconds);
+    if (entryId == 0) client->setTimeoutForConnect(kConnectTimeoutSeconds);   // foreground only
     client->send(request);
     request->release();
 }

@@ -136,6 +136,7 @@ private:
     bool admitForeground(cocos2d::CCObject* target, SEL_MsgCallback callback, int handler);
     void dropForeground(cocos2d::CCObject* target, SEL_MsgCallback callback, int handler);
     void releaseForegroundHandler();
+    // entryId 0: a foreground request; otherwise its background entry.
     void sendPost(const char* url, const std::string& act, const std::string& mod, const std::string& args,
                   int seq, cocos2d::extension::SEL_HttpResponse selector, const std::string& tag, int entryId);
     void sendGet(const std::string& url, cocos2d::extension::SEL_HttpResponse selector);

@@ -169,23 +169,26 @@ TEST_F(MessageMgrTest, LongArgumentsAreSentWhole) {
     EXPECT_EQ(server.seen()[0].params.find("stime")->second, "1700000000");
 }
 
-TEST_F(MessageMgrTest, SequenceAdvancesForForegroundPostsOnly) {
-    post();
-    pump();
-    mgr->RequestGet(server.url().c_str(), requester, msgcallback_selector(Requester::onReply));
-    pump();
+TEST_F(MessageMgrTest, SequenceAndConnectLimitChangeForForegroundPostsOnly) {
+    CCHttpClient::getInstance()->setTimeoutForConnect(30);
     mgr->RequestPostBackground(server.url().c_str(), "poll", "city", "{}", other,
                                msgcallback_selector(Requester::onReply));
     pump();
+    mgr->RequestGet(server.url().c_str(), requester, msgcallback_selector(Requester::onReply));
+    pump();
+    EXPECT_EQ(CCHttpClient::getInstance()->getTimeoutForConnect(), 30);
+    post();
+    pump();
+    EXPECT_EQ(CCHttpClient::getInstance()->getTimeoutForConnect(), 10);
     post();
     pump();
 
     std::vector<GameServer::Seen> seen = server.seen();
     ASSERT_EQ(seen.size(), 4u);
-    EXPECT_EQ(seen[0].params.find("seq")->second, "1");
+    EXPECT_EQ(seen[0].params.find("seq")->second, "1");   // background
     EXPECT_EQ(seen[1].method, "GET");
     EXPECT_TRUE(seen[1].body.empty());
-    EXPECT_EQ(seen[2].params.find("seq")->second, "1");   // background
+    EXPECT_EQ(seen[2].params.find("seq")->second, "1");
     EXPECT_EQ(seen[3].params.find("seq")->second, "2");
     EXPECT_EQ(mgr->getSequence(), 2);
 }
