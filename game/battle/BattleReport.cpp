@@ -1,6 +1,8 @@
 #include "battle/BattleReport.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <memory>
 
 #include "CCLog.h"
@@ -33,26 +35,27 @@ public:
     }
 };
 
-bool parseCanonical(const std::string& name, int lo, int hi, int* out) {
-    if (name.empty() || name.size() > 9) return false;
-    if (name.size() > 1 && name[0] == '0') return false;
-    int value = 0;
-    for (char c : name) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-    }
-    if (value < lo || value > hi) return false;
-    *out = value;
-    return true;
+// A member name read as atoi reads it: leading blanks, a sign, the decimal
+// digits up to the first other character (0 when there are none), clamped
+// to the int range. So "03" names slot 3 and "abc" names slot 0.
+int nameToInt(const std::string& name) {
+    long long value = std::strtoll(name.c_str(), nullptr, 10);
+    if (value < INT_MIN) return INT_MIN;
+    if (value > INT_MAX) return INT_MAX;
+    return static_cast<int>(value);
 }
 
-// A member name written as a canonical decimal number (no sign, no leading
-// zero) within [lo, hi]. Anything else names no slot, round or line and is
-// counted as skipped.
+// The slot, round or line a member name stands for, when it lies within
+// [lo, hi]; any other value has no place in its list and is counted as
+// skipped.
 bool parseIndexName(const std::string& name, int lo, int hi, int* out) {
-    if (parseCanonical(name, lo, hi, out)) return true;
-    ++g_skipped;
-    return false;
+    int value = nameToInt(name);
+    if (value < lo || value > hi) {
+        ++g_skipped;
+        return false;
+    }
+    *out = value;
+    return true;
 }
 
 std::string textOrEmpty(const cs::CSJsonDictionary& dict, const char* key) {

@@ -83,12 +83,14 @@ public:
     // not used. Malformed parts read as their defaults or are skipped.
     void FillData(cs::CSJsonDictionary* report, int origin, bool unused);
 
-    // Fills a team from the named member of the report object. Members whose
-    // name is not a slot "0" to "8" or whose value is not an object are
-    // skipped; an existing entry is overwritten field by field.
+    // Fills a team from the named member of the report object. A member name
+    // is read as a decimal number (leading part; non-numeric names give 0);
+    // members whose number is not a slot 0 to 8 or whose value is not an
+    // object are skipped; an existing entry is overwritten field by field.
     static void FillTeamMap(cs::CSJsonDictionary* report, const char* key, std::map<int, SBattleTeam>& team);
 
-    // Fills the rounds from the "rounds" object (members "1" to "n") and adds
+    // Fills the rounds from the "rounds" object (members numbered 1 to n,
+    // names read as decimal numbers like slot names) and adds
     // the scripted dialogue lines of the origin. Takes ownership of rounds
     // and deletes it; null means no rounds.
     void FillRoundsData(cs::CSJsonDictionary* rounds, int origin, bool side);

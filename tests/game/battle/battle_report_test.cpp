@@ -145,17 +145,30 @@ TEST(BattleReportTest, RoundsFollowTheirNumbersNotTheTextOrderOfNames) {
     EXPECT_EQ(r.rounds[1][1].atk_pos, 22);
 }
 
-TEST(BattleReportTest, TeamSlotsAreNamedZeroToEight) {
-    CBattleReport r = parse(R"({"atk_team": {
-        "0": {"id": 0, "health": 5}, "8": {"id": 8}, "10": {"id": 10}, "2": {"id": 2},
-        "9": {"id": 9}, "-1": {"id": -1}, "abc": {"id": 11}, "": {"id": 12}, "03": {"id": 13},
-        "5": 7, "6": [1, 2], "7": null}})");
-    std::vector<int> slots;
-    for (const auto& [slot, unit] : r.atk_team) {
-        slots.push_back(slot);
-        EXPECT_EQ(unit.id, slot);
+// Member names are read as decimal numbers, leading part only, so a
+// non-numeric name stands for slot 0; numbers outside 0-8 have no slot.
+TEST(BattleReportTest, TeamSlotNamesReadAsNumbers) {
+    struct Case {
+        const char* name;
+        int slot;  // -1: skipped
+    };
+    const Case cases[] = {
+        {"0", 0}, {"8", 8}, {"2", 2}, {"03", 3}, {"4x", 4}, {" 5", 5}, {"abc", 0}, {"", 0},
+        {"9", -1}, {"10", -1}, {"-1", -1}, {"99999999999", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBattleReport r = parse(std::string(R"({"atk_team": {")") + c.name + R"(": {"id": 7}}})");
+        if (c.slot < 0) {
+            EXPECT_TRUE(r.atk_team.empty());
+        } else {
+            ASSERT_EQ(r.atk_team.size(), 1u);
+            EXPECT_EQ(r.atk_team.begin()->first, c.slot);
+            EXPECT_EQ(r.atk_team.begin()->second.id, 7);
+        }
     }
-    EXPECT_EQ(slots, (std::vector<int>{0, 2, 8}));
+    // Values that are not objects are skipped.
+    EXPECT_TRUE(parse(R"({"atk_team": {"5": 7, "6": [1, 2], "7": null}})").atk_team.empty());
 }
 
 TEST(BattleReportTest, ExistingTeamEntriesAreOverwrittenFieldByField) {
@@ -209,15 +222,17 @@ TEST(BattleReportTest, RecordFlagsAndSide) {
 TEST(BattleReportTest, StatusArraysAndTheirDefaults) {
     SSingleAtkInfo info = record(R"({
         "atk_status": {"3": [1], "4": [0, -1, 1, 2, 3, 4, 5, 6, 7, 8], "5": [], "6": [2, "x", null, 9],
-                       "9": [1], "x": [1], "1": {"0": 5}},
+                       "9": [1], "x": [7], "02": [8], "1": {"0": 5}},
         "def_status": {"3": [1], "0": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10]}})");
     EXPECT_EQ(info.atk_status.at(3), (UnitStatus{1, -1, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(info.atk_status.at(4), (UnitStatus{0, -1, 1, 2, 3, 4, 5, 6}));  // first eight kept
     EXPECT_EQ(info.atk_status.at(5), (UnitStatus{0, -1, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(info.atk_status.at(6), (UnitStatus{2, -1, 0, 9, 0, 0, 0, 0}));  // non-numbers: defaults
     EXPECT_EQ(info.atk_status.at(1), (UnitStatus{0, -1, 0, 0, 0, 0, 0, 0}));  // not an array: defaults
+    EXPECT_EQ(info.atk_status.at(0), (UnitStatus{7, -1, 0, 0, 0, 0, 0, 0}));  // "x" reads as slot 0
+    EXPECT_EQ(info.atk_status.at(2), (UnitStatus{8, -1, 0, 0, 0, 0, 0, 0}));  // "02" is slot 2
     EXPECT_EQ(info.atk_status.count(9), 0u);
-    EXPECT_EQ(info.atk_status.size(), 5u);
+    EXPECT_EQ(info.atk_status.size(), 7u);
     EXPECT_EQ(info.def_status.at(3), (UnitStatus{1, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(info.def_status.at(0), (UnitStatus{1, 2, 3, 4, 5, 6, 7, 8}));
 }
@@ -236,8 +251,10 @@ TEST(BattleReportTest, ReportDialogueLines) {
     SSingleAtkInfo many = record(R"({"talk": {
         "2": {"direction": 2, "role_url": "u.png", "role_name": "Ann", "content": "second"},
         "1": {"direction": 1, "content": "first"},
-        "4": {"content": "out of range"}, "0": {"content": "zero"}, "3": "not an object"}})");
-    ASSERT_EQ(many.talks.size(), 5u);
+        "4": {"content": "out of range"}, "0": {"content": "zero"}, "3": "not an object",
+        "06": {"content": "sixth"}}})");
+    ASSERT_EQ(many.talks.size(), 6u);
+    EXPECT_EQ(many.talks[5].content, "sixth");  // "06" is line 6
     EXPECT_EQ(many.talks[0].content, "first");
     EXPECT_EQ(many.talks[1].direction, 2);
     EXPECT_EQ(many.talks[1].role_url, "u.png");
@@ -275,11 +292,18 @@ TEST(BattleReportTest, MalformedRoundsAreSkippedWithinTheirLists) {
     EXPECT_FALSE(log.contains("battle report: skipped"));
 
     for (const char* json : {R"({"rounds": 5})", R"({"rounds": "x"})", R"({"rounds": null})", R"({"rounds": {}})",
-                             R"({"rounds": {"a": [{}], "01": [{}]}})"}) {
+                             R"({"rounds": {"a": [{}], "-1": [{}]}})"}) {
         SCOPED_TRACE(json);
         CBattleReport bad = parse(json);
         for (const auto& round : bad.rounds) EXPECT_TRUE(round.empty());
     }
+    // Round names are numbers too: "01" is round 1.
+    CBattleReport padded = parse(R"({"rounds": {"01": [{"atk_pos": 5}], "x": [{}]}})");
+    ASSERT_EQ(padded.rounds.size(), 2u);
+    ASSERT_EQ(padded.rounds[0].size(), 1u);
+    EXPECT_EQ(padded.rounds[0][0].atk_pos, 5);
+    EXPECT_TRUE(padded.rounds[1].empty());
+
     CBattleReport none;
     none.FillRoundsData(nullptr, 0, false);
     EXPECT_TRUE(none.rounds.empty());
