@@ -9,6 +9,8 @@
 #include "CCScene.h"
 #include "CCLayer.h"
 #include "CCSprite.h"
+#include "CCSpriteBatchNode.h"
+#include "CCTexture2D.h"
 #include "CCSpriteFrameCache.h"
 #include "CCTextureCache.h"
 #include "ccGLStateCache.h"
@@ -236,4 +238,41 @@ TEST_F(PixelTest, DirectorFrameDrawsQueuedSpritesBeforeTheSwap) {
     EXPECT_EQ(p[0], 0);
     frame->release();
     CCDirector::purgeSharedDirector();
+}
+
+TEST_F(PixelTest, BatchNodeDrawsItsSpritesAndTheirChildrenInOneCall) {
+    std::vector<unsigned char> px = gfxtest::solid(8, 4, 255, 0, 0, 255);   // left half red, right half green
+    for (int y = 0; y < 4; ++y)
+        for (int x = 4; x < 8; ++x) {
+            px[((size_t)y * 8 + x) * 4 + 0] = 0;
+            px[((size_t)y * 8 + x) * 4 + 1] = 255;
+        }
+    CCSpriteBatchNode* batch = CCSpriteBatchNode::create(png("two.png", px, 8, 4).c_str());
+    ASSERT_NE(batch, nullptr);
+    batch->getTexture()->setAliasTexParameters();
+    CCSprite* red = CCSprite::createWithTexture(batch->getTexture(), CCRect(0, 0, 4, 4));
+    CCSprite* green = CCSprite::createWithTexture(batch->getTexture(), CCRect(4, 0, 4, 4));
+    red->setScale(5);
+    red->setPosition(CCPoint(50, 50));
+    green->setPosition(CCPoint(0, 0));   // on red's bottom-left corner
+    red->addChild(green);
+    batch->addChild(red);
+    batch->setPosition(CCPoint(10, 0));
+    EXPECT_EQ(green->getBatchNode(), batch);
+    testsupport::LogCapture log;
+    batch->addChild(CCNode::create());   // refused: not a sprite
+    EXPECT_EQ(batch->getChildrenCount(), 1u);
+
+    ccGLFlushPending();
+    ccGLResetDrawCallCount();
+    batch->visit();
+    ccGLFlushPending();
+    EXPECT_EQ(ccGLDrawCallCount(), 1u);
+    EXPECT_EQ(batch->getLastQuadCount(), 2u);
+    EXPECT_TRUE(near(readPixel(65, 55), 255, 0, 0, 255)) << str(readPixel(65, 55));   // red: 20x20 around (60, 50)
+    // The child, 4x4 scaled by its parent to 20x20, centred on red's corner (50, 40).
+    EXPECT_TRUE(near(readPixel(45, 35), 0, 255, 0, 255)) << str(readPixel(45, 35));
+
+    batch->removeChild(red, true);
+    EXPECT_EQ(red->getBatchNode(), nullptr);
 }
