@@ -1,0 +1,89 @@
+#include "data/user/ServerList.h"
+
+#include <memory>
+
+#include "CCLog.h"
+#include "data/DataServices.h"
+#include "data/global/GlobalData.h"
+#include "data/user/BlockingGet.h"
+#include "net/CSJsonDictionary.h"
+#include "net/FormEncode.h"
+
+namespace {
+
+std::string textOf(const cs::CSJsonDictionary& dict, const char* key) {
+    const char* value = dict.getItemStringValue(key);
+    return value ? value : "";
+}
+
+bool isJson(const std::string& body) {
+    cs::CSJsonDictionary probe;
+    return probe.initWithDescription(body.c_str());
+}
+
+}  // namespace
+
+void CServerList::parseServerListByJson(cs::CSJsonDictionary* reply) {
+    if (!reply) return;
+    CGlobalData* global = CGlobalData::GetInst();
+    global->m_strBulletin = textOf(*reply, "bulletin");
+    global->m_strOpenId = textOf(*reply, "openid");
+    global->m_strOpenKey = textOf(*reply, "openkey");
+    m_strGiftCodeUrl = textOf(*reply, "cdkey");
+    global->m_nWhite = reply->getItemIntValue("white", 0);
+    global->m_nRoll = reply->getItemIntValue("roll", 0);
+    if (const char* feedback = reply->getItemStringValue("feedback")) global->setFeedbackUrl(feedback);
+    if (const char* version = reply->getItemStringValue("version")) GetDataServices()->setVersionData(version);
+
+    std::unique_ptr<cs::CSJsonDictionary> list(reply->getSubDictionary("server_list"));
+    if (!list || !list->value().isArray()) return;
+    for (int i = 0; i < list->getItemCount(); ++i) {
+        cs::CSJsonDictionary* raw = nullptr;
+        list->getDataFromArrayByIndex(i, &raw);
+        std::unique_ptr<cs::CSJsonDictionary> server(raw);
+        if (!server || !server->value().isObject()) {
+            cocos2d::CCLog("server list: element %d is not an object, skipped", i);
+            continue;
+        }
+        int id = server->getItemIntValue("id", -1);
+        InitServerMap(id, textOf(*server, "name"), textOf(*server, "host"), id,
+                      server->getItemIntValue("status", -1));
+    }
+}
+
+bool CServerList::parseServerListData(const std::string& body) {
+    cs::CSJsonDictionary reply;
+    if (!reply.initWithDescription(body.c_str())) return false;
+    parseServerListByJson(&reply);
+    return true;
+}
+
+void CServerList::InitServerMap(int key, const std::string& name, const std::string& host, int id, int status) {
+    if (m_map.count(key)) return;
+    serverMapStruct& entry = m_map[key];
+    entry.name = name;
+    entry.host = host;
+    entry.id = id;
+    entry.status = status;
+}
+
+bool CServerList::fetch(const std::string& baseUrl, const std::string& accountName) {
+    std::string body;
+    if (!BlockingGet::fetch(baseUrl + "?name=" + formEncode(accountName), body)) return false;
+    if (!parseServerListData(body)) {
+        cocos2d::CCLog("server list: the reply is not JSON, nothing applied");
+        return false;
+    }
+    return true;
+}
+
+std::string CServerList::exchangeGiftCode(const std::string& code, int uid) const {
+    std::string url = m_strGiftCodeUrl + "?cdkey=" + formEncode(code) + "&uid=" + std::to_string(uid);
+    std::string body;
+    if (!BlockingGet::fetch(url, body)) return "";
+    if (!isJson(body)) {
+        cocos2d::CCLog("gift code: the reply is not JSON");
+        return "";
+    }
+    return body;
+}
