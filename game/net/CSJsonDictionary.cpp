@@ -312,6 +312,10 @@ bool CSJsonDictionary::getDataFromArrayByIndex(int index, std::string& out) cons
 
 bool CSJsonDictionary::getDataFromArrayByIndex(int index, int& out) const {
     const Value* v = ownElement(index);
+    if (v != nullptr && v->type() == CSJson::realValue &&
+        !(v->asDouble() >= INT_MIN && v->asDouble() <= INT_MAX)) {
+        return false;  // the real itself must lie in the int range, before truncation
+    }
     int n = 0;
     if (v == nullptr || !toNumber(*v, &n)) return false;
     out = n;

@@ -220,7 +220,8 @@ TEST(JsonDictionary, ArrayMemberLookups) {
 }
 
 TEST(JsonDictionary, OwnArrayElementsByIndex) {
-    auto d = parse(R"(["x", 2, -2.9, true, 5000000000, null, [1], "", 1e10])");
+    auto d = parse(R"(["x", 2, -2.9, true, 5000000000, null, [1], "", 1e10,
+                       2147483647.5, -2147483648.5, -2147483648.0])");
     struct Row {
         int index;
         int type;
@@ -233,8 +234,11 @@ TEST(JsonDictionary, OwnArrayElementsByIndex) {
         {2, 3, false, "", true, -2, true},   {3, 5, false, "", true, 1, true},
         {4, 1, false, "", false, 0, true},   {5, 0, false, "", false, 0, true},
         {6, 6, false, "", false, 0, true},   {7, 4, true, "", false, 0, true},
-        {8, 3, false, "", false, 0, true},   {9, 0, false, "", false, 0, false},
-        {-1, 0, false, "", false, 0, false},
+        {8, 3, false, "", false, 0, true},
+        // A real counts only when it lies in the int range itself, not once truncated.
+        {9, 3, false, "", false, 0, true},   {10, 3, false, "", false, 0, true},
+        {11, 3, false, "", true, INT_MIN, true},
+        {12, 0, false, "", false, 0, false}, {-1, 0, false, "", false, 0, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.index);
