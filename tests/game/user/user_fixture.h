@@ -11,7 +11,12 @@
 #include "CCFileUtils.h"
 #include "data/DataServices.h"
 #include "data/GameDataMgr.h"
+#include "data/object/GKGemObject.h"
+#include "data/object/GKMaterialObject.h"
 #include "data/object/GKObjectManager.h"
+#include "data/object/GKRoleCardObject.h"
+#include "data/object/GKSelfObject.h"
+#include "net/CSJsonDictionary.h"
 #include "data/user/Userdata.h"
 #include "script_stubs.h"
 #include "test_support.h"
@@ -69,6 +74,32 @@ protected:
         CUserdata::GetInst()->ReLoadClearData();
         SetDataServices(nullptr);
         CGameDataMgr::purge();
+    }
+
+    // A new dictionary from JSON text (the callee or the test deletes it).
+    static cs::CSJsonDictionary* dict(const std::string& json) {
+        auto* d = new cs::CSJsonDictionary();
+        EXPECT_TRUE(d->initWithDescription(json.c_str())) << json;
+        return d;
+    }
+    // What the main layer does before a login reply: a material, gem and
+    // hero-card stack of count 0 for every table row.
+    static void makeStacks() {
+        CGameDataMgr* data = CGameDataMgr::GetInst();
+        CGKObjectManager* objects = CGKObjectManager::GetInst();
+        for (SmaterialCfg* row : data->GetMaterialCfgContainer()->m_list)
+            static_cast<CGKMaterialObject*>(objects->CreateGKObject(row->id, OBJECT_TYPE_MATERIAL))
+                ->InitWithIdCount(row->id, 0);
+        for (SgemCfg* row : data->GetGemCfgContainer()->m_list)
+            static_cast<CGKGemObject*>(objects->CreateGKObject(row->id, OBJECT_TYPE_GEM))->InitWithIdCount(row->id, 0);
+        for (SroleCfg* row : data->GetRoleCfgContainer()->m_list)
+            static_cast<CGKRoleCardObject*>(objects->CreateGKObject(row->id, OBJECT_TYPE_ROLE_CARD))->Initial(row->id, 0);
+    }
+    // The self object with a status record.
+    static CGKSelfObject* makeSelf(const std::string& statusJson = "{\"level\": 2, \"gold\": 100, \"cash\": 20}") {
+        auto* self = static_cast<CGKSelfObject*>(CGKObjectManager::GetInst()->CreateGKObject(0, OBJECT_TYPE_SELF));
+        self->InitStatus(dict(statusJson));
+        return self;
     }
 
     testsupport::LogCapture log;

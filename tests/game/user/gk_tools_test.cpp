@@ -1,0 +1,218 @@
+// Game-data helpers: award texts, award and equipment replies, month card,
+// time-ago texts, name lengths, random numbers, day boundaries and the
+// full-screen fit.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <ctime>
+#include <memory>
+#include <set>
+
+#include "CCDirector.h"
+#include "data/GKTools.h"
+#include "data/object/GKEquipObject.h"
+#include "data/player/PlayerCore.h"
+#include "data/player/PlayerCoreApi.h"
+#include "user_fixture.h"
+
+using namespace usertest;
+namespace stubs = testsupport::scriptstubs;
+
+namespace {
+
+TEST(GKToolsText, AwardStrings) {
+    struct Case {
+        const char* award;
+        const char* text;
+    } cases[] = {
+        {"[\"gem\", 2101, 3]", "gem.2101:3"},
+        {"[\"gem\", 2101, 1.5]", "gem.2101:"},           // a real count writes nothing
+        {"[\"user\", \"gold\", 500]", "user.gold:500"},
+        {"[\"material\", \"101\", 2]", "material.101:2"},
+        {"[\"card\", 12, 4294967295]", "card.12:4294967295"},
+        {"[\"x\", true, null]", "x.:"},
+        {"[\"equip\", 0, {\"type\": \"weapon\", \"level\": 5}]", "equip.weapon.5:1"},
+        {"[\"equip\", 0, {\"type\": \"hat\"}]", "equip.hat.0:1"},
+        {"[\"equip\", 0, \"not an object\"]", "equip..0:1"},
+        {"[\"equip\"]", "equip..0:1"},
+        {"{\"kind\": \"gem\"}", ".:"},
+    };
+    for (const Case& c : cases) {
+        cs::CSJsonDictionary award;
+        ASSERT_TRUE(award.initWithDescription(c.award));
+        std::string out = "previous";
+        EXPECT_EQ(GK_TOOLS::makeAwardString(&award, out), 1) << c.award;
+        EXPECT_EQ(out, c.text) << c.award;
+    }
+    std::string untouched = "kept";
+    EXPECT_EQ(GK_TOOLS::makeAwardString(nullptr, untouched), 0);
+    EXPECT_EQ(untouched, "kept");
+}
+
+TEST(GKToolsText, NameLengthsFromLeadBytes) {
+    struct Case {
+        const char* text;
+        int length;
+    } cases[] = {
+        {"\xC3\x84\xC3\x96\xC3\x9C" "ab", 5},  // three two-byte letters and two ASCII
+        {"\xE4\xB8\xAD\xE6\x96\x87", 2},       // two three-byte characters
+        {"abc", 3},
+        {"", 0},
+        {"\x80" "a", 2},                        // a stray continuation byte counts as one
+        {"\xE4", 1},                            // a cut sequence never reads past the end
+        {"\xFF", 1},
+        {"a\xF0\x9F\x98\x80", 2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GK_TOOLS::getNameLen(c.text), c.length) << c.text;
+    EXPECT_EQ(GK_TOOLS::getNameLen(nullptr), 0);
+}
+
+TEST(GKToolsText, GemLevelsAndRandomRanges) {
+    EXPECT_EQ(GK_TOOLS::getGemLevel(2105), 5);
+    EXPECT_EQ(GK_TOOLS::getGemLevel(0), 0);
+    EXPECT_EQ(GK_TOOLS::getGemLevel(-205), 0);
+    EXPECT_EQ(GK_TOOLS::getGemLevel(300), 0);
+
+    std::srand(7);
+    std::set<int> seen;
+    for (int i = 0; i < 300; ++i) {
+        int v = GK_TOOLS::Rand(1, 3);
+        ASSERT_GE(v, 1);
+        ASSERT_LE(v, 3);
+        seen.insert(v);
+        int w = GK_TOOLS::Rand(3, 1);   // the wrong way round stays inside the two bounds
+        ASSERT_GE(w, 1);
+        ASSERT_LE(w, 3);
+    }
+    EXPECT_EQ(seen.size(), 3u);
+    EXPECT_EQ(GK_TOOLS::Rand(5, 5), 5);
+    int wide = GK_TOOLS::Rand(INT_MIN, INT_MAX);   // no overflow in the span
+    (void)wide;
+    EXPECT_EQ(GK_TOOLS::Rand(INT_MAX, INT_MAX), INT_MAX);
+}
+
+TEST(GKToolsText, BeginningOfDayIsLocalMidnight) {
+    std::tm late{};
+    late.tm_year = 2026 - 1900;
+    late.tm_mon = 2;
+    late.tm_mday = 10;
+    late.tm_hour = 23;
+    late.tm_min = 59;
+    late.tm_sec = 59;
+    late.tm_isdst = -1;
+    std::tm midnight = late;
+    midnight.tm_hour = midnight.tm_min = midnight.tm_sec = 0;
+    midnight.tm_isdst = -1;
+    const time_t expected = std::mktime(&midnight);
+    EXPECT_EQ(GK_TOOLS::BeginningOfDay(std::mktime(&late)), expected);
+    EXPECT_EQ(GK_TOOLS::BeginningOfDay(expected), expected);
+    EXPECT_LE(GK_TOOLS::BeginningOfDay(), std::time(nullptr));
+}
+
+class GKToolsTest : public UserTest {};
+
+TEST_F(GKToolsTest, TimeAgoTextsFromTheServerClock) {
+    const int now = 1700000000;
+    CUserdata::GetInst()->setServerTime(now);
+    EXPECT_EQ(GK_TOOLS::GetCurrentTime(), now);
+    struct Case {
+        long ago;
+        const char* text;
+    } cases[] = {
+        {60, "1 minutes ago"},
+        {59, "just now"},
+        {0, "just now"},
+        {-500, "just now"},   // a time in the future
+        {3599, "59 minutes ago"},
+        {3600, "1 hours ago"},
+        {86399, "23 hours ago"},
+        {86400 * 3, "%d days ago (%s)"},   // the translation wants a text too: shown as written
+    };
+    for (const Case& c : cases) EXPECT_EQ(GK_TOOLS::IntToTimeAgo(now - c.ago), c.text) << c.ago;
+}
+
+TEST_F(GKToolsTest, AwardListChangesCurrenciesAndStacks) {
+    makeStacks();
+    CGKSelfObject* self = makeSelf();
+    stubs::clear();
+    GK_TOOLS::ParseAwardJson(R"([
+        ["user", "gold", 50], ["user", "star", 2], ["user", "cash", "7"], ["user", "unknown", 9],
+        ["material", 101, 3], ["material", "102", "4"], ["material", 101], ["material", 999, 5],
+        ["gem", 2105, 2], ["card", "12", 1], ["card", 12, 1],
+        ["equip", "sword", {"type": "weapon"}], "junk", {"user": 1}
+    ])");
+    EXPECT_EQ(PlayerCore::getGoldValue(), 150);
+    EXPECT_EQ(self->GetPlayerStatus()->star, 2);   // stars, not gold
+    EXPECT_EQ(PlayerCore::getCashValue(), 20);     // a text amount is skipped
+    EXPECT_EQ(PlayerCore::getMaterialCount(101), 3);
+    EXPECT_EQ(PlayerCore::getMaterialCount(102), 4);
+    EXPECT_EQ(CGKObjectManager::GetInst()->GetGKObject(999, OBJECT_TYPE_MATERIAL), nullptr);
+    EXPECT_EQ(PlayerCore::getGemObjectByID(2105)->GetCount(), 2);
+    EXPECT_EQ(PlayerCore::getRoleCardObjectByID(12)->GetCount(), 1);   // the numeric id is skipped
+
+    // Broken JSON and a missing self object change nothing.
+    GK_TOOLS::ParseAwardJson("[[\"user\", \"gold\", 50]");
+    GK_TOOLS::ParseAwardJson(nullptr);
+    EXPECT_EQ(PlayerCore::getGoldValue(), 150);
+    CGKObjectManager::GetInst()->DeleteGKObject(0, OBJECT_TYPE_SELF);
+    GK_TOOLS::ParseAwardJson("[[\"material\", 101, 3]]");
+    EXPECT_EQ(PlayerCore::getMaterialCount(101), 3);
+}
+
+TEST_F(GKToolsTest, EquipmentListCreatesSortsAndRefreshesAlerts) {
+    makeSelf();
+    stubs::clear();
+    GK_TOOLS::ParseEquipsJson(R"({
+        "501": {"id": 3002, "role": 0}, "502": {"id": 3001, "role": 12},
+        "abc": {"id": 3001}, "503": 5, "-4": {"id": 3001}
+    })", true);
+    CGKObjectManager* objects = CGKObjectManager::GetInst();
+    ASSERT_EQ(objects->GetEquipList().size(), 2u);
+    EXPECT_EQ(static_cast<CGKEquipObject*>(objects->GetGKObject(502, OBJECT_TYPE_EQUIP))->GetOwnerID(), 12);
+    EXPECT_EQ(static_cast<CGKEquipObject*>(objects->GetGKObject(501, OBJECT_TYPE_EQUIP))->GetTableID(), 3002);
+    EXPECT_EQ(stubs::count("checkBag"), 1u);
+    EXPECT_EQ(stubs::count("checkHero"), 1u);
+    EXPECT_EQ(log.count("is not an instance id"), 2u);
+
+    stubs::clear();
+    GK_TOOLS::ParseEquipsJson(R"({"501": {"id": 3001}})", false);
+    EXPECT_EQ(objects->GetEquipList().size(), 2u);   // the held item is refreshed, not doubled
+    EXPECT_EQ(static_cast<CGKEquipObject*>(objects->GetGKObject(501, OBJECT_TYPE_EQUIP))->GetTableID(), 3001);
+    EXPECT_EQ(stubs::count("checkBag"), 1u);
+    EXPECT_EQ(stubs::count("checkHero"), 0u);
+
+    GK_TOOLS::ParseEquipsData(nullptr, true);   // nothing at all
+}
+
+TEST_F(GKToolsTest, MonthCardAndSeats) {
+    CUserdata::GetInst()->setServerTime(1700000000);
+    CGKSelfObject* self = makeSelf();
+    std::unique_ptr<cs::CSJsonDictionary> activity(dict("{\"paid\": 60}"));
+    self->InitActivity(activity.get());
+    const int today = PlayerCore::getCurrentDateDigital();
+    GK_TOOLS::ParseMonthCard(("{\"got_day\": " + std::to_string(today) + ", \"left_days\": 12}").c_str());
+    EXPECT_EQ(PlayerCore::getActiveMonthPlayerLeftDays(), 12);
+    EXPECT_TRUE(PlayerCore::isActiveMonthPlayerDayAwardClaimed());
+    GK_TOOLS::ParseMonthCard("{}");
+    EXPECT_EQ(PlayerCore::getActiveMonthPlayerLeftDays(), 0);
+    EXPECT_FALSE(PlayerCore::isActiveMonthPlayerDayAwardClaimed());
+
+    EXPECT_EQ(GK_TOOLS::getMaxRoleSeatCount(), 6);   // level 2
+}
+
+TEST_F(GKToolsTest, FullScreenFitGoesThroughThePanelServices) {
+    int panelStandIn = 0;
+    IBasePanel* panel = reinterpret_cast<IBasePanel*>(&panelStandIn);
+    GK_TOOLS::AdaptWindowForFullScreen(panel, nullptr, "fg");
+    GK_TOOLS::AdaptWindowForFullScreen(nullptr, "bg", "fg");
+    EXPECT_TRUE(services.calls.empty());
+
+    cocos2d::CCSize window = cocos2d::CCDirector::sharedDirector()->getWinSize();
+    GK_TOOLS::AdaptWindowForFullScreen(panel, "bg", "fg");
+    ASSERT_EQ(services.calls.size(), 2u);
+    EXPECT_EQ(services.calls[0],
+              "fit bg " + std::to_string(int(window.width)) + "x" + std::to_string(int(window.height)));
+    EXPECT_EQ(services.calls[1], "z fg 1");
+}
+
+}  // namespace
