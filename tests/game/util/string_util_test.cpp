@@ -20,6 +20,7 @@ TEST(StringUtil, SplitKeepsEveryPiece) {
         {"a::b:::c", "::", {"a", "b", ":c"}},
         {"\xE4\xB8\x80|\xE4\xBA\x8C", "|", {"\xE4\xB8\x80", "\xE4\xBA\x8C"}},
         {"abc", "", {"abc"}},  // no separator to look for: one piece, no endless loop
+        {"a:", "::", {"a:"}},  // a text's tail never joins the end mark into a separator
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.text) + " / " + row.sep);
@@ -36,6 +37,7 @@ TEST(StringUtil, TrimRemovesEveryOccurrence) {
         {"xyxyx", "xy", "x"},
         {"abc", "", "abc"},
         {"", "a", ""},
+        {"ab", "bb", "ab"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
