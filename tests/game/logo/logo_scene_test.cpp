@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "CCDirector.h"
+#include "CCEGLView.h"
+#include "CCFrameCapture.h"
+#include "CCGraphicsHooks.h"
+#include "CCImage.h"
 #include "cocos2d.h"
 #include "CCSprite.h"
 #include "CCTransition.h"
@@ -136,4 +140,28 @@ TEST_F(LogoSceneTest, MissingLogosAndNoFactoryStillHandOverOnTime) {
     EXPECT_FALSE(running->isTransitionScene());
     EXPECT_EQ(sm_gpPreLogin, nullptr);
     EXPECT_TRUE(log.contains("logo"));
+}
+
+TEST_F(LogoSceneTest, FirstLogoShowsCentredOnWhiteInTheWindow) {
+    ccInstallGraphicsHooks();
+    CCEGLView* view = CCEGLView::sharedOpenGLView();
+    if (!view->isOpenGLReady()) GTEST_SKIP() << "no offscreen GL view: " << view->getFailureReason();
+    director->setOpenGLView(view);
+    view->setDesignResolutionSize(1136, 640, kResolutionExactFit);
+    director->runWithScene(CPreLoginScene::create());
+    runUntil(2.0);   // logo0 fully shown
+    CCImage* frame = ccCaptureFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->getWidth(), 1136);
+    auto at = [&](int x, int yFromTop) { return frame->getData() + ((size_t)yFromTop * frame->getWidth() + x) * 4; };
+    const unsigned char* corner = at(20, 20);
+    EXPECT_EQ(corner[0], 255);
+    EXPECT_EQ(corner[1], 255);
+    EXPECT_EQ(corner[2], 255);
+    // logo0's middle disc (orange) sits at the window centre.
+    const unsigned char* centre = at(568, 320);
+    EXPECT_NEAR(centre[0], 240, 3);
+    EXPECT_NEAR(centre[1], 170, 3);
+    EXPECT_NEAR(centre[2], 40, 3);
+    frame->release();
 }
