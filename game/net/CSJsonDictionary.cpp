@@ -3,7 +3,6 @@
 #include <json/reader.h>
 #include <json/writer.h>
 
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -91,13 +90,12 @@ bool toNumber<double>(const Value& v, double* out) {
     }
 }
 
-// atoi of a text, with overflow clamped instead of undefined.
-int atoiClamped(const char* text) {
-    errno = 0;
-    long long n = strtoll(text, nullptr, 10);
-    if (n > INT_MAX) return INT_MAX;
-    if (n < INT_MIN) return INT_MIN;
-    return static_cast<int>(n);
+// atoi of a text as the C library computes it (the long narrowed to int),
+// spelt out so a number past the int range is defined: it wraps like the
+// table readers' atoi, so an unsigned 32-bit id sent as text keeps its bits.
+int atoiWrapped(const char* text) {
+    const unsigned long bits = static_cast<unsigned long>(strtol(text, nullptr, 10));
+    return static_cast<int>(static_cast<unsigned int>(bits));
 }
 
 const char* stringOf(const Value& v) {
@@ -205,7 +203,7 @@ double CSJsonDictionary::getItemFloatValue(const char* key, double def) const {
 int CSJsonDictionary::getItemIntVar(const char* key, int def) const {
     const Value* v = member(key);
     if (v == nullptr) return def;
-    if (v->type() == CSJson::stringValue) return atoiClamped(v->asCString());
+    if (v->type() == CSJson::stringValue) return atoiWrapped(v->asCString());
     int out = def;
     return toNumber(*v, &out) ? out : def;
 }

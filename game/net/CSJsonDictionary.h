@@ -59,7 +59,8 @@ public:
     unsigned long long getItemUInt64Value(const char* key, unsigned long long def) const;
     double getItemFloatValue(const char* key, double def) const;
     // As getItemIntValue, and a string member gives atoi of its text
-    // (leading digits count; no digits give 0; clamped to the int range).
+    // (leading digits count; no digits give 0; a number past the int range
+    // wraps as atoi's does, so "4294967295" gives -1).
     int getItemIntVar(const char* key, int def) const;
     // A string member's text; null for any other type (numbers are not converted).
     const char* getItemStringValue(const char* key) const;

@@ -89,7 +89,8 @@ TEST(JsonDictionary, NoConversionBetweenTextsAndNumbers) {
 
 TEST(JsonDictionary, NumbersOutsideTheResultRangeGiveTheDefault) {
     auto d = parse(R"({"big": 5000000000, "neg": -1, "huge": 1e300, "i64max": 9223372036854775807,
-                       "u64": 18446744073709551615, "frac": -0.5, "text": "99999999999", "minus": "-99999999999"})");
+                       "u64": 18446744073709551615, "frac": -0.5, "text": "99999999999", "minus": "-99999999999",
+                       "id": "4294967295", "id2": "3000000000x"})");
     EXPECT_EQ(-3, d->getItemIntValue("big", -3));
     EXPECT_EQ(5000000000LL, d->getItemInt64Value("big", -3));
     EXPECT_EQ(7u, d->getItemUInt64Value("neg", 7));
@@ -99,8 +100,11 @@ TEST(JsonDictionary, NumbersOutsideTheResultRangeGiveTheDefault) {
     EXPECT_EQ(LLONG_MAX, d->getItemInt64Value("i64max", 0));
     EXPECT_EQ(ULLONG_MAX, d->getItemUInt64Value("u64", 0));
     EXPECT_EQ(0u, d->getItemUInt64Value("frac", 9));  // truncated toward zero
-    EXPECT_EQ(INT_MAX, d->getItemIntVar("text", 0));
-    EXPECT_EQ(INT_MIN, d->getItemIntVar("minus", 0));
+    // Texts past the int range wrap as atoi's do, so a 32-bit id keeps its bits.
+    EXPECT_EQ(1215752191, d->getItemIntVar("text", 0));
+    EXPECT_EQ(-1215752191, d->getItemIntVar("minus", 0));
+    EXPECT_EQ(-1, d->getItemIntVar("id", 0));
+    EXPECT_EQ(3000000000u, static_cast<unsigned>(d->getItemIntVar("id2", 0)));
 }
 
 TEST(JsonDictionary, EmptyOrBrokenTextIsReadAsNothing) {
