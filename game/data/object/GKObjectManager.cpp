@@ -164,13 +164,31 @@ void CGKObjectManager::ClearAllObject() {
 
 bool CGKObjectManager::SortRoleFn(CGKRoleObject* a, CGKRoleObject* b) { return a->IsAssigned() && !b->IsAssigned(); }
 
+bool CGKObjectManager::IsHeld(const CGKObject* object, E_OBJECT_TYPE type) const {
+    if (!object || !hasMap(type)) return false;
+    if (type == OBJECT_TYPE_EQUIP) return std::find(m_vecEquip.begin(), m_vecEquip.end(), object) != m_vecEquip.end();
+    for (const auto& entry : m_mapObjects[type]) {
+        if (entry.second == object) return true;
+    }
+    return false;
+}
+
+std::vector<int> CGKObjectManager::GetRoleIds() const {
+    std::vector<int> ids;
+    for (const auto& entry : m_mapObjects[OBJECT_TYPE_ROLE]) ids.push_back(entry.first);
+    return ids;
+}
+
 void CGKObjectManager::fillRoleList(std::vector<CGKRoleObject*>& list) {
     list.clear();
-    for (const auto& entry : m_mapObjects[OBJECT_TYPE_ROLE]) {
-        CGKRoleObject* hero = static_cast<CGKRoleObject*>(entry.second);
+    // The fight force is a script call, and a script may add or delete
+    // heroes meanwhile: walk a copy of the ids and look each one up again.
+    for (int id : GetRoleIds()) {
+        CGKRoleObject* hero = static_cast<CGKRoleObject*>(GetGKObject(id, OBJECT_TYPE_ROLE));
+        if (!hero) continue;
         // Asked once while listing, as the hero list expects; not kept.
         hero->GetFightForce();
-        list.push_back(hero);
+        if (GetGKObject(id, OBJECT_TYPE_ROLE) == hero) list.push_back(hero);
     }
     std::sort(list.begin(), list.end(), SortRoleFn);
 }

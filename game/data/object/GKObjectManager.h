@@ -73,6 +73,11 @@ public:
     // without a table row go after every item that has one.
     static bool SortEquipObjectByBaseStat(CGKEquipObject* a, CGKEquipObject* b);
 
+    // Whether the map of that kind (or the equipment list) holds this very
+    // object; compares addresses only, so it is safe on a deleted one.
+    bool IsHeld(const CGKObject* object, E_OBJECT_TYPE type) const;
+    // Ids of the heroes, ascending.
+    std::vector<int> GetRoleIds() const;
     // The equipment list in its current order (borrowed).
     const std::vector<CGKEquipObject*>& GetEquipList() const { return m_vecEquip; }
 

@@ -414,12 +414,11 @@ void CGKSelfObject::setRoleTrainData(int slot, std::string what, int value) {
 
 int CGKSelfObject::GetFightForce() {
     long long sum = 0;
-    std::map<int, CGKObject*>* heroes = CGKObjectManager::GetInst()->GetGKObjectMap(OBJECT_TYPE_ROLE);
-    if (heroes) {
-        for (const auto& entry : *heroes) {
-            CGKRoleObject* hero = static_cast<CGKRoleObject*>(entry.second);
-            if (hero->IsAssigned()) sum += hero->GetFightForce();
-        }
+    CGKObjectManager* mgr = CGKObjectManager::GetInst();
+    // Ids first: the fight force is a script call that may change the heroes.
+    for (int id : mgr->GetRoleIds()) {
+        CGKRoleObject* hero = static_cast<CGKRoleObject*>(mgr->GetGKObject(id, OBJECT_TYPE_ROLE));
+        if (hero && hero->IsAssigned()) sum += hero->GetFightForce();
     }
     m_nPrevFightForce = m_nCurFightForce;
     m_nCurFightForce = sum > INT_MAX ? INT_MAX : (sum < INT_MIN ? INT_MIN : static_cast<int>(sum));
@@ -429,9 +428,11 @@ int CGKSelfObject::GetFightForce() {
 std::string CGKSelfObject::GetBattleRoleIco() {
     std::string icon;
     int best = 0;
-    std::vector<CGKRoleObject*>* heroes = CGKObjectManager::GetInst()->GetNewRoleObjectMapwithSort();
-    for (CGKRoleObject* hero : *heroes) {
-        if (!hero->IsAssigned()) continue;
+    CGKObjectManager* mgr = CGKObjectManager::GetInst();
+    // A copy: the script calls below may re-sort the cached list.
+    const std::vector<CGKRoleObject*> heroes = *mgr->GetNewRoleObjectMapwithSort();
+    for (CGKRoleObject* hero : heroes) {
+        if (!mgr->IsHeld(hero, OBJECT_TYPE_ROLE) || !hero->IsAssigned()) continue;
         int force = hero->GetFightForce();
         if (force > best) {
             best = force;

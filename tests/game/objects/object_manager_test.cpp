@@ -8,6 +8,9 @@
 #include "data/object/GKGemObject.h"
 #include "data/object/GKRoleObject.h"
 #include "data/object/GKSelfObject.h"
+#include "CCLuaEngine.h"
+#include "CCLuaStack.h"
+#include "lua.hpp"
 #include "net/CSJsonDictionary.h"
 #include "object_fixture.h"
 
@@ -15,6 +18,12 @@ namespace objtest {
 namespace {
 
 using Calls = std::vector<std::string>;
+
+// deleteHeroForTest(id): a script that deletes a hero from inside a call.
+int deleteHeroForTest(lua_State* L) {
+    CGKObjectManager::GetInst()->DeleteGKObject(static_cast<int>(lua_tointeger(L, 1)), OBJECT_TYPE_ROLE);
+    return 0;
+}
 
 class ManagerTest : public ObjectTest {
 protected:
@@ -53,6 +62,9 @@ TEST_F(ManagerTest, CreationRulesPerKind) {
     EXPECT_EQ(mgr()->CreateGKObject(4, OBJECT_TYPE_SELF), nullptr);
     EXPECT_EQ(mgr()->GetGKObject(0, OBJECT_TYPE_SELF), s);
     EXPECT_EQ(s->GetID(), 0);
+    mgr()->ClearAllObject();
+    CGKObject* other = mgr()->CreateGKObject(4, OBJECT_TYPE_SELF);
+    EXPECT_EQ(mgr()->GetGKObject(0, OBJECT_TYPE_SELF), other) << "the self object is filed under 0";
 
     for (E_OBJECT_TYPE t : {OBJECT_TYPE_LEAGUE, static_cast<E_OBJECT_TYPE>(7), OBJECT_TYPE_COUNT, OBJECT_TYPE_ERROR}) {
         EXPECT_EQ(mgr()->CreateGKObject(1, t), nullptr) << t;
@@ -167,6 +179,33 @@ TEST_F(ManagerTest, HeroListSortsTeamFirstWithARowlessHero) {
 
     mgr()->ClearAllObject();
     EXPECT_TRUE(mgr()->GetNewRoleObjectMapwithSort()->empty());
+}
+
+// The fight force is a script call; a script that deletes a hero meanwhile
+// leaves the lists without it instead of with a dangling entry.
+TEST_F(ManagerTest, HeroWalksSurviveAHeroDeletedByTheScripts) {
+    hero(101);
+    hero(102);
+    hero(103);
+    CUserdata::GetInst()->GetTeamList() = {101, 102, 103};
+    lua_register(cocos2d::CCLuaEngine::defaultEngine()->getLuaStack()->getLuaState(), "deleteHeroForTest",
+                 deleteHeroForTest);
+    const char* deleting = "function(id) if id == 101 then deleteHeroForTest(102) end return id end";
+    stubs::setReturn("getRoleFightForceById", deleting);
+    std::vector<CGKRoleObject*>* list = mgr()->GetNewRoleObjectMapwithSort();
+    std::vector<int> got = ids(*list);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<int>{101, 103}));
+
+    hero(102);
+    auto* me = static_cast<CGKSelfObject*>(mgr()->CreateGKObject(0, OBJECT_TYPE_SELF));
+    EXPECT_EQ(me->GetFightForce(), 101 + 103);
+    // Deleted after the list was built: the walk over it skips the hero.
+    hero(102);
+    stubs::setReturn("getRoleFightForceById",
+                     "function(id) asked = (asked or 0) + 1 if asked == 4 then deleteHeroForTest(103) end return id end");
+    EXPECT_EQ(me->GetBattleRoleIco(), "uires/ui_3rd/icon/hero102_icon.png");
+    EXPECT_EQ(mgr()->GetGKObject(103, OBJECT_TYPE_ROLE), nullptr);
 }
 
 TEST_F(ManagerTest, EquipmentSortsWithARowlessItem) {
