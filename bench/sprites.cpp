@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -144,7 +145,8 @@ struct Rig {
         glFinish();
     }
 
-    // Mean seconds per frame over a few frames after a warm-up.
+    // Seconds per frame: the fastest of a few short batches after a
+    // warm-up, so other work on the machine inflates the figure less.
     double engineSecondsPerFrame(int n) {
         useEngineContext();
         setSprites(n);
@@ -154,12 +156,17 @@ struct Rig {
         return timeFrames([&](int f) { sdlFrame(n, f); });
     }
     static double timeFrames(const std::function<void(int)>& frame) {
-        for (int f = 0; f < 3; ++f) frame(f);
-        const int frames = 12;
-        auto start = std::chrono::steady_clock::now();
-        for (int f = 0; f < frames; ++f) frame(3 + f);
-        std::chrono::duration<double> d = std::chrono::steady_clock::now() - start;
-        return d.count() / frames;
+        int f = 0;
+        for (; f < 3; ++f) frame(f);
+        double best = 1e9;
+        for (int batch = 0; batch < 4; ++batch) {
+            const int frames = 6;
+            auto start = std::chrono::steady_clock::now();
+            for (int k = 0; k < frames; ++k) frame(f++);
+            std::chrono::duration<double> d = std::chrono::steady_clock::now() - start;
+            best = std::min(best, d.count() / frames);
+        }
+        return best;
     }
 };
 
