@@ -17,6 +17,7 @@ CCImage* ccReadPixelsToImage(int x, int y, int width, int height) {
     std::vector<unsigned char> rows((size_t)width * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);   // back to GL's default
     ccGLCheckError("read pixels");
     // GL returns the bottom row first; images keep the top row first.
     std::vector<unsigned char> flipped(rows.size());

@@ -70,6 +70,7 @@ bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat pixelFor
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexImage2D(GL_TEXTURE_2D, 0, format, (GLsizei)pixelsWide, (GLsizei)pixelsHigh, 0, format, type, data);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);   // back to GL's default
         ccGLCheckError("CCTexture2D upload");
     }
     m_tContentSize = contentSize;
