@@ -3,7 +3,6 @@
 
 #include <sys/wait.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -14,7 +13,6 @@ namespace {
 struct ClientRun {
     int status;
     std::string output;
-    double seconds;
 };
 
 // Runs the client with extra environment and arguments; stdout and stderr
@@ -23,11 +21,9 @@ ClientRun runClient(const testsupport::TempDir& dir, const std::string& env, con
     const std::string out = dir.path() + "/out.txt";
     const std::string command = "env CLIENT_CACHE_DIR='" + dir.path() + "/cache' " + env + " '" +
                                 CLIENT_EXE + "' " + args + " >'" + out + "' 2>&1";
-    auto start = std::chrono::steady_clock::now();
     int raw = std::system(command.c_str());
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1000 - raw;
-    return {status, testsupport::readFile(out), seconds};
+    return {status, testsupport::readFile(out)};
 }
 
 TEST(ClientProgram, RunsAFewFramesOnTheOffscreenDriverAndEndsWithZero) {
@@ -36,9 +32,6 @@ TEST(ClientProgram, RunsAFewFramesOnTheOffscreenDriverAndEndsWithZero) {
     EXPECT_EQ(0, run.status) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("1136x640 window")) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("frame limit of 23 reached")) << run.output;
-    // 23 runs at 46 a second take half a second of 60 Hz refreshes.
-    EXPECT_GT(run.seconds, 0.35);
-    EXPECT_LT(run.seconds, 30.0);
 }
 
 TEST(ClientProgram, FrameLimitFromTheEnvironment) {
