@@ -1,10 +1,10 @@
 #include "data/object/GKEquipObject.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 
 #include "data/GameDataMgr.h"
+#include "data/cfg/CfgRow.h"
 #include "data/object/GKScriptNotify.h"
 #include "net/CSJsonDictionary.h"
 #include "script/ScriptCall.h"
@@ -60,7 +60,7 @@ void CGKEquipObject::InitWithEquip(cs::CSJsonDictionary* item, int instanceId) {
     std::unique_ptr<cs::CSJsonDictionary> gems(item->getSubDictionary("gems"));
     if (gems) {
         for (const std::string& name : gems->getAllMemberNames()) {
-            int pos = std::atoi(name.c_str());
+            int pos = cfgAtoi(name);
             if (pos >= 1 && pos <= GetGemCount()) m_vecGems[pos - 1] = gems->getItemIntValue(name.c_str(), 0);
         }
     }

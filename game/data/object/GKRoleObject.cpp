@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 
 #include "data/GKTools.h"
 #include "data/GameDataMgr.h"
+#include "data/cfg/CfgRow.h"
 #include "data/object/GKEquipObject.h"
 #include "data/object/GKObjectManager.h"
 #include "data/object/GKScriptNotify.h"
@@ -84,7 +84,7 @@ void CGKRoleObject::fillRecord(const cs::CSJsonDictionary& hero) {
     std::unique_ptr<cs::CSJsonDictionary> skills(hero.getSubDictionary("skill_levels"));
     if (skills) {
         for (const std::string& name : skills->getAllMemberNames()) {
-            info->skill_levels[std::atoi(name.c_str())] = skills->getItemIntValue(name.c_str(), 0);
+            info->skill_levels[cfgAtoi(name)] = skills->getItemIntValue(name.c_str(), 0);
         }
     }
     info->fight_force = intOf(hero, "fight_force");
@@ -130,7 +130,7 @@ void CGKRoleObject::Initial(cs::CSJsonDictionary* roles, int id) {
     if (!roles) return;
     m_nHeroId = id;
     for (const std::string& name : roles->getAllMemberNames()) {
-        if (std::atoi(name.c_str()) != id) continue;
+        if (cfgAtoi(name) != id) continue;
         std::unique_ptr<cs::CSJsonDictionary> hero(roles->getSubDictionary(name.c_str()));
         if (hero && hero->value().isObject()) fillRecord(*hero);
         break;

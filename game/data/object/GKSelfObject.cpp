@@ -7,6 +7,7 @@
 
 #include "CCLog.h"
 #include "data/GameDataMgr.h"
+#include "data/cfg/CfgRow.h"
 #include "data/object/GKObjectManager.h"
 #include "data/object/GKRoleObject.h"
 #include "data/object/GKScriptNotify.h"
@@ -37,7 +38,7 @@ T* ensure(T*& record) {
 
 // Member name read as a decimal integer, for the "got" maps and the
 // training slots; kept at full width.
-int keyOf(const std::string& name) { return std::atoi(name.c_str()); }
+int keyOf(const std::string& name) { return cfgAtoi(name); }
 
 void fillGot(const cs::CSJsonDictionary& owner, std::map<int, int>& got) {
     Dict sub(owner.getSubDictionary("got"));
