@@ -5,6 +5,7 @@
 
 #include "CCLog.h"
 #include "CCLuaEngine.h"
+#include "data/global/GlobalData.h"
 #include "data/user/Userdata.h"
 #include "net/NetworkDetector.h"
 #include "script/ScriptCall.h"
@@ -29,35 +30,17 @@ RequestServices* GetRequestServices() { return s_current; }
 
 void SetRequestServices(RequestServices* services) { s_current = services ? services : &s_default; }
 
-int RequestServices::uid() {
-    standIn("uid");
-    return 0;
-}
+int RequestServices::uid() { return CGlobalData::GetInst()->m_nUid; }
 
-std::string RequestServices::openId() {
-    standIn("open id");
-    return "";
-}
+std::string RequestServices::openId() { return CGlobalData::GetInst()->m_strOpenId; }
 
-std::string RequestServices::authKey() {
-    standIn("auth key");
-    return "";
-}
+std::string RequestServices::authKey() { return CGlobalData::GetInst()->m_strAuthKey; }
 
-unsigned long long RequestServices::authTime() {
-    standIn("auth time");
-    return 0;
-}
+unsigned long long RequestServices::authTime() { return CGlobalData::GetInst()->m_uAuthTime; }
 
-std::string RequestServices::feedbackUrl() {
-    standIn("feedback address");
-    return "";
-}
+std::string RequestServices::feedbackUrl() { return CGlobalData::GetInst()->getFeedbackUrl(); }
 
-int RequestServices::serverId() {
-    standIn("server id");
-    return 0;
-}
+int RequestServices::serverId() { return CGlobalData::GetInst()->m_nServerId; }
 
 int RequestServices::networkType() { return NetworkDetector::detectNetworkType(); }
 

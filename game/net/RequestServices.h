@@ -22,12 +22,12 @@ public:
 
     virtual ~RequestServices() = default;
 
-    // --- session login values (stand-in for CGlobalData) ---
+    // --- session login values (CGlobalData) ---
     virtual int uid();
     virtual std::string openId();
     virtual std::string authKey();
     virtual unsigned long long authTime();
-    // Feedback address and chosen server id (stand-in for PlayerCore getters).
+    // Feedback address and chosen server id.
     virtual std::string feedbackUrl();
     virtual int serverId();
 

@@ -9,6 +9,7 @@
 #include "CCLuaEngine.h"
 #include "CCLuaStack.h"
 #include "lua.hpp"
+#include "data/global/GlobalData.h"
 #include "data/user/Userdata.h"
 #include "net/MessageMgr.h"
 #include "net/RequestServices.h"
@@ -74,6 +75,27 @@ TEST_F(ScriptServicesTest, ReplyReachesTheScriptHandlerWhichIsThenReleased) {
 
     EXPECT_EQ(global("REPLY_TEXT"), "{\n   \"code\" : 0,\n   \"n\" : 3\n}\n");
     EXPECT_EQ(CCLuaEngine::defaultEngine()->getLuaStack()->pushFunctionByHandler(handler), false);
+    mgr->release();
+}
+
+TEST_F(ScriptServicesTest, LoginValuesComeFromTheSessionData) {
+    CGlobalData* global = CGlobalData::GetInst();
+    global->m_nUid = 1001;
+    global->m_strOpenId = "oid";
+    global->m_strAuthKey = "key";
+    global->m_uAuthTime = 1700000000123ull;
+    global->m_nServerId = 12;
+    global->setFeedbackUrl("http://127.0.0.1:1/fb");
+    RequestServices* services = GetRequestServices();
+    EXPECT_EQ(services->uid(), 1001);
+    EXPECT_EQ(services->openId(), "oid");
+    EXPECT_EQ(services->authKey(), "key");
+    EXPECT_EQ(services->authTime(), 1700000000123ull);
+    EXPECT_EQ(services->serverId(), 12);
+    EXPECT_EQ(services->feedbackUrl(), "http://127.0.0.1:1/fb");
+    CMessageMgr* mgr = CMessageMgr::GetNewInst(false);
+    EXPECT_EQ(mgr->buildPostBody(3, "a", "m", "{}", 1700000000).substr(0, 76),
+              "seq=3&uid=1001&openid=oid&act=a&auth_key=key&auth_time=1700000000123&mod=m&a");
     mgr->release();
 }
 
