@@ -138,6 +138,8 @@ bool isLoginOutOfDate();
 // process. Until then a changed date means nothing (the start-up mark is
 // taken while the clock is still 0).
 bool hasServerLoginDay();
+// Forgets that mark (tests; a new process starts without one).
+void forgetServerLoginDay();
 
 // --- sign-in ---
 bool IsSignInOKToday();

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "CCUserDefault.h"
 #include "data/player/PlayerCore.h"
 #include "data/player/PlayerCoreApi.h"
 #include "data/player/SignIn.h"
@@ -146,6 +147,30 @@ TEST_F(PlayerCoreTest, SignInModes) {
         EXPECT_EQ(IsSignInAvailableToday(), (c.mode & 1) != 0);
         EXPECT_EQ(PlayerCore::IsSignInOKToday(), (c.mode & 1) != 0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerCoreTest, LoginDayIsArmedOnlyByARealServerTime) {
+    CUserdata* user = CUserdata::GetInst();
+    PlayerCore::forgetServerLoginDay();
+    PlayerCore::markLoginDateDigital();   // start-up: the clock is 0
+    EXPECT_FALSE(PlayerCore::hasServerLoginDay());
+    EXPECT_FALSE(PlayerCore::isLoginOutOfDate());
+
+    user->setServerTime(1700000000);
+    EXPECT_TRUE(PlayerCore::isLoginOutOfDate());   // differs, but nothing is armed yet
+    PlayerCore::markLoginDateDigital();
+    EXPECT_TRUE(PlayerCore::hasServerLoginDay());
+    EXPECT_FALSE(PlayerCore::isLoginOutOfDate());
+    EXPECT_EQ(cocos2d::CCUserDefault::sharedUserDefault()->getIntegerForKey("UniqueLoginDateDigitals", 0),
+              PlayerCore::getCurrentDateDigital());
+
+    user->setServerTime(1700000000 + 86400);
+    EXPECT_TRUE(PlayerCore::isLoginOutOfDate());
+    PlayerCore::forgetServerLoginDay();
 }
 
 }  // namespace

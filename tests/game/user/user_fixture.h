@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CCFileUtils.h"
+#include "CCUserDefault.h"
 #include "data/DataServices.h"
 #include "data/GameDataMgr.h"
 #include "data/object/GKGemObject.h"
@@ -60,6 +61,9 @@ public:
 class UserTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Local settings go to a folder of this test.
+        cocos2d::CCFileUtils::setCachesDirectory(caches.path());
+        cocos2d::CCUserDefault::purgeSharedUserDefault();
         auto* files = cocos2d::CCFileUtils::sharedFileUtils();
         files->setDefaultResourceRootPath(testsupport::fixture("user"));
         files->purgeCachedEntries();
@@ -74,6 +78,8 @@ protected:
         CUserdata::GetInst()->ReLoadClearData();
         SetDataServices(nullptr);
         CGameDataMgr::purge();
+        cocos2d::CCUserDefault::purgeSharedUserDefault();
+        cocos2d::CCFileUtils::setCachesDirectory("");
     }
 
     // A new dictionary from JSON text (the callee or the test deletes it).
@@ -102,6 +108,7 @@ protected:
         return self;
     }
 
+    testsupport::TempDir caches;
     testsupport::LogCapture log;
     testsupport::ScriptStubScope scripts;
     RecordingDataServices services;
