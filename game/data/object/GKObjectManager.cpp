@@ -44,9 +44,6 @@ CGKObject* CGKObjectManager::CreateGKObject(int id, E_OBJECT_TYPE type) {
     std::map<int, CGKObject*>* map = hasMap(type) ? &m_mapObjects[type] : nullptr;
     if (!map) return nullptr;
     if (type == OBJECT_TYPE_SELF && !map->empty()) return nullptr;
-    // Refused before construction, so no object is built and destroyed (a
-    // destroyed hero would tell the scripts it was gone).
-    if (map->count(key)) return nullptr;
     CGKObject* object = nullptr;
     switch (type) {
     case OBJECT_TYPE_SELF: object = new CGKSelfObject(); break;
@@ -56,7 +53,12 @@ CGKObject* CGKObjectManager::CreateGKObject(int id, E_OBJECT_TYPE type) {
     case OBJECT_TYPE_GEM: object = new CGKGemObject(); break;
     default: return nullptr;
     }
-    (*map)[key] = object;
+    // A held id keeps its object; the new one is destroyed (a new hero's
+    // destruction is announced like any other, under its id 0).
+    if (!map->insert(std::make_pair(key, object)).second) {
+        destroy(object);
+        return nullptr;
+    }
     return object;
 }
 

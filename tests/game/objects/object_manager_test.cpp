@@ -72,12 +72,12 @@ TEST_F(ManagerTest, CreationRulesPerKind) {
         mgr()->DeleteGKObject(1, t);
     }
 
-    // A held id is refused without building (and so without announcing the
-    // destruction of) a second hero; the held one is untouched.
+    // A held id keeps its hero: the new one is destroyed, and its destruction
+    // is announced under its own id 0, never under the held hero's id.
     CGKRoleObject* h = hero(101, ", \"level\": 7");
     stubs::clear();
     EXPECT_EQ(mgr()->CreateGKObject(101, OBJECT_TYPE_ROLE), nullptr);
-    EXPECT_TRUE(callLog().empty());
+    EXPECT_EQ(callLog(), (Calls{"deleteRoleItemAPI(0)", "checkHero()"}));
     EXPECT_EQ(mgr()->GetGKObject(101, OBJECT_TYPE_ROLE), h);
     EXPECT_EQ(h->GetRoleLevel(), 7);
     EXPECT_EQ(mgr()->CreateGKObject(101, OBJECT_TYPE_GEM) != nullptr, true) << "ids are per kind";
