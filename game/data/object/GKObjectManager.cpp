@@ -220,8 +220,7 @@ void CGKObjectManager::ChangeRoleObjectRid(int oldId, int newId) {
     std::map<int, CGKObject*>& heroes = m_mapObjects[OBJECT_TYPE_ROLE];
     auto it = heroes.find(oldId);
     if (it == heroes.end()) return;
-    if (newId == oldId) return;
-    if (heroes.count(newId)) {
+    if (newId != oldId && heroes.count(newId)) {
         cocos2d::CCLog("ChangeRoleObjectRid: hero id %d is already taken; hero %d keeps its id", newId, oldId);
         return;
     }

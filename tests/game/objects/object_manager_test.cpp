@@ -278,6 +278,15 @@ TEST_F(ManagerTest, ChangeRoleObjectRidMovesTheHeroOrRefuses) {
     EXPECT_EQ(mgr()->GetGKObject(102, OBJECT_TYPE_ROLE)->GetID(), 102);
     EXPECT_TRUE(log.contains("hero id 102 is already taken"));
 
+    // The hero's own id is no clash: it stays, and is announced again.
+    mgr()->ChangeRoleObjectRid(101, 101);
+    EXPECT_EQ(mgr()->GetGKObject(101, OBJECT_TYPE_ROLE), h);
+    Calls same = callLog();
+    ASSERT_GE(same.size(), 2u);
+    EXPECT_EQ(same[same.size() - 2], "deleteRoleItemAPI(101)");
+    EXPECT_EQ(same.back(), "createRoleItemAPI(101)");
+    stubs::clear();
+
     mgr()->ChangeRoleObjectRid(101, 103);
     EXPECT_EQ(h->GetID(), 103);
     EXPECT_EQ(h->GetRoleName(), "Hero103");
