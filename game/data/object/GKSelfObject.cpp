@@ -271,8 +271,8 @@ void CGKSelfObject::SetAttrData(E_SELF_ATTR attr, int value) {
 }
 
 void CGKSelfObject::Add(E_SELF_ATTR attr, int count) {
-    // Nothing to change without the field.
-    if (!attrField(attr)) return;
+    // An unknown attribute reads -1 and stores nothing; a negative total is
+    // still reported.
     long long v = static_cast<long long>(GetAttrData(attr)) + count;
     if (v < 0) {
         CLog* log = CLog::GetInstance();

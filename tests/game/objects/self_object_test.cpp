@@ -155,6 +155,11 @@ TEST_F(SelfTest, CountedAttributesAndTheNegativeLog) {
     EXPECT_EQ(clog->GetEntries()[before].text, "void CGKSelfObject::Add(E_SELF_ATTR attr, int count /* = 1 */)");
     EXPECT_EQ(clog->GetEntries()[before + 1].text, "attrId: [2], count: [-500]");
     EXPECT_NE(testsupport::readFile(dir.path() + "/Log.txt").find("attrId: [2], count: [-500]"), std::string::npos);
+    // An unknown attribute reads -1: the negative total is reported, nothing is stored.
+    me->Add(static_cast<E_SELF_ATTR>(9), 0);
+    ASSERT_EQ(clog->GetEntries().size(), before + 4);
+    EXPECT_EQ(clog->GetEntries()[before + 3].text, "attrId: [9], count: [0]");
+    EXPECT_EQ(me->GetAttrData(E_SELF_ATTR_CASH), 0);
     clog->SetWriteFlag(false);
     ASSERT_EQ(chdir(cwd), 0);
 }
