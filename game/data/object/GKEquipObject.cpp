@@ -178,7 +178,7 @@ std::string CGKEquipObject::GetGemsIDJson() {
 }
 
 int CGKEquipObject::scriptStat(const char* stat) {
-    return executeIntegerFunc("getEquipAttrById", "ds", m_nInstanceId, stat);
+    return gkscript::truncatedNumber(executeNumberFunc("getEquipAttrById", "ds", m_nInstanceId, stat));
 }
 
 int CGKEquipObject::GetAttack() { return scriptStat("attack"); }

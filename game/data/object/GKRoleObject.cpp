@@ -228,7 +228,7 @@ bool CGKRoleObject::IsAssigned() { return m_pInfo && CUserdata::GetInst()->isInT
 
 int CGKRoleObject::GetFightForce() {
     if (!m_pRow) return 0;
-    return executeIntegerFunc("getRoleFightForceById", "d", m_pRow->id);
+    return gkscript::truncatedNumber(executeNumberFunc("getRoleFightForceById", "d", m_pRow->id));
 }
 
 // --- experience -----------------------------------------------------------

@@ -46,6 +46,13 @@ void stackChanged(const char* kind, int id, int oldCount, int newCount) {
     else callId(kBagPool, func.c_str(), id);
 }
 
+int truncatedNumber(float value) {
+    if (value != value) return 0;
+    if (value >= 2147483648.0f) return INT_MAX;
+    if (value <= -2147483648.0f) return INT_MIN;
+    return static_cast<int>(value);
+}
+
 int clampedCount(long long value) {
     if (value < 0) return 0;
     if (value > INT_MAX) return INT_MAX;

@@ -31,4 +31,9 @@ void stackChanged(const char* kind, int id, int oldCount, int newCount);
 // The count after adding delta, clamped to 0 .. INT_MAX.
 int clampedCount(long long value);
 
+// The float answer of a script's number function (executeNumberFunc)
+// truncated toward zero; NaN gives 0 and values beyond the int range stop at
+// its ends.
+int truncatedNumber(float value);
+
 }  // namespace gkscript

@@ -182,6 +182,9 @@ TEST_F(EquipTest, StatGettersAskTheScriptsByStatName) {
                                 "getEquipAttrById(5,power)"}));
     stubs::setReturn("getEquipAttrById", "function() error('broken') end");
     EXPECT_EQ(e->GetAttack(), 0);
+    // The answer travels as a float: past 2^24 it has a float's precision.
+    stubs::setReturn("getEquipAttrById", "16777217");
+    EXPECT_EQ(e->GetPower(), 16777216);
 }
 
 TEST_F(EquipTest, DestructionTellsTheBagOnlyForBagItems) {

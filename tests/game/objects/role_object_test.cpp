@@ -202,6 +202,9 @@ TEST_F(RoleTest, FightForceTeamImagesAndColours) {
     CGKRoleObject* blue = hero(R"({"id": 103})");
     stubs::setReturn("getRoleFightForceById", "function(id) return id * 10 + 0.9 end");
     EXPECT_EQ(h->GetFightForce(), 1010);
+    stubs::setReturn("getRoleFightForceById", "16777217");
+    EXPECT_EQ(h->GetFightForce(), 16777216) << "read as a float";
+    stubs::setReturn("getRoleFightForceById", "function(id) return id * 10 + 0.9 end");
 
     EXPECT_FALSE(h->IsAssigned());
     CUserdata::GetInst()->GetTeamList() = {0, 101, 0};
