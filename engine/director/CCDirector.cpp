@@ -38,6 +38,7 @@ std::function<void(ccDirectorProjection)> CCDirector::s_projectionHook;
 std::function<void(bool)> CCDirector::s_depthTestHook;
 std::function<void()> CCDirector::s_clearHook;
 std::function<void()> CCDirector::s_drawStatsHook;
+std::function<void()> CCDirector::s_endFrameHook;
 
 CCDirector* CCDirector::sharedDirector() {
     if (!s_sharedDirector) {
@@ -232,6 +233,7 @@ void CCDirector::drawScene() {
         if (m_pNotificationNode) m_pNotificationNode->visit();
         if (m_bDisplayStats && s_drawStatsHook) s_drawStatsHook();
         kmGLPopMatrix();
+        if (s_endFrameHook) s_endFrameHook();
     }
     ++m_uTotalFrames;
     if (hasGLView()) m_pobOpenGLView->swapBuffers();

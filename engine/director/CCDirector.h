@@ -60,6 +60,7 @@ public:
     static std::function<void(bool)> s_depthTestHook;
     static std::function<void()> s_clearHook;            // before visiting the scene
     static std::function<void()> s_drawStatsHook;        // after, when stats are on
+    static std::function<void()> s_endFrameHook;         // after all drawing, before the swap
     // purgeCachedData calls each (texture caches, sprite frames, fonts).
     typedef std::function<void()> PurgeHook;
     static void addPurgeCachedDataHook(PurgeHook hook);

@@ -20,16 +20,6 @@ namespace {
 bool s_installed = false;
 CCSize s_projectedSize;
 
-// Drawn after the scene each frame: the director offers no hook after its
-// visit, so this node (the notification node while no other is set)
-// flushes the sprites still queued before the buffers are swapped.
-class FrameEndNode : public CCNode {
-public:
-    void visit() override { ccGLFlushPending(); }
-};
-
-FrameEndNode* s_frameEnd = nullptr;
-
 void drawLayerColor(CCLayerColor* layer) {
     if (!ccGLHasContext()) return;
     CCGLProgram* program = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionColor);
@@ -102,10 +92,6 @@ void beginFrame() {
     CCDirector* director = CCDirector::sharedDirector();
     ccGLFlushPending();
     if (!director->getWinSize().equals(s_projectedSize)) applyProjection(director->getProjection());
-    if (!director->getNotificationNode()) {
-        if (!s_frameEnd) s_frameEnd = new FrameEndNode();
-        director->setNotificationNode(s_frameEnd);
-    }
     CCGLProgram::setShaderTime((float)director->getTotalFrames() * (float)director->getAnimationInterval());
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -122,6 +108,8 @@ void ccInstallGraphicsHooks() {
     CCDirector::s_projectionHook = applyProjection;
     CCDirector::s_depthTestHook = setDepthTest;
     CCDirector::s_clearHook = beginFrame;
+    // Sprites still queued are drawn before the buffers are swapped.
+    CCDirector::s_endFrameHook = [] { ccGLFlushPending(); };
     CCDirector::s_drawStatsHook = [] { ccGLFlushPending(); };
     CCDirector::addPurgeCachedDataHook([] {
         ccPurgeBMFontConfigs();

@@ -3,7 +3,9 @@
 #include "CCDirector.h"
 #include "CCEGLView.h"
 #include "CCLog.h"
+#include "CCGraphicsHooks.h"
 #include "CCScene.h"
+#include "app/LogoScene.h"
 
 USING_NS_CC;
 
@@ -16,10 +18,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
         CCLog("no GL context (%s): the director runs without drawing", view->getFailureReason().c_str());
     }
     director->setOpenGLView(view);
+    ccInstallGraphicsHooks();
     view->setDesignResolutionSize(kDesignWidth, kDesignHeight, kResolutionExactFit);
     director->setDisplayStats(false);
     director->setAnimationInterval(kAnimationInterval);
-    director->runWithScene(CCScene::create());
+    // The logos hand over to an empty scene until the main scene exists.
+    director->runWithScene(CPreLoginScene::create());
     return true;
 }
 

@@ -176,7 +176,9 @@ TEST_F(PixelTest, LabelTextPixelsStayInsideItsBounds) {
             if (p[0] < 128) continue;   // background blue has no red
             bool in = x >= 40 && x < 40 + size.width && y >= 60 && y < 60 + size.height;
             (in ? inside : outside)++;
-            if (in) EXPECT_GT(p[1], 100);   // yellow glyphs: red and green
+            if (in) {
+                EXPECT_GT(p[1], 100);   // yellow glyphs: red and green
+            }
         }
     EXPECT_GT(inside, 50);
     EXPECT_EQ(outside, 0);
