@@ -1,0 +1,560 @@
+// The updater's data, message pump and check phase. The download phase
+// lives in AssetsManagerDownload.cpp.
+#include "update/AssetsManager.h"
+
+#include <curl/curl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "CCDirector.h"
+#include "CCFileUtils.h"
+#include "CCLog.h"
+#include "CCScheduler.h"
+#include "net/CCCrypto.h"
+#include "net/CSJsonDictionary.h"
+#include "net/DeployConfig.h"
+#include "update/UpdateFiles.h"
+
+NS_CC_EXT_BEGIN
+
+namespace {
+
+const char kBuiltInVersion[] = "1.0.00";
+// Content base used when a version file names no content server.
+const char kDevelopmentContentBase[] = "http://127.0.0.1:8000/content";
+
+size_t appendToString(char* data, size_t size, size_t count, void* userdata) {
+    static_cast<std::string*>(userdata)->append(data, size * count);
+    return size * count;
+}
+
+void initCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_ALL); });
+}
+
+}  // namespace
+
+// --- message pump -------------------------------------------------------------------------
+
+AssetsManager::Helper::Helper() {
+    CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(this, 0, false);
+    m_scheduled = true;
+}
+
+AssetsManager::Helper::~Helper() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (_Message* msg : m_messages) releaseMessage(msg);
+    m_messages.clear();
+}
+
+void AssetsManager::Helper::detach() {
+    if (m_scheduled) {
+        m_scheduled = false;
+        CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(this);
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (_Message* msg : m_messages) releaseMessage(msg);
+    m_messages.clear();
+}
+
+void AssetsManager::Helper::sendMessage(_Message* msg) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_messages.push_back(msg);
+}
+
+size_t AssetsManager::Helper::pendingCount() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_messages.size();
+}
+
+void AssetsManager::Helper::releaseMessage(_Message* msg) {
+    if (msg->what != kMsgUpdateSucceed) delete static_cast<MessagePayload*>(msg->obj);
+    delete msg;
+}
+
+void AssetsManager::Helper::update(float) {
+    _Message* msg = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_messages.empty()) return;
+        msg = m_messages.front();
+        m_messages.pop_front();
+    }
+    if (msg->what == kMsgUpdateSucceed) {
+        handleUpdateSucceed(msg);
+        releaseMessage(msg);
+        return;
+    }
+    auto* payload = static_cast<MessagePayload*>(msg->obj);
+    AssetsManager* manager = payload->manager;
+    AssetsManagerDelegateProtocol* delegate = manager->m_delegate;
+    switch (msg->what) {
+    case kMsgProgress:
+        if (delegate) delegate->onProgress(payload->value);
+        break;
+    case kMsgError:
+        // Flags first: the delegate may drop the updater from inside the call.
+        manager->m_finished = true;
+        if (delegate) delegate->onError(static_cast<ErrorCode>(payload->value));
+        break;
+    case kMsgCheckFinished:
+        if (delegate) delegate->onCheckUpdateFinished(payload->value != 0);
+        break;
+    case kMsgVersionChecked:
+        if (delegate) delegate->onVersionChecked(payload->text);
+        break;
+    case kMsgSizeChecked:
+        if (delegate) delegate->onSizeChecked(payload->value);
+        break;
+    default:
+        break;
+    }
+    releaseMessage(msg);
+}
+
+// Main thread, once the download thread reported a complete update.
+void AssetsManager::Helper::handleUpdateSucceed(_Message* msg) {
+    AssetsManager* manager = static_cast<AssetsManager*>(msg->obj);
+    if (manager->m_packType != PackType::kResourcePack) manager->markBasePackDone();
+    // Resolved paths cached before the update would still point at the old copies.
+    CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+    manager->m_finished = true;
+    manager->m_succeeded = true;
+    if (manager->m_delegate) manager->m_delegate->onSuccess();
+}
+
+// --- construction -------------------------------------------------------------------------
+
+AssetsManager::AssetsManager(const char* versionFileUrl) : m_versionFileUrl(versionFileUrl ? versionFileUrl : "") {
+    initCurlOnce();
+    CCFileUtils::sharedFileUtils();   // made here, on the main thread, before any worker reads it
+    m_helper = new Helper();
+}
+
+AssetsManager::~AssetsManager() {
+    m_aborting = true;   // a running transfer ends at its next progress call
+    if (m_checkThread.joinable()) m_checkThread.join();
+    if (m_downloadThread.joinable()) m_downloadThread.join();
+    m_helper->detach();
+    m_helper->release();
+    if (m_checkHandle) curl_easy_cleanup(m_checkHandle);
+}
+
+void AssetsManager::setLowSpeedLimit(long bytesPerSecond, long seconds) {
+    m_lowSpeedBytes = bytesPerSecond > 0 ? bytesPerSecond : 1;
+    m_lowSpeedSeconds = seconds > 0 ? seconds : 1;
+}
+
+std::string AssetsManager::getBaseVersion() {
+    std::lock_guard<std::mutex> lock(m_dataMutex);
+    return m_baseVersion;
+}
+
+std::string AssetsManager::rootPath(const char* relative) { return joinPath(m_root, relative); }
+
+// --- static helpers -------------------------------------------------------------------------
+
+std::string AssetsManager::joinPath(const std::string& a, const std::string& b) {
+    std::string out = a;
+    if (!a.empty() && a.back() == '/') {
+        out += b;
+    } else {
+        out += "/";
+        out += b;
+    }
+    for (char& c : out) {
+        if (c == '\\') c = '/';
+    }
+    return out;
+}
+
+bool AssetsManager::ensureLocalDirectory(const std::string& path) {
+    // The process's umask decides the final mode: folders are never made
+    // writable for everyone.
+    for (size_t pos = path.find('/', 1); pos != std::string::npos; pos = path.find('/', pos + 1)) {
+        std::string prefix = path.substr(0, pos);
+        if (::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st;
+    size_t last = path.rfind('/');
+    if (last == std::string::npos || last == 0) return true;
+    return ::stat(path.substr(0, last).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string AssetsManager::hashBuffer(const void* data, size_t len) {
+    unsigned char digest[CCCrypto::MD5_BUFFER_LENGTH];
+    std::string hex;
+    if (len > static_cast<size_t>(INT_MAX)) return hex;   // never a resource file this big
+    CCCrypto::MD5(const_cast<void*>(data), static_cast<int>(len), digest);
+    static const char kDigits[] = "0123456789abcdef";
+    for (unsigned char b : digest) {
+        hex += kDigits[b >> 4];
+        hex += kDigits[b & 15];
+    }
+    return hex;
+}
+
+bool AssetsManager::isSafeName(const std::string& name) {
+    if (name.empty() || name.find('\0') != std::string::npos || name[0] == '/') return false;
+    // Every part must be a real name: "", "." and ".." would leave the
+    // folder or never match the walked path in the clean-up.
+    size_t start = 0;
+    while (true) {
+        size_t end = name.find('/', start);
+        std::string part = name.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (end == std::string::npos) return true;
+        start = end + 1;
+    }
+}
+
+bool AssetsManager::isSafeHash(const std::string& hash) {
+    return !hash.empty() && hash != "." && hash != ".." && hash.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
+bool AssetsManager::parseOneLine(const std::string& line, AssetItem& item) {
+    size_t first = line.find('\t');
+    if (first == std::string::npos) return false;
+    size_t second = line.find('\t', first + 1);
+    if (second == std::string::npos) return false;
+    item.name = line.substr(0, first);
+    item.hash = line.substr(first + 1, second - first - 1);
+    // Read like atoi (leading blanks, sign, digits; the rest ignored), but
+    // clamped instead of overflowing.
+    std::string rest = line.substr(second + 1, 32);
+    long long value = std::strtoll(rest.c_str(), nullptr, 10);
+    if (value > INT_MAX) value = INT_MAX;
+    if (value < INT_MIN) value = INT_MIN;
+    item.size = static_cast<int>(value);
+    return true;
+}
+
+void AssetsManager::loadAVMFromString(const std::string& text, AssetMap& out) {
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        AssetItem item;
+        if (parseOneLine(text.substr(start, end - start), item)) {
+            // One spelling for folder separators, the one the clean-up walks.
+            for (char& c : item.name) {
+                if (c == '\\') c = '/';
+            }
+            if (!isSafeName(item.name) || !isSafeHash(item.hash)) {
+                CCLog("hash table: entry \"%s\" -> \"%s\" refused: it would leave the update folder",
+                      item.name.c_str(), item.hash.c_str());
+            } else if (out.find(item.name) == out.end()) {
+                out[item.name] = item;
+            }
+        }
+        start = end + 1;
+    }
+}
+
+bool AssetsManager::checkFileExistLocal(const std::string& name) {
+    return existsUnderVersion(CCFileUtils::sharedFileUtils()->getWritablePath(), name);
+}
+
+bool AssetsManager::existsUnderVersion(const std::string& base, const std::string& name) {
+    std::string path = joinPath(joinPath(base, "version"), name);
+    FILE* fp = isSafeName(name) ? std::fopen(path.c_str(), "rb") : nullptr;
+    bool found = false;
+    if (fp) {
+        struct stat st;
+        found = ::fstat(::fileno(fp), &st) == 0 && S_ISREG(st.st_mode);
+        std::fclose(fp);
+    }
+    if (!found) CCLog("no exist file %s", path.c_str());
+    return found;
+}
+
+std::string AssetsManager::getVersion() {
+    std::string base = CCFileUtils::sharedFileUtils()->getWritablePath();
+    std::string text;
+    if (!updatefiles::readWholeFile(joinPath(base, "hash/version.dat"), &text) || text.empty()) return kBuiltInVersion;
+    return text;
+}
+
+// --- messages ---------------------------------------------------------------------------------
+
+void AssetsManager::postMessage(int kind, int value, const std::string& text) {
+    auto* payload = new MessagePayload;
+    payload->manager = this;
+    payload->value = value;
+    payload->text = text;
+    auto* msg = new _Message;
+    msg->what = kind;
+    msg->obj = payload;
+    m_helper->sendMessage(msg);
+}
+
+void AssetsManager::sendErrorMessage(ErrorCode code) { postMessage(kMsgError, code); }
+
+// --- version data --------------------------------------------------------------------------
+
+bool AssetsManager::setupVersionData(const char* json) {
+    if (isThreadActive()) {
+        // The running phase reads these fields on its thread.
+        CCLog("version data ignored: an update check or download is running");
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(m_dataMutex);
+    m_version.clear();
+    m_versionPreset = false;
+    cs::CSJsonDictionary dict;
+    dict.initWithDescription(json);
+    CCLogText(dict.getDescription());
+    const char* base = dict.getItemStringValue("basever");
+    m_baseVersion = base ? base : "";
+    const char* version = dict.getItemStringValue("version");
+    if (!version) {
+        CCLog("pVersion is null");
+        return false;
+    }
+    m_version = version;
+    const char* cdn = dict.getItemStringValue("cdn");
+    if (!cdn) {
+        CCLog("pCdn is null");
+        return false;
+    }
+    m_contentBase = cdn;
+    int dateVersion = dict.getItemIntValue("date_version", 0);
+    if (dateVersion <= 0) {
+        CCLog("pDateVersion is null");
+        return false;
+    }
+    m_contentBase += "/resfolder";
+    m_contentBase += "/" + std::to_string(dateVersion);
+    m_versionPreset = true;
+    CCLog("succ get version from serverListRequest !!!");
+    return true;
+}
+
+// --- check phase ---------------------------------------------------------------------------
+
+bool AssetsManager::checkUpdateAsync() {
+    joinFinishedThreads();
+    if (isThreadActive()) return false;
+    m_checkActive = true;
+    m_checkThread = std::thread([this] {
+        bool result = checkUpdate();
+        postMessage(kMsgCheckFinished, result ? 1 : 0);
+        workerEnded(m_checkActive);
+    });
+    return true;
+}
+
+// Worker thread, as its last act.
+void AssetsManager::workerEnded(std::atomic<bool>& activeFlag) {
+    std::lock_guard<std::mutex> lock(m_idleMutex);
+    activeFlag = false;
+    m_idle.notify_all();
+}
+
+bool AssetsManager::waitUntilIdle(std::chrono::milliseconds bound) {
+    {
+        std::unique_lock<std::mutex> lock(m_idleMutex);
+        if (!m_idle.wait_for(lock, bound, [this] { return !isThreadActive(); })) return false;
+    }
+    joinFinishedThreads();
+    return true;
+}
+
+// Main thread: a worker that said it is done is joined before a new one starts.
+void AssetsManager::joinFinishedThreads() {
+    if (!m_checkActive && m_checkThread.joinable()) m_checkThread.join();
+    if (!m_downloadActive && m_downloadThread.joinable()) m_downloadThread.join();
+}
+
+int AssetsManager::abortTransfer(void* self, long long, long long, long long, long long) {
+    return static_cast<AssetsManager*>(self)->m_aborting ? 1 : 0;
+}
+
+void AssetsManager::applyTransferSettings(CURL* handle) {
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    std::string ca = m_caFile.empty() ? DeployConfig::caFile() : m_caFile;
+    if (!ca.empty()) curl_easy_setopt(handle, CURLOPT_CAINFO, ca.c_str());
+#if LIBCURL_VERSION_NUM >= 0x075500
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+#else
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+#endif
+    // An error page is a failed transfer, not content.
+    curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, m_lowSpeedBytes);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, m_lowSpeedSeconds);
+    if (m_connectionTimeout) curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(m_connectionTimeout));
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, abortTransfer);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
+}
+
+int AssetsManager::getText(const std::string& url, std::string* out) {
+    curl_easy_reset(m_checkHandle);
+    applyTransferSettings(m_checkHandle);
+    curl_easy_setopt(m_checkHandle, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(m_checkHandle, CURLOPT_WRITEFUNCTION, appendToString);
+    curl_easy_setopt(m_checkHandle, CURLOPT_WRITEDATA, out);
+    return curl_easy_perform(m_checkHandle);
+}
+
+bool AssetsManager::checkUpdate() {
+    m_updateAttempted = false;
+    m_checkReady = false;
+    m_root = CCFileUtils::sharedFileUtils()->getWritablePath();
+    if (!m_checkHandle) {
+        CCLog("initializing curl ...\n");
+        m_checkHandle = curl_easy_init();
+        if (!m_checkHandle) {
+            CCLog("cannot init curl\n");
+            sendErrorMessage(NO_NEW_VERSION);
+            return false;
+        }
+    }
+    if (!retrieveVersion()) {
+        sendErrorMessage(NO_NEW_VERSION);
+        CCLog("cannot get version");
+        return false;
+    }
+    if (!retrieveVerHash("/versionhash.txt")) {
+        sendErrorMessage(NO_NEW_VERSION);
+        CCLog("Cannot get hash file s hash");
+        return false;
+    }
+    if (!loadLocalVersionMap()) {
+        saveVersionToLocal();
+        sendErrorMessage(NO_NEW_VERSION);
+        return false;
+    }
+    char address[2048];
+    std::snprintf(address, sizeof address, "%s/hashv/%s.txt", m_contentBase.c_str(), m_version.c_str());
+    if (!retrieveHashTable(address)) {
+        sendErrorMessage(NETWORK);
+        return false;
+    }
+    updateDownloadList();
+    m_checkReady = true;
+    return true;
+}
+
+bool AssetsManager::retrieveVersion() {
+    std::string version;
+    {
+        std::lock_guard<std::mutex> lock(m_dataMutex);
+        version = m_version;
+    }
+    if (!m_versionPreset) {
+        std::string body;
+        int code = getText(m_versionFileUrl, &body);
+        std::lock_guard<std::mutex> lock(m_dataMutex);
+        m_version.clear();
+        if (code != CURLE_OK) {
+            sendErrorMessage(NETWORK);
+            CCLog("can not get version file content, error code is %d", code);
+            return false;
+        }
+        cs::CSJsonDictionary dict;
+        dict.initWithDescription(body.c_str());
+        CCLogText(dict.getDescription());
+        const char* base = dict.getItemStringValue("basever");
+        m_baseVersion = base ? base : "";
+        // A build newer than the built-in base reads the test channel's keys.
+        const bool builtIn = m_baseVersion == kBuiltInVersion;
+        const char* found = dict.getItemStringValue(builtIn ? "version" : "test_version");
+        if (!found) {
+            sendErrorMessage(NETWORK);
+            CCLog("pVersion is null");
+            return false;
+        }
+        m_version = found;
+        const char* cdn = dict.getItemStringValue(builtIn ? "cdn" : "test_cdn");
+        m_contentBase = cdn ? cdn : kDevelopmentContentBase;
+        version = m_version;
+    }
+    postMessage(kMsgVersionChecked, 0, version);
+    return true;
+}
+
+bool AssetsManager::retrieveVerHash(const char* path) {
+    m_serverTableHash.clear();
+    int code = getText(m_contentBase + path, &m_serverTableHash);
+    if (code != CURLE_OK) {
+        sendErrorMessage(NETWORK);
+        CCLog("can not get version file content, error code is %d", code);
+        return false;
+    }
+    return true;
+}
+
+bool AssetsManager::loadLocalVersionMap() {
+    m_localTable.clear();
+    const std::string path = rootPath("hash/ver.hash");
+    std::string bytes;
+    const bool readable = updatefiles::readWholeFile(path, &bytes);
+    if (readable) {
+        loadAVMFromString(bytes, m_localTable);
+    } else {
+        CCLog("cannot read %s\n", path.c_str());
+    }
+    bool result = readable ? hashBuffer(bytes.data(), bytes.size()) != m_serverTableHash : true;
+    for (const auto& entry : m_localTable) {
+        if (!existsUnderVersion(m_root, entry.first)) return true;
+    }
+    return result;
+}
+
+bool AssetsManager::retrieveHashTable(const char* address) {
+    m_serverTableText.clear();
+    int code = getText(address, &m_serverTableText);
+    if (code != CURLE_OK) {
+        sendErrorMessage(NETWORK);
+        CCLog("cannot get hash table for %d", code);
+        return false;
+    }
+    if (hashBuffer(m_serverTableText.data(), m_serverTableText.size()) != m_serverTableHash) {
+        sendErrorMessage(NETWORK);
+        CCLog("not equal of md5 for hash table");
+        CCLog("md5 not equal site 2000\n");
+        return false;
+    }
+    AssetMap table;
+    loadAVMFromString(m_serverTableText, table);
+    m_serverTable.swap(table);
+    return true;
+}
+
+void AssetsManager::updateDownloadList() {
+    m_downloadList.clear();
+    long long total = 0;
+    for (const auto& entry : m_serverTable) {
+        auto local = m_localTable.find(entry.first);
+        if (local == m_localTable.end() || local->second.hash != entry.second.hash ||
+            !existsUnderVersion(m_root, entry.first)) {
+            m_downloadList.push_back(entry.second);
+            if (entry.second.size > 0) total += entry.second.size;
+        }
+    }
+    if (total > INT_MAX) total = INT_MAX;
+    m_totalBytes = total < 1 ? 1 : static_cast<int>(total);
+    postMessage(kMsgSizeChecked, m_totalBytes);
+}
+
+bool AssetsManager::saveVersionToLocal() {
+    std::string version;
+    {
+        std::lock_guard<std::mutex> lock(m_dataMutex);
+        version = m_version;
+    }
+    if (updatefiles::writeFileAtomic(rootPath("hash/version.dat"), version)) return true;
+    CCLog("can not write %s", rootPath("hash/version.dat").c_str());
+    return false;
+}
+
+NS_CC_EXT_END

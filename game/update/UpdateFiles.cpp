@@ -1,0 +1,84 @@
+#include "update/UpdateFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "update/AssetsManager.h"
+
+namespace updatefiles {
+
+namespace {
+
+bool writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Makes the rename itself durable.
+void syncFolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+bool readWholeFile(const std::string& path, std::string* out) {
+    out->clear();
+    FILE* fp = std::fopen(path.c_str(), "rb");
+    if (!fp) return false;
+    struct stat st;
+    if (::fstat(::fileno(fp), &st) != 0 || !S_ISREG(st.st_mode)) {   // a folder opens too
+        std::fclose(fp);
+        return false;
+    }
+    char buffer[8192];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, fp)) > 0) out->append(buffer, n);
+    bool ok = !std::ferror(fp);
+    std::fclose(fp);
+    return ok;
+}
+
+bool writeFileAtomic(const std::string& path, const std::string& data) {
+    if (!cocos2d::extension::AssetsManager::ensureLocalDirectory(path)) return false;
+    const std::string aside = path + ".tmp";
+    ::unlink(aside.c_str());
+    int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, data.data(), data.size()) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok && ::rename(aside.c_str(), path.c_str()) == 0) {
+        syncFolderOf(path);
+        return true;
+    }
+    ::unlink(aside.c_str());
+    return false;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+}  // namespace updatefiles

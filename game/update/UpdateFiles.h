@@ -1,0 +1,24 @@
+#pragma once
+// File steps of the updater that must not leave half-written results.
+// Any thread; no shared state.
+
+#include <string>
+
+namespace updatefiles {
+
+// Whole file into out; false when it is not a readable regular file
+// (links are followed).
+bool readWholeFile(const std::string& path, std::string* out);
+
+// Writes data beside path, flushes it to disk and renames it over path, so
+// a reader (or the next start after a crash) sees the old text or the new
+// one, never a part. Creates the missing folders. False on any failure,
+// with path unchanged.
+bool writeFileAtomic(const std::string& path, const std::string& data);
+
+// True when path names a regular file (symbolic links are not followed).
+bool isRegularFile(const std::string& path);
+// True when path names anything at all (links are not followed).
+bool exists(const std::string& path);
+
+}  // namespace updatefiles

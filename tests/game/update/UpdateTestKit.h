@@ -1,0 +1,121 @@
+// A content server on 127.0.0.1 serving an in-memory tree, a delegate that
+// records what the updater reports, and a fixture with a temporary writable
+// root. The fixture drives the message pump by hand.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CCFileUtils.h"
+#include "test_support.h"
+#include "update/AssetsManager.h"
+
+namespace updatetest {
+
+using cocos2d::extension::AssetsManager;
+
+std::string md5(const std::string& bytes);
+
+// Serves `files` (path -> body); anything else is 404. A path in `stalled`
+// sends a few bytes and then nothing until release() or the bound.
+class ContentServer {
+public:
+    ContentServer();
+    ContentServer(const std::string& certFile, const std::string& keyFile);
+    ~ContentServer();
+
+    void put(const std::string& path, const std::string& body);
+    void remove(const std::string& path);
+    void stall(const std::string& path);
+    void release();
+    std::vector<std::string> requests();
+    std::string url(const std::string& path) const;
+
+private:
+    void start();
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    bool m_tls = false;
+    int m_port = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_isReleased = false;
+    std::map<std::string, std::string> m_files;
+    std::set<std::string> m_stalled;
+    std::vector<std::string> m_requests;
+};
+
+// Records every delegate call as one text: "version:2", "size:30",
+// "progress:33", "error:1", "success", "checked:1".
+class Recorder : public cocos2d::extension::AssetsManagerDelegateProtocol {
+public:
+    void onError(AssetsManager::ErrorCode code) override { events.push_back("error:" + std::to_string(code)); }
+    void onProgress(int percent) override { events.push_back("progress:" + std::to_string(percent)); }
+    void onSuccess() override { events.push_back("success"); }
+    void onVersionChecked(const std::string& v) override { events.push_back("version:" + v); }
+    void onSizeChecked(int total) override { events.push_back("size:" + std::to_string(total)); }
+    void onCheckUpdateFinished(bool r) override { events.push_back(std::string("checked:") + (r ? "1" : "0")); }
+    std::vector<std::string> take() {
+        std::vector<std::string> out;
+        out.swap(events);
+        return out;
+    }
+    std::vector<std::string> events;
+};
+
+// One content version: files by name, published under "cdn" on the server.
+struct Content {
+    std::string version = "2";
+    std::map<std::string, std::string> files;   // name -> bytes
+    std::map<std::string, std::string> ext;     // name -> ".png" etc. added to the hash
+    std::map<std::string, int> sizes;           // name -> size column (default: byte count)
+    std::string extraLines;                     // appended to the table as they stand
+
+    std::string hashOf(const std::string& name) const;
+    std::string table() const;
+    // Puts the table, its MD5 and every file on the server.
+    void publish(ContentServer& server, const std::string& cdn = "/cdn") const;
+};
+
+class UpdaterTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A new updater reading the version file "/version.json" of the server.
+    void makeManager();
+    void putVersionFile(const std::string& json);
+    void putDefaultVersionFile(const std::string& version = "2");
+
+    // Waits for the worker (bounded), then delivers every queued message,
+    // one call of the pump per message.
+    std::vector<std::string> drain();
+    std::vector<std::string> runCheck();
+    std::vector<std::string> runUpdate();
+    // A full successful update of `content` (check and download).
+    void install(const Content& content);
+
+    std::string path(const std::string& relative) const { return root + "/" + relative; }
+    std::string read(const std::string& relative) const { return testsupport::readFile(path(relative)); }
+    bool exists(const std::string& relative) const;
+    void writeFile(const std::string& relative, const std::string& bytes) const;
+
+    testsupport::TempDir caches;
+    std::string root;   // the writable root
+    ContentServer server;
+    Recorder recorder;
+    std::unique_ptr<AssetsManager> manager;
+    testsupport::LogCapture log;
+};
+
+}  // namespace updatetest

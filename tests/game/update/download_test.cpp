@@ -1,0 +1,239 @@
+// The download phase: fetch, verify, deploy, clean up, record.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "CCFileUtils.h"
+#include "UpdateTestKit.h"
+
+namespace updatetest {
+namespace {
+
+using Events = std::vector<std::string>;
+using cocos2d::extension::PackType;
+namespace fs = std::filesystem;
+
+Content baseContent() {
+    Content c;
+    c.files = {{"a.txt", "alpha"}, {"sub/b.lua", "return 'beta'"}, {"img/c.png", "gamma-bytes"}};
+    return c;
+}
+
+// Names of every entry under a folder, relative to it, sorted.
+std::vector<std::string> listTree(const std::string& folder) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        out.push_back(it->path().lexically_relative(folder).string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST_F(UpdaterTest, FullUpdateDeploysRecordsAndLogs) {
+    Content c = baseContent();
+    c.publish(server);
+    runCheck();
+    EXPECT_EQ(runUpdate(), (Events{"progress:17", "progress:55", "progress:100", "success"}));
+    EXPECT_EQ(read("version/a.txt"), "alpha");
+    EXPECT_EQ(read("version/sub/b.lua"), "return 'beta'");
+    EXPECT_EQ(read("hash/ver.hash"), c.table());
+    EXPECT_EQ(read("hash/version.dat"), "2");
+    EXPECT_EQ(manager->getVersion(), "2");
+    EXPECT_TRUE(manager->isUpdateSuccess());
+    EXPECT_FALSE(manager->isProceeding());
+    EXPECT_FALSE(exists("hash/base.dat"));   // pack type 2 marks nothing
+    // The cache keeps one copy of each current file.
+    EXPECT_EQ(read("cache/" + c.hashOf("a.txt")), "alpha");
+    // No folder is writable by everyone.
+    struct stat st;
+    ASSERT_EQ(::stat(path("version/sub").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & S_IWOTH, 0u);
+    const char* steps[] = {"down-load new version >> site 1000", "downloading version 2", "downloading summary 3/3\n",
+                           "deploy done...", "cleanup done ....", "cleanupcachefolder done ....",
+                           "Success update to new version"};
+    size_t at = 0;
+    for (const std::string& line : log.lines()) {
+        if (at < std::size(steps) && line == steps[at]) ++at;
+    }
+    EXPECT_EQ(at, std::size(steps)) << "log steps out of order; stopped before: " << steps[std::min(at, std::size(steps) - 1)];
+}
+
+TEST_F(UpdaterTest, ProgressPercentagesAndExtensionHashes) {
+    Content c;
+    c.files = {{"m.bin", std::string(333, 'm')}, {"n.png", std::string(667, 'n')}};
+    c.ext = {{"n.png", ".png"}};
+    c.publish(server);
+    EXPECT_EQ(runCheck(), (Events{"version:2", "size:1000", "checked:1"}));
+    EXPECT_EQ(runUpdate(), (Events{"progress:33", "progress:100", "success"}));
+    // Cached under the full text, verified against the digits before ".png".
+    EXPECT_TRUE(exists("cache/" + md5(std::string(667, 'n')) + ".png"));
+    EXPECT_EQ(read("version/n.png"), std::string(667, 'n'));
+}
+
+TEST_F(UpdaterTest, SizesSummingToZeroGiveATotalOfOne) {
+    Content c;
+    c.files = {{"e1", "x"}, {"e2", "y"}};
+    c.sizes = {{"e1", 0}, {"e2", -5}};
+    c.publish(server);
+    EXPECT_EQ(runCheck(), (Events{"version:2", "size:1", "checked:1"}));
+    EXPECT_EQ(runUpdate(), (Events{"progress:0", "progress:0", "success"}));
+}
+
+TEST_F(UpdaterTest, OneBadFileOfThreeFailsThePhaseAndRecordsNothing) {
+    Content c = baseContent();
+    c.publish(server);
+    // Name order: a.txt, img/c.png, sub/b.lua. The second arrives corrupted.
+    server.put("/cdn/res/" + c.hashOf("img/c.png"), "tampered");
+    runCheck();
+    EXPECT_EQ(runUpdate(), (Events{"progress:17", "error:1", "error:1"}));
+    EXPECT_FALSE(manager->isUpdateSuccess());
+    EXPECT_FALSE(manager->isProceeding());
+    EXPECT_TRUE(log.contains("Failed to down-load " + root + "/cache/" + c.hashOf("img/c.png") +
+                             ", with origin name img/c.png"));
+    EXPECT_TRUE(log.contains("/res/" + c.hashOf("img/c.png") + " failed to down-load"));
+    EXPECT_TRUE(log.contains("downloading summary 1/3\n"));
+    EXPECT_TRUE(log.contains("Failed to down-load all."));
+    auto asked = server.requests();
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "/cdn/res/" + c.hashOf("sub/b.lua")), 0);   // not tried
+    EXPECT_TRUE(listTree(path("version")).empty());
+    EXPECT_FALSE(exists("hash/ver.hash"));
+    EXPECT_FALSE(exists("hash/version.dat"));
+    EXPECT_FALSE(exists("cache/" + c.hashOf("img/c.png")));   // the bad copy is deleted
+    // The next check lists the same files again.
+    EXPECT_EQ(runCheck(), (Events{"version:2", "size:29", "checked:1"}));
+}
+
+TEST_F(UpdaterTest, CleanupRemovesUnlistedFilesAndEmptiedFoldersButNotLinks) {
+    Content c = baseContent();
+    install(c);
+    testsupport::TempDir outside;
+    outside.write("kept.txt", "outside file");
+    outside.write("tree/deep.txt", "outside tree");
+    writeFile("version/old/gone.txt", "unlisted");
+    writeFile("version/stray.txt", "unlisted");
+    ASSERT_EQ(::symlink((outside.path() + "/kept.txt").c_str(), path("version/link.txt").c_str()), 0);
+    ASSERT_EQ(::symlink((outside.path() + "/tree").c_str(), path("version/linkdir").c_str()), 0);
+    writeFile("cache/0123456789abcdef0123456789abcdef", "stale cache");
+
+    c.version = "3";
+    c.files["a.txt"] = "alpha three";
+    c.publish(server);
+    putDefaultVersionFile("3");
+    runCheck();
+    EXPECT_EQ(runUpdate().back(), "success");
+    EXPECT_EQ(listTree(path("version")),
+              (std::vector<std::string>{"a.txt", "img", "img/c.png", "link.txt", "linkdir", "sub", "sub/b.lua"}));
+    EXPECT_EQ(testsupport::readFile(outside.path() + "/kept.txt"), "outside file");
+    EXPECT_EQ(testsupport::readFile(outside.path() + "/tree/deep.txt"), "outside tree");
+    // The cache keeps exactly the current files; the old a.txt copy goes.
+    EXPECT_EQ(listTree(path("cache")).size(), 3u);
+    EXPECT_TRUE(exists("cache/" + c.hashOf("a.txt")));
+}
+
+TEST_F(UpdaterTest, NamesThatLeaveTheUpdateFolderAreRefused) {
+    testsupport::TempDir outside;
+    Content c;
+    c.files = {{"ok.txt", "fine"}};
+    const std::string evil = md5("evil");
+    server.put("/cdn/res/" + evil, "evil");
+    c.extraLines = "../escape.txt\t" + evil + "\t4\n" + "/" + outside.path() + "/abs.txt\t" + evil + "\t4\n" +
+                   "a/../../b.txt\t" + evil + "\t4\n" + "..\\win.txt\t" + evil + "\t4\n" + "bad-hash.txt\t../../" +
+                   evil + "\t4\n";
+    c.publish(server);
+    EXPECT_EQ(runCheck(), (Events{"version:2", "size:4", "checked:1"}));
+    EXPECT_EQ(runUpdate(), (Events{"progress:100", "success"}));
+    EXPECT_EQ(listTree(path("version")), (std::vector<std::string>{"ok.txt"}));
+    EXPECT_EQ(listTree(root), (std::vector<std::string>{"cache", "cache/" + md5("fine"), "hash", "hash/ver.hash",
+                                                        "hash/version.dat", "version", "version/ok.txt"}));
+    EXPECT_TRUE(listTree(outside.path()).empty());
+    EXPECT_FALSE(fs::exists(fs::path(root).parent_path() / "escape.txt"));
+    EXPECT_EQ(log.count("would leave the update folder"), 5u);
+}
+
+TEST_F(UpdaterTest, DeployFailureKeepsOldFilesAndOldRecords) {
+    Content c;
+    c.files = {{"a.txt", "old a"}, {"b.txt", "old b"}};
+    install(c);
+    const std::string oldTable = read("hash/ver.hash");
+    const std::string oldVersion = read("hash/version.dat");
+    // Root ignores permissions, so the last destination is occupied by a
+    // folder instead: its rename fails after a.txt and b.txt were replaced.
+    ASSERT_EQ(::mkdir(path("version/z.txt").c_str(), 0755), 0);
+    c.version = "3";
+    c.files = {{"a.txt", "new a"}, {"b.txt", "new b"}, {"z.txt", "new z"}};
+    c.publish(server);
+    putDefaultVersionFile("3");
+    EXPECT_EQ(runCheck().back(), "checked:1");
+    log.clear();
+    EXPECT_EQ(runUpdate(), (Events{"progress:33", "progress:66", "progress:100", "error:0"}));
+    EXPECT_FALSE(manager->isUpdateSuccess());
+    EXPECT_EQ(read("version/a.txt"), "old a");
+    EXPECT_EQ(read("version/b.txt"), "old b");
+    EXPECT_EQ(read("hash/ver.hash"), oldTable);
+    EXPECT_EQ(read("hash/version.dat"), oldVersion);
+    EXPECT_EQ(listTree(path("version")), (std::vector<std::string>{"a.txt", "b.txt", "z.txt"}));
+    EXPECT_TRUE(log.contains("can not deploy file " + root + "/version/z.txt"));
+    EXPECT_FALSE(log.contains("Success update to new version"));
+    // Once the folder is gone the same update goes through.
+    ::rmdir(path("version/z.txt").c_str());
+    EXPECT_EQ(runCheck().back(), "checked:1");
+    EXPECT_EQ(runUpdate().back(), "success");
+    EXPECT_EQ(read("version/z.txt"), "new z");
+}
+
+TEST_F(UpdaterTest, StalledServerEndsWithAnError) {
+    manager->setLowSpeedLimit(1, 1);
+    Content c = baseContent();
+    c.publish(server);
+    server.stall("/cdn/res/" + c.hashOf("img/c.png"));
+    runCheck();
+    EXPECT_EQ(runUpdate(), (Events{"progress:17", "error:1", "error:1"}));
+    EXPECT_TRUE(log.contains("error when down-load package"));
+    EXPECT_FALSE(exists("hash/ver.hash"));
+}
+
+TEST_F(UpdaterTest, AfterSuccessTheVersionFolderWinsTheSearch) {
+    testsupport::TempDir packaged;
+    packaged.write("a.txt", "packaged a");
+    cocos2d::CCFileUtils* files = cocos2d::CCFileUtils::sharedFileUtils();
+    const std::string oldRoot = files->getDefaultResourceRootPath();
+    const std::vector<std::string> oldPaths = files->getSearchPaths();
+    files->setDefaultResourceRootPath(packaged.path());
+    files->setSearchPaths({root + "/version/", packaged.path() + "/"});
+    EXPECT_EQ(files->getFileString("a.txt"), "packaged a");   // resolved and cached
+
+    Content c = baseContent();
+    c.publish(server);
+    runCheck();
+    ASSERT_TRUE(manager->processUpdate(PackType::kResourcePack));
+    ASSERT_TRUE(manager->waitUntilIdle(std::chrono::seconds(60)));
+    EXPECT_EQ(files->getFileString("a.txt"), "packaged a");   // not yet: success not delivered
+    drain();
+    EXPECT_EQ(files->fullPathForFilename("a.txt"), root + "/version/a.txt");
+    EXPECT_EQ(files->getFileString("a.txt"), "alpha");
+
+    files->setDefaultResourceRootPath(oldRoot);
+    files->setSearchPaths(oldPaths);
+}
+
+TEST_F(UpdaterTest, OtherPackTypesMarkTheBasePack) {
+    baseContent().publish(server);
+    runCheck();
+    ASSERT_TRUE(manager->processUpdate(PackType::kBasePack));
+    EXPECT_EQ(drain().back(), "success");
+    EXPECT_EQ(read("hash/base.dat"), "1");
+}
+
+TEST_F(UpdaterTest, ProcessUpdateNeedsAFinishedCheck) {
+    install(baseContent());
+    // Without a fresh list the clean-up would empty the version folder.
+    EXPECT_FALSE(manager->processUpdate(PackType::kResourcePack));
+    EXPECT_TRUE(log.contains("processUpdate refused: no finished check has listed what to download"));
+    EXPECT_EQ(read("version/a.txt"), "alpha");
+}
+
+}  // namespace
+}  // namespace updatetest
