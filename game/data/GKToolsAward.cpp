@@ -12,7 +12,7 @@
 #include "data/object/GKScriptNotify.h"
 #include "data/object/GKSelfObject.h"
 #include "data/player/PlayerCore.h"
-#include "data/player/PlayerCoreApi.h"
+#include "data/user/Userdata.h"
 #include "net/CSJsonDictionary.h"
 
 namespace {
@@ -109,6 +109,12 @@ void GK_TOOLS::ParseMonthCard(const char* json) {
 int GK_TOOLS::getMaxRoleSeatCount() {
     SlevelCfg* row = CGameDataMgr::GetInst()->GetLevelData(PlayerCore::getPlayerLevel());
     return row ? row->roleSeats : 0;
+}
+
+void GK_TOOLS::createRoleByJson(const std::string& json) {
+    cs::CSJsonDictionary hero;
+    if (!hero.initWithDescription(json.c_str())) return;
+    CUserdata::GetInst()->ParseRoleDataEx(&hero);
 }
 
 void GK_TOOLS::ParseEquipsData(cs::CSJsonDictionary* list, bool checkHero) {

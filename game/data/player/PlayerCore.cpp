@@ -32,3 +32,6 @@ std::string getCurrentDateString() { return std::to_string(getCurrentDateDigital
 std::string getServerDateString() { return std::to_string(getServerDateDigital()); }
 
 }  // namespace PlayerCore
+
+std::string getCurrentDateString() { return PlayerCore::getCurrentDateString(); }
+std::string getServerDateString() { return PlayerCore::getServerDateString(); }

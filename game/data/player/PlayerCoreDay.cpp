@@ -1,7 +1,6 @@
 // PlayerCore: the login-day check on the server clock's date.
 #include "CCUserDefault.h"
 #include "data/player/PlayerCore.h"
-#include "data/player/PlayerCoreApi.h"
 #include "data/user/Userdata.h"
 
 namespace PlayerCore {

@@ -4,7 +4,6 @@
 #include "data/object/GKMaterialObject.h"
 #include "data/object/GKSelfObject.h"
 #include "data/player/PlayerCore.h"
-#include "data/player/PlayerCoreApi.h"
 #include "data/player/VipProfile.h"
 
 namespace PlayerCore {

@@ -2,7 +2,6 @@
 
 #include "data/object/GKSelfObject.h"
 #include "data/player/PlayerCore.h"
-#include "data/player/PlayerCoreApi.h"
 
 namespace {
 

@@ -1,5 +1,63 @@
 #include "data/user/Userdata.h"
 
+#include <cstdlib>
+#include <memory>
+
+#include "CCLog.h"
+#include "CCLuaEngine.h"
+#include "CCUserDefault.h"
+#include "data/GameDataMgr.h"
+#include "data/object/GKEquipObject.h"
+#include "data/object/GKGemObject.h"
+#include "data/object/GKMaterialObject.h"
+#include "data/object/GKObjectManager.h"
+#include "data/object/GKRoleCardObject.h"
+#include "data/object/GKRoleObject.h"
+#include "data/object/GKSelfObject.h"
+#include "data/player/PlayerCore.h"
+#include "net/CSJsonDictionary.h"
+#include "script/ScriptCall.h"
+
+USING_NS_CC;
+
+namespace {
+
+typedef std::unique_ptr<cs::CSJsonDictionary> Dict;
+
+const int kTypeObject = 7;
+
+CCLuaEngine* luaEngine() {
+    return dynamic_cast<CCLuaEngine*>(CCScriptEngineManager::sharedManager()->getScriptEngine());
+}
+
+void runChunk(const char* chunk) {
+    if (CCLuaEngine* engine = luaEngine()) engine->executeString(chunk);
+}
+
+void releaseHandler(int handler) {
+    if (!handler) return;
+    if (CCScriptEngineProtocol* engine = CCScriptEngineManager::sharedManager()->getScriptEngine())
+        engine->removeScriptHandler(handler);
+}
+
+// A member name read as a decimal id, at full width.
+int idOf(const std::string& name) { return std::atoi(name.c_str()); }
+
+// A member's integer value; 0 when it is not a number.
+int countOf(const cs::CSJsonDictionary& d, const std::string& name) { return d.getItemIntValue(name.c_str(), 0); }
+
+// A parsed JSON text; null (with one log line) when it is not JSON.
+Dict parse(const char* json, const char* what) {
+    Dict d(new cs::CSJsonDictionary());
+    if (!d->initWithDescription(json)) {
+        CCLog("%s: the text is not JSON, nothing applied", what);
+        return nullptr;
+    }
+    return d;
+}
+
+}  // namespace
+
 CUserdata* CUserdata::GetInst() {
     static CUserdata* s_inst = new CUserdata();
     return s_inst;
@@ -10,13 +68,12 @@ void CUserdata::ReLoadClearData() {
     m_nFarmTime = 0;
     m_nServerOpenTime = 0;
     m_vecTeam.clear();
-    m_nServerTime = 0;
-    m_fServerTimeFraction = 0.0f;
+    m_clock.clear();
 }
 
 void CUserdata::setServerTime(int seconds) {
-    m_nServerTime = seconds;
-    m_fServerTimeFraction = 0.0f;
+    m_clock.setSeconds(seconds);
+    m_clock.reTick();
 }
 
 bool CUserdata::isInTeam(int heroId) const {
@@ -25,4 +82,241 @@ bool CUserdata::isInTeam(int heroId) const {
         if (static_cast<long long>(id) == heroId) return true;
     }
     return false;
+}
+
+bool CUserdata::isHelper(int heroId) const {
+    if (heroId < 1) return false;
+    for (const auto& entry : m_mapBackTeam) {
+        if (entry.second == heroId) return true;
+    }
+    return false;
+}
+
+// --- the user-data walk ---------------------------------------------------
+
+void CUserdata::ParseJsonUserData(cs::CSJsonDictionary* reply) {
+    if (!reply) return;
+    Dict data(reply->getSubDictionary("data"));
+    if (!data || !data->value().isObject()) return;
+    CGKSelfObject* self = PlayerCore::getSelfObject();
+    if (!self) CCLog("login data: no self object, its members are skipped");
+    auto member = [&data](const char* name) { return data->getSubDictionary(name); };
+
+    if (self) self->InitMark(member("mark"));                        // 1
+    invokeNotification(*data);                                        // 2
+    m_nUserId = data->getItemIntValue("_id", 0);                      // 3
+    if (self) self->InitInfo(member("info"));                         // 4
+    if (self) self->InitStatus(member("status"));                     // 5
+    parseEquips(member("equips"));                                    // 6
+    parseRoles(member("role"));                                       // 7
+    parseRoleCards(member("role_card"));                              // 8
+    if (self) self->InitRoleTrain(member("role_train"));              // 9
+    if (self) self->InitBagStatus(member("equip_bag"));               // 10
+    if (self) self->InitTavern(member("tavern"));                     // 11
+    if (Dict farm{member("farm")}) m_nFarmTime = farm->getItemIntValue("timer", 0);   // 12
+    parseTeam(member("team"));                                        // 13
+    parseBackTeam(member("back_team"));                               // 14
+    parseInventory(member("inventory"));                              // 15
+    { Dict dropped(member("duplicate")); }                            // 16: dropped
+    if (Dict mine{member("mine")}) {                                  // 17
+        if (self) self->InitGoldmine(mine.get());
+    }
+    if (Dict legion{member("legion")}) {                              // 18
+        executeVoidFunc("setLegionDataAPI", "s", legion->getDescription().c_str());
+    }
+    if (Dict activity{member("activity")}) {                          // 19
+        if (self) self->InitActivity(activity.get());
+    }
+    if (Dict sign{member("sign")}) {                                  // 20
+        m_strSign = sign->getDescription();
+        if (self) self->InitSign(sign.release());
+    }
+    if (Dict open{member("server_open_time")}) {                      // 21
+        m_nServerOpenTime = open->getItemIntVar("time", -1);
+    }
+    if (Dict login{member("login")}) {                                // 22
+        m_strLogin = login->getDescription();
+        if (self) self->InitLogin(login.release());
+    }
+    Dict reward(member("system_reward"));                             // 23
+    m_strSystemReward = reward ? reward->getDescription() : std::string();
+    if (Dict tower{member("tower_activity")}) m_strTower = tower->getDescription();   // 24
+}
+
+// Each queued processor gets its member once; all of them are released
+// after the walk. The list is taken first, so a handler that queues a new
+// processor keeps it for the next walk.
+void CUserdata::invokeNotification(const cs::CSJsonDictionary& data) {
+    std::vector<Processor> processors;
+    processors.swap(m_vecLoginProcessors);
+    for (const Processor& p : processors) {
+        Dict member(data.getSubDictionary(p.name.c_str()));
+        CCLuaEngine* engine = luaEngine();
+        if (member && engine) engine->executeNetworkCallback(p.handler, member->getDescription());
+    }
+    for (const Processor& p : processors) releaseHandler(p.handler);
+}
+
+void CUserdata::parseEquips(cs::CSJsonDictionary* equips) {
+    Dict owned(equips);
+    if (!owned) return;
+    CGKObjectManager* objects = CGKObjectManager::GetInst();
+    for (const std::string& name : owned->getAllMemberNames()) {
+        if (owned->getItemType(name.c_str()) != kTypeObject) continue;
+        const int id = idOf(name);
+        Dict item(owned->getSubDictionary(name.c_str()));
+        auto* equip = static_cast<CGKEquipObject*>(objects->CreateGKObject(id, OBJECT_TYPE_EQUIP));
+        if (equip) equip->InitWithEquip(item.get(), id);
+    }
+    objects->SortEquipObject();
+}
+
+void CUserdata::parseRoles(cs::CSJsonDictionary* roles) {
+    Dict owned(roles);
+    if (!owned) return;
+    CGKObjectManager* objects = CGKObjectManager::GetInst();
+    for (const std::string& name : owned->getAllMemberNames()) {
+        if (owned->getItemType(name.c_str()) != kTypeObject) continue;
+        Dict hero(owned->getSubDictionary(name.c_str()));
+        const int heroId = hero->getItemIntValue("id", 0);
+        if (heroId < 1) {
+            CCLog("login data: hero \"%s\" has no id, skipped", name.c_str());
+            continue;
+        }
+        auto* role = static_cast<CGKRoleObject*>(objects->CreateGKObject(heroId, OBJECT_TYPE_ROLE));
+        if (role) role->Initial(owned.get(), heroId);
+    }
+}
+
+void CUserdata::parseRoleCards(cs::CSJsonDictionary* cards) {
+    Dict owned(cards);
+    if (!owned) return;
+    CGKObjectManager* objects = CGKObjectManager::GetInst();
+    for (const std::string& name : owned->getAllMemberNames()) {
+        auto* card = static_cast<CGKRoleCardObject*>(objects->GetGKObject(idOf(name), OBJECT_TYPE_ROLE_CARD));
+        if (card) card->Add(countOf(*owned, name));
+    }
+}
+
+void CUserdata::parseTeam(cs::CSJsonDictionary* team) {
+    Dict owned(team);
+    if (!owned) return;
+    m_vecTeam.clear();
+    for (const std::string& name : owned->getAllMemberNames()) {
+        m_vecTeam.push_back(static_cast<unsigned int>(owned->getItemInt64Value(name.c_str(), 0)));
+    }
+    runChunk("require ('ceremony/data/player_guide_data')");
+    executeVoidFunc("teammemberChangedAPI", "");
+}
+
+void CUserdata::parseBackTeam(cs::CSJsonDictionary* backTeam) {
+    Dict owned(backTeam);
+    if (!owned) return;
+    m_mapBackTeam.clear();
+    for (const std::string& name : owned->getAllMemberNames()) m_mapBackTeam[idOf(name)] = countOf(*owned, name);
+}
+
+void CUserdata::parseInventory(cs::CSJsonDictionary* inventory) {
+    Dict owned(inventory);
+    if (!owned) return;
+    CGKObjectManager* objects = CGKObjectManager::GetInst();
+    if (Dict materials{owned->getSubDictionary("material")}) {
+        for (const std::string& name : materials->getAllMemberNames()) {
+            auto* stack = static_cast<CGKMaterialObject*>(objects->GetGKObject(idOf(name), OBJECT_TYPE_MATERIAL));
+            if (stack) stack->Add(countOf(*materials, name));
+        }
+    }
+    if (Dict gems{owned->getSubDictionary("gem")}) {
+        for (const std::string& name : gems->getAllMemberNames()) {
+            auto* stack = static_cast<CGKGemObject*>(objects->GetGKObject(idOf(name), OBJECT_TYPE_GEM));
+            if (stack) stack->Add(countOf(*gems, name));
+        }
+    }
+}
+
+// --- processors -----------------------------------------------------------
+
+void CUserdata::registerLoginUserProcessor(const char* name, int handler) {
+    m_vecLoginProcessors.push_back({name ? name : "", handler});
+}
+
+void CUserdata::registerDuplicateProcessor(const char* name, int handler) {
+    m_vecDuplicateProcessors.push_back({name ? name : "", handler});
+}
+
+// --- single records and kept texts ------------------------------------------
+
+void CUserdata::ParseRoleDataEx(cs::CSJsonDictionary* hero) {
+    if (!hero) return;
+    const int heroId = hero->getItemIntValue("id", 0);
+    CGKObjectManager* objects = CGKObjectManager::GetInst();
+    CGKObject* found = objects->GetGKObject(heroId, OBJECT_TYPE_ROLE);
+    auto* role = static_cast<CGKRoleObject*>(found ? found : objects->CreateGKObject(heroId, OBJECT_TYPE_ROLE));
+    if (role) role->InitialEx(new cs::CSJsonDictionary(*hero), heroId);
+    runChunk("require ('ceremony/checkStatus')\t\tcheckHero()");
+}
+
+void CUserdata::setSignInJsonData(const char* json) {
+    Dict sign = parse(json, "sign-in data");
+    if (!sign) return;
+    m_strSign = sign->getDescription();
+    if (CGKSelfObject* self = PlayerCore::getSelfObject()) self->InitSign(sign.release());
+}
+
+void CUserdata::setLoginJsonData(const char* json) {
+    Dict login = parse(json, "login data");
+    if (!login) return;
+    m_strLogin = login->getDescription();
+    if (CGKSelfObject* self = PlayerCore::getSelfObject()) self->InitLogin(login.release());
+}
+
+void CUserdata::setMarkJsonData(const char* json) {
+    Dict mark = parse(json, "mark data");
+    if (!mark) return;
+    if (CGKSelfObject* self = PlayerCore::getSelfObject()) self->InitMark(mark.release());
+}
+
+std::string CUserdata::getMarkJsonData() {
+    CGKSelfObject* self = PlayerCore::getSelfObject();
+    SPlayerMark* mark = self ? self->GetPlayerMark() : nullptr;
+    if (!mark) return "";
+    cs::CSJsonDictionary d;
+    d.insertItem("tutorial", mark->tutorial);
+    d.insertItem("tutorial_open", mark->tutorial_open);
+    d.insertItem("day", mark->day);
+    d.insertItem("logins", mark->logins);
+    d.insertItem("bits", mark->bits);
+    d.insertItem("daily_task", mark->daily_task);
+    d.insertItem("food", mark->food);
+    d.insertItem("npc_output", mark->npc_output);
+    d.insertItem("yellow", mark->yellow);
+    d.insertItem("login_days", mark->login_days);
+    return d.getDescription();
+}
+
+void CUserdata::setSystemRewardJsonData(const char* json) {
+    Dict reward = parse(json, "system reward data");
+    if (reward) m_strSystemReward = reward->getDescription();
+}
+
+void CUserdata::setChallengeTowerJsonData(const char* text) { m_strTower = text ? text : ""; }
+
+// --- server list ------------------------------------------------------------
+
+bool CUserdata::GetServerList() {
+    const std::string base = CGameDataMgr::GetInst()->GetServerListUrl(2);
+    const std::string account = CCUserDefault::sharedUserDefault()->getStringForKey("userID", "");
+    return m_serverList.fetch(base, account);
+}
+
+bool CUserdata::parseServerListData(const std::string& body) { return m_serverList.parseServerListData(body); }
+
+void CUserdata::parseServerListByJson(cs::CSJsonDictionary* reply) { m_serverList.parseServerListByJson(reply); }
+
+void CUserdata::InitServerMap(int key, const std::string& name, const std::string& host, int id, int status) {
+    m_serverList.InitServerMap(key, name, host, id, status);
+}
+
+std::string CUserdata::getExchangeCDKey(const char* code) {
+    return m_serverList.exchangeGiftCode(code ? code : "", m_nUserId);
 }

@@ -12,7 +12,6 @@
 #include "data/GKTools.h"
 #include "data/object/GKEquipObject.h"
 #include "data/player/PlayerCore.h"
-#include "data/player/PlayerCoreApi.h"
 #include "user_fixture.h"
 
 using namespace usertest;

@@ -6,7 +6,6 @@
 
 #include "CCUserDefault.h"
 #include "data/player/PlayerCore.h"
-#include "data/player/PlayerCoreApi.h"
 #include "data/player/SignIn.h"
 #include "user_fixture.h"
 
