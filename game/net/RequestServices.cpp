@@ -6,6 +6,7 @@
 #include "CCLog.h"
 #include "CCLuaEngine.h"
 #include "data/global/GlobalData.h"
+#include "data/player/PlayerCore.h"
 #include "data/user/Userdata.h"
 #include "net/NetworkDetector.h"
 #include "script/ScriptCall.h"
@@ -75,17 +76,11 @@ void RequestServices::setServerTime(long long seconds) {
     CUserdata::GetInst()->setServerTime(static_cast<int>(seconds));
 }
 
-bool RequestServices::isLoginOutOfDate() {
-    standIn("login day check");
-    return false;
-}
+bool RequestServices::isLoginOutOfDate() { return PlayerCore::isLoginOutOfDate(); }
 
-void RequestServices::markLoginDateDigital() { standIn("login day mark"); }
+void RequestServices::markLoginDateDigital() { PlayerCore::markLoginDateDigital(); }
 
-bool RequestServices::hasServerLoginDay() {
-    standIn("login day known");
-    return false;
-}
+bool RequestServices::hasServerLoginDay() { return PlayerCore::hasServerLoginDay(); }
 
 void RequestServices::showServerError(int code, const char* desc) {
     CCLuaEngine* engine = luaEngine();

@@ -58,12 +58,13 @@ public:
     // The server clock (CUserdata) becomes seconds and its tick fraction
     // restarts.
     virtual void setServerTime(long long seconds);
-    // Stand-ins for PlayerCore::isLoginOutOfDate / markLoginDateDigital.
+    // PlayerCore::isLoginOutOfDate / markLoginDateDigital.
     virtual bool isLoginOutOfDate();
     virtual void markLoginDateDigital();
-    // True once a login day has been marked from a real server time (the
-    // game-login reply). Until then the day check is not applied, because
-    // the day stored at start-up comes from a clock still at 0.
+    // PlayerCore::hasServerLoginDay: true once a login day has been marked
+    // from a real server time (the game-login reply). Until then the day
+    // check is not applied, because the day stored at start-up comes from a
+    // clock still at 0.
     virtual bool hasServerLoginDay();
 
     // --- scripts ---

@@ -1,0 +1,146 @@
+// The calendar-day check through the request layer with the real session
+// services: inactive until the game-login reply marks a server day, then a
+// changed day ends the session through the one exit path.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+
+#include "../../engine/network/LoopbackServer.h"
+#include "AppExit.h"
+#include "CCDirector.h"
+#include "CCHttpClient.h"
+#include "CCUserDefault.h"
+#include "data/global/GlobalData.h"
+#include "data/player/PlayerCore.h"
+#include "net/MessageMgr.h"
+#include "net/RequestServices.h"
+#include "user_fixture.h"
+#include "util/TimeFormatUtil.h"
+
+using namespace usertest;
+using cocos2d::extension::CCHttpClient;
+
+namespace {
+
+// The real services, with the player's OK pressed at once and no spinner.
+class PressingServices : public RequestServices {
+public:
+    std::vector<std::string> boxes;
+    void openMessageBox(int, const char* text, cocos2d::CCObject* target, SEL_MessageBoxOk onOk, void* arg) override {
+        boxes.push_back(text ? text : "");
+        if (target && onOk) (target->*onOk)(arg);
+    }
+    void startLoading() override {}
+    void stopLoading() override {}
+};
+
+class Requester : public cocos2d::CCObject {
+public:
+    int replies = 0;
+    void onReply(cs::CSJsonDictionary*) { ++replies; }
+};
+
+class DayCheckTest : public UserTest {
+protected:
+    void SetUp() override {
+        UserTest::SetUp();
+        SetRequestServices(&services);
+        AppExit::setFinalExit([this](int status) { exits.push_back(status); });
+        PlayerCore::forgetServerLoginDay();
+        server.server().Post("/game", [this](const httplib::Request&, httplib::Response& res) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            res.set_content(m_reply, "application/json");
+        });
+        server.start();
+        mgr = CMessageMgr::GetNewInst(true);
+    }
+    void TearDown() override {
+        CCHttpClient::destroyInstance();
+        mgr->release();
+        requester->release();
+        cocos2d::CCDirector::purgeSharedDirector();
+        AppExit::setFinalExit(nullptr);
+        SetRequestServices(nullptr);
+        PlayerCore::forgetServerLoginDay();
+        UserTest::TearDown();
+    }
+    void reply(const std::string& body) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_reply = body;
+    }
+    // One foreground request, answered.
+    void request() {
+        mgr->RequestPost(server.url("/game").c_str(), "get", "bag", "{}", requester,
+                         msgcallback_selector(Requester::onReply));
+        ASSERT_TRUE(CCHttpClient::getInstance()->waitForResponses(1, 20.0));
+        CCHttpClient::getInstance()->dispatchResponses();
+    }
+
+    PressingServices services;
+    LoopbackServer server;
+    CMessageMgr* mgr = nullptr;
+    Requester* requester = new Requester();
+    std::vector<int> exits;
+
+private:
+    std::mutex m_mutex;
+    std::string m_reply = "{\"code\":0}";
+};
+
+const int kDay = 1700000000;       // 2023-11-14 22:13:20 UTC
+const int kNextDay = kDay + 86400;
+
+TEST_F(DayCheckTest, InactiveUntilTheLoginDayThenAChangedDayEndsTheSession) {
+    CUserdata* user = CUserdata::GetInst();
+    // Start-up: the clock is still 0.
+    PlayerCore::markLoginDateDigital();
+    EXPECT_FALSE(PlayerCore::hasServerLoginDay());
+    EXPECT_EQ(cocos2d::CCUserDefault::sharedUserDefault()->getIntegerForKey("UniqueLoginDateDigitals", 0),
+              CTimeFormatUtil::LocalDateDigital(0));
+
+    // A reply that brings a real time before the game login: the start-up
+    // day differs, but nothing ends.
+    reply("{\"code\":0,\"serverTime\":" + std::to_string(kDay) + "}");
+    request();
+    EXPECT_TRUE(PlayerCore::isLoginOutOfDate());
+    request();
+    EXPECT_EQ(requester->replies, 2);
+    EXPECT_TRUE(services.boxes.empty());
+    EXPECT_EQ(user->getServerTime(), kDay);
+
+    // The game-login reply marks the day from the server clock.
+    PlayerCore::markLoginDateDigital();
+    EXPECT_TRUE(PlayerCore::hasServerLoginDay());
+    EXPECT_FALSE(PlayerCore::isLoginOutOfDate());
+    request();
+    EXPECT_EQ(requester->replies, 3);
+    EXPECT_TRUE(exits.empty());
+
+    // The clock runs into the next day: the next reply ends the session.
+    user->setServerTime(kNextDay);
+    request();
+    EXPECT_EQ(requester->replies, 3);
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0], "E_STR_LOGIN_OUT_OF_DATE");
+    EXPECT_EQ(exits, std::vector<int>{AppExit::kExitStatus});
+}
+
+TEST_F(DayCheckTest, RequestsCarryTheSessionValues) {
+    CGlobalData* global = CGlobalData::GetInst();
+    global->m_nUid = 31;
+    global->m_strOpenId = "open 31";
+    global->m_strAuthKey = "k&31";
+    global->m_uAuthTime = 1700000000123ULL;
+    RequestServices* real = &services;
+    EXPECT_EQ(real->uid(), 31);
+    EXPECT_EQ(real->openId(), "open 31");
+    EXPECT_EQ(real->authKey(), "k&31");
+    EXPECT_EQ(real->authTime(), 1700000000123ULL);
+    global->setFeedbackUrl("http://feedback");
+    global->m_nServerId = 4;
+    EXPECT_EQ(real->feedbackUrl(), "http://feedback");
+    EXPECT_EQ(real->serverId(), 4);
+}
+
+}  // namespace
