@@ -132,18 +132,19 @@ TEST_F(LoginReplyTest, FullReplyFillsEveryKindInOrder) {
 
     // Scripts, in the walk's order: the mark, the processors, the equipment,
     // the heroes, the cards, the team, the items, the legion.
-    std::vector<std::string> names = callNames();
-    auto at = [&names](const std::string& name) {
-        return std::find(names.begin(), names.end(), name) - names.begin();
+    const std::vector<std::string> expected = {
+        "setPlayerGuideStepIDAPI",                                                  // mark
+        "legionProcessor",                                                          // processors
+        "createEquipItemAPI", "createSelectEquipItemAPI", "createSelectEquipItemAPI",  // equipment
+        "createRoleItemAPI", "createRoleItemAPI",                                   // heroes
+        "createCardItemAPI", "createCardItemAPI",                                   // hero cards
+        "teammemberChangedAPI",                                                     // team
+        "createMaterialItemAPI", "createGemItemAPI",                                // inventory
+        "setLegionDataAPI",                                                         // legion
     };
-    ASSERT_FALSE(names.empty());
-    EXPECT_EQ(names[0], "setPlayerGuideStepIDAPI");
-    EXPECT_EQ(names[1], "legionProcessor");
+    EXPECT_EQ(callNames(), expected);
     EXPECT_EQ(stubs::callsTo("legionProcessor")[0].args[0], styled(R"({"id": 77, "name": "Wolves"})"));
     EXPECT_EQ(stubs::count("absentProcessor"), 0u);
-    EXPECT_LT(at("createEquipItemAPI"), at("createRoleItemAPI"));
-    EXPECT_LT(at("createRoleItemAPI"), at("teammemberChangedAPI"));
-    EXPECT_LT(at("teammemberChangedAPI"), at("setLegionDataAPI"));
     EXPECT_EQ(stubs::count("teammemberChangedAPI"), 1u);
     ASSERT_EQ(stubs::count("setLegionDataAPI"), 1u);
     EXPECT_EQ(stubs::callsTo("setLegionDataAPI")[0].args[0], styled(R"({"id": 77, "name": "Wolves"})"));
