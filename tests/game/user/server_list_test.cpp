@@ -9,11 +9,13 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 
 #include "../../engine/network/LoopbackServer.h"
 #include "data/DataServices.h"
 #include "data/global/GlobalData.h"
+#include "data/player/PlayerCore.h"
 #include "data/user/BlockingGet.h"
 #include "data/user/ServerList.h"
 #include "net/CSJsonDictionary.h"
@@ -290,6 +292,62 @@ TEST_F(ServerListTest, TlsPeerIsVerified) {
     setenv("CLIENT_CA_FILE", cert.c_str(), 1);
     EXPECT_TRUE(list.fetch(server.url("/list"), "li"));
     EXPECT_EQ(list.GetServerMap().at(5).name, "Sealed");
+}
+
+}  // namespace
+
+namespace {
+
+// The user data's own GETs: the server-list address of platform 2, the
+// stored account name and the user id of the login.
+class UserServerListTest : public usertest::UserTest {
+protected:
+    void SetUp() override {
+        UserTest::SetUp();
+        BlockingGet::setTimeLimitMs(0);
+    }
+    testsupport::TempDir resources;
+};
+
+TEST_F(UserServerListTest, AccountListGiftCodeAndTheChosenServer) {
+    ListServer server;
+    resources.write("data/local/serverlistplatform.dat",
+                    "h1\nh2\n1\thttp://content\thttp://content/res\tx\n2\t" + server.url("/list") +
+                        "\thttp://content/res2\tx\n");
+    cocos2d::CCFileUtils::sharedFileUtils()->setDefaultResourceRootPath(resources.path());
+    CGameDataMgr::purge();
+    auto* settings = cocos2d::CCUserDefault::sharedUserDefault();
+    settings->setStringForKey("userID", "zhao yun");
+    server.answer(200, "{\"cdkey\":\"" + server.url("/cdkey") +
+                           "\",\"server_list\":[{\"id\":41,\"name\":\"Wei\",\"host\":\"http://wei\",\"status\":1}]}");
+
+    CUserdata* user = CUserdata::GetInst();
+    ASSERT_TRUE(user->GetServerList());
+    EXPECT_EQ(server.targets()[0], "/list?name=zhao+yun");
+    EXPECT_EQ(user->GetServerMap().at(41).host, "http://wei");
+
+    // The chosen server by the "serverID" setting.
+    settings->setIntegerForKey("serverID", 41);
+    EXPECT_EQ(PlayerCore::getServerName(), "Wei");
+    EXPECT_EQ(PlayerCore::getServerUrl(), "http://wei");
+    EXPECT_EQ(PlayerCore::getServerStatus(), 1);
+    for (int id : {0, -3, 40}) {
+        settings->setIntegerForKey("serverID", id);
+        EXPECT_EQ(PlayerCore::getServerName(), "") << id;
+        EXPECT_EQ(PlayerCore::getServerUrl(), "") << id;
+        EXPECT_EQ(PlayerCore::getServerStatus(), 0) << id;
+    }
+
+    // The gift code carries the user id of the login data.
+    std::unique_ptr<cs::CSJsonDictionary> reply(dict("{\"data\": {\"_id\": 9001}}"));
+    user->ParseJsonUserData(reply.get());
+    server.answer(200, "{\"code\":3}");
+    EXPECT_EQ(user->getExchangeCDKey("GIFT 1"), "{\"code\":3}");
+    EXPECT_EQ(server.targets().back(), "/cdkey?cdkey=GIFT+1&uid=9001");
+
+    server.answer(500, "{}");
+    EXPECT_FALSE(user->GetServerList());
+    EXPECT_EQ(user->getExchangeCDKey("GIFT 1"), "");
 }
 
 }  // namespace
