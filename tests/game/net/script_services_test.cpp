@@ -5,11 +5,14 @@
 
 #include "../../engine/network/LoopbackServer.h"
 #include "CCDirector.h"
+#include "CCFileUtils.h"
 #include "CCHttpClient.h"
 #include "CCLuaEngine.h"
 #include "CCLuaStack.h"
+#include "CCUserDefault.h"
 #include "lua.hpp"
 #include "data/global/GlobalData.h"
+#include "data/player/PlayerCore.h"
 #include "data/user/Userdata.h"
 #include "net/MessageMgr.h"
 #include "net/RequestServices.h"
@@ -104,6 +107,26 @@ TEST_F(ScriptServicesTest, ServerTimeGoesToTheUserDataClock) {
     EXPECT_EQ(CUserdata::GetInst()->getServerTime(), 1700000000);
     GetRequestServices()->setServerTime(1LL << 40);   // beyond the clock: ignored
     EXPECT_EQ(CUserdata::GetInst()->getServerTime(), 1700000000);
+}
+
+TEST_F(ScriptServicesTest, DayCheckWaitsForALoginDayFromARealServerTime) {
+    testsupport::TempDir dir;
+    CCFileUtils::setCachesDirectory(dir.path());   // the stored day lands in the temp folder
+    CCUserDefault::purgeSharedUserDefault();
+    PlayerCore::forgetServerLoginDay();
+    RequestServices* services = GetRequestServices();
+    CUserdata::GetInst()->setServerTime(0);
+    services->markLoginDateDigital();   // the start-up mark
+    CUserdata::GetInst()->setServerTime(1700000000);
+    EXPECT_TRUE(services->isLoginOutOfDate());
+    EXPECT_FALSE(services->hasServerLoginDay());
+    services->markLoginDateDigital();   // the game-login reply
+    EXPECT_TRUE(services->hasServerLoginDay());
+    EXPECT_FALSE(services->isLoginOutOfDate());
+    CUserdata::GetInst()->setServerTime(1700000000 + 86400);
+    EXPECT_TRUE(services->isLoginOutOfDate());
+    PlayerCore::forgetServerLoginDay();
+    CCUserDefault::purgeSharedUserDefault();
 }
 
 }  // namespace
