@@ -7,7 +7,6 @@
 #include "CCLuaEngine.h"
 #include "data/global/GlobalData.h"
 #include "data/player/PlayerCore.h"
-#include "data/player/PlayerCore.h"
 #include "data/user/Userdata.h"
 #include "net/NetworkDetector.h"
 #include "script/ScriptCall.h"
