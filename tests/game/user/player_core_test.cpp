@@ -6,6 +6,7 @@
 
 #include "CCUserDefault.h"
 #include "data/player/PlayerCore.h"
+#include "data/object/GKRoleObject.h"
 #include "data/player/SignIn.h"
 #include "user_fixture.h"
 
@@ -170,6 +171,73 @@ TEST_F(PlayerCoreTest, LoginDayIsArmedOnlyByARealServerTime) {
     user->setServerTime(1700000000 + 86400);
     EXPECT_TRUE(PlayerCore::isLoginOutOfDate());
     PlayerCore::forgetServerLoginDay();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerCoreTest, TeamListsAndTheirJsonTexts) {
+    namespace stubs = testsupport::scriptstubs;
+    makeStacks();
+    makeSelf();
+    CUserdata* user = CUserdata::GetInst();
+    CGKObjectManager* objects = CGKObjectManager::GetInst();
+    for (int id : {11, 12, 13}) {
+        std::unique_ptr<cs::CSJsonDictionary> roles(dict("{\"" + std::to_string(id) + "\": {\"id\": " +
+                                                         std::to_string(id) + "}}"));
+        static_cast<CGKRoleObject*>(objects->CreateGKObject(id, OBJECT_TYPE_ROLE))->Initial(roles.get(), id);
+    }
+    PlayerCore::getRoleCardObjectByID(11)->Add(2);
+    PlayerCore::getRoleCardObjectByID(12)->Add(1);
+    PlayerCore::getRoleCardObjectByID(13)->Add(1);
+    stubs::clear();
+
+    PlayerCore::setPlayerTeamByJsonStr(R"({"b": 12, "a": 4294967295, "c": 0})");
+    EXPECT_EQ(user->GetTeamList(), (std::vector<unsigned int>{4294967295u, 12, 0}));
+    EXPECT_EQ(stubs::count("teammemberChangedAPI"), 1u);
+    PlayerCore::setHelperTeamByJsonStr(R"({"2": 13, "1": "x"})");
+    EXPECT_EQ(user->GetBackTeamMap(), (std::map<int, int>{{1, 0}, {2, 13}}));
+
+    cs::CSJsonDictionary team;
+    ASSERT_TRUE(team.initWithDescription(PlayerCore::getPlayerTeamJson().c_str()));
+    EXPECT_EQ(team.getItemFloatValue("0", 0), 4294967295.0);
+    EXPECT_EQ(team.getItemType("1"), 3);   // written as a real number
+    EXPECT_EQ(team.getItemFloatValue("1", 0), 12.0);
+    cs::CSJsonDictionary helpers;
+    ASSERT_TRUE(helpers.initWithDescription(PlayerCore::getHelperTeamJson().c_str()));
+    EXPECT_EQ(helpers.getItemIntValue("2", 0), 13);
+
+    EXPECT_EQ(PlayerCore::getRoleCount(), 3);
+    EXPECT_EQ(PlayerCore::getFightersCount(), 1);
+    EXPECT_EQ(PlayerCore::getMaxFightersCount(), 4);   // level 2
+    EXPECT_EQ(PlayerCore::getRoleCardCount(), 3);
+    EXPECT_EQ(PlayerCore::getRoleCardCountById(11), 1);
+    cs::CSJsonDictionary all;
+    ASSERT_TRUE(all.initWithDescription(PlayerCore::getAllRolesId().c_str()));
+    EXPECT_EQ(all.getItemCount(), 3);
+    EXPECT_EQ(all.getItemIntValue("13", 0), 13);
+    cs::CSJsonDictionary assigned;
+    ASSERT_TRUE(assigned.initWithDescription(PlayerCore::getAllAssignedRolesId().c_str()));
+    EXPECT_EQ(assigned.getAllMemberNames(), std::vector<std::string>{"12"});
+
+    // Cards whose hero is neither in the team nor a helper.
+    cs::CSJsonDictionary canHelp;
+    ASSERT_TRUE(canHelp.initWithDescription(PlayerCore::getAllCanHelpRolesId().c_str()));
+    EXPECT_EQ(canHelp.getItemCount(), 1);
+    EXPECT_EQ(canHelp.getItemIntValue("1", 0), 11);
+    PlayerCore::getRoleCardObjectByID(11)->Dec(2);
+    EXPECT_EQ(PlayerCore::getAllCanHelpRolesId(), "");
+
+    // Text that is not a JSON object leaves both lists alone; "{}" empties.
+    PlayerCore::setPlayerTeamByJsonStr("[12]");
+    PlayerCore::setHelperTeamByJsonStr("oops");
+    EXPECT_EQ(user->GetTeamList().size(), 3u);
+    EXPECT_EQ(user->GetBackTeamMap().size(), 2u);
+    EXPECT_EQ(stubs::count("teammemberChangedAPI"), 1u);
+    PlayerCore::setPlayerTeamByJsonStr("{}");
+    EXPECT_TRUE(user->GetTeamList().empty());
+    EXPECT_EQ(stubs::count("teammemberChangedAPI"), 2u);
 }
 
 }  // namespace
