@@ -1,0 +1,156 @@
+// TLS verification of every transfer, and what the disk holds when the
+// process dies in the middle of a deployment.
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+
+#include "UpdateTestKit.h"
+
+namespace updatetest {
+namespace {
+
+using Events = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+// A self-signed certificate for 127.0.0.1 that is its own authority.
+void writeSelfSignedPair(const std::string& certPath, const std::string& keyPath) {
+    EVP_PKEY* key = EVP_RSA_gen(2048);
+    X509* cert = X509_new();
+    X509_set_version(cert, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_set_issuer_name(cert, name);
+    X509V3_CTX ctx;
+    X509V3_set_ctx_nodb(&ctx);
+    X509V3_set_ctx(&ctx, cert, cert, nullptr, nullptr, 0);
+    const char* exts[][2] = {{"basicConstraints", "critical,CA:TRUE"}, {"subjectAltName", "IP:127.0.0.1"}};
+    for (auto& e : exts) {
+        X509_EXTENSION* ext = X509V3_EXT_conf(nullptr, &ctx, e[0], e[1]);
+        X509_add_ext(cert, ext, -1);
+        X509_EXTENSION_free(ext);
+    }
+    X509_sign(cert, key, EVP_sha256());
+    FILE* f = std::fopen(certPath.c_str(), "w");
+    PEM_write_X509(f, cert);
+    std::fclose(f);
+    f = std::fopen(keyPath.c_str(), "w");
+    PEM_write_PrivateKey(f, key, nullptr, nullptr, 0, nullptr, nullptr);
+    std::fclose(f);
+    X509_free(cert);
+    EVP_PKEY_free(key);
+}
+
+TEST_F(UpdaterTest, EveryTransferVerifiesTheServerCertificate) {
+    testsupport::TempDir keys;
+    const std::string cert = keys.path() + "/cert.pem", key = keys.path() + "/key.pem";
+    writeSelfSignedPair(cert, key);
+    ContentServer tls(cert, key);
+    Content c;
+    c.files = {{"a.txt", "over tls"}};
+    c.publish(tls);
+    tls.put("/version.json", "{\"basever\":\"1.0.00\",\"version\":\"2\",\"cdn\":\"" + tls.url("/cdn") + "\"}");
+    manager.reset(new AssetsManager(tls.url("/version.json").c_str()));
+    manager->setDelegate(&recorder);
+
+    // An authority nobody configured: refused at the first GET.
+    manager->setSslCaFile(keys.path() + "/missing.pem");
+    EXPECT_EQ(runCheck(), (Events{"error:1", "error:2", "checked:0"}));
+    manager->setSslCaFile(cert);
+    EXPECT_EQ(runCheck(), (Events{"version:2", "size:8", "checked:1"}));
+    EXPECT_EQ(runUpdate(), (Events{"progress:100", "success"}));
+    EXPECT_EQ(read("version/a.txt"), "over tls");
+}
+
+// --- process death during a deployment -----------------------------------------------------
+
+const char* g_dieAt = nullptr;   // "step" or "step#n" (the n-th time)
+int g_seen = 0;
+
+void dieAtStep(const char* step) {
+    std::string want = g_dieAt;
+    size_t hash = want.find('#');
+    int nth = hash == std::string::npos ? 1 : std::atoi(want.c_str() + hash + 1);
+    if (want.substr(0, hash) == step && ++g_seen == nth) ::_exit(0);
+}
+
+// Every file the table claims is on disk with that MD5.
+void expectTableTellsTheTruth(const std::string& root, const std::string& when) {
+    std::string table;
+    if (!fs::exists(root + "/hash/ver.hash")) return;
+    AssetsManager::AssetMap map;
+    AssetsManager::loadAVMFromString(testsupport::readFile(root + "/hash/ver.hash"), map);
+    for (const auto& entry : map) {
+        const std::string file = root + "/version/" + entry.first;
+        ASSERT_TRUE(fs::exists(file)) << when << ": " << entry.first << " recorded but missing";
+        std::string expected = entry.second.hash.substr(0, entry.second.hash.rfind('.'));
+        EXPECT_EQ(md5(testsupport::readFile(file)), expected) << when << ": " << entry.first << " recorded but different";
+    }
+}
+
+TEST_F(UpdaterTest, DeathAtAnyDeployStepNeverRecordsAMix) {
+    Content v2;
+    v2.files = {{"a.txt", "a two"}, {"b.txt", "b two"}, {"c/d.txt", "d two"}};
+    install(v2);
+    const std::string snapshot = caches.path() + "/snapshot";
+    fs::copy(root, snapshot, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+
+    Content v3;
+    v3.version = "3";
+    v3.files = {{"a.txt", "a three"}, {"b.txt", "b three"}, {"e.txt", "e three"}};
+    v3.publish(server);
+    putDefaultVersionFile("3");
+
+    const char* points[] = {"staged", "pending", "committed#1", "committed#2", "committed#3",
+                            "cleaned", "version", "table"};
+    for (const char* point : points) {
+        fs::remove_all(root);
+        fs::copy(snapshot, root, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        manager.reset();
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::alarm(60);   // a child that hangs dies instead of holding the test
+            g_dieAt = point;
+            AssetsManager::setStepHookForTesting(dieAtStep);
+            AssetsManager child(server.url("/version.json").c_str());
+            if (!child.checkUpdate() || !child.processUpdate(cocos2d::extension::PackType::kResourcePack)) ::_exit(2);
+            child.waitUntilIdle(std::chrono::seconds(60));
+            ::_exit(3);   // the step never came
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << point << ": status " << status;
+
+        expectTableTellsTheTruth(root, point);
+        const std::string version = read("hash/version.dat");
+        EXPECT_TRUE(version == "2" || version == "3") << point << ": " << version;
+        if (version == "3") {
+            for (const auto& f : v3.files) EXPECT_EQ(read("version/" + f.first), f.second) << point;
+        }
+        EXPECT_FALSE(fs::exists(root + "/hash/ver.hash.tmp")) << point;
+
+        // The next start completes the update.
+        makeManager();
+        std::string outcome = runCheck().back();
+        if (outcome == "checked:1") outcome = runUpdate().back();
+        EXPECT_TRUE(outcome == "success" || outcome == "checked:0") << point << ": " << outcome;
+        expectTableTellsTheTruth(root, std::string(point) + " then restart");
+        EXPECT_EQ(read("hash/ver.hash"), v3.table()) << point;
+        EXPECT_EQ(read("hash/version.dat"), "3") << point;
+        for (const auto& f : v3.files) EXPECT_EQ(read("version/" + f.first), f.second) << point;
+        EXPECT_FALSE(fs::exists(root + "/version/c/d.txt")) << point;
+    }
+}
+
+}  // namespace
+}  // namespace updatetest
