@@ -1,6 +1,8 @@
 // Server replies read by the data model: the login-reply walk, the server
 // list and verify reply, award lists, equipment lists and award texts.
 // The first byte picks the reader; the rest is the reply text.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,11 +16,13 @@
 #include "net/CSJsonDictionary.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool quiet = [] {
+    // A negative currency total writes the debug log file "Log.txt" into the
+    // working folder; one that was not there before the run is removed after
+    // each input, so the fuzzer leaves nothing in the tree.
+    static bool removeLogFile = [] {
         cocos2d::CCLogSetQuiet(true);
-        return true;
+        return access("Log.txt", F_OK) != 0;
     }();
-    (void)quiet;
     if (size == 0) return 0;
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     CGKObjectManager* objects = CGKObjectManager::GetInst();
@@ -55,5 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
     }
     }
+    if (removeLogFile) unlink("Log.txt");
     return 0;
 }
