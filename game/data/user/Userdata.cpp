@@ -249,6 +249,10 @@ void CUserdata::registerDuplicateProcessor(const char* name, int handler) {
 void CUserdata::ParseRoleDataEx(cs::CSJsonDictionary* hero) {
     if (!hero) return;
     const int heroId = hero->getItemIntValue("id", 0);
+    if (heroId < 1) {
+        CCLog("hero record without an id, skipped");
+        return;
+    }
     CGKObjectManager* objects = CGKObjectManager::GetInst();
     CGKObject* found = objects->GetGKObject(heroId, OBJECT_TYPE_ROLE);
     auto* role = static_cast<CGKRoleObject*>(found ? found : objects->CreateGKObject(heroId, OBJECT_TYPE_ROLE));

@@ -49,7 +49,8 @@ public:
     void registerDuplicateProcessor(const char* name, int handler);
 
     // Creates or refreshes one hero from its record (borrowed), then has
-    // the scripts refresh the hero alerts.
+    // the scripts refresh the hero alerts. A record without an id is
+    // skipped with one log line.
     void ParseRoleDataEx(cs::CSJsonDictionary* hero);
 
     // Kept texts for the scripts. The setters take JSON text; a text that

@@ -253,6 +253,10 @@ TEST_F(LoginReplyTest, OneHeroFromJson) {
     EXPECT_EQ(PlayerCore::getRoleCount(), 1);
     EXPECT_EQ(PlayerCore::getRoleObjectByID(12)->GetRoleLevel(), 6);
     EXPECT_EQ(stubs::count("checkHero"), 2u);
+    GK_TOOLS::createRoleByJson(R"({"level": 1})");
+    GK_TOOLS::createRoleByJson("not json");
+    EXPECT_EQ(PlayerCore::getRoleCount(), 1);
+    EXPECT_EQ(log.count("hero record without an id"), 1u);
 }
 
 }  // namespace
