@@ -98,6 +98,9 @@ void expectTableTellsTheTruth(const std::string& root, const std::string& when) 
 }
 
 TEST_F(UpdaterTest, DeathAtAnyDeployStepNeverRecordsAMix) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer cannot start threads in a forked child";
+#endif
     Content v2;
     v2.files = {{"a.txt", "a two"}, {"b.txt", "b two"}, {"c/d.txt", "d two"}};
     install(v2);
@@ -149,6 +152,47 @@ TEST_F(UpdaterTest, DeathAtAnyDeployStepNeverRecordsAMix) {
         EXPECT_EQ(read("hash/version.dat"), "3") << point;
         for (const auto& f : v3.files) EXPECT_EQ(read("version/" + f.first), f.second) << point;
         EXPECT_FALSE(fs::exists(root + "/version/c/d.txt")) << point;
+    }
+}
+
+}  // namespace
+}  // namespace updatetest
+
+namespace updatetest {
+namespace {
+
+TEST_F(UpdaterTest, FailedFinalWritesRecordNothingNew) {
+    for (const char* blocked : {"hash/version.dat", "hash/ver.hash"}) {
+        fs::remove_all(root);
+        makeManager();
+        Content v2;
+        v2.files = {{"a.txt", "a two"}, {"b.txt", "b two"}};
+        install(v2);
+        // Root bypasses permissions: a folder in the record's place makes its rename fail.
+        fs::remove(path(blocked));
+        fs::create_directories(path(blocked));
+        Content v3;
+        v3.version = "3";
+        v3.files = {{"a.txt", "a three"}, {"b.txt", "b two"}};
+        v3.publish(server);
+        putDefaultVersionFile("3");
+        EXPECT_EQ(runCheck().back(), "checked:1") << blocked;
+        EXPECT_EQ(runUpdate().back(), "error:0") << blocked;
+        EXPECT_FALSE(manager->isUpdateSuccess());
+        EXPECT_TRUE(log.contains("Failed to record the new version; the next check downloads again"));
+        expectTableTellsTheTruth(root, blocked);
+        if (fs::is_regular_file(path("hash/version.dat"))) {
+            EXPECT_EQ(read("hash/version.dat"), "2") << blocked;
+        }
+        if (fs::is_regular_file(path("hash/ver.hash"))) {
+            EXPECT_NE(read("hash/ver.hash"), v3.table()) << blocked;
+        }
+        // Once the way is clear the next check finishes the job.
+        fs::remove_all(path(blocked));
+        EXPECT_EQ(runCheck().back(), "checked:1") << blocked;
+        EXPECT_EQ(runUpdate().back(), "success") << blocked;
+        EXPECT_EQ(read("hash/version.dat"), "3");
+        EXPECT_EQ(read("hash/ver.hash"), v3.table());
     }
 }
 
