@@ -208,7 +208,13 @@ bool AssetsManager::isSafeName(const std::string& name) {
         size_t end = name.find('/', start);
         std::string part = name.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (part.empty() || part == "." || part == "..") return false;
-        if (end == std::string::npos) return true;
+        if (end == std::string::npos) {
+            // The deployment's own side files would clash with such a name.
+            auto endsWith = [&part](const std::string& s) {
+                return part.size() >= s.size() && part.compare(part.size() - s.size(), s.size(), s) == 0;
+            };
+            return !endsWith(kStagedSuffix) && !endsWith(kBackupSuffix);
+        }
         start = end + 1;
     }
 }

@@ -63,6 +63,11 @@ public:
 
     typedef std::map<std::string, AssetItem> AssetMap;
 
+    // Side files of a deployment, beside their destination: the staged new
+    // copy and the kept old one.
+    static constexpr const char* kStagedSuffix = ".updnew";
+    static constexpr const char* kBackupSuffix = ".updold";
+
     struct _Message {
         int what = 0;
         void* obj = nullptr;
@@ -165,7 +170,8 @@ public:
     // folder, are skipped (the latter with one log line).
     static void loadAVMFromString(const std::string& text, AssetMap& out);
     static bool parseOneLine(const std::string& line, AssetItem& item);
-    // Names the server may use: relative, no ".." part, no NUL, not a folder.
+    // Names the server may use: relative, no "", "." or ".." part, no NUL,
+    // not ending in the deployment's side-file suffixes.
     static bool isSafeName(const std::string& name);
     // A download name: one path part, not "." or "..".
     static bool isSafeHash(const std::string& hash);

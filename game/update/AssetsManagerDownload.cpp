@@ -30,8 +30,6 @@ NS_CC_EXT_BEGIN
 
 namespace {
 
-const char kStagedSuffix[] = ".updnew";
-const char kBackupSuffix[] = ".updold";
 
 size_t writeToFile(char* data, size_t size, size_t count, void* userdata) {
     return std::fwrite(data, size, count, static_cast<FILE*>(userdata)) * size;
