@@ -123,6 +123,7 @@ class CCCallFuncN : public CCCallFunc {
 public:
     static CCCallFuncN* create(CCObject* selectorTarget, SEL_CallFuncN selector);
     static CCCallFuncN* create(int handler);
+    using CCCallFunc::initWithTarget;
     virtual bool initWithTarget(CCObject* selectorTarget, SEL_CallFuncN selector);
     CCObject* copyWithZone(CCZone* zone) override;
     void execute() override;
@@ -132,6 +133,7 @@ public:
 class CCCallFuncND : public CCCallFuncN {
 public:
     static CCCallFuncND* create(CCObject* selectorTarget, SEL_CallFuncND selector, void* d);
+    using CCCallFuncN::initWithTarget;
     virtual bool initWithTarget(CCObject* selectorTarget, SEL_CallFuncND selector, void* d);
     CCObject* copyWithZone(CCZone* zone) override;
     void execute() override;
@@ -146,6 +148,7 @@ public:
     CCCallFuncO() = default;
     ~CCCallFuncO() override;
     static CCCallFuncO* create(CCObject* selectorTarget, SEL_CallFuncO selector, CCObject* object);
+    using CCCallFunc::initWithTarget;
     virtual bool initWithTarget(CCObject* selectorTarget, SEL_CallFuncO selector, CCObject* object);
     CCObject* copyWithZone(CCZone* zone) override;
     void execute() override;
