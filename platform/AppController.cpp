@@ -11,6 +11,8 @@
 #include "CCDirector.h"
 #include "CCDirectorCaller.h"
 #include "CCEGLView.h"
+#include "CCFrameCapture.h"
+#include "CCImage.h"
 #include "CCLog.h"
 
 USING_NS_CC;
@@ -42,11 +44,19 @@ bool signalOf(const SDL_Event& event, WindowSignal* signal) {
     }
 }
 
+// "N:FILE" with N a whole number above 0 and a non-empty file name.
+bool parseScreenshot(const char* text, std::uint64_t* frame, std::string* path) {
+    const char* colon = text ? std::strchr(text, ':') : nullptr;
+    if (!colon || !colon[1]) return false;
+    return parseFrames(std::string(text, colon).c_str(), frame) && (path->assign(colon + 1), true);
+}
+
 }  // namespace
 
 const char* clientUsage() {
-    return "usage: client [--frames N]\n"
-           "  --frames N   end after N frames (also CLIENT_FRAMES=N)\n";
+    return "usage: client [--frames N] [--screenshot N:FILE]\n"
+           "  --frames N            end after N frames (also CLIENT_FRAMES=N)\n"
+           "  --screenshot N:FILE   save frame N as a PNG file\n";
 }
 
 ClientOptions parseClientOptions(int argc, const char* const* argv, const char* envFrames) {
@@ -68,6 +78,13 @@ ClientOptions parseClientOptions(int argc, const char* const* argv, const char* 
             }
             if (!parseFrames(value, &options.frameLimit)) {
                 options.error = std::string("--frames needs a whole number above 0, not \"") +
+                                (value ? value : "") + "\"";
+                return options;
+            }
+        } else if (arg == "--screenshot") {
+            const char* value = i + 1 < argc ? argv[++i] : nullptr;
+            if (!parseScreenshot(value, &options.screenshotFrame, &options.screenshotPath)) {
+                options.error = std::string("--screenshot needs N:FILE with N above 0, not \"") +
                                 (value ? value : "") + "\"";
                 return options;
             }
@@ -118,6 +135,7 @@ int AppController::main(int argc, char** argv) {
     CCEGLView::sharedOpenGLView();   // the window, or a headless view with the reason logged
     m_frameBase = CCDirectorCaller::sharedDirectorCaller()->getMainLoopRuns();
     app->run();
+    if (options.screenshotFrame) armScreenshot(options.screenshotFrame, options.screenshotPath);
 
     int status = 0;
     if (!CCDirectorCaller::sharedDirectorCaller()->isRunning()) {
@@ -153,6 +171,23 @@ void AppController::runLoop() {
             next = now;   // after a long stall, do not race to catch up
         }
     }
+}
+
+// Wraps the director's end-of-frame hook (set while the application
+// launched), so the frame is read before the buffers are swapped.
+void AppController::armScreenshot(std::uint64_t frame, const std::string& path) {
+    std::function<void()> previous = CCDirector::s_endFrameHook;
+    CCDirector::s_endFrameHook = [previous, frame, path] {
+        if (previous) previous();
+        if (CCDirector::sharedDirector()->getTotalFrames() + 1 != frame) return;
+        CCImage* image = ccCaptureFrame();
+        if (image && image->saveToFile(path.c_str())) {
+            CCLog("frame %llu saved to %s", (unsigned long long)frame, path.c_str());
+        } else {
+            CCLog("frame %llu could not be saved to %s (no GL view?)", (unsigned long long)frame, path.c_str());
+        }
+        CC_SAFE_RELEASE(image);
+    };
 }
 
 void AppController::refresh() {

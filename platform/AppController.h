@@ -15,9 +15,12 @@
 union SDL_Event;
 
 // Command line and environment: "--frames N" (or CLIENT_FRAMES=N, the
-// argument wins) ends the run after N main-loop runs.
+// argument wins) ends the run after N main-loop runs; "--screenshot N:FILE"
+// saves frame N (counted from 1) as a PNG file.
 struct ClientOptions {
     std::uint64_t frameLimit = 0;   // 0: no limit
+    std::uint64_t screenshotFrame = 0;   // 0: none
+    std::string screenshotPath;
     bool help = false;
     std::string error;              // non-empty: bad input, nothing ran
 };
@@ -61,6 +64,7 @@ public:
 
 private:
     void runLoop();
+    void armScreenshot(std::uint64_t frame, const std::string& path);
 
     AppLifeCycle m_lifeCycle;
     std::function<void(LifeCycleEvent)> m_hook;

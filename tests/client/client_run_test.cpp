@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "CCImage.h"
 #include "test_support.h"
 
 namespace {
@@ -32,6 +33,24 @@ TEST(ClientProgram, RunsAFewFramesOnTheOffscreenDriverAndEndsWithZero) {
     EXPECT_EQ(0, run.status) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("1136x640 window")) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("frame limit of 23 reached")) << run.output;
+}
+
+// Mid-way through the logos the frame is not one flat colour.
+TEST(ClientProgram, ShowsTheLogosInAHeadlessRun) {
+    testsupport::TempDir dir;
+    const std::string shot = dir.path() + "/frame.png";
+    ClientRun run = runClient(dir, "SDL_VIDEODRIVER=offscreen", "--frames 500 --screenshot 60:" + shot);
+    ASSERT_EQ(0, run.status) << run.output;
+    ASSERT_NE(std::string::npos, run.output.find("frame 60 saved")) << run.output;
+    cocos2d::CCImage image;
+    ASSERT_TRUE(image.initWithImageFile(shot.c_str()));
+    ASSERT_EQ(1136, image.getWidth());
+    const unsigned char* p = image.getData();
+    size_t differing = 0;
+    for (int i = 0; i < image.getDataLen(); i += 4) {
+        if (p[i] != p[0] || p[i + 1] != p[1] || p[i + 2] != p[2]) ++differing;
+    }
+    EXPECT_GT(differing, 1000u);
 }
 
 TEST(ClientProgram, FrameLimitFromTheEnvironment) {
