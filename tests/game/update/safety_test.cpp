@@ -1,8 +1,5 @@
 // TLS verification of every transfer, and what the disk holds when the
 // process dies in the middle of a deployment.
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/x509v3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +8,7 @@
 #include <filesystem>
 
 #include "UpdateTestKit.h"
+#include "tls_cert.h"
 
 namespace updatetest {
 namespace {
@@ -18,42 +16,10 @@ namespace {
 using Events = std::vector<std::string>;
 namespace fs = std::filesystem;
 
-// A self-signed certificate for 127.0.0.1 that is its own authority.
-void writeSelfSignedPair(const std::string& certPath, const std::string& keyPath) {
-    EVP_PKEY* key = EVP_RSA_gen(2048);
-    X509* cert = X509_new();
-    X509_set_version(cert, 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
-    X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
-    X509_set_pubkey(cert, key);
-    X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
-    X509_set_issuer_name(cert, name);
-    X509V3_CTX ctx;
-    X509V3_set_ctx_nodb(&ctx);
-    X509V3_set_ctx(&ctx, cert, cert, nullptr, nullptr, 0);
-    const char* exts[][2] = {{"basicConstraints", "critical,CA:TRUE"}, {"subjectAltName", "IP:127.0.0.1"}};
-    for (auto& e : exts) {
-        X509_EXTENSION* ext = X509V3_EXT_conf(nullptr, &ctx, e[0], e[1]);
-        X509_add_ext(cert, ext, -1);
-        X509_EXTENSION_free(ext);
-    }
-    X509_sign(cert, key, EVP_sha256());
-    FILE* f = std::fopen(certPath.c_str(), "w");
-    PEM_write_X509(f, cert);
-    std::fclose(f);
-    f = std::fopen(keyPath.c_str(), "w");
-    PEM_write_PrivateKey(f, key, nullptr, nullptr, 0, nullptr, nullptr);
-    std::fclose(f);
-    X509_free(cert);
-    EVP_PKEY_free(key);
-}
-
 TEST_F(UpdaterTest, EveryTransferVerifiesTheServerCertificate) {
     testsupport::TempDir keys;
     const std::string cert = keys.path() + "/cert.pem", key = keys.path() + "/key.pem";
-    writeSelfSignedPair(cert, key);
+    ASSERT_TRUE(testsupport::writeSelfSignedPair(cert, key));
     ContentServer tls(cert, key);
     Content c;
     c.files = {{"a.txt", "over tls"}};
