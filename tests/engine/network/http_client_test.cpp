@@ -10,7 +10,7 @@
 #include "CCLuaEngine.h"
 #include "CCLuaStack.h"
 #include "CCScheduler.h"
-#include "LoopbackServer.h"
+#include "loopback_server.h"
 #include "lua.hpp"
 #include "test_support.h"
 #include "tls_cert.h"
@@ -73,7 +73,7 @@ protected:
 };
 
 TEST_F(HttpClientTest, GetAndPostReachTheServerAndAnswerInOrder) {
-    LoopbackServer server;
+    testsupport::LoopbackServer server;
     std::string postBody, postType, postHeader;
     server.server().Get("/hello", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("hi", "text/plain");
@@ -107,7 +107,7 @@ TEST_F(HttpClientTest, GetAndPostReachTheServerAndAnswerInOrder) {
 }
 
 TEST_F(HttpClientTest, FailedTransfersEndCleanly) {
-    LoopbackServer server;
+    testsupport::LoopbackServer server;
     server.server().Get("/boom", [](const httplib::Request&, httplib::Response& res) {
         res.status = 500;
         res.set_content("broken", "text/plain");
@@ -120,7 +120,7 @@ TEST_F(HttpClientTest, FailedTransfersEndCleanly) {
         });
     });
     server.start();
-    const int refusedPort = closedLoopbackPort();
+    const int refusedPort = testsupport::closedLoopbackPort();
 
     struct Row {
         const char* tag;
@@ -146,7 +146,7 @@ TEST_F(HttpClientTest, FailedTransfersEndCleanly) {
 }
 
 TEST_F(HttpClientTest, ResponsesWaitForTheMainThreadDispatch) {
-    LoopbackServer server;
+    testsupport::LoopbackServer server;
     server.server().Get("/x", [](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); });
     server.start();
 
@@ -170,7 +170,7 @@ private:
 };
 
 TEST_F(HttpClientTest, TargetStaysAliveUntilItsResponseIsDispatched) {
-    LoopbackServer server;
+    testsupport::LoopbackServer server;
     server.server().Get("/x", [](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); });
     server.start();
 
@@ -190,7 +190,7 @@ TEST_F(HttpClientTest, TargetStaysAliveUntilItsResponseIsDispatched) {
 }
 
 TEST_F(HttpClientTest, DestroyStopsATransferInFlightWithoutCallingBack) {
-    LoopbackServer server;
+    testsupport::LoopbackServer server;
     std::mutex mutex;
     std::condition_variable cv;
     bool arrived = false, released = false;
@@ -218,7 +218,7 @@ TEST_F(HttpClientTest, DestroyStopsATransferInFlightWithoutCallingBack) {
 }
 
 TEST_F(HttpClientTest, ScriptHandlerHearsTheBodyAfterTheTarget) {
-    LoopbackServer server;
+    testsupport::LoopbackServer server;
     server.server().Get("/x", [](const httplib::Request&, httplib::Response& res) { res.set_content("body", "text/plain"); });
     server.start();
     CCLuaEngine* engine = CCLuaEngine::defaultEngine();
@@ -252,7 +252,7 @@ TEST_F(HttpClientTest, TlsPeerIsVerifiedAgainstTheConfiguredAuthority) {
     testsupport::TempDir dir;
     const std::string cert = dir.path() + "/cert.pem", key = dir.path() + "/key.pem";
     ASSERT_TRUE(testsupport::writeSelfSignedPair(cert, key));
-    LoopbackServer server(cert, key);
+    testsupport::LoopbackServer server(cert, key);
     server.server().Get("/secure", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("sealed", "text/plain");
     });

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../../engine/network/LoopbackServer.h"
+#include "loopback_server.h"
 #include "AppExit.h"
 #include "CCDirector.h"
 #include "CCHttpClient.h"
@@ -68,7 +68,7 @@ private:
         for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
             text.replace(at, what.size(), with);
     }
-    LoopbackServer m_server;
+    testsupport::LoopbackServer m_server;
     std::mutex m_mutex;
     std::vector<Seen> m_seen;
     std::deque<std::pair<int, std::string>> m_replies;
@@ -411,7 +411,7 @@ TEST_F(MessageMgrTest, DayCheckAppliesOnlyAfterARealLoginDay) {
 // --- transfer failures ---------------------------------------------------------------
 
 TEST_F(MessageMgrTest, TransferFailuresShowOneMessageAndFreeTheRequester) {
-    const int refused = closedLoopbackPort();
+    const int refused = testsupport::closedLoopbackPort();
     struct Row {
         const char* what;
         int status;
@@ -442,7 +442,7 @@ TEST_F(MessageMgrTest, TransferFailuresShowOneMessageAndFreeTheRequester) {
 }
 
 TEST_F(MessageMgrTest, ReplyCutInTheMiddleEndsCleanly) {
-    LoopbackServer cutting;
+    testsupport::LoopbackServer cutting;
     cutting.server().Post("/game", [](const httplib::Request&, httplib::Response& res) {
         res.set_content_provider(200, "application/json", [](size_t, size_t, httplib::DataSink& sink) {
             sink.write("{\"code\":0,\"da", 13);

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "../../engine/network/LoopbackServer.h"
+#include "loopback_server.h"
 #include "CCDirector.h"
 #include "CCFileUtils.h"
 #include "CCHttpClient.h"
@@ -65,7 +65,7 @@ TEST_F(ScriptServicesTest, ServerErrorsGoToTheErrorPrompt) {
 }
 
 TEST_F(ScriptServicesTest, ReplyReachesTheScriptHandlerWhichIsThenReleased) {
-    LoopbackServer server;
+    testsupport::LoopbackServer server;
     server.server().Post("/game", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("{\"code\":0,\"n\":3}", "application/json");
     });

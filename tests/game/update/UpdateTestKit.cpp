@@ -13,15 +13,14 @@ std::string md5(const std::string& bytes) { return AssetsManager::hashBuffer(byt
 
 // --- server -----------------------------------------------------------------------------------
 
-ContentServer::ContentServer() : m_server(new httplib::Server()) { start(); }
+ContentServer::ContentServer() { start(); }
 
-ContentServer::ContentServer(const std::string& certFile, const std::string& keyFile)
-    : m_server(new httplib::SSLServer(certFile.c_str(), keyFile.c_str())), m_tls(true) {
+ContentServer::ContentServer(const std::string& certFile, const std::string& keyFile) : m_server(certFile, keyFile) {
     start();
 }
 
 void ContentServer::start() {
-    m_server->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+    m_server.server().Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
         std::string body;
         bool found = false;
         bool stalled = false;
@@ -53,18 +52,13 @@ void ContentServer::start() {
         }
         res.set_content(body, "application/octet-stream");
     });
-    m_port = m_server->bind_to_any_port("127.0.0.1");
-    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    m_server.start();
 }
 
 ContentServer::~ContentServer() {
     release();
-    // stop() before the accept loop has started would be lost and the join
-    // would never return; the loop starts within moments of start().
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!m_server->is_running() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-    m_server->stop();
-    if (m_thread.joinable()) m_thread.join();
+    // Before the members go: a stalled handler still uses the mutex.
+    m_server.stop();
 }
 
 void ContentServer::put(const std::string& path, const std::string& body) {
@@ -93,9 +87,7 @@ std::vector<std::string> ContentServer::requests() {
     return m_requests;
 }
 
-std::string ContentServer::url(const std::string& path) const {
-    return std::string(m_tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(m_port) + path;
-}
+std::string ContentServer::url(const std::string& path) const { return m_server.url(path); }
 
 // --- content ----------------------------------------------------------------------------------
 

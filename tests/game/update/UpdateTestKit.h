@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -13,10 +12,10 @@
 #include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "CCFileUtils.h"
+#include "loopback_server.h"
 #include "test_support.h"
 #include "update/AssetsManager.h"
 
@@ -43,10 +42,7 @@ public:
 
 private:
     void start();
-    std::unique_ptr<httplib::Server> m_server;
-    std::thread m_thread;
-    bool m_tls = false;
-    int m_port = 0;
+    testsupport::LoopbackServer m_server;
     std::mutex m_mutex;
     std::condition_variable m_released;
     bool m_isReleased = false;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-#include "../../engine/network/LoopbackServer.h"
+#include "loopback_server.h"
 #include "AppExit.h"
 #include "CCDirector.h"
 #include "CCHttpClient.h"
@@ -78,7 +78,7 @@ protected:
     }
 
     PressingServices services;
-    LoopbackServer server;
+    testsupport::LoopbackServer server;
     CMessageMgr* mgr = nullptr;
     Requester* requester = new Requester();
     std::vector<int> exits;

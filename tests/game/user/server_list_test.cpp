@@ -7,7 +7,7 @@
 #include <memory>
 #include <mutex>
 
-#include "../../engine/network/LoopbackServer.h"
+#include "loopback_server.h"
 #include "data/DataServices.h"
 #include "data/global/GlobalData.h"
 #include "data/player/PlayerCore.h"
@@ -159,7 +159,7 @@ public:
     }
 
 private:
-    LoopbackServer m_server;
+    testsupport::LoopbackServer m_server;
     std::mutex m_mutex;
     std::condition_variable m_release;
     bool m_hold = false;
@@ -236,7 +236,7 @@ TEST_F(ServerListTest, GetsGiveUpAtTheTimeLimit) {
 
 TEST_F(ServerListTest, NothingListeningIsAFailure) {
     std::string out = "stale";
-    EXPECT_FALSE(BlockingGet::fetch("http://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/list", out));
+    EXPECT_FALSE(BlockingGet::fetch("http://127.0.0.1:" + std::to_string(testsupport::closedLoopbackPort()) + "/list", out));
     EXPECT_EQ(out, "");
 }
 
@@ -244,7 +244,7 @@ TEST_F(ServerListTest, TlsPeerIsVerified) {
     testsupport::TempDir dir;
     const std::string cert = dir.path() + "/cert.pem", key = dir.path() + "/key.pem";
     ASSERT_TRUE(testsupport::writeSelfSignedPair(cert, key));
-    LoopbackServer server(cert, key);
+    testsupport::LoopbackServer server(cert, key);
     server.server().Get("/list", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("{\"server_list\":[{\"id\":5,\"name\":\"Sealed\"}]}", "application/json");
     });

@@ -1,0 +1,50 @@
+// A cpp-httplib server on 127.0.0.1 with an ephemeral port, served on its own
+// thread inside the test program. Register handlers on server() first, then
+// start().
+#pragma once
+
+#include <httplib.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace testsupport {
+
+class LoopbackServer {
+public:
+    LoopbackServer();
+    // A TLS server with the given PEM certificate and key files.
+    LoopbackServer(const std::string& certFile, const std::string& keyFile);
+    ~LoopbackServer();
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    httplib::Server& server() { return *m_server; }
+
+    // Binds a port and serves on a thread; returns once the accept loop runs
+    // (bounded wait), so a later stop() is never lost. False, with a test
+    // failure, when the server could not come up.
+    bool start();
+    // Stops serving and joins the thread, after any handler in progress
+    // returns. Safe before start(), after a failed start() and twice.
+    void stop();
+
+    int port() const { return m_port; }
+    std::string url(const std::string& path) const;
+
+private:
+    bool waitUntilRunning();
+
+    std::unique_ptr<httplib::Server> m_server;
+    bool m_tls = false;
+    int m_port = 0;
+    std::atomic<bool> m_ended{false};
+    std::thread m_thread;
+};
+
+// A port on 127.0.0.1 where nothing listens: bound once, then closed.
+int closedLoopbackPort();
+
+}  // namespace testsupport
