@@ -128,7 +128,7 @@ bool CCImage::initWithImageData(void* data, int dataLen, EImageFormat format, in
         return false;
     }
     const unsigned char* bytes = static_cast<const unsigned char*>(data);
-    if (format == kFmtRawData) return initWithRawData(bytes, dataLen, width, height, bitsPerComponent);
+    if (format == kFmtRawData) return initWithRawData(bytes, dataLen, width, height, bitsPerComponent, false);
 
     // The bytes decide: a .png name on JPEG data still loads.
     EImageFormat sniffed = detectFormat(bytes, dataLen);
@@ -227,12 +227,15 @@ bool CCImage::initWithWebpData(const unsigned char* data, int len) {
         CCLog("CCImage: webp decode failed");
         return false;
     }
-    m_bHasAlpha = true;
+    // The pixels are RGBA either way (alpha 255 when the stream has none);
+    // the flag tells whether the stream carries alpha. Straight alpha.
+    m_bHasAlpha = features.has_alpha != 0;
     m_bPreMulti = false;
     return true;
 }
 
-bool CCImage::initWithRawData(const unsigned char* data, int len, int width, int height, int bitsPerComponent) {
+bool CCImage::initWithRawData(const unsigned char* data, int len, int width, int height, int bitsPerComponent,
+                              bool preMulti) {
     if (bitsPerComponent != 8) {
         CCLog("CCImage: raw data must be 8 bits a component, got %d", bitsPerComponent);
         return false;
@@ -243,8 +246,10 @@ bool CCImage::initWithRawData(const unsigned char* data, int len, int width, int
     }
     if (!allocate(width, height)) return false;
     memcpy(m_pData, data, (size_t)width * height * 4);
+    // Raw pixels are RGBA as the caller declares them, with the caller's
+    // premultiplication.
     m_bHasAlpha = true;
-    m_bPreMulti = false;
+    m_bPreMulti = preMulti;
     return true;
 }
 

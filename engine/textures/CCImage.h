@@ -1,7 +1,9 @@
 // Decoded pixel data: PNG, JPEG, WebP or raw RGBA8888. Decoded images are
 // always 8 bits a component in RGBA order (grey and RGB sources are expanded).
 // PNG and JPEG always report alpha; their pixels are premultiplied only when
-// the source carries alpha. Main thread or any thread (no GL).
+// the source carries alpha. WebP reports alpha only when its bitstream has
+// it (straight alpha); raw data reports alpha, not premultiplied. Main
+// thread or any thread (no GL).
 #pragma once
 
 #include <string>
@@ -55,7 +57,8 @@ protected:
     bool initWithPngData(const unsigned char* data, int len);
     bool initWithJpgData(const unsigned char* data, int len);
     bool initWithWebpData(const unsigned char* data, int len);
-    bool initWithRawData(const unsigned char* data, int len, int width, int height, int bitsPerComponent);
+    bool initWithRawData(const unsigned char* data, int len, int width, int height, int bitsPerComponent,
+                         bool preMulti);
     void reset();
     bool allocate(int width, int height);
 

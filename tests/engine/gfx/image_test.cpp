@@ -1,5 +1,6 @@
 // Image decoding, saving and texture sizes (no GL needed for most).
 #include <gtest/gtest.h>
+#include <webp/encode.h>
 
 #include "CCImage.h"
 #include "CCTexture2D.h"
@@ -23,6 +24,7 @@ struct DecodeCase {
     const char* name;
     std::vector<unsigned char> data;
     bool ok;
+    bool alpha;
     bool premultiplied;
     // First pixel as decoded and the second pixel (where alpha shows).
     int p0[4];
@@ -36,21 +38,30 @@ std::vector<DecodeCase> decodeCases() {
     std::vector<unsigned char> bigRed = gfxtest::solid(16, 16, 200, 10, 10, 255);
     std::vector<unsigned char> jpg = encodeJpeg(bigRed, 16, 16);
     std::vector<unsigned char> webp = encodeWebp(px, 2, 2);
+    std::vector<unsigned char> opaque = gfxtest::solid(2, 2, 10, 20, 30, 255);
+    uint8_t* lossy = nullptr;
+    size_t lossySize = WebPEncodeRGB(std::vector<unsigned char>(16 * 16 * 3, 90).data(), 16, 16, 16 * 3, 90, &lossy);
+    std::vector<unsigned char> webpLossy(lossy, lossy + lossySize);
+    WebPFree(lossy);
     std::vector<unsigned char> truncatedPng(png.begin(), png.begin() + (long)png.size() / 2);
     std::vector<unsigned char> truncatedJpg(jpg.begin(), jpg.begin() + (long)jpg.size() / 2);
     return {
-        // Green at alpha 128 is premultiplied to 128.
-        {"png_rgba", png, true, true, {255, 0, 0, 255}, {0, 128, 0, 128}},
-        {"png_rgb", encodePng(px, 2, 2, 3), true, false, {255, 0, 0, 255}, {0, 255, 0, 255}},
-        {"png_grey", encodePng(grey, 4, 4, 1), true, false, {77, 77, 77, 255}, {77, 77, 77, 255}},
-        {"jpeg", jpg, true, false, {200, 10, 10, 255}, {200, 10, 10, 255}},
-        // WebP keeps straight alpha.
-        {"webp", webp, true, false, {255, 0, 0, 255}, {0, 255, 0, 128}},
-        {"png_truncated", truncatedPng, false, false, {}, {}},
-        {"jpeg_truncated", truncatedJpg, false, false, {}, {}},
-        {"webp_truncated", std::vector<unsigned char>(webp.begin(), webp.begin() + 20), false, false, {}, {}},
-        {"garbage", std::vector<unsigned char>(64, 0x5A), false, false, {}, {}},
-        {"png_magic_only", std::vector<unsigned char>(png.begin(), png.begin() + 8), false, false, {}, {}},
+        // PNG and JPEG always report alpha; only a source with alpha is
+        // premultiplied (green at alpha 128 becomes 128).
+        {"png_rgba", png, true, true, true, {255, 0, 0, 255}, {0, 128, 0, 128}},
+        {"png_rgb", encodePng(px, 2, 2, 3), true, true, false, {255, 0, 0, 255}, {0, 255, 0, 255}},
+        {"png_grey", encodePng(grey, 4, 4, 1), true, true, false, {77, 77, 77, 255}, {77, 77, 77, 255}},
+        {"jpeg", jpg, true, true, false, {200, 10, 10, 255}, {200, 10, 10, 255}},
+        // WebP keeps straight alpha and reports alpha only when its stream
+        // carries it.
+        {"webp", webp, true, true, false, {255, 0, 0, 255}, {0, 255, 0, 128}},
+        {"webp_opaque", encodeWebp(opaque, 2, 2), true, false, false, {10, 20, 30, 255}, {10, 20, 30, 255}},
+        {"webp_lossy_rgb", webpLossy, true, false, false, {90, 90, 90, 255}, {90, 90, 90, 255}},
+        {"png_truncated", truncatedPng, false, false, false, {}, {}},
+        {"jpeg_truncated", truncatedJpg, false, false, false, {}, {}},
+        {"webp_truncated", std::vector<unsigned char>(webp.begin(), webp.begin() + 20), false, false, false, {}, {}},
+        {"garbage", std::vector<unsigned char>(64, 0x5A), false, false, false, {}, {}},
+        {"png_magic_only", std::vector<unsigned char>(png.begin(), png.begin() + 8), false, false, false, {}, {}},
     };
 }
 
@@ -64,11 +75,12 @@ TEST(CCImageTest, DecodesEachFormatOrFailsCleanly) {
         bool ok = img->initWithImageData(c.data.data(), (int)c.data.size());
         ASSERT_EQ(ok, c.ok);
         if (ok) {
-            EXPECT_TRUE(img->hasAlpha());
+            EXPECT_EQ(img->hasAlpha(), c.alpha);
             EXPECT_EQ(img->isPremultipliedAlpha(), c.premultiplied);
             EXPECT_EQ(img->getBitsPerComponent(), 8);
             const unsigned char* d = img->getData();
-            int tol = std::string(c.name) == "jpeg" ? 4 : 0;
+            std::string name(c.name);
+            int tol = name == "jpeg" || name == "webp_lossy_rgb" ? 4 : 0;
             for (int k = 0; k < 4; ++k) {
                 EXPECT_NEAR(d[k], c.p0[k], tol) << "p0 channel " << k;
                 EXPECT_NEAR(d[4 + k], c.p1[k], tol) << "p1 channel " << k;
@@ -94,6 +106,7 @@ TEST(CCImageTest, RejectsNullEmptyAndShortRawData) {
     raw.push_back(9);
     EXPECT_TRUE(img.initWithImageData(raw.data(), (int)raw.size(), CCImage::kFmtRawData, 2, 2, 8));
     EXPECT_EQ(img.getWidth(), 2);
+    EXPECT_TRUE(img.hasAlpha());
     EXPECT_FALSE(img.isPremultipliedAlpha());
     EXPECT_GE(log.lines().size(), 4u);
 }
