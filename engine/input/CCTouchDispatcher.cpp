@@ -50,13 +50,25 @@ CCTouchDispatcher::~CCTouchDispatcher() {
 }
 
 bool CCTouchDispatcher::init() {
+    m_nLockCount = 0;
+    m_bPlainDispatch = true;
     m_bDispatchEvents = true;
     return true;
 }
 
 bool CCTouchDispatcher::isDispatchEvents() { return m_bDispatchEvents; }
 
-void CCTouchDispatcher::setDispatchEvents(bool dispatchEvents) { m_bDispatchEvents = dispatchEvents; }
+void CCTouchDispatcher::setDispatchEvents(bool dispatchEvents, bool counted) {
+    if (counted) {
+        if (!dispatchEvents)
+            ++m_nLockCount;
+        else if (m_nLockCount > 0)
+            --m_nLockCount;
+    } else {
+        m_bPlainDispatch = dispatchEvents;
+    }
+    m_bDispatchEvents = m_nLockCount == 0 && m_bPlainDispatch;
+}
 
 // --- registration ------------------------------------------------------------------------
 
@@ -196,8 +208,7 @@ void CCTouchDispatcher::applyPending() {
 
 void CCTouchDispatcher::touches(CCSet* touches, CCEvent* event, unsigned int index) {
     if (!touches || touches->count() == 0 || index > CCTOUCHCANCELLED) return;
-    // The one place input is gated: a subclass (the game's counted lock)
-    // overrides isDispatchEvents.
+    // The one place input is gated.
     if (!isDispatchEvents()) return;
     ++m_nDispatchDepth;
     retain();   // a delegate may drop the last reference to the dispatcher

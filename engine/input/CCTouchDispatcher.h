@@ -29,9 +29,14 @@ public:
     ~CCTouchDispatcher() override;
     bool init();
 
-    // When false, every touch event is dropped.
+    // When false, every touch event is dropped. Touches go out only while
+    // no counted lock is held and the plain switch is on.
     virtual bool isDispatchEvents();
-    virtual void setDispatchEvents(bool dispatchEvents);
+    // counted false: sets the plain switch. counted true: false takes one
+    // lock, true gives one back (never below 0); a plain "on" never
+    // releases a counted lock.
+    virtual void setDispatchEvents(bool dispatchEvents, bool counted = false);
+    int getDispatchLockCount() const { return m_nLockCount; }
 
     void addStandardDelegate(CCTouchDelegate* delegate, int priority);
     void addTargetedDelegate(CCTouchDelegate* delegate, int priority, bool swallowsTouches);
@@ -70,7 +75,9 @@ protected:
     std::vector<CCTouchHandler*> m_standard;
     std::vector<Pending> m_pending;
     int m_nDispatchDepth = 0;        // > 0 while dispatching (nested dispatches count)
-    bool m_bDispatchEvents = true;
+    bool m_bDispatchEvents = true;   // lock count is 0 and the plain switch is on
+    bool m_bPlainDispatch = true;
+    int m_nLockCount = 0;
 };
 
 NS_CC_END

@@ -221,3 +221,33 @@ TEST_F(TouchDispatch, RegisteringTwiceKeepsOneHandler) {
     EXPECT_EQ(1u, td->targetedHandlerCount());
     EXPECT_EQ(0u, td->standardHandlerCount());
 }
+
+TEST_F(TouchDispatch, CountedLocksAndThePlainSwitch) {
+    Probe* a = probe("a", false);
+    td->addStandardDelegate(a, 0);
+    // {dispatch, counted, locks after, dispatching after}
+    struct Step {
+        bool dispatch, counted;
+        int locks;
+        bool on;
+    };
+    const Step steps[] = {
+        {false, true, 1, false},  {false, true, 2, false},  // two overlapping spinners
+        {true, false, 2, false},                            // a plain "on" frees no lock
+        {true, true, 1, false},   {true, true, 0, true},
+        {true, true, 0, true},                              // never below 0
+        {false, false, 0, false}, {false, true, 1, false},  // plain off, then a lock
+        {true, true, 0, false},                             // lock gone, plain still off
+        {true, false, 0, true},
+    };
+    int i = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(i++);
+        td->setDispatchEvents(s.dispatch, s.counted);
+        EXPECT_EQ(td->getDispatchLockCount(), s.locks);
+        EXPECT_EQ(td->isDispatchEvents(), s.on);
+        log.clear();
+        send(CCTOUCHBEGAN, {0});
+        EXPECT_EQ(log.empty(), !s.on);
+    }
+}
