@@ -392,6 +392,12 @@ CCAffineTransform CCNode::nodeToWorldTransform() {
 
 CCAffineTransform CCNode::worldToNodeTransform() { return CCAffineTransformInvert(nodeToWorldTransform()); }
 
+CCRect CCNode::getActualBoundingBox() { return boundingBox(); }
+
+CCPoint CCNode::actualConvertToNodeSpace(const CCPoint& worldPoint) {
+    return CCPointApplyAffineTransform(worldPoint, worldToNodeTransform());
+}
+
 CCPoint CCNode::convertToNodeSpace(const CCPoint& worldPoint) {
     return CCPointApplyAffineTransform(worldPoint, worldToNodeTransform());
 }

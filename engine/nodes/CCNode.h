@@ -159,6 +159,10 @@ public:
     // Pushes the transform, visits children with z < 0, draws itself, then
     // the rest of the children, and pops. Skipped when invisible.
     virtual void visit();
+    // The hit area that widgets test against: the bounding box and the
+    // world-to-node conversion unless a node kind gives another one.
+    virtual CCRect getActualBoundingBox();
+    virtual CCPoint actualConvertToNodeSpace(const CCPoint& worldPoint);
     // Multiplies the node's transform onto the current model-view matrix.
     void transform();
     // Applies every ancestor's transform (for nodes drawn outside visit).

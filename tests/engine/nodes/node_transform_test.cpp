@@ -56,6 +56,9 @@ TEST_F(NodeTransform, NodePointsLandWhereTheAnchorAndTransformSay) {
         node->ignoreAnchorPointForPosition(c.ignoreAnchor);
         expectNear(c.world, node->convertToWorldSpace(c.local), c.name);
         expectNear(c.local, node->convertToNodeSpace(c.world), c.name);
+        // The widgets' hit test sees the same geometry through the hit-area virtuals.
+        expectNear(c.local, node->actualConvertToNodeSpace(c.world), c.name);
+        EXPECT_EQ(node->boundingBox(), node->getActualBoundingBox()) << c.name;
     }
 }
 
