@@ -26,6 +26,7 @@
 #include "CCNotificationCenter.h"
 #include "CCAction.h"
 #include "CCActionInterval.h"
+#include "CCShowUp.h"
 #include "CCActionInstant.h"
 #include "CCActionEase.h"
 #include "CCActionManager.h"

@@ -357,3 +357,24 @@ TEST_F(Actions, BlinkRestoresVisibilityAndFollowTracksItsNode) {
     world->onExit();
     world->cleanup();
 }
+
+TEST_F(Actions, ShowUpChangesVisibilityOnlyWhenItEnds) {
+    node->runAction(CCShowUp::create(1.f, false));
+    frames(3);
+    EXPECT_TRUE(node->isVisible());   // nothing while running
+    frames(1);
+    EXPECT_FALSE(node->isVisible());
+    EXPECT_EQ(0u, node->numberOfRunningActions());
+
+    // A zero duration acts on the first step; in a sequence the change
+    // lands when its turn ends.
+    node->runAction(CCShowUp::create(0, true));
+    frames(1, 0.01f);
+    EXPECT_TRUE(node->isVisible());
+    node->runAction(CCSequence::create(CCDelayTime::create(0.5f), CCShowUp::create(0.5f, false),
+                                       CCDelayTime::create(0.5f), nullptr));
+    frames(3);
+    EXPECT_TRUE(node->isVisible());
+    frames(1);
+    EXPECT_FALSE(node->isVisible());
+}
