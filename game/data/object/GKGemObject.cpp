@@ -4,7 +4,6 @@
 
 #include "data/GKTools.h"
 #include "data/GameDataMgr.h"
-#include "data/object/GKScriptNotify.h"
 #include "data/player/PlayerCore.h"
 
 namespace {
@@ -48,34 +47,14 @@ int CGKGemObject::GetID() { return m_pRow ? m_pRow->id : -1; }
 
 void CGKGemObject::InitWithIdCount(int id, int count) {
     if (id < 1) return;
-    m_nId = id;
     SgemCfgContainer* gems = CGameDataMgr::GetInst()->GetGemCfgContainer();
     m_pRow = nullptr;
     if (gems) {
         auto it = gems->m_map.find(id);
         if (it != gems->m_map.end()) m_pRow = it->second;
     }
-    m_nCount = gkscript::clampedCount(count);
-    if (m_pRow && m_nCount > 0) gkscript::callId(gkscript::kBagPool, "createGemItemAPI", m_nId);
+    bindCount(id, count, m_pRow != nullptr);
 }
-
-void CGKGemObject::changeCount(long long value) {
-    const int old = m_nCount;
-    m_nCount = gkscript::clampedCount(value);
-    gkscript::stackChanged("Gem", m_nId, old, m_nCount);
-}
-
-bool CGKGemObject::Add(int count) {
-    changeCount(static_cast<long long>(m_nCount) + count);
-    return true;
-}
-
-bool CGKGemObject::Dec(int count) {
-    changeCount(static_cast<long long>(m_nCount) - count);
-    return true;
-}
-
-void CGKGemObject::SetCount(int count) { changeCount(count); }
 
 std::string CGKGemObject::GetGemName() { return m_pRow ? m_pRow->name : std::string(); }
 

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "ccTypes.h"
-#include "data/object/GKObject.h"
+#include "data/object/GKStackObject.h"
 
 struct SgemCfg;
 
-class CGKGemObject : public CGKObject {
+class CGKGemObject : public CGKStackObject {
 public:
-    CGKGemObject() = default;
+    CGKGemObject() : CGKStackObject("Gem") {}
     ~CGKGemObject() override = default;
 
     int GetType() override { return OBJECT_TYPE_GEM; }
@@ -22,10 +22,7 @@ public:
     // announces the stack to the bag when the row exists and the count is
     // above 0.
     void InitWithIdCount(int id, int count);
-    bool Add(int count = 1);
-    bool Dec(int count = 1);
-    void SetCount(int count);
-    int GetCount() { return m_nCount; }
+    using CGKStackObject::SetCount;
 
     std::string GetGemName();
     cocos2d::ccColor3B GetNameColor();
@@ -47,10 +44,6 @@ public:
     SgemCfg* GetTableDefine() { return m_pRow; }
 
 private:
-    void changeCount(long long value);
-
-    int m_nId = 0;
-    int m_nCount = 0;
     SgemCfg* m_pRow = nullptr;
 };
 

@@ -2,7 +2,6 @@
 
 #include "data/GKTools.h"
 #include "data/GameDataMgr.h"
-#include "data/object/GKScriptNotify.h"
 
 namespace {
 const char* const kIconFolder = "uires/ui_3rd/icon/";
@@ -12,30 +11,12 @@ int CGKMaterialObject::GetID() { return m_pRow ? m_pRow->id : -1; }
 
 void CGKMaterialObject::InitWithIdCount(int id, int count) {
     if (id < 1) return;
-    m_nId = id;
     m_pRow = CGameDataMgr::GetInst()->GetMaterialData(id);
-    m_nCount = gkscript::clampedCount(count);
-    if (m_pRow && m_pRow->showInBag == 1 && m_nCount > 0) gkscript::callId(gkscript::kBagPool, "createMaterialItemAPI", m_nId);
+    bindCount(id, count, tellsBag());
 }
 
-void CGKMaterialObject::changeCount(long long value) {
-    const int old = m_nCount;
-    m_nCount = gkscript::clampedCount(value);
-    // Only materials listed in the bag reach the bag's item pool.
-    if (m_pRow && m_pRow->showInBag == 1) gkscript::stackChanged("Material", m_nId, old, m_nCount);
-}
-
-bool CGKMaterialObject::Add(int count) {
-    changeCount(static_cast<long long>(m_nCount) + count);
-    return true;
-}
-
-bool CGKMaterialObject::Dec(int count) {
-    changeCount(static_cast<long long>(m_nCount) - count);
-    return true;
-}
-
-void CGKMaterialObject::SetCount(int count) { changeCount(count); }
+// Only materials listed in the bag reach the bag's item pool.
+bool CGKMaterialObject::tellsBag() { return m_pRow && m_pRow->showInBag == 1; }
 
 std::string CGKMaterialObject::GetMaterialName() { return m_pRow ? m_pRow->name : std::string(); }
 

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "ccTypes.h"
-#include "data/object/GKObject.h"
+#include "data/object/GKStackObject.h"
 
 struct SmaterialCfg;
 
-class CGKMaterialObject : public CGKObject {
+class CGKMaterialObject : public CGKStackObject {
 public:
-    CGKMaterialObject() = default;
+    CGKMaterialObject() : CGKStackObject("Material") {}
     ~CGKMaterialObject() override = default;
 
     int GetType() override { return OBJECT_TYPE_MATERIAL; }
@@ -22,12 +22,9 @@ public:
     // announces the stack to the bag when the row is shown in the bag and
     // the count is above 0.
     void InitWithIdCount(int id, int count);
-    // Count changes, clamped at 0, told to the bag only for rows whose
-    // show-in-bag flag is 1. Both always return true.
-    bool Add(int count = 1);
-    bool Dec(int count = 1);
-    void SetCount(int count);
-    int GetCount() { return m_nCount; }
+    // Count changes (Add, Dec, SetCount) are told to the bag only for rows
+    // whose show-in-bag flag is 1.
+    using CGKStackObject::SetCount;
 
     std::string GetMaterialName();
     cocos2d::ccColor3B GetMaterialNameColor();
@@ -47,9 +44,7 @@ public:
     SmaterialCfg* GetTableDefine() { return m_pRow; }
 
 private:
-    void changeCount(long long value);
+    bool tellsBag() override;
 
-    int m_nId = 0;
-    int m_nCount = 0;
     SmaterialCfg* m_pRow = nullptr;
 };

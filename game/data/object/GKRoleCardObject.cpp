@@ -2,7 +2,6 @@
 
 #include "data/GKTools.h"
 #include "data/GameDataMgr.h"
-#include "data/object/GKScriptNotify.h"
 
 namespace {
 const char* const kIconFolder = "uires/ui_3rd/icon/";
@@ -12,26 +11,8 @@ int CGKRoleCardObject::GetID() { return m_pRow ? m_pRow->id : -1; }
 
 void CGKRoleCardObject::Initial(int id, int count) {
     if (id < 0) return;
-    m_nId = id;
     m_pRow = CGameDataMgr::GetInst()->GetRoleData(id);
-    m_nCount = gkscript::clampedCount(count);
-    if (m_pRow && m_nCount > 0) gkscript::callId(gkscript::kBagPool, "createCardItemAPI", m_nId);
-}
-
-void CGKRoleCardObject::changeCount(long long value) {
-    const int old = m_nCount;
-    m_nCount = gkscript::clampedCount(value);
-    gkscript::stackChanged("Card", m_nId, old, m_nCount);
-}
-
-bool CGKRoleCardObject::Add(int count) {
-    changeCount(static_cast<long long>(m_nCount) + count);
-    return true;
-}
-
-bool CGKRoleCardObject::Dec(int count) {
-    changeCount(static_cast<long long>(m_nCount) - count);
-    return true;
+    bindCount(id, count, m_pRow != nullptr);
 }
 
 std::string CGKRoleCardObject::GetRoleName() { return m_pRow ? m_pRow->name : std::string(); }

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "ccTypes.h"
-#include "data/object/GKObject.h"
+#include "data/object/GKStackObject.h"
 
 struct SroleCfg;
 
-class CGKRoleCardObject : public CGKObject {
+class CGKRoleCardObject : public CGKStackObject {
 public:
-    CGKRoleCardObject() = default;
+    CGKRoleCardObject() : CGKStackObject("Card") {}
     ~CGKRoleCardObject() override = default;
 
     int GetType() override { return OBJECT_TYPE_ROLE_CARD; }
@@ -22,9 +22,6 @@ public:
     // announces the stack to the bag when the row exists and the count is
     // above 0.
     void Initial(int id, int count);
-    bool Add(int count = 1);
-    bool Dec(int count = 1);
-    int GetCount() { return m_nCount; }
 
     std::string GetRoleName();
     cocos2d::ccColor3B GetRoleNameColor();
@@ -39,9 +36,5 @@ public:
     SroleCfg* GetTableDefine() { return m_pRow; }
 
 private:
-    void changeCount(long long value);
-
-    int m_nId = 0;
-    int m_nCount = 0;
     SroleCfg* m_pRow = nullptr;
 };
