@@ -152,7 +152,12 @@ unsigned char* CCFileUtils::getFileData(const char* fileName, const char* mode, 
         CCLog("Get data from file failed: no file name");
         return nullptr;
     }
-    std::string full = fullPathForFilename(fileName);
+    // Names read from text lists may carry their line ends; a name made of
+    // nothing else is left as it is.
+    std::string name(fileName);
+    size_t end = name.find_last_not_of("\r\n");
+    if (end != std::string::npos) name.erase(end + 1);
+    std::string full = fullPathForFilename(name.c_str());
     FILE* fp = isRegularFile(full) ? std::fopen(full.c_str(), mode && *mode ? mode : "rb") : nullptr;
     if (!fp) {
         CCLog("Get data from file(%s) failed: not found in search paths (resolved to %s)", fileName, full.c_str());

@@ -55,6 +55,17 @@ TEST_F(FileUtilsTest, MissingAndEmptyFiles) {
     EXPECT_TRUE(fu->isFileExist("empty.txt"));
     EXPECT_FALSE(fu->isFileExist("nope.txt"));
     EXPECT_EQ("nope.txt", fu->fullPathForFilename("nope.txt"));
+
+    // Line ends after a name (lists read from text files) are dropped.
+    res.write("list.txt", "abc");
+    for (const char* name : {"list.txt\n", "list.txt\r\n", "list.txt\n\r\n"}) {
+        data = fu->getFileData(name, "rb", &size);
+        ASSERT_NE(nullptr, data) << name;
+        EXPECT_EQ(3u, size);
+        EXPECT_EQ(0, data[3]);
+        delete[] data;
+    }
+    EXPECT_EQ(nullptr, fu->getFileData("\n", "rb", &size));
 }
 
 TEST_F(FileUtilsTest, WritablePathIsCreatedOnceWithoutTrailingSlash) {
