@@ -544,9 +544,11 @@ void AssetsManager::updateDownloadList() {
         if (local == m_localTable.end() || local->second.hash != entry.second.hash ||
             !existsUnderVersion(m_root, entry.first)) {
             m_downloadList.push_back(entry.second);
-            if (entry.second.size > 0) total += entry.second.size;
+            total += entry.second.size;
         }
     }
+    // Summed wide so that a table of huge sizes cannot overflow; the total
+    // is never below 1, as it divides the progress.
     if (total > INT_MAX) total = INT_MAX;
     m_totalBytes = total < 1 ? 1 : static_cast<int>(total);
     postMessage(kMsgSizeChecked, m_totalBytes);

@@ -131,10 +131,11 @@ bool AssetsManager::download() {
             break;
         }
         ++done;
-        if (item.size > 0) bytesDone += item.size;
-        float ratio = static_cast<float>(bytesDone) / static_cast<float>(m_totalBytes);
-        int percent = static_cast<int>(ratio * 100);
-        postMessage(kMsgProgress, percent < 0 ? 0 : (percent > 100 ? 100 : percent));
+        bytesDone += item.size;
+        float percent = static_cast<float>(bytesDone) / static_cast<float>(m_totalBytes) * 100;
+        // Sizes come from the server: a table whose sizes do not add up
+        // never shows the player a share outside 0..100.
+        postMessage(kMsgProgress, percent < 0 ? 0 : (percent > 100 ? 100 : static_cast<int>(percent)));
     }
     curl_easy_cleanup(handle);
     CCLog("downloading summary %d/%d\n", static_cast<int>(done), static_cast<int>(m_downloadList.size()));

@@ -74,12 +74,25 @@ TEST_F(UpdaterTest, ProgressPercentagesAndExtensionHashes) {
 }
 
 TEST_F(UpdaterTest, SizesSummingToZeroGiveATotalOfOne) {
-    Content c;
-    c.files = {{"e1", "x"}, {"e2", "y"}};
-    c.sizes = {{"e1", 0}, {"e2", -5}};
-    c.publish(server);
-    EXPECT_EQ(runCheck(), (Events{"version:2", "size:1", "checked:1"}));
-    EXPECT_EQ(runUpdate(), (Events{"progress:0", "progress:0", "success"}));
+    // The total is the plain sum of the size column, negative sizes too,
+    // and at least 1; progress stays within 0..100 whatever the sizes say.
+    struct Case {
+        int e1, e2;
+        Events checked, updated;
+    } cases[] = {
+        {0, -5, {"version:2", "size:1", "checked:1"}, {"progress:0", "progress:0", "success"}},
+        {3, -3, {"version:2", "size:1", "checked:1"}, {"progress:100", "progress:0", "success"}},
+        {10, -4, {"version:2", "size:6", "checked:1"}, {"progress:100", "progress:100", "success"}},
+    };
+    for (const Case& k : cases) {
+        std::filesystem::remove_all(root);
+        Content c;
+        c.files = {{"e1", "x"}, {"e2", "y"}};
+        c.sizes = {{"e1", k.e1}, {"e2", k.e2}};
+        c.publish(server);
+        EXPECT_EQ(runCheck(), k.checked) << k.e1 << " " << k.e2;
+        EXPECT_EQ(runUpdate(), k.updated) << k.e1 << " " << k.e2;
+    }
 }
 
 TEST_F(UpdaterTest, OneBadFileOfThreeFailsThePhaseAndRecordsNothing) {
