@@ -138,7 +138,8 @@ public:
     // The check itself (normally on the check thread).
     bool checkUpdate();
     // Starts the download-and-deploy thread. Refused (false, one log line)
-    // while a thread runs or when no check has produced a download list.
+    // while a thread runs or when the last check produced no download list;
+    // a failed phase leaves the list ready, so the update can be retried.
     bool processUpdate(PackType::Type type);
 
     bool isProceeding() const { return m_running || !m_finished; }

@@ -52,7 +52,8 @@ bool AssetsManager::processUpdate(PackType::Type type) {
         CCLog("processUpdate refused: no finished check has listed what to download");
         return false;
     }
-    m_checkReady = false;
+    // The list stays ready until the phase succeeds: after a failure the
+    // player may start the same update again without a new check.
     m_updateAttempted = true;
     m_packType = type;
     m_running = true;
@@ -107,6 +108,7 @@ void AssetsManager::runDownloadPhase() {
         return;
     }
     step("table");
+    m_checkReady = false;
     auto* msg = new _Message;
     msg->what = kMsgUpdateSucceed;
     msg->obj = this;

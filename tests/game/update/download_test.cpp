@@ -119,6 +119,28 @@ TEST_F(UpdaterTest, OneBadFileOfThreeFailsThePhaseAndRecordsNothing) {
     EXPECT_EQ(runCheck(), (Events{"version:2", "size:29", "checked:1"}));
 }
 
+TEST_F(UpdaterTest, FailedPhaseCanBeStartedAgainWithoutANewCheck) {
+    Content c = baseContent();
+    c.publish(server);
+    server.put("/cdn/res/" + c.hashOf("img/c.png"), "tampered");
+    EXPECT_EQ(runCheck().back(), "checked:1");
+    EXPECT_EQ(runUpdate().back(), "error:1");
+    // The player retries from the prompt once the server is right again.
+    c.publish(server);
+    EXPECT_EQ(runUpdate(), (Events{"progress:17", "progress:55", "progress:100", "success"}));
+    EXPECT_EQ(read("hash/ver.hash"), c.table());
+    // A success uses the list up; so does a check that fails.
+    EXPECT_FALSE(manager->processUpdate(PackType::kResourcePack));
+    c.version = "3";
+    c.files["a.txt"] = "alpha three";
+    c.publish(server);
+    putDefaultVersionFile("3");
+    EXPECT_EQ(runCheck().back(), "checked:1");
+    server.remove("/cdn/hashv/3.txt");
+    EXPECT_EQ(runCheck().back(), "checked:0");
+    EXPECT_FALSE(manager->processUpdate(PackType::kResourcePack));
+}
+
 TEST_F(UpdaterTest, CleanupRemovesUnlistedFilesAndEmptiedFoldersButNotLinks) {
     Content c = baseContent();
     install(c);
