@@ -279,7 +279,9 @@ bool AssetsManager::existsUnderVersion(const std::string& base, const std::strin
     return found;
 }
 
-std::string AssetsManager::getVersion() {
+std::string AssetsManager::getVersion() { return loadVersionFromLocal(); }
+
+std::string AssetsManager::loadVersionFromLocal() {
     std::string base = CCFileUtils::sharedFileUtils()->getWritablePath();
     std::string text;
     if (!updatefiles::readWholeFile(joinPath(base, "hash/version.dat"), &text) || text.empty()) return kBuiltInVersion;

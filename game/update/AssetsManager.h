@@ -194,6 +194,7 @@ private:
     bool retrieveHashTable(const char* address);
     void updateDownloadList();
     bool saveVersionToLocal();
+    std::string loadVersionFromLocal();
     void sendErrorMessage(ErrorCode code);
     void postMessage(int kind, int value, const std::string& text = std::string());
     // GET into text with the check settings; the libcurl code.
