@@ -95,9 +95,11 @@ void CCLabelTTF::setFontSize(float fontSize) {
 }
 
 void CCLabelTTF::setFontName(const char* fontName) {
-    std::string name = fontName ? fontName : "";
-    if (name == m_pFontName) return;
-    m_pFontName = name;
+    // Every label that has its font set afterwards (text fields, edit
+    // boxes, scene files, scripts) draws in the game's own font.
+    CC_UNUSED_PARAM(fontName);
+    if (m_pFontName == kCCLabelFixedFont) return;
+    m_pFontName = kCCLabelFixedFont;
     if (!m_string.empty()) updateTexture();
 }
 

@@ -1,8 +1,9 @@
 // A text label rendered with FreeType into its own texture (white glyphs,
 // premultiplied; the sprite colour tints them). The font name is a font
 // file found through the search paths, or any other name for the default
-// font. With dimensions the text wraps at the width and is aligned in the
-// box; without them the label is as large as its text. Main thread only.
+// font; setFontName always selects the game's font. With dimensions the
+// text wraps at the width and is aligned in the box; without them the
+// label is as large as its text. Main thread only.
 #pragma once
 
 #include <string>
@@ -10,6 +11,9 @@
 #include "CCSprite.h"
 
 NS_CC_BEGIN
+
+// The font that setFontName always selects.
+#define kCCLabelFixedFont "font/main.ttf"
 
 class CCLabelTTF : public CCSprite, public CCLabelProtocol {
 public:
@@ -40,6 +44,7 @@ public:
     float getFontSize() { return m_fFontSize; }
     void setFontSize(float fontSize);
     const char* getFontName() { return m_pFontName.c_str(); }
+    // The argument is ignored: the font becomes kCCLabelFixedFont.
     void setFontName(const char* fontName);
     // Glyph colour; kept as the sprite colour.
     void setFontFillColor(const ccColor3B& color, bool mustUpdateTexture = true);

@@ -221,6 +221,14 @@ TEST_F(SheetTest, TextLabelWrapsAtItsWidth) {
     CCLabelTTF* cjk = CCLabelTTF::create("继续闯荡", "", 20);
     ASSERT_NE(cjk, nullptr);
     EXPECT_GT(cjk->getContentSize().width, 40);
+
+    // setFontName ignores its argument: labels given a font afterwards use
+    // the game's font (the default font stands in while it is missing).
+    cjk->setFontName("Arial");
+    EXPECT_STREQ(cjk->getFontName(), "font/main.ttf");
+    EXPECT_GT(cjk->getContentSize().width, 40);
+    cjk->setFontName(nullptr);
+    EXPECT_STREQ(cjk->getFontName(), "font/main.ttf");
 }
 
 TEST(ShaderCacheTest, StandardProgramsByKeyAndRegisteredKinds) {
