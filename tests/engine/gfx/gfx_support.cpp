@@ -9,8 +9,11 @@
 #include <png.h>
 #include <webp/encode.h>
 
+#include "CCFileUtils.h"
 #include "CCGraphicsHooks.h"
 #include "CCMatrixStack.h"
+#include "CCSpriteFrameCache.h"
+#include "CCTextureCache.h"
 #include "ccGLStateCache.h"
 
 USING_NS_CC;
@@ -152,6 +155,29 @@ std::string writePng(const std::string& path, const std::vector<unsigned char>& 
         fclose(f);
     }
     return path;
+}
+
+void PixelFixture::SetUp() {
+    if (!ensureContext()) GTEST_SKIP() << "no offscreen GL context";
+    m_files = CCFileUtils::sharedFileUtils();
+    m_savedPaths = m_files->getSearchPaths();
+    m_files->setSearchPaths({dir.path() + "/"});
+    m_files->purgeCachedEntries();
+    beginFrame(m_clear.r, m_clear.g, m_clear.b, m_clear.a);
+}
+
+void PixelFixture::TearDown() {
+    if (!m_files) return;   // skipped
+    CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrames();
+    CCTextureCache::sharedTextureCache()->removeAllTextures();
+    m_files->setSearchPaths(m_savedPaths);
+    m_files->purgeCachedEntries();
+    CCPoolManager::sharedPoolManager()->pop();
+}
+
+std::string PixelFixture::png(const std::string& name, const std::vector<unsigned char>& rgba, int w, int h) {
+    writePng(dir.path() + "/" + name, rgba, w, h);
+    return name;
 }
 
 }  // namespace gfxtest

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "cocos2d.h"
+#include "test_support.h"
 
 namespace gfxtest {
 
@@ -35,5 +38,24 @@ std::vector<unsigned char> encodeWebp(const std::vector<unsigned char>& rgba, in
 // A PNG file of one colour (or two halves) for sprite tests.
 std::string writePng(const std::string& path, const std::vector<unsigned char>& rgba, int w, int h);
 std::vector<unsigned char> solid(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+
+// A pixel test: skipped without a GL context; files are found only in its
+// temporary folder; it starts on a frame cleared to the given colour and
+// lets go of textures, sprite frames and autoreleased objects afterwards.
+class PixelFixture : public ::testing::Test {
+protected:
+    explicit PixelFixture(cocos2d::ccColor4F clear = {0, 0, 0, 1}) : m_clear(clear) {}
+    void SetUp() override;
+    void TearDown() override;
+    // Writes the pixels as a PNG in the folder; returns name.
+    std::string png(const std::string& name, const std::vector<unsigned char>& rgba, int w, int h);
+
+    testsupport::TempDir dir;
+
+private:
+    cocos2d::ccColor4F m_clear;
+    cocos2d::CCFileUtils* m_files = nullptr;
+    std::vector<std::string> m_savedPaths;
+};
 
 }  // namespace gfxtest

@@ -25,36 +25,14 @@ using gfxtest::str;
 
 namespace {
 
-class NodePixelTest : public ::testing::Test {
+// On black.
+class NodePixelTest : public gfxtest::PixelFixture {
 protected:
-    void SetUp() override {
-        if (!gfxtest::ensureContext()) GTEST_SKIP() << "no offscreen GL context";
-        fu = CCFileUtils::sharedFileUtils();
-        saved = fu->getSearchPaths();
-        fu->setSearchPaths({dir.path() + "/"});
-        fu->purgeCachedEntries();
-        gfxtest::beginFrame(0, 0, 0, 1);
-    }
-    void TearDown() override {
-        if (!fu) return;
-        CCTextureCache::sharedTextureCache()->removeAllTextures();
-        fu->setSearchPaths(saved);
-        fu->purgeCachedEntries();
-        CCPoolManager::sharedPoolManager()->pop();
-    }
-    std::string png(const std::string& name, const std::vector<unsigned char>& rgba, int w, int h) {
-        gfxtest::writePng(dir.path() + "/" + name, rgba, w, h);
-        return name;
-    }
     CCSprite* whiteSprite(int w, int h) {
         CCSprite* s = CCSprite::create(png("w.png", gfxtest::solid(w, h, 255, 255, 255, 255), w, h).c_str());
         s->getTexture()->setAliasTexParameters();
         return s;
     }
-
-    testsupport::TempDir dir;
-    CCFileUtils* fu = nullptr;
-    std::vector<std::string> saved;
 };
 
 bool lit(const gfxtest::Pixel& p) { return p.r > 200 && p.g > 200 && p.b > 200; }

@@ -22,32 +22,10 @@ using gfxtest::near;
 using gfxtest::readPixel;
 using gfxtest::str;
 
-class PixelTest : public ::testing::Test {
+// On blue.
+class PixelTest : public gfxtest::PixelFixture {
 protected:
-    void SetUp() override {
-        if (!gfxtest::ensureContext()) GTEST_SKIP() << "no offscreen GL context";
-        fu = CCFileUtils::sharedFileUtils();
-        saved = fu->getSearchPaths();
-        fu->setSearchPaths({dir.path() + "/"});
-        fu->purgeCachedEntries();
-        gfxtest::beginFrame(0, 0, 1, 1);
-    }
-    void TearDown() override {
-        if (!fu) return;
-        CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrames();
-        CCTextureCache::sharedTextureCache()->removeAllTextures();
-        fu->setSearchPaths(saved);
-        fu->purgeCachedEntries();
-        CCPoolManager::sharedPoolManager()->pop();
-    }
-    std::string png(const std::string& name, const std::vector<unsigned char>& rgba, int w, int h) {
-        gfxtest::writePng(dir.path() + "/" + name, rgba, w, h);
-        return name;
-    }
-
-    testsupport::TempDir dir;
-    CCFileUtils* fu = nullptr;
-    std::vector<std::string> saved;
+    PixelTest() : PixelFixture({0, 0, 1, 1}) {}
 };
 
 TEST_F(PixelTest, ColourLayerFillsItsRectangle) {
