@@ -1,11 +1,11 @@
 #include "net/CSJsonDictionary.h"
 
 #include <json/reader.h>
-#include <json/writer.h>
 
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -17,6 +17,7 @@ namespace cs {
 namespace {
 
 using CSJson::Value;
+using CSJson::ArrayIndex;
 
 bool isNumeric(const Value& v) {
     switch (v.type()) {
@@ -101,6 +102,173 @@ int atoiWrapped(const char* text) {
 const char* stringOf(const Value& v) {
     return v.type() == CSJson::stringValue ? v.asCString() : nullptr;
 }
+
+// The styled text of a value: members in ascending byte order of their
+// names, three-space indentation, "name" : value, arrays of scalars on one
+// line while they fit a right margin of 74, a final newline. Texts are
+// written as the raw bytes they hold (UTF-8 stays readable; only quotes,
+// backslashes and control characters are escaped) and reals with 16
+// significant digits, so 0.1 reads "0.1".
+class StyledText {
+public:
+    std::string write(const Value& root) {
+        m_out.clear();
+        m_indent.clear();
+        writeValue(root, m_out);
+        m_out += '\n';
+        return m_out;
+    }
+
+private:
+    static const size_t kRightMargin = 74;
+
+    static void quote(const char* begin, const char* end, std::string& out) {
+        static const char kHex[] = "0123456789abcdef";
+        out += '"';
+        for (const char* c = begin; c != end; ++c) {
+            const unsigned char byte = static_cast<unsigned char>(*c);
+            switch (byte) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (byte < 0x20) {
+                    out += "\\u00";
+                    out += kHex[byte >> 4];
+                    out += kHex[byte & 15];
+                } else {
+                    out += static_cast<char>(byte);
+                }
+            }
+        }
+        out += '"';
+    }
+
+    static void real(double value, std::string& out) {
+        if (std::isnan(value)) {
+            out += "null";
+            return;
+        }
+        if (std::isinf(value)) {
+            out += value < 0 ? "-1e+9999" : "1e+9999";
+            return;
+        }
+        char buffer[40];
+        snprintf(buffer, sizeof buffer, "%.16g", value);
+        std::string text = buffer;
+        for (char& c : text)
+            if (c == ',') c = '.';   // a locale's decimal comma
+        if (text.find_first_of(".e") == std::string::npos) text += ".0";   // still reads as a real
+        out += text;
+    }
+
+    // Scalars and empty containers: their whole text.
+    static void scalar(const Value& v, std::string& out) {
+        switch (v.type()) {
+        case CSJson::nullValue: out += "null"; break;
+        case CSJson::intValue: out += std::to_string(v.asLargestInt()); break;
+        case CSJson::uintValue: out += std::to_string(v.asLargestUInt()); break;
+        case CSJson::realValue: real(v.asDouble(), out); break;
+        case CSJson::booleanValue: out += v.asBool() ? "true" : "false"; break;
+        case CSJson::stringValue: {
+            const char* begin = nullptr;
+            const char* end = nullptr;
+            v.getString(&begin, &end);
+            quote(begin, end, out);
+            break;
+        }
+        case CSJson::arrayValue: out += "[]"; break;
+        case CSJson::objectValue: out += "{}"; break;
+        }
+    }
+
+    static bool isNonEmptyContainer(const Value& v) {
+        return (v.type() == CSJson::arrayValue || v.type() == CSJson::objectValue) && v.size() > 0;
+    }
+
+    // A new line at the current indentation, unless the text just written
+    // ends in a space (after "name" : the value stays on the same line).
+    void newLine(std::string& out) {
+        if (!out.empty()) {
+            if (out.back() == ' ') return;
+            if (out.back() != '\n') out += '\n';
+        }
+        out += m_indent;
+    }
+
+    void writeValue(const Value& v, std::string& out) {
+        if (!isNonEmptyContainer(v)) {
+            scalar(v, out);
+        } else if (v.type() == CSJson::objectValue) {
+            newLine(out);
+            out += '{';
+            m_indent += "   ";
+            for (auto it = v.begin(); it != v.end();) {
+                newLine(out);
+                const char* end = nullptr;
+                const char* name = it.memberName(&end);
+                quote(name, end, out);
+                out += " : ";
+                writeValue(*it, out);
+                if (++it != v.end()) out += ',';
+            }
+            m_indent.resize(m_indent.size() - 3);
+            newLine(out);
+            out += '}';
+        } else {
+            writeArray(v, out);
+        }
+    }
+
+    void writeArray(const Value& v, std::string& out) {
+        // One line when every element is a scalar or an empty container and
+        // "[ a, b ]" stays inside the margin.
+        const ArrayIndex size = v.size();
+        bool multiLine = size * 3 >= kRightMargin;
+        for (ArrayIndex i = 0; i < size && !multiLine; ++i) multiLine = isNonEmptyContainer(v[i]);
+        std::vector<std::string> items;
+        if (!multiLine) {
+            size_t length = 4 + (size - 1) * 2;
+            items.resize(size);
+            for (ArrayIndex i = 0; i < size; ++i) {
+                scalar(v[i], items[i]);
+                length += items[i].size();
+            }
+            multiLine = length >= kRightMargin;
+        }
+        if (!multiLine) {
+            out += "[ ";
+            for (ArrayIndex i = 0; i < size; ++i) {
+                if (i) out += ", ";
+                out += items[i];
+            }
+            out += " ]";
+            return;
+        }
+        newLine(out);
+        out += '[';
+        m_indent += "   ";
+        for (ArrayIndex i = 0; i < size; ++i) {
+            newLine(out);
+            if (items.empty()) {
+                writeValue(v[i], out);
+            } else {
+                out += items[i];
+            }
+            if (i + 1 < size) out += ',';
+        }
+        m_indent.resize(m_indent.size() - 3);
+        newLine(out);
+        out += ']';
+    }
+
+    std::string m_out;
+    std::string m_indent;
+};
 
 }  // namespace
 
@@ -230,8 +398,7 @@ std::string CSJsonDictionary::getDescription() const {
     if (m_cValue.type() == CSJson::nullValue) {
         return "{}\n";
     }
-    CSJson::StyledWriter writer;
-    return writer.write(m_cValue);
+    return StyledText().write(m_cValue);
 }
 
 int CSJsonDictionary::getItemCount() const {

@@ -72,8 +72,11 @@ public:
     CSJsonDictionary* getSubDictionary(const char* key) const;
 
     // Styled text: members in ascending byte order, three-space indent,
-    // "name" : value, short scalar arrays on one line, a final newline. A
-    // dictionary with no value is written "{}\n", so scripts get a table.
+    // "name" : value, short scalar arrays on one line, a final newline.
+    // Texts keep their bytes (UTF-8 is written as is; quotes, backslashes
+    // and control characters are escaped); reals have 16 significant
+    // digits and always read as reals ("0.1", "2.0"). A dictionary with no
+    // value is written "{}\n", so scripts get a table.
     std::string getDescription() const;
 
     // Members of an object or elements of an array; 0 otherwise.

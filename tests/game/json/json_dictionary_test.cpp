@@ -321,7 +321,7 @@ TEST(JsonDictionary, StyledTextAndMemberOrder) {
         "   \"b\" : [ 1, 2, 3 ],\n"
         "   \"e\" : {},\n"
         "   \"l\" : [],\n"
-        "   \"\\u00e9\" : 0.5\n"
+        "   \"\xC3\xA9\" : 0.5\n"
         "}\n",
         d->getDescription());
     // An array too wide for the margin goes one element per line.
@@ -331,4 +331,36 @@ TEST(JsonDictionary, StyledTextAndMemberOrder) {
     auto w = parse(wide.c_str());
     const std::string text = w->getDescription();
     EXPECT_EQ(22, std::count(text.begin(), text.end(), '\n'));
+}
+
+// Texts keep their UTF-8 bytes; only quotes, backslashes and control
+// characters are escaped. Reals carry 16 significant digits and always
+// read back as reals.
+TEST(JsonDictionary, StyledTextOfTextsAndReals) {
+    struct Row {
+        const char* json;
+        const char* text;
+    } rows[] = {
+        {"{\"n\": \"\xE5\x8B\x87\xE8\x80\x85 caf\xC3\xA9\"}", "{\n   \"n\" : \"\xE5\x8B\x87\xE8\x80\x85 caf\xC3\xA9\"\n}\n"},
+        {R"({"n": "\u00e9\ud83d\ude00"})", "{\n   \"n\" : \"\xC3\xA9\xF0\x9F\x98\x80\"\n}\n"},
+        {R"({"n": "q\"b\\s/\n\t\u0001\u007f"})", "{\n   \"n\" : \"q\\\"b\\\\s/\\n\\t\\u0001\x7F\"\n}\n"},
+        {R"({"x": 0.1})", "{\n   \"x\" : 0.1\n}\n"},
+        {R"({"x": [1.5, -2.25, 2.0, 1e21, 123456789.125]})",
+         "{\n   \"x\" : [ 1.5, -2.25, 2.0, 1e+21, 123456789.125 ]\n}\n"},
+        {R"([0.3333333333333333333])", "[ 0.3333333333333333 ]\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.json);
+        auto d = parse(row.json);
+        EXPECT_EQ(row.text, d->getDescription());
+        // What is written reads back to the same text.
+        EXPECT_EQ(row.text, parse(row.text)->getDescription());
+    }
+
+    CSJsonDictionary made;
+    made.insertItem("name", "\xE7\x8E\xA9\xE5\xAE\xB6");
+    made.insertItem("rate", 0.1f);   // a float setting widened to double
+    made.insertItem("id", 10003.0);
+    EXPECT_EQ("{\n   \"id\" : 10003.0,\n   \"name\" : \"\xE7\x8E\xA9\xE5\xAE\xB6\",\n   \"rate\" : 0.1000000014901161\n}\n",
+              made.getDescription());
 }
