@@ -351,13 +351,15 @@ bool AssetsManager::checkUpdateAsync() {
     m_checkActive = true;
     m_checkThread = std::thread([this] {
         bool result = checkUpdate();
-        postMessage(kMsgCheckFinished, result ? 1 : 0);
+        // Ended before the result goes out: the listener may start the
+        // download from onCheckUpdateFinished.
         workerEnded(m_checkActive);
+        postMessage(kMsgCheckFinished, result ? 1 : 0);
     });
     return true;
 }
 
-// Worker thread, as its last act.
+// Worker thread, once its work is done; only its last message follows.
 void AssetsManager::workerEnded(std::atomic<bool>& activeFlag) {
     std::lock_guard<std::mutex> lock(m_idleMutex);
     activeFlag = false;

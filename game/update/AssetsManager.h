@@ -203,7 +203,9 @@ private:
 
     // Download phase (download thread).
     static void assetsManagerDownloadAndUncompress(AssetsManager* self);
-    void runDownloadPhase();
+    // The error code that ends the phase, or kPhaseSucceeded.
+    int runDownloadPhase();
+    static constexpr int kPhaseSucceeded = -1;
     bool download();
     bool downloadOne(CURL* handle, const std::string& address, const AssetItem& item);
     bool checkFileIfIsThere(const std::string& path, const std::string& hash);

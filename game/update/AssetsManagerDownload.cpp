@@ -65,9 +65,20 @@ bool AssetsManager::processUpdate(PackType::Type type) {
 }
 
 void AssetsManager::assetsManagerDownloadAndUncompress(AssetsManager* self) {
-    self->runDownloadPhase();
+    const int error = self->runDownloadPhase();
+    // The thread counts as ended before its last message goes out, so a
+    // listener that starts the next phase from that message is not refused.
+    // Until the message is handled, finished stays false.
     self->m_running = false;
     self->workerEnded(self->m_downloadActive);
+    if (error == kPhaseSucceeded) {
+        auto* msg = new _Message;
+        msg->what = kMsgUpdateSucceed;
+        msg->obj = self;
+        self->m_helper->sendMessage(msg);
+    } else {
+        self->sendErrorMessage(static_cast<ErrorCode>(error));
+    }
 }
 
 namespace {
@@ -80,19 +91,17 @@ void AssetsManager::step(const char* name) {
     if (StepHook hook = g_stepHook.load()) hook(name);
 }
 
-void AssetsManager::runDownloadPhase() {
+int AssetsManager::runDownloadPhase() {
     CCLog("down-load new version >> site 1000");
     m_hadOldTable = updatefiles::readWholeFile(rootPath("hash/ver.hash"), &m_oldTableBytes);
     m_hadOldVersion = updatefiles::readWholeFile(rootPath("hash/version.dat"), &m_oldVersionText);
     if (!download()) {
-        sendErrorMessage(NETWORK);
         CCLog("Failed to down-load all.");
-        return;
+        return NETWORK;
     }
     if (!deploy()) {
-        sendErrorMessage(CREATE_FILE);
         CCLog("Failed to deploy the new version; the old one stays");
-        return;
+        return CREATE_FILE;
     }
     cleanup();
     cleanupCacheFolder();
@@ -103,17 +112,13 @@ void AssetsManager::runDownloadPhase() {
         // The files are new now: the table stays the cut-down one written
         // before the commit, and the version text goes back to the old one.
         restoreVersionText();
-        sendErrorMessage(CREATE_FILE);
         CCLog("Failed to record the new version; the next check downloads again");
-        return;
+        return CREATE_FILE;
     }
     step("table");
     m_checkReady = false;
-    auto* msg = new _Message;
-    msg->what = kMsgUpdateSucceed;
-    msg->obj = this;
-    m_helper->sendMessage(msg);
     CCLog("Success update to new version");
+    return kPhaseSucceeded;
 }
 
 bool AssetsManager::download() {

@@ -141,6 +141,42 @@ TEST_F(UpdaterTest, FailedPhaseCanBeStartedAgainWithoutANewCheck) {
     EXPECT_FALSE(manager->processUpdate(PackType::kResourcePack));
 }
 
+// Starts the download from the check's result and a new check from the
+// success, the way the login screen does, while the pump runs flat out.
+struct StartsTheNextPhase : Recorder {
+    AssetsManager* manager = nullptr;
+    std::vector<bool> started;
+    void onCheckUpdateFinished(bool r) override {
+        Recorder::onCheckUpdateFinished(r);
+        if (r) started.push_back(manager->processUpdate(PackType::kResourcePack));
+    }
+    void onSuccess() override {
+        Recorder::onSuccess();
+        started.push_back(manager->checkUpdateAsync());
+    }
+};
+
+TEST_F(UpdaterTest, ListenerMayStartTheNextPhaseFromTheLastMessage) {
+    baseContent().publish(server);
+    StartsTheNextPhase listener;
+    listener.manager = manager.get();
+    manager->setDelegate(&listener);
+    ASSERT_TRUE(manager->checkUpdateAsync());
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    // Each message is handled the moment it is queued: no wait for the worker.
+    auto refused = [&listener] { return std::count(listener.started.begin(), listener.started.end(), false) > 0; };
+    while (listener.events.size() < 9 && !refused() && std::chrono::steady_clock::now() < bound) {
+        manager->getHelper()->update(0);
+    }
+    ASSERT_TRUE(manager->waitUntilIdle(std::chrono::seconds(60)));
+    EXPECT_EQ(listener.started, (std::vector<bool>{true, true}));
+    EXPECT_EQ(listener.events, (Events{"version:2", "size:29", "checked:1", "progress:17", "progress:55",
+                                       "progress:100", "success", "version:2", "error:2"}));
+    manager->getHelper()->update(0);
+    EXPECT_EQ(listener.events.back(), "checked:0");
+    EXPECT_FALSE(manager->isUpdateSuccess());   // the new check started over
+}
+
 TEST_F(UpdaterTest, CleanupRemovesUnlistedFilesAndEmptiedFoldersButNotLinks) {
     Content c = baseContent();
     install(c);
