@@ -55,6 +55,8 @@ std::string GK_TOOLS::GetTextForCfg(const std::string& cell) {
     return cell;
 }
 
+cocos2d::ccColor3B GK_TOOLS::GetColorRGB(E_ROLE_QUALITY quality) { return GetColorRGB(static_cast<int>(quality)); }
+
 cocos2d::ccColor3B GK_TOOLS::GetColorRGB(int quality) {
     switch (quality) {
     case E_ROLE_QUALITY_GREEN: return GK_GREEN;
@@ -66,7 +68,7 @@ cocos2d::ccColor3B GK_TOOLS::GetColorRGB(int quality) {
     }
 }
 
-long GK_TOOLS::GetCurrentTime() { return CUserdata::GetInst()->getServerTime(); }
+int GK_TOOLS::GetCurrentTime() { return CUserdata::GetInst()->getServerTime(); }
 
 time_t GK_TOOLS::BeginningOfDay() { return BeginningOfDay(time(nullptr)); }
 

@@ -23,6 +23,7 @@ enum E_ROLE_QUALITY {
     E_ROLE_QUALITY_PURPLE = 2,
     E_ROLE_QUALITY_ORANGE = 3,
     E_ROLE_QUALITY_RED = 4,
+    E_ROLE_QUALITY_COUNT = 5,
 };
 
 // Colours of the game's texts.
@@ -42,11 +43,13 @@ public:
     // table registry exists; during its own loading that is the registry
     // under construction, so no second load starts.
     static std::string GetTextForCfg(const std::string& cell);
-    // Colour of a quality code; black for any other value.
+    // Colour of a quality code; black for any other value. The int form
+    // serves table rows that hold the code as a plain number.
+    static cocos2d::ccColor3B GetColorRGB(E_ROLE_QUALITY quality);
     static cocos2d::ccColor3B GetColorRGB(int quality);
 
     // The server clock's whole seconds.
-    static long GetCurrentTime();
+    static int GetCurrentTime();
     // Local midnight (device time zone) of the device clock's current day,
     // and of the day holding now.
     static time_t BeginningOfDay();

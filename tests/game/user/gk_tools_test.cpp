@@ -7,6 +7,7 @@
 #include <ctime>
 #include <memory>
 #include <set>
+#include <type_traits>
 
 #include "CCDirector.h"
 #include "data/GKTools.h"
@@ -46,6 +47,19 @@ TEST(GKToolsText, AwardStrings) {
     std::string untouched = "kept";
     EXPECT_EQ(GK_TOOLS::makeAwardString(nullptr, untouched), 0);
     EXPECT_EQ(untouched, "kept");
+}
+
+TEST(GKToolsText, QualityCodesAndTheClockWidth) {
+    static_assert(E_ROLE_QUALITY_COUNT == 5, "one past the last quality");
+    static_assert(std::is_same<decltype(GK_TOOLS::GetCurrentTime()), int>::value, "the clock's own width");
+    struct Case {
+        E_ROLE_QUALITY code;
+        cocos2d::ccColor3B colour;
+    } cases[] = {
+        {E_ROLE_QUALITY_GREEN, GK_GREEN}, {E_ROLE_QUALITY_RED, GK_RED},
+        {E_ROLE_QUALITY_ERROR, {0, 0, 0}}, {E_ROLE_QUALITY_COUNT, {0, 0, 0}},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(cocos2d::ccc3BEqual(GK_TOOLS::GetColorRGB(c.code), c.colour)) << c.code;
 }
 
 TEST(GKToolsText, NameLengthsFromLeadBytes) {
