@@ -28,10 +28,7 @@ CGKMaterialObject* getMaterialObjectByID(int id) {
 
 int getCurrentDateDigital() { return CTimeFormatUtil::LocalDateDigital(CUserdata::GetInst()->getServerTime()); }
 int getServerDateDigital() { return CTimeFormatUtil::LocalDateDigital(CUserdata::GetInst()->getServerOpenTime()); }
-std::string getCurrentDateString() { return std::to_string(getCurrentDateDigital()); }
-std::string getServerDateString() { return std::to_string(getServerDateDigital()); }
-
 }  // namespace PlayerCore
 
-std::string getCurrentDateString() { return PlayerCore::getCurrentDateString(); }
-std::string getServerDateString() { return PlayerCore::getServerDateString(); }
+std::string getCurrentDateString() { return std::to_string(PlayerCore::getCurrentDateDigital()); }
+std::string getServerDateString() { return std::to_string(PlayerCore::getServerDateDigital()); }

@@ -17,6 +17,10 @@ struct SLoginInfo;
 struct SGoldmineInfo;
 struct SActivityInfo;
 
+// The date digits of the server clock and of the opening time as text.
+std::string getCurrentDateString();
+std::string getServerDateString();
+
 namespace PlayerCore {
 
 // The self object, null when there is none.
@@ -33,8 +37,10 @@ CGKMaterialObject* getMaterialObjectByID(int id);
 // server's opening time.
 int getCurrentDateDigital();
 int getServerDateDigital();
-std::string getCurrentDateString();
-std::string getServerDateString();
+// The same as text; the free functions below, so that a caller reaching
+// both names (a using-directive) still finds a single function.
+using ::getCurrentDateString;
+using ::getServerDateString;
 
 
 // --- currencies and status (0, or nothing, without a self object) ---
@@ -66,7 +72,7 @@ std::string getPlayerName();
 void setPlayerName(const char* name);
 int getPlayerFightForce();
 void JudegeIsReachMaxLevel(int level, int exp);
-int IsReachMaxLevel();
+bool IsReachMaxLevel();
 // -1 without a self object.
 int getPlayerMaxLevel();
 int getPlayerMaxLevelExp();
@@ -170,7 +176,3 @@ void forgetServerLoginDay();
 bool IsSignInOKToday();
 
 }  // namespace PlayerCore
-
-// The date digits as text, also reachable outside the namespace.
-std::string getCurrentDateString();
-std::string getServerDateString();

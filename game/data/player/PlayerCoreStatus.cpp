@@ -125,9 +125,9 @@ void JudegeIsReachMaxLevel(int level, int exp) {
     if (CGKSelfObject* self = getSelfObject()) self->SetIsReachMaxLevelAndFullExp(level, exp);
 }
 
-int IsReachMaxLevel() {
+bool IsReachMaxLevel() {
     CGKSelfObject* self = getSelfObject();
-    return self && self->IsReachMaxLevelAndFullExp() ? 1 : 0;
+    return self && self->IsReachMaxLevelAndFullExp();
 }
 
 int getPlayerMaxLevel() {

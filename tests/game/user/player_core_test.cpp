@@ -2,7 +2,10 @@
 // reports, materials, units and the sign-in check.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ctime>
 #include <memory>
+#include <string>
 
 #include "CCUserDefault.h"
 #include "data/player/PlayerCore.h"
@@ -26,7 +29,7 @@ TEST_F(PlayerCoreTest, FallbacksWithoutASelfObject) {
     EXPECT_EQ(PlayerCore::getCashValue(), 0);
     EXPECT_EQ(PlayerCore::getPlayerVIP(), 0);
     EXPECT_EQ(PlayerCore::getPlayerName(), "");
-    EXPECT_EQ(PlayerCore::IsReachMaxLevel(), 0);
+    EXPECT_FALSE(PlayerCore::IsReachMaxLevel());
     EXPECT_EQ(PlayerCore::addPlayerExp(10), 0);
     EXPECT_EQ(PlayerCore::getSignData(), nullptr);
     EXPECT_EQ(PlayerCore::getLoginData(), nullptr);
@@ -171,6 +174,28 @@ TEST_F(PlayerCoreTest, LoginDayIsArmedOnlyByARealServerTime) {
     user->setServerTime(1700000000 + 86400);
     EXPECT_TRUE(PlayerCore::isLoginOutOfDate());
     PlayerCore::forgetServerLoginDay();
+}
+
+// YYYYMMDD of a time in the device's time zone.
+std::string localDigits(time_t t) {
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[16];
+    std::snprintf(text, sizeof(text), "%04d%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    return text;
+}
+
+TEST_F(PlayerCoreTest, DateDigitsOfTheServerClockAndTheOpeningTime) {
+    CUserdata* user = CUserdata::GetInst();
+    user->setServerTime(1700000000);
+    user->setServerOpenTime(1600000000);
+    EXPECT_EQ(std::to_string(PlayerCore::getCurrentDateDigital()), localDigits(1700000000));
+    EXPECT_EQ(std::to_string(PlayerCore::getServerDateDigital()), localDigits(1600000000));
+    // The text forms are one function each, however they are reached.
+    using namespace PlayerCore;
+    EXPECT_EQ(getCurrentDateString(), localDigits(1700000000));
+    EXPECT_EQ(PlayerCore::getServerDateString(), localDigits(1600000000));
+    EXPECT_EQ(::getServerDateString(), localDigits(1600000000));
 }
 
 }  // namespace
