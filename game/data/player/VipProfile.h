@@ -9,7 +9,7 @@ namespace VipProfile {
 bool getJumpBattlePVE(int vipLevel);
 // The first level from 0 to 12 whose "JumpBattlePVE" is exactly 1; 13 when
 // none is; 0 when a call fails. The argument is not used.
-int getJumpBattlePVEvipLevel(int unused);
+int getJumpBattlePVEvipLevel(int unused = 0);
 // "OccupyMineFree" / "OccupyMineCash" of the level.
 int getFreeMineOccupationTimes(int vipLevel);
 int getPaidMineOccupationTimes(int vipLevel);

@@ -55,8 +55,9 @@ TEST_F(VipProfileTest, AnswersFromTheScriptProfile) {
     VipProfile::resetMaxVipLevel();
     // A profile that never answers 0 is bounded.
     EXPECT_EQ(VipProfile::getMaxVipLevel(), VipProfile::kMaxVipLevels);
-    // No level with the privilege exactly 1.
+    // No level with the privilege exactly 1; the argument may be left out.
     EXPECT_EQ(VipProfile::getJumpBattlePVEvipLevel(0), 13);
+    EXPECT_EQ(VipProfile::getJumpBattlePVEvipLevel(), 13);
 }
 
 TEST_F(VipProfileTest, MissingOrFailingProfileAnswersZero) {
