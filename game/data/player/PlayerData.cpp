@@ -100,6 +100,8 @@ void getAward(const std::string& text, ST_Award* award) {
     }
 }
 
+void getAward(const std::string& text, ST_Award& award) { getAward(text, &award); }
+
 SmonsterCfg* getMonsterCfgByID(int id) { return CGameDataMgr::GetInst()->GetMonsterData(id); }
 
 std::string getMonsterSkillName(int id) {

@@ -22,6 +22,7 @@ struct ST_Award {
 // Fills award from "<kind>.<sub>:<count>". The count, name, icon and
 // colour are set only for kinds and objects the player has a display for.
 void getAward(const std::string& text, ST_Award* award);
+void getAward(const std::string& text, ST_Award& award);
 
 // The monsters.dat row, null when missing.
 SmonsterCfg* getMonsterCfgByID(int id);

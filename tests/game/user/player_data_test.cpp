@@ -52,6 +52,11 @@ TEST_F(PlayerDataTest, AwardTextsForEveryKind) {
         EXPECT_EQ(award.sub, c.sub) << c.text;
     }
     getAward("user.gold:1", nullptr);
+
+    ST_Award byReference;   // the reference form fills the same way
+    getAward("business.x:12", byReference);
+    EXPECT_EQ(byReference.count, 12);
+    EXPECT_EQ(byReference.kind, "business");
 }
 
 TEST(PlayerDataVersions, ParseAndCompareWithTheBaseVersion) {
