@@ -121,9 +121,7 @@ void CUserdata::ParseJsonUserData(cs::CSJsonDictionary* reply) {
     if (Dict mine{member("mine")}) {                                  // 17
         if (self) self->InitGoldmine(mine.get());
     }
-    if (Dict legion{member("legion")}) {                              // 18
-        executeVoidFunc("setLegionDataAPI", "s", legion->getDescription().c_str());
-    }
+    if (Dict legion{member("legion")}) ParseLegionData(legion.get());  // 18
     if (Dict activity{member("activity")}) {                          // 19
         if (self) self->InitActivity(activity.get());
     }
@@ -258,6 +256,10 @@ void CUserdata::ParseRoleDataEx(cs::CSJsonDictionary* hero) {
     auto* role = static_cast<CGKRoleObject*>(found ? found : objects->CreateGKObject(heroId, OBJECT_TYPE_ROLE));
     if (role) role->InitialEx(new cs::CSJsonDictionary(*hero), heroId);
     runChunk("require ('ceremony/checkStatus')\t\tcheckHero()");
+}
+
+void CUserdata::ParseLegionData(cs::CSJsonDictionary* legion) {
+    if (legion) executeVoidFunc("setLegionDataAPI", "s", legion->getDescription().c_str());
 }
 
 void CUserdata::setSignInJsonData(const char* json) {

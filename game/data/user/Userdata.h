@@ -52,6 +52,9 @@ public:
     // the scripts refresh the hero alerts. A record without an id is
     // skipped with one log line.
     void ParseRoleDataEx(cs::CSJsonDictionary* hero);
+    // Hands the login data's "legion" member (borrowed) to the scripts'
+    // setLegionDataAPI as JSON text. Null does nothing.
+    void ParseLegionData(cs::CSJsonDictionary* legion);
 
     // Kept texts for the scripts. The setters take JSON text; a text that
     // is not JSON changes nothing. The getters answer "" until set.

@@ -242,6 +242,14 @@ TEST_F(LoginReplyTest, KeptTextsFromTheScripts) {
     EXPECT_EQ(user->getSystemRewardJsonData(), "{\n   \"a\" : 1\n}\n");
     user->setChallengeTowerJsonData("floor=3; not json");
     EXPECT_EQ(user->getChallengeTowerJsonData(), "floor=3; not json");
+
+    // The legion record goes to the scripts as JSON text, borrowed.
+    std::unique_ptr<cs::CSJsonDictionary> legion(dict(R"({"id": 3})"));
+    user->ParseLegionData(legion.get());
+    user->ParseLegionData(nullptr);
+    ASSERT_EQ(stubs::count("setLegionDataAPI"), 1u);
+    EXPECT_EQ(stubs::callsTo("setLegionDataAPI")[0].args[0], legion->getDescription());
+    EXPECT_EQ(legion->getItemIntValue("id", 0), 3);
 }
 
 TEST_F(LoginReplyTest, OneHeroFromJson) {
