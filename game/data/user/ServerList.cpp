@@ -16,11 +16,6 @@ std::string textOf(const cs::CSJsonDictionary& dict, const char* key) {
     return value ? value : "";
 }
 
-bool isJson(const std::string& body) {
-    cs::CSJsonDictionary probe;
-    return probe.initWithDescription(body.c_str());
-}
-
 }  // namespace
 
 void CServerList::parseServerListByJson(cs::CSJsonDictionary* reply) {
@@ -80,10 +75,6 @@ bool CServerList::fetch(const std::string& baseUrl, const std::string& accountNa
 std::string CServerList::exchangeGiftCode(const std::string& code, int uid) const {
     std::string url = m_strGiftCodeUrl + "?cdkey=" + formEncode(code) + "&uid=" + std::to_string(uid);
     std::string body;
-    if (!BlockingGet::fetch(url, body)) return "";
-    if (!isJson(body)) {
-        cocos2d::CCLog("gift code: the reply is not JSON");
-        return "";
-    }
+    BlockingGet::fetch(url, body);   // empties body on failure
     return body;
 }

@@ -42,8 +42,9 @@ public:
     // body that is not JSON answers false and changes nothing.
     bool fetch(const std::string& baseUrl, const std::string& accountName);
     // The blocking gift-code GET: gift-code address + "?cdkey=" + the code
-    // (percent-encoded) + "&uid=" + uid. The reply body, or "" when the
-    // transfer fails, the status is not 200 or the body is not JSON.
+    // (percent-encoded) + "&uid=" + uid. The reply body as the server sent
+    // it (the scripts read it), or "" when the transfer fails or the status
+    // is not 200.
     std::string exchangeGiftCode(const std::string& code, int uid) const;
 
 private:

@@ -216,8 +216,8 @@ TEST_F(ServerListTest, GiftCodeGetEscapesTheCodeAndSendsTheUid) {
 
     server.answer(503, "{\"code\":0}");
     EXPECT_EQ(list.exchangeGiftCode("X", 1), "");
-    server.answer(200, "not json");
-    EXPECT_EQ(list.exchangeGiftCode("X", 1), "");
+    server.answer(200, "code used");   // the scripts read the body, JSON or not
+    EXPECT_EQ(list.exchangeGiftCode("X", 1), "code used");
 }
 
 TEST_F(ServerListTest, GetsGiveUpAtTheTimeLimit) {
