@@ -428,7 +428,11 @@ void CMessageMgr::OnBackgroundResponseCb(CCHttpClient*, CCHttpResponse* response
         return;
     }
     BackgroundEntry entry;
-    if (takeBackgroundEntry(std::string(act) + mod, id, entry)) {
+    const bool taken = takeBackgroundEntry(std::string(act) + mod, id, entry);
+    // A reply echoing another act or mod still answers this request: its
+    // own entry would otherwise wait forever.
+    if (!taken || entry.id != id) forgetBackgroundEntry(sentKey, id);
+    if (taken) {
         RequestServices* svc = services();
         if (entry.handler) {
             svc->callScriptHandler(entry.handler, reply->getDescription());

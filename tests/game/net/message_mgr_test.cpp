@@ -525,6 +525,14 @@ TEST_F(MessageMgrTest, BackgroundFailuresAndStrayRepliesAreDroppedQuietly) {
     EXPECT_EQ(fake.scriptCalls[0].handler, 53);
     EXPECT_EQ(fake.released, (std::vector<int>{51, 52, 53}));
     EXPECT_TRUE(fake.boxes.empty());
+
+    // A reply naming another act and mod, which nobody waits for, still
+    // frees the entry of the request it answers.
+    server.reply("{\"code\":0,\"act\":\"other\",\"mod\":\"thing\"}");
+    mgr->RequestPostBackground2(server.url().c_str(), "poll", "city", "{}", 54);
+    pump();
+    EXPECT_EQ(fake.scriptCalls.size(), 1u);
+    EXPECT_EQ(fake.released, (std::vector<int>{51, 52, 53, 54}));
 }
 
 // --- feedback --------------------------------------------------------------------------
