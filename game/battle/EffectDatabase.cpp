@@ -17,7 +17,7 @@ const size_t kPairTextLimit = 63;
 
 EffectDatabase* g_effectDb = nullptr;
 
-// Cells first..first+5: skin spec, descr flag, sound, sound delay, fix x, fix y.
+// Cells first..first+5: skin text, descr flag, sound, sound delay, fix x, fix y.
 HitElement readHit(const battletable::Cells& cells, size_t first) {
     HitElement hit;
     hit.skin = cells[first];

@@ -12,7 +12,7 @@
 namespace {
 
 // One conversion of a format: "%[flags][width][.precision][length]conv".
-struct Spec {
+struct Conversion {
     std::string text;      // the whole conversion, as written
     std::string length;    // "", "hh", "h", "l", "ll", "j", "z", "t", "L"
     char conv = 0;
@@ -35,29 +35,29 @@ bool skipNumber(const char*& s) {
 
 // Reads one conversion starting just after '%'; false when it is not one
 // we accept (positional, %n, %p, unknown, unfinished).
-bool parseSpec(const char* p, Spec& spec, size_t& used) {
+bool parseConversion(const char* p, Conversion& cv, size_t& used) {
     const char* s = p;
     while (*s && strchr("-+ #0'", *s)) ++s;
-    if (*s == '*') { ++spec.stars; ++s; }
+    if (*s == '*') { ++cv.stars; ++s; }
     else if (!skipNumber(s)) return false;
     if (*s == '$') return false;  // positional arguments
     if (*s == '.') {
         ++s;
-        if (*s == '*') { ++spec.stars; ++s; }
+        if (*s == '*') { ++cv.stars; ++s; }
         else if (!skipNumber(s)) return false;
     }
     if (*s == '$') return false;
     const char* lengthStart = s;
     if ((s[0] == 'h' && s[1] == 'h') || (s[0] == 'l' && s[1] == 'l')) s += 2;
     else if (*s && strchr("hljztL", *s)) ++s;
-    spec.length.assign(lengthStart, s);
+    cv.length.assign(lengthStart, s);
     if (*s == '\0' || !strchr("diouxXcfFeEgGaAs", *s)) return false;
-    spec.conv = *s;
-    if (spec.conv == 's' && !spec.length.empty()) return false;  // wide texts
-    if (spec.conv == 'c' && !spec.length.empty()) return false;
+    cv.conv = *s;
+    if (cv.conv == 's' && !cv.length.empty()) return false;  // wide texts
+    if (cv.conv == 'c' && !cv.length.empty()) return false;
     ++s;
-    spec.text.assign("%");
-    spec.text.append(p, s);
+    cv.text.assign("%");
+    cv.text.append(p, s);
     used = static_cast<size_t>(s - p);
     return true;
 }
@@ -118,9 +118,9 @@ std::string formatText(const std::string& f, const char* v, const int* stars, in
 #pragma GCC diagnostic pop
 
 // Formats one conversion with the next arguments; false when they do not fit.
-bool applySpec(const Spec& spec, const FormatArg* args, size_t count, size_t& next, std::string& out) {
+bool applyConversion(const Conversion& cv, const FormatArg* args, size_t count, size_t& next, std::string& out) {
     int stars[2] = {0, 0};
-    for (int i = 0; i < spec.stars; ++i) {
+    for (int i = 0; i < cv.stars; ++i) {
         if (next >= count || args[next].kind() != FormatArg::Integer) return false;
         long long v = args[next++].integer();
         if (v > kMaxWidth || v < -kMaxWidth) return false;
@@ -128,28 +128,28 @@ bool applySpec(const Spec& spec, const FormatArg* args, size_t count, size_t& ne
     }
     if (next >= count) return false;
     const FormatArg& a = args[next++];
-    switch (spec.conv) {
+    switch (cv.conv) {
     case 'd': case 'i': case 'c':
         if (a.kind() != FormatArg::Integer) return false;
-        if (spec.conv == 'c') {
-            out += formatInteger(spec.text, "", true, a.integer(), stars, spec.stars);
+        if (cv.conv == 'c') {
+            out += formatInteger(cv.text, "", true, a.integer(), stars, cv.stars);
         } else {
-            if (spec.length == "L") return false;
-            out += formatInteger(spec.text, spec.length, true, a.integer(), stars, spec.stars);
+            if (cv.length == "L") return false;
+            out += formatInteger(cv.text, cv.length, true, a.integer(), stars, cv.stars);
         }
         return true;
     case 'o': case 'u': case 'x': case 'X':
-        if (a.kind() != FormatArg::Integer || spec.length == "L") return false;
-        out += formatInteger(spec.text, spec.length, false, a.integer(), stars, spec.stars);
+        if (a.kind() != FormatArg::Integer || cv.length == "L") return false;
+        out += formatInteger(cv.text, cv.length, false, a.integer(), stars, cv.stars);
         return true;
     case 's':
         if (a.kind() != FormatArg::Text) return false;
-        out += formatText(spec.text, a.text(), stars, spec.stars);
+        out += formatText(cv.text, a.text(), stars, cv.stars);
         return true;
     default:  // reals
         if (a.kind() == FormatArg::Text) return false;
-        if (!spec.length.empty() && spec.length != "L" && spec.length != "l") return false;
-        out += formatReal(spec.text, spec.length, a.real(), stars, spec.stars);
+        if (!cv.length.empty() && cv.length != "L" && cv.length != "l") return false;
+        out += formatReal(cv.text, cv.length, a.real(), stars, cv.stars);
         return true;
     }
 }
@@ -175,9 +175,9 @@ std::string SafeFormatList(const char* format, const FormatArg* args, size_t cou
             p += 2;
             continue;
         }
-        Spec spec;
+        Conversion cv;
         size_t used = 0;
-        if (!parseSpec(p + 1, spec, used) || !applySpec(spec, args, count, next, out)) {
+        if (!parseConversion(p + 1, cv, used) || !applyConversion(cv, args, count, next, out)) {
             cocos2d::CCLog("format text does not fit its arguments, shown as is: %s", format);
             return format;
         }
