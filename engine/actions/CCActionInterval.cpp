@@ -46,6 +46,32 @@ CCRGBAProtocol* rgbaOf(CCNode* node) { return dynamic_cast<CCRGBAProtocol*>(node
 
 GLubyte clampByte(float v) { return static_cast<GLubyte>(std::min(255.f, std::max(0.f, v))); }
 
+// Folds a list of actions into nested pairs of T (a sequence or a spawn).
+// One action is paired with a no-op, so the result is always a real T.
+template <typename T, typename Next>
+T* foldPairs(CCFiniteTimeAction* first, Next next) {
+    CCFiniteTimeAction* prev = first;
+    bool single = true;
+    while (CCFiniteTimeAction* now = next()) {
+        prev = T::createWithTwoActions(prev, now);
+        single = false;
+    }
+    if (single) return T::createWithTwoActions(prev, CCExtraAction::create());
+    return static_cast<T*>(prev);
+}
+
+template <typename T>
+T* foldArray(CCArray* actions, const char* what) {
+    if (!actions || actions->count() == 0) {
+        CCLOG("%s::create: empty action list", what);
+        return nullptr;
+    }
+    unsigned int i = 1;
+    return foldPairs<T>(static_cast<CCFiniteTimeAction*>(actions->objectAtIndex(0)), [&]() {
+        return i < actions->count() ? static_cast<CCFiniteTimeAction*>(actions->objectAtIndex(i++)) : nullptr;
+    });
+}
+
 }  // namespace
 
 // --- CCActionInterval ------------------------------------------------------------------
@@ -119,29 +145,10 @@ CCSequence* CCSequence::create(CCFiniteTimeAction* action1, ...) {
 
 CCSequence* CCSequence::createWithVariableList(CCFiniteTimeAction* action1, va_list args) {
     if (!action1) return nullptr;
-    CCFiniteTimeAction* prev = action1;
-    bool single = true;
-    while (CCFiniteTimeAction* now = va_arg(args, CCFiniteTimeAction*)) {
-        prev = createWithTwoActions(prev, now);
-        single = false;
-    }
-    // One action still gives a sequence, never a mis-typed pointer.
-    if (single) return createWithTwoActions(prev, CCExtraAction::create());
-    return static_cast<CCSequence*>(prev);
+    return foldPairs<CCSequence>(action1, [&]() { return va_arg(args, CCFiniteTimeAction*); });
 }
 
-CCSequence* CCSequence::create(CCArray* actions) {
-    if (!actions || actions->count() == 0) {
-        CCLOG("CCSequence::create: empty action list");
-        return nullptr;
-    }
-    CCFiniteTimeAction* prev = static_cast<CCFiniteTimeAction*>(actions->objectAtIndex(0));
-    if (actions->count() == 1) return createWithTwoActions(prev, CCExtraAction::create());
-    for (unsigned int i = 1; i < actions->count(); ++i) {
-        prev = createWithTwoActions(prev, static_cast<CCFiniteTimeAction*>(actions->objectAtIndex(i)));
-    }
-    return static_cast<CCSequence*>(prev);
-}
+CCSequence* CCSequence::create(CCArray* actions) { return foldArray<CCSequence>(actions, "CCSequence"); }
 
 bool CCSequence::initWithTwoActions(CCFiniteTimeAction* one, CCFiniteTimeAction* two) {
     CCAssert(one && two, "CCSequence: null action");
@@ -375,28 +382,10 @@ CCSpawn* CCSpawn::create(CCFiniteTimeAction* action1, ...) {
 
 CCSpawn* CCSpawn::createWithVariableList(CCFiniteTimeAction* action1, va_list args) {
     if (!action1) return nullptr;
-    CCFiniteTimeAction* prev = action1;
-    bool single = true;
-    while (CCFiniteTimeAction* now = va_arg(args, CCFiniteTimeAction*)) {
-        prev = createWithTwoActions(prev, now);
-        single = false;
-    }
-    if (single) return createWithTwoActions(prev, CCExtraAction::create());
-    return static_cast<CCSpawn*>(prev);
+    return foldPairs<CCSpawn>(action1, [&]() { return va_arg(args, CCFiniteTimeAction*); });
 }
 
-CCSpawn* CCSpawn::create(CCArray* actions) {
-    if (!actions || actions->count() == 0) {
-        CCLOG("CCSpawn::create: empty action list");
-        return nullptr;
-    }
-    CCFiniteTimeAction* prev = static_cast<CCFiniteTimeAction*>(actions->objectAtIndex(0));
-    if (actions->count() == 1) return createWithTwoActions(prev, CCExtraAction::create());
-    for (unsigned int i = 1; i < actions->count(); ++i) {
-        prev = createWithTwoActions(prev, static_cast<CCFiniteTimeAction*>(actions->objectAtIndex(i)));
-    }
-    return static_cast<CCSpawn*>(prev);
-}
+CCSpawn* CCSpawn::create(CCArray* actions) { return foldArray<CCSpawn>(actions, "CCSpawn"); }
 
 bool CCSpawn::initWithTwoActions(CCFiniteTimeAction* action1, CCFiniteTimeAction* action2) {
     CCAssert(action1 && action2, "CCSpawn: null action");
