@@ -1,7 +1,5 @@
 #include "CCDirector.h"
 
-#include <chrono>
-
 #include "CCAccelerometer.h"
 #include "CCActionManager.h"
 #include "CCAutoreleasePool.h"
@@ -13,6 +11,7 @@
 #include "CCScene.h"
 #include "CCScheduler.h"
 #include "CCTouchDispatcher.h"
+#include "DeviceClock.h"
 
 NS_CC_BEGIN
 
@@ -27,10 +26,7 @@ std::vector<CCDirector::PurgeHook>& purgeHooks() {
     return hooks;
 }
 
-double steadySeconds() {
-    using namespace std::chrono;
-    return duration_cast<duration<double>>(steady_clock::now().time_since_epoch()).count();
-}
+double steadySeconds() { return DeviceClock::now(); }
 }  // namespace
 
 std::function<void(double)> CCDirector::s_applicationIntervalHook;

@@ -46,7 +46,7 @@ public:
     static void purgeSharedDirector();
 
     // --- hooks for the platform and graphics layers (no SDL/GL here) ---------
-    // Seconds, monotonic. Default: std::chrono::steady_clock.
+    // Seconds, monotonic. Default: the device clock (DeviceClock::now).
     typedef std::function<double()> Clock;
     void setClock(Clock clock);
     // Every frame's dt becomes exactly this (> 0), whatever the clock says; 0
