@@ -1,0 +1,153 @@
+// Shared by the widget tests: a UI layer on a fresh director with a frozen
+// device clock, fingers put down, moved and lifted through the engine's
+// touch dispatcher, the layer's 0.01 s input step run by stepping the
+// scheduler, and a recorder that logs widget events in order.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "CCAutoreleasePool.h"
+#include "CCDirector.h"
+#include "CCScheduler.h"
+#include "CCScriptSupport.h"
+#include "CCSet.h"
+#include "CCTouch.h"
+#include "CCTouchDispatcher.h"
+#include "DeviceClock.h"
+#include "widgets/UILayer.h"
+
+namespace guitest {
+
+using Log = std::vector<std::string>;
+using namespace cocos2d;
+using namespace cocos2d::extension;
+
+// Writes "<widget name> <event>" for each event of the widgets it listens to.
+class Recorder : public CCObject {
+public:
+    explicit Recorder(Log* log) : m_log(log) {}
+    // All eight listeners of the widget.
+    void listen(UIWidget* w) {
+        w->addPushDownEvent(this, coco_pushselector(Recorder::onPush));
+        w->addMoveEvent(this, coco_moveselector(Recorder::onMove));
+        w->addReleaseEvent(this, coco_releaseselector(Recorder::onRelease));
+        w->addCancelEvent(this, coco_cancelselector(Recorder::onCancel));
+        w->addDestroyEvent(this, coco_pushselector(Recorder::onDestroy));
+        w->addDoubleClickEvent(this, coco_pushselector(Recorder::onDoubleClick));
+        w->addLongPressedEvent(this, coco_pushselector(Recorder::onLongPress));
+        w->addLongPressEndEvent(this, coco_pushselector(Recorder::onLongPressEnd));
+    }
+    void onPush(CCObject* s) { add(s, "push-down"); }
+    void onMove(CCObject* s) { add(s, "move"); }
+    void onRelease(CCObject* s) { add(s, "release"); }
+    void onCancel(CCObject* s) { add(s, "cancel"); }
+    void onDestroy(CCObject* s) { add(s, "destroy"); }
+    void onDoubleClick(CCObject* s) { add(s, "double-click"); }
+    void onLongPress(CCObject* s) { add(s, "long-press"); }
+    void onLongPressEnd(CCObject* s) { add(s, "long-press-end"); }
+
+private:
+    void add(CCObject* sender, const char* what) {
+        m_log->push_back(std::string(static_cast<UIWidget*>(sender)->getName()) + " " + what);
+    }
+    Log* m_log;
+};
+
+// A plain widget of a given size whose position is its lower-left corner.
+inline UIWidget* box(const char* name, float x, float y, float w, float h, bool touchable = true) {
+    UIWidget* widget = UIWidget::create();
+    widget->setName(name);
+    widget->setAnchorPoint(CCPoint(0.f, 0.f));
+    widget->getContainerNode()->setContentSize(CCSize(w, h));
+    widget->setPosition(CCPoint(x, y));
+    widget->setTouchEnable(touchable);
+    return widget;
+}
+
+// A container of a given size at (x, y).
+template <class T = UIContainerWidget>
+T* container(const char* name, float x, float y, float w, float h, bool clipping = false) {
+    T* widget = T::create();
+    widget->setName(name);
+    widget->setSize(CCSize(w, h));
+    widget->setPosition(CCPoint(x, y));
+    widget->setClippingEnable(clipping);
+    return widget;
+}
+
+class LayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DeviceClock::set(100.0, 1700000000.0);
+        CCDirector::sharedDirector();
+        layer = UILayer::create();
+        layer->retain();
+        layer->onEnter();
+        // A new timer's first tick only starts it.
+        tick(0.f);
+        recorder = new Recorder(&log);
+    }
+    void TearDown() override {
+        layer->onExit();
+        layer->release();
+        // The layer goes now, while the recorder still hears its destroy events.
+        CCPoolManager::sharedPoolManager()->pop();
+        for (auto& t : m_fingers) t.second->release();
+        recorder->release();
+        CCDirector::purgeSharedDirector();
+        CCPoolManager::sharedPoolManager()->pop();
+        DeviceClock::useSystemClock();
+    }
+
+public:
+    // Finger phases through the director's touch dispatcher, in GL points.
+    struct Finger {
+        int id;
+        float x, y;
+    };
+    void down(std::initializer_list<Finger> fingers) { send(CCTOUCHBEGAN, fingers, true); }
+    void moveTo(std::initializer_list<Finger> fingers) { send(CCTOUCHMOVED, fingers, false); }
+    void up(std::initializer_list<Finger> fingers) { send(CCTOUCHENDED, fingers, false); }
+    void cancel(std::initializer_list<Finger> fingers) { send(CCTOUCHCANCELLED, fingers, false); }
+    // One finger (id 0) down and up at a point.
+    void tap(float x, float y) {
+        down({{0, x, y}});
+        up({{0, x, y}});
+    }
+    // Time passes: the device clock moves and the layer's input step runs.
+    void wait(float seconds) {
+        DeviceClock::advance(seconds);
+        tick(seconds);
+    }
+    void tick(float dt) { CCDirector::sharedDirector()->getScheduler()->update(dt); }
+    CCTouchDispatcher* dispatcher() { return CCDirector::sharedDirector()->getTouchDispatcher(); }
+    UIInputManager* input() { return layer->getInputManager(); }
+
+    UILayer* layer = nullptr;
+    Recorder* recorder = nullptr;
+    Log log;
+
+private:
+    void send(unsigned int phase, std::initializer_list<Finger> fingers, bool fresh) {
+        CCSet set;
+        const float height = CCDirector::sharedDirector()->getWinSize().height;
+        for (const Finger& f : fingers) {
+            CCTouch*& touch = m_fingers[f.id];
+            if (fresh && touch) {
+                touch->release();
+                touch = nullptr;
+            }
+            if (!touch) touch = new CCTouch();
+            touch->setTouchInfo(f.id, f.x, height - f.y);
+            set.addObject(touch);
+        }
+        dispatcher()->touches(&set, nullptr, phase);
+    }
+    std::map<int, CCTouch*> m_fingers;
+};
+
+}  // namespace guitest
