@@ -267,3 +267,30 @@ TEST_F(Scrolling, InputComesBackWhenTheNavigatedWidgetOrTheLayerGoesAway) {
     EXPECT_TRUE(dispatcher()->isDispatchEvents());
     layer->onEnter();
 }
+
+TEST_F(Scrolling, ATouchOnAnExclusiveWidgetNeitherPansNorPinches) {
+    UIPanel* sheet = container<UIPanel>("sheet", 300, 100, 400, 300);
+    sheet->setWidgetExclusive(true);
+    UIWidget* button = box("button", 10, 10, 380, 280);
+    recorder->listen(button);
+    button->addLongPressedEvent(nullptr, nullptr);
+    button->setIgnoreFocusOnBody(true);
+    sheet->addChild(button);
+    layer->addWidget(sheet);
+    down({{0, 500, 300}});
+    EXPECT_EQ(UI_GESTURE_EXCLUSIVE, input()->getGestureFlags());
+    moveTo({{0, 650, 300}});
+    moveTo({{0, 800, 300}});   // off the sheet: the moves still reach the button
+    EXPECT_EQ(CCPoint(-500, -300), pos());
+    up({{0, 800, 300}});
+    EXPECT_EQ((Log{"button push-down", "button move", "button move", "button release"}), log);
+    // A second finger cancels it as any other; no pinch starts.
+    log.clear();
+    wait(1.f);
+    down({{0, 500, 300}});
+    down({{1, 900, 500}});
+    EXPECT_EQ(0, input()->getGestureFlags());
+    EXPECT_EQ("button cancel", log.back());
+    moveTo({{1, 1100, 600}});
+    EXPECT_FLOAT_EQ(1.f, map->getScale());
+}
