@@ -2,6 +2,7 @@
 // Touch handling and events are in UIWidgetTouch.cpp.
 #include "widgets/UIWidget.h"
 
+#include "CCLog.h"
 #include "CCPointExtension.h"
 #include "widgets/UIHelper.h"
 #include "widgets/UIInputManager.h"
@@ -38,8 +39,8 @@ UIWidget* UIWidget::create() {
 }
 
 bool UIWidget::init() {
-    m_children = CCArray::create();
-    m_children->retain();
+    m_children = new CCArray();   // owned, never pooled
+
     initNodes();
     if (!m_pRender) return false;
     m_pRender->retain();
@@ -72,7 +73,12 @@ void UIWidget::insertChildByZOrder(UIWidget* child) {
 }
 
 bool UIWidget::addChild(UIWidget* child) {
-    if (!child || m_children->containsObject(child)) return false;
+    if (!child || child->m_pWidgetParent == this) return false;
+    if (child->m_pWidgetParent) {
+        CCLOG("UIWidget::addChild: %s already has a parent (%s); remove it from there first", child->getName(),
+              child->m_pWidgetParent->getName());
+        return false;
+    }
     child->m_pWidgetParent = this;
     insertChildByZOrder(child);
     if (child->m_bHoldsCreationReference) {
@@ -111,10 +117,19 @@ bool UIWidget::removeChild(UIWidget* child, bool cleanup) {
     return cleanup ? removeChildMoveToTrash(child) : removeChildReferenceOnly(child);
 }
 
+void UIWidget::takeOutOfChildren(UIWidget* child, bool release) {
+    // Children are mostly taken from the end (removeAll, newest first).
+    if (m_children->lastObject() == child) {
+        m_children->removeLastObject(release);
+    } else {
+        m_children->removeObject(child, release);
+    }
+}
+
 bool UIWidget::removeChildMoveToTrash(UIWidget* child) {
-    if (!child || !m_children->containsObject(child)) return false;
+    if (!child || child->m_pWidgetParent != this) return false;
     child->retain();
-    m_children->removeObject(child);
+    takeOutOfChildren(child, true);
     structureChangedEvent();
     child->releaseResoures();
     child->m_pWidgetParent = nullptr;
@@ -124,7 +139,7 @@ bool UIWidget::removeChildMoveToTrash(UIWidget* child) {
 }
 
 bool UIWidget::removeChildReferenceOnly(UIWidget* child) {
-    if (!child || !m_children->containsObject(child)) return false;
+    if (!child || child->m_pWidgetParent != this) return false;
     structureChangedEvent();
     child->disableUpdate();
     // A widget that leaves the tree mid-touch gets no more events.
@@ -133,7 +148,7 @@ bool UIWidget::removeChildReferenceOnly(UIWidget* child) {
     m_pRender->removeChild(child->m_pRender, false);
     child->setNeedCheckVisibleDepandParent(false);
     // The tree's reference goes back to the caller.
-    m_children->removeObject(child, false);
+    takeOutOfChildren(child, false);
     child->m_bHoldsCreationReference = true;
     child->m_pWidgetParent = nullptr;
     child->forgetAncestry();
@@ -186,10 +201,12 @@ void UIWidget::releaseResoures() {
             if (w->m_pUILayer) w->m_pUILayer->getInputManager()->checkOutWidget(this);
         }
     }
+    // The render nodes of the children go in one sweep before the children
+    // release theirs, which spares each a search through its siblings.
+    m_pRender->removeAllChildrenWithCleanup(true);
     removeAllChildrenAndCleanUp(true);
     // The render node is detached and stopped now, and freed with the widget,
     // so a holder that calls this widget later finds a node to talk to.
-    m_pRender->removeAllChildrenWithCleanup(true);
     m_pRender->removeFromParentAndCleanup(true);
 }
 
@@ -200,7 +217,7 @@ void UIWidget::setWidgetZOrder(int z) {
 }
 
 void UIWidget::reorderChild(UIWidget* child) {
-    if (!child || !m_children->containsObject(child)) return;
+    if (!child || child->m_pWidgetParent != this) return;
     child->retain();
     m_children->removeObject(child);
     insertChildByZOrder(child);
@@ -208,7 +225,7 @@ void UIWidget::reorderChild(UIWidget* child) {
     structureChangedEvent();
 }
 
-bool UIWidget::containsChild(UIWidget* child) { return child && m_children->containsObject(child); }
+bool UIWidget::containsChild(UIWidget* child) { return child && child->m_pWidgetParent == this; }
 
 UIWidget* UIWidget::getChildByName(const char* name) { return UIHelper::instance()->seekWidgetByName(this, name); }
 

@@ -140,7 +140,8 @@ public:
     void update(float dt) override;
     // Called before a widget is destroyed by a removal with clean-up.
     virtual void releaseResoures();
-    // False for null or a child already present.
+    // False for null, a child already present, or a widget that has another
+    // parent (remove it from there first).
     virtual bool addChild(UIWidget* child);
     virtual bool removeChild(UIWidget* child, bool cleanup);
     virtual void removeFromParentAndCleanup(bool cleanup);
@@ -377,6 +378,7 @@ protected:
     void onCancelTriggerScript(CCObject* sender);
     void reportToParent(int handleState, const CCPoint& touchPoint);
     void insertChildByZOrder(UIWidget* child);
+    void takeOutOfChildren(UIWidget* child, bool release);
     // Gives this widget and its subtree the layer (or none).
     void joinLayer(UILayer* layer);
     // The render node's colour side, or null when it has none.
