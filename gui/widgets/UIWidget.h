@@ -29,8 +29,6 @@
 
 #include <string>
 
-#include "CCAction.h"
-#include "CCActionManager.h"
 #include "CCArray.h"
 #include "CCNode.h"
 #include "CCProtocols.h"

@@ -17,7 +17,8 @@
 // | long press, with a long-press listener | on    | Selected    | long-press (flag set)                   |
 // | long press, without one                | on    | Selected    | nothing; the touch goes on as ordinary  |
 // | release after a delivered long press   | off   | Normal      | long-press-end; cancel effect; cancel   |
-// | cancel (second finger, pan, system)    | off   | Normal      | [long-press-end]; parent ended; cancel  |
+// | cancel (second finger, pan, system)    | off   | Normal      | [long-press-end]; parent ended;         |
+// |                                        |       |             | cancel effect; cancel                   |
 //
 // A disabled widget keeps its Disabled state through focus changes; a
 // cancel and the end of a long press set Normal even from Disabled.

@@ -344,6 +344,15 @@ TEST_F(WidgetEvents, ATreeTakesOverTheCreationReference) {
     EXPECT_EQ(1u, child->retainCount());
     EXPECT_FALSE(parent->addChild(child));
     EXPECT_FALSE(parent->addChild(nullptr));
+    {
+        // A widget belongs to one parent at a time.
+        testsupport::LogCapture capture;
+        UIWidget* other = UIWidget::create();
+        EXPECT_FALSE(other->addChild(child));
+        EXPECT_TRUE(capture.contains("remove it from there first"));
+        EXPECT_EQ(parent, child->getWidgetParent());
+        other->removeFromParentAndCleanup(true);
+    }
     // Reference-only removal gives the reference back to the caller.
     EXPECT_TRUE(parent->removeChild(child, false));
     EXPECT_EQ(nullptr, child->getWidgetParent());
