@@ -173,11 +173,9 @@ void UIWidget::removeFromParentAndCleanup(bool cleanup) {
 void UIWidget::removeAllChildrenAndCleanUp(bool cleanup) {
     while (m_children->count() > 0) {
         UIWidget* child = static_cast<UIWidget*>(m_children->lastObject());
-        if (cleanup) {
-            removeChildMoveToTrash(child);
-        } else {
-            removeChildReferenceOnly(child);
-        }
+        const bool removed = cleanup ? removeChildMoveToTrash(child) : removeChildReferenceOnly(child);
+        // Never spin on a child that does not name this widget as its parent.
+        if (!removed) m_children->removeLastObject();
     }
 }
 
