@@ -6,10 +6,12 @@
 #include "CCGraphicsHooks.h"
 #include "CCScene.h"
 #include "app/LogoScene.h"
+#include "data/GameDataMgr.h"
 
 USING_NS_CC;
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    InstallTextLookup();
     CCDirector* director = CCDirector::sharedDirector();
     CCEGLView* view = CCEGLView::sharedOpenGLView();
     // A headless view is attached too: the director skips drawing without

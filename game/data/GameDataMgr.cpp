@@ -6,6 +6,7 @@
 #include "CCFileUtils.h"
 #include "data/GKTools.h"
 #include "util/FileUtil.h"
+#include "util/TextLookup.h"
 
 namespace {
 CGameDataMgr* s_gamedataMgr = nullptr;
@@ -185,6 +186,8 @@ const char* getLocalStringValue(const char* key) {
     SlocaltextData* row = findIn(CGameDataMgr::GetInst()->GetLocaltextDataContainer()->m_map, std::string(key));
     return row ? row->text.c_str() : key;
 }
+
+void InstallTextLookup() { SetTextLookup(getLocalStringValue); }
 
 const char* getResourcePath(const char* name) {
     if (!name) return "";

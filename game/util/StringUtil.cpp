@@ -1,7 +1,7 @@
 #include "util/StringUtil.h"
 
-#include "data/GameDataMgr.h"
 #include "util/SafeFormat.h"
+#include "util/TextLookup.h"
 
 std::vector<std::string> CStringUtil::split(const std::string& text, const std::string& separator) {
     if (separator.empty()) {
@@ -71,9 +71,9 @@ void cutUtf8(std::string& text, size_t max) {
 std::string CStringUtil::numToStr(int n) {
     std::string out;
     if (n >= 100000000) {
-        out = SafeFormat(getLocalStringValue("E_STR_ONE_HUNDRED_MILLION"), n / 100000000);
+        out = SafeFormat(LookupText("E_STR_ONE_HUNDRED_MILLION"), n / 100000000);
     } else if (n >= 100000) {
-        out = SafeFormat(getLocalStringValue("E_STR_TEN_THOUSAND"), n / 10000);
+        out = SafeFormat(LookupText("E_STR_TEN_THOUSAND"), n / 10000);
     } else {
         out = std::to_string(n);
     }

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "data/GameDataMgr.h"
 #include "util/SafeFormat.h"
+#include "util/TextLookup.h"
 
 namespace {
 
@@ -24,11 +24,11 @@ std::string CTimeFormatUtil::TimeFormat(unsigned int now, unsigned int t) {
     }
     const unsigned int ago = now - t;
     if (ago >= 86400) {
-        return SafeFormat(getLocalStringValue("E_STR_DAYS_AGO"), static_cast<int>(ago / 86400), hours,
+        return SafeFormat(LookupText("E_STR_DAYS_AGO"), static_cast<int>(ago / 86400), hours,
                           minutes, seconds);
     }
     if (serverDay(now) == serverDay(t) + 1) {
-        return std::string(getLocalStringValue("E_STR_YESTERDAY")) + clock;
+        return std::string(LookupText("E_STR_YESTERDAY")) + clock;
     }
     return clock;
 }
