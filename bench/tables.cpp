@@ -16,7 +16,7 @@
 #include "CCFileUtils.h"
 #include "CCLog.h"
 #include "data/GameDataMgr.h"
-#include "util/FileUtil.h"
+#include "core/util/FileUtil.h"
 
 namespace fs = std::filesystem;
 

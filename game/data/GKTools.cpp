@@ -6,9 +6,9 @@
 #include "data/DataServices.h"
 #include "data/GameDataMgr.h"
 #include "data/user/Userdata.h"
-#include "net/CSJsonDictionary.h"
-#include "util/SafeFormat.h"
-#include "util/TimeFormatUtil.h"
+#include "core/json/CSJsonDictionary.h"
+#include "core/util/SafeFormat.h"
+#include "core/util/TimeFormatUtil.h"
 
 namespace {
 

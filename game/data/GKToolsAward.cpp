@@ -13,7 +13,7 @@
 #include "data/object/GKSelfObject.h"
 #include "data/player/PlayerCore.h"
 #include "data/user/Userdata.h"
-#include "net/CSJsonDictionary.h"
+#include "core/json/CSJsonDictionary.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "CCFileUtils.h"
 #include "data/GKTools.h"
-#include "util/FileUtil.h"
-#include "util/TextLookup.h"
+#include "core/util/FileUtil.h"
+#include "core/util/TextLookup.h"
 
 namespace {
 CGameDataMgr* s_gamedataMgr = nullptr;

@@ -134,7 +134,7 @@ private:
 // (the caller's own pointer) when the key is missing, "" for null.
 const char* getLocalStringValue(const char* key);
 // Makes getLocalStringValue the text lookup of the lower rank's number and
-// time texts (util/TextLookup.h). The start-up calls it before any text is
+// time texts (core/util/TextLookup.h). The start-up calls it before any text is
 // formatted.
 void InstallTextLookup();
 // Path of a resource name from "local/resource.dat"; "" when missing.

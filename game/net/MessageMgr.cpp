@@ -11,11 +11,11 @@
 #include "CCScheduler.h"
 #include "data/GKTools.h"
 #include "data/GameDataMgr.h"
-#include "net/Base64.h"
-#include "net/CCCrypto.h"
-#include "net/CSJsonDictionary.h"
-#include "net/DeployConfig.h"
-#include "net/FormEncode.h"
+#include "core/codec/Base64.h"
+#include "core/codec/CCCrypto.h"
+#include "core/json/CSJsonDictionary.h"
+#include "core/config/DeployConfig.h"
+#include "core/codec/FormEncode.h"
 #include "net/RequestServices.h"
 
 USING_NS_CC;

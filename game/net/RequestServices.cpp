@@ -9,7 +9,7 @@
 #include "data/player/PlayerCore.h"
 #include "data/user/Userdata.h"
 #include "net/NetworkDetector.h"
-#include "script/ScriptCall.h"
+#include "core/script/ScriptCall.h"
 
 USING_NS_CC;
 

@@ -13,7 +13,7 @@
 #include "data/player/PlayerData.h"
 #include "data/user/ServerList.h"
 #include "data/user/Userdata.h"
-#include "net/CSJsonDictionary.h"
+#include "core/json/CSJsonDictionary.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A negative currency total writes the debug log file "Log.txt" into the

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "data/GKTools.h"
-#include "util/StringUtil.h"
+#include "core/util/StringUtil.h"
 
 namespace {
 const std::string kEmpty;

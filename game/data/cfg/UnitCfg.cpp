@@ -1,7 +1,7 @@
 #include "data/cfg/UnitCfg.h"
 
 #include "data/GKTools.h"
-#include "util/StringUtil.h"
+#include "core/util/StringUtil.h"
 
 StatMap parseRoleStatCell(const std::string& cell) {
     StatMap stats;

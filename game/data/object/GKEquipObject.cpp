@@ -6,8 +6,8 @@
 #include "data/GameDataMgr.h"
 #include "data/cfg/CfgRow.h"
 #include "data/object/GKScriptNotify.h"
-#include "net/CSJsonDictionary.h"
-#include "script/ScriptCall.h"
+#include "core/json/CSJsonDictionary.h"
+#include "core/script/ScriptCall.h"
 
 namespace {
 

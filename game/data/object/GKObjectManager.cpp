@@ -13,7 +13,7 @@
 #include "data/object/GKRoleObject.h"
 #include "data/object/GKScriptNotify.h"
 #include "data/object/GKSelfObject.h"
-#include "net/CSJsonDictionary.h"
+#include "core/json/CSJsonDictionary.h"
 
 namespace {
 

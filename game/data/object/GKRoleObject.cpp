@@ -12,8 +12,8 @@
 #include "data/object/GKScriptNotify.h"
 #include "data/player/PlayerCore.h"
 #include "data/user/Userdata.h"
-#include "net/CSJsonDictionary.h"
-#include "script/ScriptCall.h"
+#include "core/json/CSJsonDictionary.h"
+#include "core/script/ScriptCall.h"
 
 namespace {
 

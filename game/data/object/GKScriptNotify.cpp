@@ -4,7 +4,7 @@
 #include <string>
 
 #include "CCLuaEngine.h"
-#include "script/ScriptCall.h"
+#include "core/script/ScriptCall.h"
 
 namespace gkscript {
 

@@ -11,9 +11,9 @@
 #include "data/object/GKObjectManager.h"
 #include "data/object/GKRoleObject.h"
 #include "data/object/GKScriptNotify.h"
-#include "net/CSJsonDictionary.h"
-#include "script/ScriptCall.h"
-#include "util/Log.h"
+#include "core/json/CSJsonDictionary.h"
+#include "core/script/ScriptCall.h"
+#include "core/util/Log.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "data/object/GKRoleObject.h"
 #include "data/object/GKSelfObject.h"
 #include "data/user/Userdata.h"
-#include "util/TimeFormatUtil.h"
+#include "core/util/TimeFormatUtil.h"
 
 namespace PlayerCore {
 

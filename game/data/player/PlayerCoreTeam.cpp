@@ -9,8 +9,8 @@
 #include "data/object/GKRoleObject.h"
 #include "data/player/PlayerCore.h"
 #include "data/user/Userdata.h"
-#include "net/CSJsonDictionary.h"
-#include "script/ScriptCall.h"
+#include "core/json/CSJsonDictionary.h"
+#include "core/script/ScriptCall.h"
 
 namespace PlayerCore {
 

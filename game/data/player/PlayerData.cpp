@@ -17,7 +17,7 @@
 #include "data/object/GKObjectManager.h"
 #include "data/object/GKRoleCardObject.h"
 #include "lua.hpp"
-#include "util/WordFilter.h"
+#include "core/util/WordFilter.h"
 
 USING_NS_CC;
 

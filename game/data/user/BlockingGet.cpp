@@ -3,7 +3,7 @@
 #include <curl/curl.h>
 
 #include "CCLog.h"
-#include "net/DeployConfig.h"
+#include "core/config/DeployConfig.h"
 
 namespace {
 

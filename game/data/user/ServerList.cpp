@@ -6,8 +6,8 @@
 #include "data/DataServices.h"
 #include "data/global/GlobalData.h"
 #include "data/user/BlockingGet.h"
-#include "net/CSJsonDictionary.h"
-#include "net/FormEncode.h"
+#include "core/json/CSJsonDictionary.h"
+#include "core/codec/FormEncode.h"
 
 namespace {
 

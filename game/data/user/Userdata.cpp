@@ -15,8 +15,8 @@
 #include "data/object/GKRoleObject.h"
 #include "data/object/GKSelfObject.h"
 #include "data/player/PlayerCore.h"
-#include "net/CSJsonDictionary.h"
-#include "script/ScriptCall.h"
+#include "core/json/CSJsonDictionary.h"
+#include "core/script/ScriptCall.h"
 
 USING_NS_CC;
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "CCFileUtils.h"
-#include "battle/CoreBattle.h"
+#include "data/battle/CoreBattle.h"
 #include "data/GameDataMgr.h"
 #include "test_support.h"
 

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "net/Base64.h"
-#include "net/CCCrypto.h"
-#include "net/FormEncode.h"
+#include "core/codec/Base64.h"
+#include "core/codec/CCCrypto.h"
+#include "core/codec/FormEncode.h"
 #include "net/NetworkDetector.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "CCHttpClient.h"
 #include "CCScheduler.h"
 #include "FakeRequestServices.h"
-#include "net/Base64.h"
-#include "net/CSJsonDictionary.h"
+#include "core/codec/Base64.h"
+#include "core/json/CSJsonDictionary.h"
 #include "net/MessageMgr.h"
 #include "test_support.h"
 

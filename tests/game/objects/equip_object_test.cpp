@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "data/object/GKEquipObject.h"
-#include "net/CSJsonDictionary.h"
+#include "core/json/CSJsonDictionary.h"
 #include "object_fixture.h"
 
 namespace objtest {

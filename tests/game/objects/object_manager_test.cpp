@@ -11,7 +11,7 @@
 #include "CCLuaEngine.h"
 #include "CCLuaStack.h"
 #include "lua.hpp"
-#include "net/CSJsonDictionary.h"
+#include "core/json/CSJsonDictionary.h"
 #include "object_fixture.h"
 
 namespace objtest {

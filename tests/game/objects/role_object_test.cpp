@@ -5,7 +5,7 @@
 #include "data/GKTools.h"
 #include "data/object/GKEquipObject.h"
 #include "data/object/GKRoleObject.h"
-#include "net/CSJsonDictionary.h"
+#include "core/json/CSJsonDictionary.h"
 #include "object_fixture.h"
 
 namespace objtest {

@@ -8,9 +8,9 @@
 
 #include "data/object/GKRoleObject.h"
 #include "data/object/GKSelfObject.h"
-#include "net/CSJsonDictionary.h"
+#include "core/json/CSJsonDictionary.h"
 #include "object_fixture.h"
-#include "util/Log.h"
+#include "core/util/Log.h"
 
 namespace objtest {
 namespace {

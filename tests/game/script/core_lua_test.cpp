@@ -4,8 +4,8 @@
 #include "CCLuaEngine.h"
 #include "CCLuaStack.h"
 #include "lua.hpp"
-#include "script/CoreLua.h"
-#include "script/MsgPrinter.h"
+#include "core/script/CoreLua.h"
+#include "core/script/MsgPrinter.h"
 #include "script_stubs.h"
 #include "test_support.h"
 

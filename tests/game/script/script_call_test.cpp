@@ -6,7 +6,7 @@
 #include "CCLuaStack.h"
 #include "CCNode.h"
 #include "lua.hpp"
-#include "script/ScriptCall.h"
+#include "core/script/ScriptCall.h"
 #include "script_stubs.h"
 #include "test_support.h"
 

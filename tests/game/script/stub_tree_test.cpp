@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "CCLuaEngine.h"
-#include "script/ScriptCall.h"
+#include "core/script/ScriptCall.h"
 #include "script_stubs.h"
 #include "test_support.h"
 

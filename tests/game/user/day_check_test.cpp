@@ -16,7 +16,7 @@
 #include "net/MessageMgr.h"
 #include "net/RequestServices.h"
 #include "user_fixture.h"
-#include "util/TimeFormatUtil.h"
+#include "core/util/TimeFormatUtil.h"
 
 using namespace usertest;
 using cocos2d::extension::CCHttpClient;

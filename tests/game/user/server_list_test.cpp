@@ -13,7 +13,7 @@
 #include "data/player/PlayerCore.h"
 #include "data/user/BlockingGet.h"
 #include "data/user/ServerList.h"
-#include "net/CSJsonDictionary.h"
+#include "core/json/CSJsonDictionary.h"
 #include "test_support.h"
 #include "tls_cert.h"
 #include "user_fixture.h"

@@ -17,7 +17,7 @@
 #include "data/object/GKObjectManager.h"
 #include "data/object/GKRoleCardObject.h"
 #include "data/object/GKSelfObject.h"
-#include "net/CSJsonDictionary.h"
+#include "core/json/CSJsonDictionary.h"
 #include "data/user/Userdata.h"
 #include "script_stubs.h"
 #include "test_support.h"

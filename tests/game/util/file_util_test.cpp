@@ -7,7 +7,7 @@
 #include "CCFileUtils.h"
 #include "test_support.h"
 #include "text_table_env.h"
-#include "util/FileUtil.h"
+#include "core/util/FileUtil.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "test_support.h"
-#include "util/Log.h"
+#include "core/util/Log.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "CCFileUtils.h"
 #include "test_support.h"
 #include "text_table_env.h"
-#include "util/WordFilter.h"
+#include "core/util/WordFilter.h"
 
 namespace {
 

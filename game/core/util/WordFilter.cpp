@@ -1,10 +1,10 @@
-#include "util/WordFilter.h"
+#include "core/util/WordFilter.h"
 
 #include <cstring>
 
 #include "CCLog.h"
-#include "util/FileUtil.h"
-#include "util/StringUtil.h"
+#include "core/util/FileUtil.h"
+#include "core/util/StringUtil.h"
 
 namespace {
 

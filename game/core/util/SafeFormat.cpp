@@ -1,4 +1,4 @@
-#include "util/SafeFormat.h"
+#include "core/util/SafeFormat.h"
 
 #include <sys/types.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattleReport.h"
+#include "data/battle/BattleReport.h"
 
 namespace battletalk {
 

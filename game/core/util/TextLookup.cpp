@@ -1,4 +1,4 @@
-#include "util/TextLookup.h"
+#include "core/util/TextLookup.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Time texts. Clock fields of server times are shown at the fixed offset of
 // 8 hours from UTC, whatever the device's time zone; calendar dates and day
 // boundaries of the device clock use the device's local time zone.
-// Main thread only (reads display texts through util/TextLookup.h).
+// Main thread only (reads display texts through core/util/TextLookup.h).
 
 #include <ctime>
 #include <string>

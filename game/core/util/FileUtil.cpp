@@ -1,10 +1,10 @@
-#include "util/FileUtil.h"
+#include "core/util/FileUtil.h"
 
 #include <climits>
 #include <cstring>
 
 #include "CCFileUtils.h"
-#include "net/CSJsonDictionary.h"
+#include "core/json/CSJsonDictionary.h"
 
 namespace {
 

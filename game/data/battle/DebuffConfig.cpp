@@ -1,6 +1,6 @@
-#include "battle/DebuffConfig.h"
+#include "data/battle/DebuffConfig.h"
 
-#include "battle/BattleTableFile.h"
+#include "data/battle/BattleTableFile.h"
 
 namespace {
 

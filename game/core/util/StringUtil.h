@@ -2,7 +2,7 @@
 // Byte-wise text helpers shared by the table loader, panels and scripts.
 // UTF-8 content passes through untouched; every search is byte by byte.
 // Stateless; main thread only (numToStr reads display texts through
-// util/TextLookup.h).
+// core/util/TextLookup.h).
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "util/Log.h"
+#include "core/util/Log.h"
 
 #include <cstdarg>
 #include <cstdio>

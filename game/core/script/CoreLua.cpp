@@ -1,4 +1,4 @@
-#include "script/CoreLua.h"
+#include "core/script/CoreLua.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "battle/CoreBattle.h"
+#include "data/battle/CoreBattle.h"
 
 #include "data/GameDataMgr.h"
 

@@ -1,12 +1,12 @@
-#include "battle/EffectDatabase.h"
+#include "data/battle/EffectDatabase.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 
-#include "battle/BattleTableFile.h"
-#include "battle/CoreBattle.h"
-#include "net/CSJsonDictionary.h"
+#include "data/battle/BattleTableFile.h"
+#include "data/battle/CoreBattle.h"
+#include "core/json/CSJsonDictionary.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "net/CCCrypto.h"
+#include "core/codec/CCCrypto.h"
 
 #include <openssl/evp.h>
 

@@ -1,4 +1,4 @@
-#include "battle/BattleReport.h"
+#include "data/battle/BattleReport.h"
 
 #include <algorithm>
 #include <climits>
@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "CCLog.h"
-#include "battle/BattleTalkScripts.h"
-#include "net/CSJsonDictionary.h"
+#include "data/battle/BattleTalkScripts.h"
+#include "core/json/CSJsonDictionary.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "battle/BattleTableFile.h"
+#include "data/battle/BattleTableFile.h"
 
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
 
-#include "util/FileUtil.h"
-#include "util/StringUtil.h"
+#include "core/util/FileUtil.h"
+#include "core/util/StringUtil.h"
 
 namespace battletable {
 

@@ -1,9 +1,9 @@
-#include "util/TimeFormatUtil.h"
+#include "core/util/TimeFormatUtil.h"
 
 #include <cstdio>
 
-#include "util/SafeFormat.h"
-#include "util/TextLookup.h"
+#include "core/util/SafeFormat.h"
+#include "core/util/TextLookup.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "net/CSJsonDictionary.h"
+#include "core/json/CSJsonDictionary.h"
 
 #include <json/reader.h>
 

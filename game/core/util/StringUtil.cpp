@@ -1,7 +1,7 @@
-#include "util/StringUtil.h"
+#include "core/util/StringUtil.h"
 
-#include "util/SafeFormat.h"
-#include "util/TextLookup.h"
+#include "core/util/SafeFormat.h"
+#include "core/util/TextLookup.h"
 
 std::vector<std::string> CStringUtil::split(const std::string& text, const std::string& separator) {
     if (separator.empty()) {

@@ -1,4 +1,4 @@
-#include "net/DeployConfig.h"
+#include "core/config/DeployConfig.h"
 
 #include <cstdlib>
 

@@ -1,10 +1,10 @@
-#include "battle/BattleTalkScripts.h"
+#include "data/battle/BattleTalkScripts.h"
 
 #include <memory>
 
 #include "CCLuaEngine.h"
-#include "net/CSJsonDictionary.h"
-#include "script/ScriptCall.h"
+#include "core/json/CSJsonDictionary.h"
+#include "core/script/ScriptCall.h"
 
 namespace battletalk {
 namespace {

@@ -1,4 +1,4 @@
-#include "script/MsgPrinter.h"
+#include "core/script/MsgPrinter.h"
 
 #include "CCLog.h"
 

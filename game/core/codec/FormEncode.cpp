@@ -1,4 +1,4 @@
-#include "net/FormEncode.h"
+#include "core/codec/FormEncode.h"
 
 std::string formEncode(const std::string& value) {
     static const char kHex[] = "0123456789ABCDEF";

@@ -1,10 +1,10 @@
-#include "battle/BattleDatabase.h"
+#include "data/battle/BattleDatabase.h"
 
 #include <climits>
 
 #include "CCLog.h"
-#include "battle/BattleTableFile.h"
-#include "battle/CoreBattle.h"
+#include "data/battle/BattleTableFile.h"
+#include "data/battle/CoreBattle.h"
 
 namespace {
 

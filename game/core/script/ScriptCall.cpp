@@ -1,4 +1,4 @@
-#include "script/ScriptCall.h"
+#include "core/script/ScriptCall.h"
 
 #include <cmath>
 #include <climits>
