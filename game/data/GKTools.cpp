@@ -41,14 +41,7 @@ int leadingOnes(unsigned char byte) {
 
 }  // namespace
 
-int GK_TOOLS::TransferQuality(const std::string& word) {
-    if (word == "red") return E_ROLE_QUALITY_RED;
-    if (word == "orange") return E_ROLE_QUALITY_ORANGE;
-    if (word == "purple") return E_ROLE_QUALITY_PURPLE;
-    if (word == "blue") return E_ROLE_QUALITY_BLUE;
-    if (word == "green") return E_ROLE_QUALITY_GREEN;
-    return E_ROLE_QUALITY_ERROR;
-}
+int GK_TOOLS::TransferQuality(const std::string& word) { return QualityOfWord(word); }
 
 std::string GK_TOOLS::GetTextForCfg(const std::string& cell) {
     CGameDataMgr::GetInst();

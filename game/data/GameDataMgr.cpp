@@ -30,8 +30,9 @@ typename Map::mapped_type findIn(const Map& map, const Key& key) {
 
 CGameDataMgr* CGameDataMgr::GetInst() {
     if (s_gamedataMgr) return s_gamedataMgr;
-    // Published before loading so the display-text hook, which calls back
-    // here while rows are read, does not start a second load.
+    // Published before loading, so that a lookup made while the rows are
+    // read answers the registry under construction instead of starting a
+    // second load.
     s_gamedataMgr = new CGameDataMgr();
     ++s_loadCount;
     s_gamedataMgr->RegistrationData();

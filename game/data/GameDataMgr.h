@@ -19,8 +19,8 @@
 class CGameDataMgr {
 public:
     // The registry, loading every table on the first call and on the first
-    // call after a purge. A call made while loading (by the display-text
-    // hook) answers the registry under construction.
+    // call after a purge. A call made while loading answers the registry
+    // under construction.
     static CGameDataMgr* GetInst();
     // Retires the registry; see the lifetime note above.
     static void purge();
