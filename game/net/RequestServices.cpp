@@ -8,7 +8,7 @@
 #include "data/global/GlobalData.h"
 #include "data/player/PlayerCore.h"
 #include "data/user/Userdata.h"
-#include "net/NetworkDetector.h"
+#include "NetworkDetector.h"
 #include "core/script/ScriptCall.h"
 
 USING_NS_CC;

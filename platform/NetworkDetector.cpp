@@ -1,4 +1,4 @@
-#include "net/NetworkDetector.h"
+#include "NetworkDetector.h"
 
 #include <ifaddrs.h>
 #include <net/if.h>
