@@ -66,9 +66,4 @@ void GirlDb::loadText(const std::string& text) {
     }
 }
 
-const GirlElement* GirlDb::getElement(int id) const {
-    auto it = m_elements.find(id);
-    return it == m_elements.end() ? nullptr : &it->second;
-}
-
 bool IsAnyGirlPresent() { return GirlDb::sharedDb()->isAnyPresent(); }

@@ -22,8 +22,6 @@ namespace BlockingGet {
 
 void setTimeLimitMs(long ms) { s_limitMs = ms > 0 ? ms : kDefaultLimitMs; }
 
-long timeLimitMs() { return s_limitMs; }
-
 bool fetch(const std::string& url, std::string& out) {
     out.clear();
     auto* request = new CCHttpRequest();

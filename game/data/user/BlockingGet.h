@@ -16,6 +16,5 @@ bool fetch(const std::string& url, std::string& out);
 // Total time limit of one transfer in milliseconds (10000 unless changed;
 // tests shorten it). Values below 1 restore the default.
 void setTimeLimitMs(long ms);
-long timeLimitMs();
 
 }  // namespace BlockingGet

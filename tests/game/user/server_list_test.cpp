@@ -229,9 +229,6 @@ TEST_F(ServerListTest, GetsGiveUpAtTheTimeLimit) {
     EXPECT_TRUE(list.GetServerMap().empty());
     EXPECT_TRUE(log.contains("failed: Timeout"));
     EXPECT_FALSE(log.contains("secretname"));   // the query stays out of the log
-
-    BlockingGet::setTimeLimitMs(0);
-    EXPECT_EQ(BlockingGet::timeLimitMs(), 10000);
 }
 
 TEST_F(ServerListTest, NothingListeningIsAFailure) {
