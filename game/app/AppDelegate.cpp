@@ -2,8 +2,8 @@
 
 #include "CCDirector.h"
 #include "CCEGLView.h"
-#include "CCLog.h"
 #include "CCGraphicsHooks.h"
+#include "CCLog.h"
 #include "CCScene.h"
 #include "app/LogoScene.h"
 #include "data/GameDataMgr.h"

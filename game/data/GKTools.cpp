@@ -3,12 +3,12 @@
 #include <cstdlib>
 
 #include "CCDirector.h"
-#include "data/DataServices.h"
-#include "data/GameDataMgr.h"
-#include "data/user/Userdata.h"
 #include "core/json/CSJsonDictionary.h"
 #include "core/util/SafeFormat.h"
 #include "core/util/TimeFormatUtil.h"
+#include "data/DataServices.h"
+#include "data/GameDataMgr.h"
+#include "data/user/Userdata.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "CCLog.h"
+#include "core/json/CSJsonDictionary.h"
 #include "data/GKTools.h"
 #include "data/GameDataMgr.h"
 #include "data/object/GKEquipObject.h"
@@ -13,7 +14,6 @@
 #include "data/object/GKSelfObject.h"
 #include "data/player/PlayerCore.h"
 #include "data/user/Userdata.h"
-#include "core/json/CSJsonDictionary.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "CCFileUtils.h"
-#include "data/GKTools.h"
 #include "core/util/FileUtil.h"
 #include "core/util/TextLookup.h"
+#include "data/GKTools.h"
 
 namespace {
 CGameDataMgr* s_gamedataMgr = nullptr;

@@ -1,8 +1,8 @@
 #include "data/GirlDb.h"
 
-#include "data/cfg/CfgRow.h"
 #include "core/util/FileUtil.h"
 #include "core/util/StringUtil.h"
+#include "data/cfg/CfgRow.h"
 
 namespace {
 GirlDb* s_girlDb = nullptr;

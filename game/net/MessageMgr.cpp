@@ -9,13 +9,13 @@
 #include "CCDirector.h"
 #include "CCLog.h"
 #include "CCScheduler.h"
-#include "data/GKTools.h"
-#include "data/GameDataMgr.h"
 #include "core/codec/Base64.h"
 #include "core/codec/CCCrypto.h"
-#include "core/json/CSJsonDictionary.h"
-#include "core/config/DeployConfig.h"
 #include "core/codec/FormEncode.h"
+#include "core/config/DeployConfig.h"
+#include "core/json/CSJsonDictionary.h"
+#include "data/GKTools.h"
+#include "data/GameDataMgr.h"
 #include "net/RequestServices.h"
 
 USING_NS_CC;

@@ -5,11 +5,11 @@
 
 #include "CCLog.h"
 #include "CCLuaEngine.h"
+#include "NetworkDetector.h"
+#include "core/script/ScriptCall.h"
 #include "data/global/GlobalData.h"
 #include "data/player/PlayerCore.h"
 #include "data/user/Userdata.h"
-#include "NetworkDetector.h"
-#include "core/script/ScriptCall.h"
 
 USING_NS_CC;
 

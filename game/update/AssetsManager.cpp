@@ -15,8 +15,8 @@
 #include "CCLog.h"
 #include "CCScheduler.h"
 #include "core/codec/CCCrypto.h"
-#include "core/json/CSJsonDictionary.h"
 #include "core/config/DeployConfig.h"
+#include "core/json/CSJsonDictionary.h"
 #include "update/UpdateFiles.h"
 
 NS_CC_EXT_BEGIN

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "CCLog.h"
+#include "core/json/CSJsonDictionary.h"
 #include "data/battle/BattleReport.h"
 #include "data/battle/BattleTalkScripts.h"
-#include "core/json/CSJsonDictionary.h"
 
 namespace {
 

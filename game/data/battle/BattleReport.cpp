@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "CCLog.h"
-#include "data/battle/BattleTalkScripts.h"
 #include "core/json/CSJsonDictionary.h"
+#include "data/battle/BattleTalkScripts.h"
 
 namespace {
 

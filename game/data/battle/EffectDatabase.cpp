@@ -4,9 +4,9 @@
 #include <climits>
 #include <cstdio>
 
+#include "core/json/CSJsonDictionary.h"
 #include "data/battle/BattleTableFile.h"
 #include "data/battle/CoreBattle.h"
-#include "core/json/CSJsonDictionary.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <memory>
 
+#include "core/json/CSJsonDictionary.h"
+#include "core/script/ScriptCall.h"
 #include "data/GameDataMgr.h"
 #include "data/cfg/CfgRow.h"
 #include "data/object/GKScriptNotify.h"
-#include "core/json/CSJsonDictionary.h"
-#include "core/script/ScriptCall.h"
 
 namespace {
 

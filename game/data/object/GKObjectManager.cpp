@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "CCLog.h"
+#include "core/json/CSJsonDictionary.h"
 #include "data/GameDataMgr.h"
 #include "data/object/GKEquipObject.h"
 #include "data/object/GKGemObject.h"
@@ -13,7 +14,6 @@
 #include "data/object/GKRoleObject.h"
 #include "data/object/GKScriptNotify.h"
 #include "data/object/GKSelfObject.h"
-#include "core/json/CSJsonDictionary.h"
 
 namespace {
 

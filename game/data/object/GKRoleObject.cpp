@@ -4,6 +4,8 @@
 #include <cmath>
 #include <memory>
 
+#include "core/json/CSJsonDictionary.h"
+#include "core/script/ScriptCall.h"
 #include "data/GKTools.h"
 #include "data/GameDataMgr.h"
 #include "data/cfg/CfgRow.h"
@@ -12,8 +14,6 @@
 #include "data/object/GKScriptNotify.h"
 #include "data/player/PlayerCore.h"
 #include "data/user/Userdata.h"
-#include "core/json/CSJsonDictionary.h"
-#include "core/script/ScriptCall.h"
 
 namespace {
 

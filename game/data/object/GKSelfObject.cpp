@@ -6,14 +6,14 @@
 #include <memory>
 
 #include "CCLog.h"
+#include "core/json/CSJsonDictionary.h"
+#include "core/script/ScriptCall.h"
+#include "core/util/Log.h"
 #include "data/GameDataMgr.h"
 #include "data/cfg/CfgRow.h"
 #include "data/object/GKObjectManager.h"
 #include "data/object/GKRoleObject.h"
 #include "data/object/GKScriptNotify.h"
-#include "core/json/CSJsonDictionary.h"
-#include "core/script/ScriptCall.h"
-#include "core/util/Log.h"
 
 namespace {
 

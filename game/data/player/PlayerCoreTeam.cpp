@@ -3,14 +3,14 @@
 
 #include "CCLog.h"
 #include "CCLuaEngine.h"
+#include "core/json/CSJsonDictionary.h"
+#include "core/script/ScriptCall.h"
 #include "data/GameDataMgr.h"
 #include "data/object/GKObjectManager.h"
 #include "data/object/GKRoleCardObject.h"
 #include "data/object/GKRoleObject.h"
 #include "data/player/PlayerCore.h"
 #include "data/user/Userdata.h"
-#include "core/json/CSJsonDictionary.h"
-#include "core/script/ScriptCall.h"
 
 namespace PlayerCore {
 

@@ -9,6 +9,7 @@
 #include "CCLuaEngine.h"
 #include "CCLuaStack.h"
 #include "CCTouchDispatcher.h"
+#include "core/util/WordFilter.h"
 #include "data/DataServices.h"
 #include "data/GKTools.h"
 #include "data/GameDataMgr.h"
@@ -17,7 +18,6 @@
 #include "data/object/GKObjectManager.h"
 #include "data/object/GKRoleCardObject.h"
 #include "lua.hpp"
-#include "core/util/WordFilter.h"
 
 USING_NS_CC;
 

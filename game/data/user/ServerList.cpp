@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "CCLog.h"
+#include "core/codec/FormEncode.h"
+#include "core/json/CSJsonDictionary.h"
 #include "data/DataServices.h"
 #include "data/global/GlobalData.h"
 #include "data/user/BlockingGet.h"
-#include "core/json/CSJsonDictionary.h"
-#include "core/codec/FormEncode.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include "CCLog.h"
 #include "CCLuaEngine.h"
 #include "CCUserDefault.h"
+#include "core/json/CSJsonDictionary.h"
+#include "core/script/ScriptCall.h"
 #include "data/GameDataMgr.h"
 #include "data/object/GKEquipObject.h"
 #include "data/object/GKGemObject.h"
@@ -15,8 +17,6 @@
 #include "data/object/GKRoleObject.h"
 #include "data/object/GKSelfObject.h"
 #include "data/player/PlayerCore.h"
-#include "core/json/CSJsonDictionary.h"
-#include "core/script/ScriptCall.h"
 
 USING_NS_CC;
 

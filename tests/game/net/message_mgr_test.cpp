@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "loopback_server.h"
 #include "AppExit.h"
 #include "CCDirector.h"
 #include "CCHttpClient.h"
@@ -16,6 +15,7 @@
 #include "FakeRequestServices.h"
 #include "core/codec/Base64.h"
 #include "core/json/CSJsonDictionary.h"
+#include "loopback_server.h"
 #include "net/MessageMgr.h"
 #include "test_support.h"
 

@@ -3,17 +3,17 @@
 
 #include <string>
 
-#include "loopback_server.h"
 #include "CCDirector.h"
 #include "CCFileUtils.h"
 #include "CCHttpClient.h"
 #include "CCLuaEngine.h"
 #include "CCLuaStack.h"
 #include "CCUserDefault.h"
-#include "lua.hpp"
 #include "data/global/GlobalData.h"
 #include "data/player/PlayerCore.h"
 #include "data/user/Userdata.h"
+#include "loopback_server.h"
+#include "lua.hpp"
 #include "net/MessageMgr.h"
 #include "net/RequestServices.h"
 #include "script_stubs.h"

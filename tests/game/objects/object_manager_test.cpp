@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <memory>
 
+#include "CCLuaEngine.h"
+#include "CCLuaStack.h"
+#include "core/json/CSJsonDictionary.h"
 #include "data/object/GKEquipObject.h"
 #include "data/object/GKGemObject.h"
 #include "data/object/GKRoleObject.h"
 #include "data/object/GKSelfObject.h"
-#include "CCLuaEngine.h"
-#include "CCLuaStack.h"
 #include "lua.hpp"
-#include "core/json/CSJsonDictionary.h"
 #include "object_fixture.h"
 
 namespace objtest {

@@ -3,9 +3,9 @@
 #include "CCFileUtils.h"
 #include "CCLuaEngine.h"
 #include "CCLuaStack.h"
-#include "lua.hpp"
 #include "core/script/CoreLua.h"
 #include "core/script/MsgPrinter.h"
+#include "lua.hpp"
 #include "script_stubs.h"
 #include "test_support.h"
 

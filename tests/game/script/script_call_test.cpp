@@ -5,8 +5,8 @@
 #include "CCLuaEngine.h"
 #include "CCLuaStack.h"
 #include "CCNode.h"
-#include "lua.hpp"
 #include "core/script/ScriptCall.h"
+#include "lua.hpp"
 #include "script_stubs.h"
 #include "test_support.h"
 

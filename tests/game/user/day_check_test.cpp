@@ -6,17 +6,17 @@
 #include <memory>
 #include <mutex>
 
-#include "loopback_server.h"
 #include "AppExit.h"
 #include "CCDirector.h"
 #include "CCHttpClient.h"
 #include "CCUserDefault.h"
+#include "core/util/TimeFormatUtil.h"
 #include "data/global/GlobalData.h"
 #include "data/player/PlayerCore.h"
+#include "loopback_server.h"
 #include "net/MessageMgr.h"
 #include "net/RequestServices.h"
 #include "user_fixture.h"
-#include "core/util/TimeFormatUtil.h"
 
 using namespace usertest;
 using cocos2d::extension::CCHttpClient;

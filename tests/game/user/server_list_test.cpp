@@ -7,13 +7,13 @@
 #include <memory>
 #include <mutex>
 
-#include "loopback_server.h"
+#include "core/json/CSJsonDictionary.h"
 #include "data/DataServices.h"
 #include "data/global/GlobalData.h"
 #include "data/player/PlayerCore.h"
 #include "data/user/BlockingGet.h"
 #include "data/user/ServerList.h"
-#include "core/json/CSJsonDictionary.h"
+#include "loopback_server.h"
 #include "test_support.h"
 #include "tls_cert.h"
 #include "user_fixture.h"

@@ -10,6 +10,7 @@
 
 #include "CCFileUtils.h"
 #include "CCUserDefault.h"
+#include "core/json/CSJsonDictionary.h"
 #include "data/DataServices.h"
 #include "data/GameDataMgr.h"
 #include "data/object/GKGemObject.h"
@@ -17,7 +18,6 @@
 #include "data/object/GKObjectManager.h"
 #include "data/object/GKRoleCardObject.h"
 #include "data/object/GKSelfObject.h"
-#include "core/json/CSJsonDictionary.h"
 #include "data/user/Userdata.h"
 #include "script_stubs.h"
 #include "test_support.h"
