@@ -4,6 +4,7 @@
 #include "CCEGLView.h"
 #include "CCGraphicsHooks.h"
 #include "CCLog.h"
+#include "CCLuaEngine.h"
 #include "CCScene.h"
 #include "app/LogoScene.h"
 #include "data/GameDataMgr.h"
@@ -12,6 +13,9 @@ USING_NS_CC;
 
 bool AppDelegate::applicationDidFinishLaunching() {
     InstallTextLookup();
+    // Every script call of the game reaches the engine registered here
+    // (core/script/ScriptEngine.h).
+    CCScriptEngineManager::sharedManager()->setScriptEngine(CCLuaEngine::defaultEngine());
     CCDirector* director = CCDirector::sharedDirector();
     CCEGLView* view = CCEGLView::sharedOpenGLView();
     // A headless view is attached too: the director skips drawing without

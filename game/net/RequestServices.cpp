@@ -4,9 +4,9 @@
 #include <ctime>
 
 #include "CCLog.h"
-#include "CCLuaEngine.h"
 #include "NetworkDetector.h"
 #include "core/script/ScriptCall.h"
+#include "core/script/ScriptEngine.h"
 #include "data/global/GlobalData.h"
 #include "data/player/PlayerCore.h"
 #include "data/user/Userdata.h"
@@ -20,10 +20,6 @@ RequestServices* s_current = &s_default;
 
 // One line per stand-in call, so a missing service is visible in the log.
 void standIn(const char* what) { CCLog("request services: %s (not connected yet)", what); }
-
-CCLuaEngine* luaEngine() {
-    return dynamic_cast<CCLuaEngine*>(CCScriptEngineManager::sharedManager()->getScriptEngine());
-}
 
 }  // namespace
 
@@ -83,18 +79,10 @@ void RequestServices::markLoginDateDigital() { PlayerCore::markLoginDateDigital(
 bool RequestServices::hasServerLoginDay() { return PlayerCore::hasServerLoginDay(); }
 
 void RequestServices::showServerError(int code, const char* desc) {
-    CCLuaEngine* engine = luaEngine();
-    if (engine) engine->executeString("require ('ceremony/error_msg')");
+    requireScriptModule("ceremony/error_msg");
     executeVoidFunc("ErrorMsgPromptAPI", "ds", code, desc);
 }
 
-void RequestServices::callScriptHandler(int handler, const std::string& text) {
-    CCLuaEngine* engine = luaEngine();
-    if (engine) engine->executeNetworkCallback(handler, text);
-}
+void RequestServices::callScriptHandler(int handler, const std::string& text) { ::callScriptHandler(handler, text); }
 
-void RequestServices::releaseScriptHandler(int handler) {
-    if (!handler) return;
-    CCScriptEngineProtocol* engine = CCScriptEngineManager::sharedManager()->getScriptEngine();
-    if (engine) engine->removeScriptHandler(handler);
-}
+void RequestServices::releaseScriptHandler(int handler) { ::releaseScriptHandler(handler); }

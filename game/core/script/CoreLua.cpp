@@ -5,6 +5,7 @@
 #include "CCFileUtils.h"
 #include "CCLuaEngine.h"
 #include "CCLuaStack.h"
+#include "core/script/ScriptEngine.h"
 #include "lua.hpp"
 
 USING_NS_CC;
@@ -55,7 +56,9 @@ const luaL_Reg mcoreLib[] = {
 }  // namespace
 
 void CoreLua::injectLuaCore() {
-    lua_State* L = CCLuaEngine::defaultEngine()->getLuaStack()->getLuaState();
+    CCLuaEngine* engine = LuaEngineFor("module install");
+    if (!engine) return;
+    lua_State* L = engine->getLuaStack()->getLuaState();
     installBattleExports(L);
     installMDataExports(L);
 }

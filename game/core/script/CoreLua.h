@@ -11,7 +11,8 @@ struct lua_State;
 
 class CoreLua {
 public:
-    // On the engine's Lua state: installBattleExports, then installMDataExports.
+    // On the registered engine's Lua state (ScriptEngine.h): installBattleExports,
+    // then installMDataExports; nothing without an engine.
     static void injectLuaCore();
 };
 

@@ -8,6 +8,7 @@
 #include "CCLuaEngine.h"
 #include "CCLuaStack.h"
 #include "CCNode.h"
+#include "core/script/ScriptEngine.h"
 #include "lua.hpp"
 
 USING_NS_CC;
@@ -16,7 +17,11 @@ namespace {
 
 enum class Want { Nothing, Text, Number };
 
-lua_State* scriptState() { return CCLuaEngine::defaultEngine()->getLuaStack()->getLuaState(); }
+// The registered engine's stack; null (with one log line) without one.
+CCLuaStack* scriptStack(const char* name) {
+    CCLuaEngine* engine = LuaEngineFor(name ? name : "(null)");
+    return engine ? engine->getLuaStack() : nullptr;
+}
 
 // Pushes the arguments the signature names; answers how many.
 int pushArguments(CCLuaStack* stack, const char* signature, va_list ap) {
@@ -49,8 +54,7 @@ bool resultHasKind(lua_State* L, Want want) {
 // Calls the global function `name`. On success with a result wanted, the
 // result is left on top of the stack and true is answered; the caller
 // restores the stack height.
-bool callNamed(const char* name, const char* signature, va_list ap, Want want) {
-    CCLuaStack* stack = CCLuaEngine::defaultEngine()->getLuaStack();
+bool callNamed(CCLuaStack* stack, const char* name, const char* signature, va_list ap, Want want) {
     lua_State* L = stack->getLuaState();
     stack->pushGlobal(name);
     if (!lua_isfunction(L, -1)) {
@@ -83,10 +87,12 @@ int toInteger(double v) {
 }
 
 bool stringCall(std::string& out, const char* name, const char* signature, va_list ap) {
-    lua_State* L = scriptState();
-    const int top = lua_gettop(L);
-    bool ok = callNamed(name, signature, ap, Want::Text);
     out.clear();
+    CCLuaStack* stack = scriptStack(name);
+    if (!stack) return false;
+    lua_State* L = stack->getLuaState();
+    const int top = lua_gettop(L);
+    bool ok = callNamed(stack, name, signature, ap, Want::Text);
     if (ok) {
         size_t len = 0;
         const char* s = lua_tolstring(L, -1, &len);
@@ -97,9 +103,11 @@ bool stringCall(std::string& out, const char* name, const char* signature, va_li
 }
 
 double numberCall(const char* name, const char* signature, va_list ap) {
-    lua_State* L = scriptState();
+    CCLuaStack* stack = scriptStack(name);
+    if (!stack) return 0.0;
+    lua_State* L = stack->getLuaState();
     const int top = lua_gettop(L);
-    double value = callNamed(name, signature, ap, Want::Number) ? lua_tonumber(L, -1) : 0.0;
+    double value = callNamed(stack, name, signature, ap, Want::Number) ? lua_tonumber(L, -1) : 0.0;
     lua_settop(L, top);
     return value;
 }
@@ -107,11 +115,13 @@ double numberCall(const char* name, const char* signature, va_list ap) {
 }  // namespace
 
 int executeVoidFunc(const char* name, const char* signature, ...) {
-    lua_State* L = scriptState();
+    CCLuaStack* stack = scriptStack(name);
+    if (!stack) return 0;
+    lua_State* L = stack->getLuaState();
     const int top = lua_gettop(L);
     va_list ap;
     va_start(ap, signature);
-    callNamed(name, signature, ap, Want::Nothing);
+    callNamed(stack, name, signature, ap, Want::Nothing);
     va_end(ap);
     lua_settop(L, top);
     return 0;

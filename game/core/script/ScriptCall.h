@@ -14,7 +14,8 @@
 // or a result of the wrong kind logs "Error executing <name>". Either way
 // the caller gets the empty answer ("", 0 or nothing), never an error.
 // The Lua stack is left at the height it had on entry, so these can be used
-// from inside a bound function. Main thread only.
+// from inside a bound function. They call into the registered Lua engine
+// (ScriptEngine.h); without one they log and answer empty. Main thread only.
 #pragma once
 
 #include <string>

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "CCLuaEngine.h"
 #include "core/json/CSJsonDictionary.h"
 #include "core/script/ScriptCall.h"
+#include "core/script/ScriptEngine.h"
 
 namespace battletalk {
 namespace {
@@ -14,22 +14,20 @@ const int kOriginOneRide = 4;
 const int kOriginProtectFirst = 5;
 const int kTypeObject = 7;
 
-void runChunk(const char* chunk) { cocos2d::CCLuaEngine::defaultEngine()->executeString(chunk); }
-
 std::string textOrEmpty(const cs::CSJsonDictionary& dict, const char* key) {
     const char* text = dict.getItemStringValue(key);
     return text ? text : "";
 }
 
 bool protectFirstGateOpen() {
-    runChunk("require ('ceremony/data/user_data')");
+    executeScriptChunk("require ('ceremony/data/user_data')");
     return executeIntegerFunc("isUserDataProtectFirstAPI", "") != 0;
 }
 
 // The one-ride data is a JSON text whose "progress" (number or decimal
 // text) must be 0.
 bool oneRideGateOpen() {
-    runChunk("require ('ceremony/data/user_data')");
+    executeScriptChunk("require ('ceremony/data/user_data')");
     std::string answer;
     executeStringFunc(answer, "getUserDataOneRideAPI", "");
     cs::CSJsonDictionary data;
@@ -38,7 +36,7 @@ bool oneRideGateOpen() {
 }
 
 bool firstKillGateOpen() {
-    runChunk("require ('ceremony/data/battle_data')");
+    executeScriptChunk("require ('ceremony/data/battle_data')");
     return executeIntegerFunc("isDuplicateFirstKill", "") != 0;
 }
 
@@ -49,17 +47,17 @@ std::string FetchLines(int origin, int battleId, int round) {
     switch (origin) {
     case kOriginProtectFirst:
         if (!protectFirstGateOpen()) break;
-        runChunk("require ('ceremony/data/battle_talk')");
+        executeScriptChunk("require ('ceremony/data/battle_talk')");
         executeStringFunc(lines, "getBattleTalkProtectData", "d", round);
         break;
     case kOriginOneRide:
         if (!oneRideGateOpen()) break;
-        runChunk("require ('ceremony/data/battle_talk')");
+        executeScriptChunk("require ('ceremony/data/battle_talk')");
         executeStringFunc(lines, "getBattleTalkOneRideData", "d", round);
         break;
     case kOriginDungeon:
         if (!firstKillGateOpen()) break;
-        runChunk("require ('ceremony/data/battle_talk')");
+        executeScriptChunk("require ('ceremony/data/battle_talk')");
         executeStringFunc(lines, "getBattleTalkDuplicateData", "dd", battleId, round);
         break;
     default:

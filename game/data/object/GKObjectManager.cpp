@@ -6,6 +6,7 @@
 
 #include "CCLog.h"
 #include "core/json/CSJsonDictionary.h"
+#include "core/script/ScriptEngine.h"
 #include "data/GameDataMgr.h"
 #include "data/object/GKEquipObject.h"
 #include "data/object/GKGemObject.h"
@@ -231,7 +232,7 @@ void CGKObjectManager::ChangeRoleObjectRid(int oldId, int newId) {
     }
     heroes.erase(oldId);
     heroes[newId] = hero;
-    gkscript::requireModule(gkscript::kRolePool);
+    requireScriptModule(gkscript::kRolePool);
     gkscript::callIdOnly("deleteRoleItemAPI", oldId);
     gkscript::callIdOnly("createRoleItemAPI", newId);
 }

@@ -8,6 +8,7 @@
 #include "CCLog.h"
 #include "core/json/CSJsonDictionary.h"
 #include "core/script/ScriptCall.h"
+#include "core/script/ScriptEngine.h"
 #include "core/util/Log.h"
 #include "data/GameDataMgr.h"
 #include "data/cfg/CfgRow.h"
@@ -118,7 +119,7 @@ void CGKSelfObject::InitMark(cs::CSJsonDictionary* mark) {
     r->login_days = d->getItemIntValue("login_days", 0);
     r->first_login = d->getItemIntVar("first_login", 0);
     d.reset();
-    gkscript::requireModule("ceremony/data/player_guide_data");
+    requireScriptModule("ceremony/data/player_guide_data");
     executeVoidFunc("setPlayerGuideStepIDAPI", "d", r->tutorial);
 }
 

@@ -2,9 +2,9 @@
 #include <memory>
 
 #include "CCLog.h"
-#include "CCLuaEngine.h"
 #include "core/json/CSJsonDictionary.h"
 #include "core/script/ScriptCall.h"
+#include "core/script/ScriptEngine.h"
 #include "data/GameDataMgr.h"
 #include "data/object/GKObjectManager.h"
 #include "data/object/GKRoleCardObject.h"
@@ -115,9 +115,7 @@ void setPlayerTeamByJsonStr(std::string json) {
     team.clear();
     for (const std::string& name : d->getAllMemberNames())
         team.push_back(static_cast<unsigned int>(d->getItemInt64Value(name.c_str(), 0)));
-    if (auto* engine = dynamic_cast<cocos2d::CCLuaEngine*>(
-            cocos2d::CCScriptEngineManager::sharedManager()->getScriptEngine()))
-        engine->executeString("require ('ceremony/data/player_guide_data')");
+    executeScriptChunk("require ('ceremony/data/player_guide_data')");
     executeVoidFunc("teammemberChangedAPI", "");
 }
 

@@ -9,6 +9,7 @@
 #include "CCLuaEngine.h"
 #include "CCLuaStack.h"
 #include "CCTouchDispatcher.h"
+#include "core/script/ScriptEngine.h"
 #include "core/util/WordFilter.h"
 #include "data/DataServices.h"
 #include "data/GKTools.h"
@@ -162,7 +163,9 @@ bool isGreaterThanMe(const std::string& version) {
 }
 
 std::string getFilteredName(const char* text) {
-    CCLuaStack* stack = CCLuaEngine::defaultEngine()->getLuaStack();
+    CCLuaEngine* engine = LuaEngineFor("_getFilteredName");
+    if (!engine) return "invalid";
+    CCLuaStack* stack = engine->getLuaStack();
     lua_State* L = stack->getLuaState();
     const int base = lua_gettop(L);
     stack->pushGlobal("_getFilteredName");

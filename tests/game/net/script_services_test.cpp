@@ -9,6 +9,7 @@
 #include "CCLuaEngine.h"
 #include "CCLuaStack.h"
 #include "CCUserDefault.h"
+#include "core/script/ScriptEngine.h"
 #include "data/global/GlobalData.h"
 #include "data/player/PlayerCore.h"
 #include "data/user/Userdata.h"
@@ -32,7 +33,7 @@ protected:
         cocos2d::extension::CCHttpClient::destroyInstance();
         CCDirector::purgeSharedDirector();
     }
-    lua_State* L() { return CCLuaEngine::defaultEngine()->getLuaStack()->getLuaState(); }
+    lua_State* L() { return GetLuaEngine()->getLuaStack()->getLuaState(); }
     int handlerOf(const char* functionExpression) {
         const int top = lua_gettop(L());
         EXPECT_EQ(luaL_dostring(L(), (std::string("return ") + functionExpression).c_str()), 0);
@@ -77,7 +78,7 @@ TEST_F(ScriptServicesTest, ReplyReachesTheScriptHandlerWhichIsThenReleased) {
     cocos2d::extension::CCHttpClient::getInstance()->dispatchResponses();
 
     EXPECT_EQ(global("REPLY_TEXT"), "{\n   \"code\" : 0,\n   \"n\" : 3\n}\n");
-    EXPECT_EQ(CCLuaEngine::defaultEngine()->getLuaStack()->pushFunctionByHandler(handler), false);
+    EXPECT_EQ(GetLuaEngine()->getLuaStack()->pushFunctionByHandler(handler), false);
     mgr->release();
 }
 

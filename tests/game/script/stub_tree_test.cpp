@@ -6,6 +6,7 @@
 
 #include "CCLuaEngine.h"
 #include "core/script/ScriptCall.h"
+#include "core/script/ScriptEngine.h"
 #include "script_stubs.h"
 #include "test_support.h"
 
@@ -17,7 +18,7 @@ namespace {
 class StubTreeTest : public ::testing::Test {
 protected:
     void SetUp() override { stubs::clear(); }
-    CCLuaEngine* engine() { return CCLuaEngine::defaultEngine(); }
+    CCLuaEngine* engine() { return GetLuaEngine(); }
 
     testsupport::LogCapture log;
     testsupport::ScriptStubScope scripts;
