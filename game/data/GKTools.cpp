@@ -4,6 +4,7 @@
 
 #include "CCDirector.h"
 #include "core/json/CSJsonDictionary.h"
+#include "core/util/DeviceClock.h"
 #include "core/util/SafeFormat.h"
 #include "core/util/TimeFormatUtil.h"
 #include "data/DataServices.h"
@@ -63,7 +64,7 @@ cocos2d::ccColor3B GK_TOOLS::GetColorRGB(int quality) {
 
 int GK_TOOLS::GetCurrentTime() { return CUserdata::GetInst()->getServerTime(); }
 
-time_t GK_TOOLS::BeginningOfDay() { return BeginningOfDay(time(nullptr)); }
+time_t GK_TOOLS::BeginningOfDay() { return BeginningOfDay(DeviceTimeNow()); }
 
 time_t GK_TOOLS::BeginningOfDay(time_t now) { return CTimeFormatUtil::LocalBeginningOfDay(now); }
 

@@ -39,8 +39,8 @@ public:
 
     // The server clock's whole seconds.
     static int GetCurrentTime();
-    // Local midnight (device time zone) of the device clock's current day,
-    // and of the day holding now.
+    // Local midnight (device time zone) of the device clock's current day
+    // (core/util/DeviceClock.h), and of the day holding now.
     static time_t BeginningOfDay();
     static time_t BeginningOfDay(time_t now);
 

@@ -1,12 +1,12 @@
 #include "net/RequestServices.h"
 
 #include <climits>
-#include <ctime>
 
 #include "CCLog.h"
 #include "NetworkDetector.h"
 #include "core/script/ScriptCall.h"
 #include "core/script/ScriptEngine.h"
+#include "core/util/DeviceClock.h"
 #include "data/global/GlobalData.h"
 #include "data/player/PlayerCore.h"
 #include "data/user/Userdata.h"
@@ -41,7 +41,7 @@ int RequestServices::serverId() { return CGlobalData::GetInst()->m_nServerId; }
 
 int RequestServices::networkType() { return NetworkDetector::detectNetworkType(); }
 
-long long RequestServices::deviceTime() { return static_cast<long long>(std::time(nullptr)); }
+long long RequestServices::deviceTime() { return static_cast<long long>(DeviceTimeNow()); }
 
 void RequestServices::showToast(const char* text, const ccColor3B& colour) {
     CCLog("request services: toast \"%s\" (%d,%d,%d) (not connected yet)", text ? text : "", colour.r, colour.g,

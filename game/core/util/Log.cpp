@@ -4,21 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/util/DeviceClock.h"
+
 namespace {
 
 const size_t kTextMax = 511;        // longest entry text
 const size_t kEchoLineMax = 511;    // longest echoed line
 const size_t kFileLineMax = 1023;   // longest line written to the file
-
-StopWatch::ClockFn g_stopWatchClock = nullptr;
-
-void nowOfDay(struct timeval* tv) {
-    if (g_stopWatchClock) {
-        g_stopWatchClock(tv);
-    } else {
-        gettimeofday(tv, nullptr);
-    }
-}
 
 }  // namespace
 
@@ -45,7 +37,7 @@ void CLog::Print(Type level, const char* format, ...) {
         level = error;  // an unknown level must not index past the names
     }
     Data entry{};
-    time_t now = m_clock ? m_clock() : time(nullptr);
+    time_t now = DeviceTimeNow();
     localtime_r(&now, &entry.time);
     entry.level = level;
     entry.text = text;
@@ -90,10 +82,8 @@ void CLog::Write() {
 StopWatch::StopWatch(const char* name) { start(name); }
 
 void StopWatch::start(const char* name) {
-    nowOfDay(&m_start);
+    m_start = DeviceTimeOfDay();
     m_name = name ? name : "";
 }
 
-void StopWatch::end() { nowOfDay(&m_start); }
-
-void StopWatch::SetClock(ClockFn clock) { g_stopWatchClock = clock; }
+void StopWatch::end() { m_start = DeviceTimeOfDay(); }

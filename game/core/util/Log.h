@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-// Entries are kept in order and never trimmed; each new entry is echoed to
+// Entry times and start times come from the device clock
+// (core/util/DeviceClock.h). Entries are kept in order and never trimmed; each new entry is echoed to
 // standard output when the echo flag is set; Write() dumps them all to
 // "Log.txt" (in the working folder) when the write flag is set. Both flags
 // start cleared.
@@ -21,9 +22,6 @@ public:
         Type level;
         std::string text;
     };
-
-    // Seconds since the epoch; tests replace it to pin entry times.
-    using ClockFn = time_t (*)();
 
     static CLog* GetInstance();
     virtual ~CLog() = default;
@@ -41,8 +39,6 @@ public:
     // "level: [YYYY-MM-DD hh:mm:ss] text\n", at most maxLen (>= 1) bytes,
     // line end included.
     std::string FormatLine(const Data& entry, size_t maxLen) const;
-    // Null restores the system clock.
-    void SetClock(ClockFn clock) { m_clock = clock; }
 
 private:
     CLog();
@@ -52,16 +48,12 @@ private:
     char m_levelNames[3][32];
     bool m_echo = false;
     bool m_write = false;
-    ClockFn m_clock = nullptr;
 };
 
 // A named start time; the panel base sets it around layout loading. The
 // elapsed time is neither stored nor reported.
 class StopWatch {
 public:
-    // Fills tv with the current time of day; tests replace it.
-    using ClockFn = void (*)(struct timeval* tv);
-
     explicit StopWatch(const char* name);
     // Records the current time and keeps the name ("" for null).
     void start(const char* name);
@@ -70,8 +62,6 @@ public:
 
     const struct timeval& startTime() const { return m_start; }
     const std::string& name() const { return m_name; }
-    // Null restores gettimeofday.
-    static void SetClock(ClockFn clock);
 
 private:
     struct timeval m_start {};

@@ -2,13 +2,13 @@
 
 #include <climits>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 
 #include "CCLog.h"
 #include "core/json/CSJsonDictionary.h"
 #include "core/script/ScriptCall.h"
 #include "core/script/ScriptEngine.h"
+#include "core/util/DeviceClock.h"
 #include "core/util/Log.h"
 #include "data/GameDataMgr.h"
 #include "data/cfg/CfgRow.h"
@@ -141,7 +141,7 @@ void CGKSelfObject::InitRoleTrain(cs::CSJsonDictionary* train) {
 
 void CGKSelfObject::InitTavern(cs::CSJsonDictionary* tavern) {
     Dict d(tavern);
-    srand(static_cast<unsigned int>(time(nullptr)));
+    srand(static_cast<unsigned int>(DeviceTimeNow()));
     if (!d) return;
     STavernInfo* r = ensure(m_pTavern);
     r->cash_count = d->getItemIntValue("cash_count", 0);
