@@ -6,6 +6,12 @@
 
 #include "CCLog.h"
 
+namespace {
+int s_forcedType = NetworkDetector::kDetect;
+}
+
+void NetworkDetector::forceType(int type) { s_forcedType = type; }
+
 int NetworkDetector::classify(const struct ifaddrs* list) {
     for (const struct ifaddrs* it = list; it; it = it->ifa_next) {
         if (!it->ifa_addr) continue;
@@ -18,6 +24,7 @@ int NetworkDetector::classify(const struct ifaddrs* list) {
 }
 
 int NetworkDetector::detectNetworkType() {
+    if (s_forcedType != kDetect) return s_forcedType;
     struct ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) {
         cocos2d::CCLog("network check: cannot list the interfaces");

@@ -4,10 +4,10 @@
 
 #include "CCDirector.h"
 #include "core/json/CSJsonDictionary.h"
+#include "core/services/SceneChanges.h"
 #include "core/util/DeviceClock.h"
 #include "core/util/SafeFormat.h"
 #include "core/util/TimeFormatUtil.h"
-#include "data/DataServices.h"
 #include "data/GameDataMgr.h"
 #include "data/user/Userdata.h"
 
@@ -119,9 +119,9 @@ std::string GK_TOOLS::IntToTimeAgo(long t) {
 void GK_TOOLS::AdaptWindowForFullScreen(IBasePanel* panel, const char* bgName, const char* fgName) {
     if (!panel || !bgName || !fgName) return;
     cocos2d::CCSize window = cocos2d::CCDirector::sharedDirector()->getWinSize();
-    DataServices* services = GetDataServices();
-    services->fitFullScreenBackground(panel, bgName, window);
-    services->setPanelWidgetZOrder(panel, fgName, 1);
+    SceneChanges* scenes = GetSceneChanges();
+    scenes->fitFullScreenBackground(panel, bgName, window);
+    scenes->setPanelWidgetZOrder(panel, fgName, 1);
 }
 
 int GK_TOOLS::getNameLen(const char* text) {

@@ -10,8 +10,10 @@
 #include "CCLuaStack.h"
 #include "CCTouchDispatcher.h"
 #include "core/script/ScriptEngine.h"
+#include "core/services/CityBadges.h"
+#include "core/services/SceneChanges.h"
+#include "core/services/Toast.h"
 #include "core/util/WordFilter.h"
-#include "data/DataServices.h"
 #include "data/GKTools.h"
 #include "data/GameDataMgr.h"
 #include "data/object/GKGemObject.h"
@@ -190,28 +192,25 @@ std::string getFilteredName(const char* text) {
     return result;
 }
 
-void OpenMainCity() { GetDataServices()->loadMainScene(); }
+void OpenMainCity() { GetSceneChanges()->loadMainScene(); }
 
-void UpdateMainCity() { GetDataServices()->updateMainCityStatus(false, false, false, true); }
+void UpdateMainCity() { GetCityBadges()->updateStatus(false, false, false, true); }
 
-void UpdateMainCityPlayerInfo() { GetDataServices()->updateMainCityPlayerInfo(); }
+void UpdateMainCityPlayerInfo() { GetCityBadges()->updatePlayerInfo(); }
 
-void UpdateMainCityFunctionOpened() { GetDataServices()->updateMainCityFunctionsOpened(); }
+void UpdateMainCityFunctionOpened() { GetCityBadges()->updateFunctionsOpened(); }
 
 void OpenLogin() {
-    GetDataServices()->showLoginPanel(false);
-    GetDataServices()->showInputNamePanel();
+    GetSceneChanges()->showLoginPanel(false);
+    GetSceneChanges()->showInputNamePanel();
 }
 
 void OpenFirst() {
-    GetDataServices()->closeAllPanels();
+    GetSceneChanges()->closeAllPanels();
     OpenLogin();
     if (CCTouchDispatcher* touches = CCDirector::sharedDirector()->getTouchDispatcher()) touches->setDispatchEvents(true);
 }
 
-void popGamePrompt(const char* text) {
-    GetDataServices()->addPrompt(text ? text : "");
-    GetDataServices()->showPrompt(GK_WHITE);
-}
+void popGamePrompt(const char* text) { GetToast()->show(text ? text : "", GK_WHITE); }
 
 void showBusinessPanel() {}

@@ -1,6 +1,7 @@
-// The request layer's default services reach the real scripts and data.
+// The request layer reaches the real scripts and the session and clock data.
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
 
 #include "CCDirector.h"
@@ -10,13 +11,13 @@
 #include "CCLuaStack.h"
 #include "CCUserDefault.h"
 #include "core/script/ScriptEngine.h"
+#include "core/util/DeviceClock.h"
 #include "data/global/GlobalData.h"
 #include "data/player/PlayerCore.h"
 #include "data/user/Userdata.h"
 #include "loopback_server.h"
 #include "lua.hpp"
 #include "net/MessageMgr.h"
-#include "net/RequestServices.h"
 #include "script_stubs.h"
 #include "test_support.h"
 #include "tolua_fix.h"
@@ -32,6 +33,25 @@ protected:
     void TearDown() override {
         cocos2d::extension::CCHttpClient::destroyInstance();
         CCDirector::purgeSharedDirector();
+    }
+    // One foreground request answered with body; what was sent lands in sent.
+    void answer(const std::string& body, std::string* sent = nullptr) {
+        testsupport::LoopbackServer server;
+        std::mutex mutex;   // the server's thread writes what was sent
+        std::string received;
+        server.server().Post("/game", [&](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard<std::mutex> lock(mutex);
+            received = req.body;
+            res.set_content(body, "application/json");
+        });
+        server.start();
+        CMessageMgr* mgr = CMessageMgr::GetNewInst(false);
+        mgr->RequestPost(server.url("/game").c_str(), "get", "bag", "{}", nullptr, nullptr);
+        ASSERT_TRUE(cocos2d::extension::CCHttpClient::getInstance()->waitForResponses(1, 20.0));
+        cocos2d::extension::CCHttpClient::getInstance()->dispatchResponses();
+        mgr->release();
+        std::lock_guard<std::mutex> lock(mutex);
+        if (sent) *sent = received;
     }
     lua_State* L() { return GetLuaEngine()->getLuaStack()->getLuaState(); }
     int handlerOf(const char* functionExpression) {
@@ -56,9 +76,7 @@ protected:
 };
 
 TEST_F(ScriptServicesTest, ServerErrorsGoToTheErrorPrompt) {
-    RequestServices* services = GetRequestServices();
-    services->showServerError(17, "no gold");
-    services->showServerError(-1, nullptr);
+    for (const char* body : {"{\"code\":17,\"desc\":\"no gold\"}", "{\"data\":1}"}) answer(body);
     std::vector<testsupport::ScriptCall> calls = stubs::callsTo("ErrorMsgPromptAPI");
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].args, (std::vector<std::string>{"17", "no gold"}));
@@ -89,25 +107,46 @@ TEST_F(ScriptServicesTest, LoginValuesComeFromTheSessionData) {
     global->m_strAuthKey = "key";
     global->m_uAuthTime = 1700000000123ull;
     global->m_nServerId = 12;
-    global->setFeedbackUrl("http://127.0.0.1:1/fb");
-    RequestServices* services = GetRequestServices();
-    EXPECT_EQ(services->uid(), 1001);
-    EXPECT_EQ(services->openId(), "oid");
-    EXPECT_EQ(services->authKey(), "key");
-    EXPECT_EQ(services->authTime(), 1700000000123ull);
-    EXPECT_EQ(services->serverId(), 12);
-    EXPECT_EQ(services->feedbackUrl(), "http://127.0.0.1:1/fb");
+    testsupport::LoopbackServer server;
+    std::mutex mutex;   // the server's thread writes what it saw
+    httplib::Params seen;
+    server.server().Get("/fb", [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard<std::mutex> lock(mutex);
+        seen = req.params;
+        res.set_content("{}", "application/json");
+    });
+    server.start();
+    global->setFeedbackUrl(server.url("/fb"));
     CMessageMgr* mgr = CMessageMgr::GetNewInst(false);
     EXPECT_EQ(mgr->buildPostBody(3, "a", "m", "{}", 1700000000).substr(0, 76),
               "seq=3&uid=1001&openid=oid&act=a&auth_key=key&auth_time=1700000000123&mod=m&a");
+    mgr->RequestGetFeedBackScriptHandler("hi", 0);
+    ASSERT_TRUE(cocos2d::extension::CCHttpClient::getInstance()->waitForResponses(1, 20.0));
+    cocos2d::extension::CCHttpClient::getInstance()->dispatchResponses();
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(seen.find("sid")->second, "12");
+    EXPECT_EQ(seen.find("openid")->second, "oid");
     mgr->release();
 }
 
 TEST_F(ScriptServicesTest, ServerTimeGoesToTheUserDataClock) {
-    GetRequestServices()->setServerTime(1700000000);
+    answer("{\"code\":0,\"serverTime\":1700000000}");
     EXPECT_EQ(CUserdata::GetInst()->getServerTime(), 1700000000);
-    GetRequestServices()->setServerTime(1LL << 40);   // beyond the clock: ignored
+    answer("{\"code\":0,\"serverTime\":1099511627776}");   // beyond the clock: ignored
     EXPECT_EQ(CUserdata::GetInst()->getServerTime(), 1700000000);
+}
+
+TEST_F(ScriptServicesTest, RequestTimeComesFromTheDeviceClock) {
+    ManualDeviceClock clock(1600000000);
+    SetDeviceClock(&clock);
+    std::string body;
+    answer("{\"code\":0}", &body);
+    clock.advance(86400);
+    std::string later;
+    answer("{\"code\":0}", &later);
+    SetDeviceClock(nullptr);
+    EXPECT_NE(body.find("&stime=1600000000"), std::string::npos) << body;
+    EXPECT_NE(later.find("&stime=1600086400"), std::string::npos) << later;
 }
 
 TEST_F(ScriptServicesTest, DayCheckWaitsForALoginDayFromARealServerTime) {
@@ -115,17 +154,16 @@ TEST_F(ScriptServicesTest, DayCheckWaitsForALoginDayFromARealServerTime) {
     CCFileUtils::setCachesDirectory(dir.path());   // the stored day lands in the temp folder
     CCUserDefault::purgeSharedUserDefault();
     PlayerCore::forgetServerLoginDay();
-    RequestServices* services = GetRequestServices();
     CUserdata::GetInst()->setServerTime(0);
-    services->markLoginDateDigital();   // the start-up mark
+    PlayerCore::markLoginDateDigital();   // the start-up mark
     CUserdata::GetInst()->setServerTime(1700000000);
-    EXPECT_TRUE(services->isLoginOutOfDate());
-    EXPECT_FALSE(services->hasServerLoginDay());
-    services->markLoginDateDigital();   // the game-login reply
-    EXPECT_TRUE(services->hasServerLoginDay());
-    EXPECT_FALSE(services->isLoginOutOfDate());
+    EXPECT_TRUE(PlayerCore::isLoginOutOfDate());
+    EXPECT_FALSE(PlayerCore::hasServerLoginDay());
+    PlayerCore::markLoginDateDigital();   // the game-login reply
+    EXPECT_TRUE(PlayerCore::hasServerLoginDay());
+    EXPECT_FALSE(PlayerCore::isLoginOutOfDate());
     CUserdata::GetInst()->setServerTime(1700000000 + 86400);
-    EXPECT_TRUE(services->isLoginOutOfDate());
+    EXPECT_TRUE(PlayerCore::isLoginOutOfDate());
     PlayerCore::forgetServerLoginDay();
     CCUserDefault::purgeSharedUserDefault();
 }

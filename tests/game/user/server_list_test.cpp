@@ -8,7 +8,6 @@
 #include <mutex>
 
 #include "core/json/CSJsonDictionary.h"
-#include "data/DataServices.h"
 #include "data/global/GlobalData.h"
 #include "data/player/PlayerCore.h"
 #include "data/user/BlockingGet.h"
@@ -18,14 +17,13 @@
 #include "tls_cert.h"
 #include "user_fixture.h"
 
-using usertest::RecordingDataServices;
+using usertest::RecordingDataSeams;
 
 namespace {
 
 class ServerListTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetDataServices(&services);
         CGlobalData* global = CGlobalData::GetInst();
         global->m_strBulletin = "old bulletin";
         global->m_strOpenId = "old id";
@@ -35,7 +33,6 @@ protected:
         global->setFeedbackUrl("old feedback");
     }
     void TearDown() override {
-        SetDataServices(nullptr);
         BlockingGet::setTimeLimitMs(0);
         unsetenv("CLIENT_CA_FILE");
     }
@@ -46,7 +43,7 @@ protected:
     }
 
     testsupport::LogCapture log;
-    RecordingDataServices services;
+    RecordingDataSeams services;
     CServerList list;
 };
 
