@@ -27,33 +27,51 @@ namespace stubs = testsupport::scriptstubs;
 
 namespace {
 
+// A loopback game server that answers every request with the set reply
+// and keeps what the last request carried.
 class ScriptServicesTest : public ::testing::Test {
 protected:
-    void SetUp() override { stubs::clear(); }
+    void SetUp() override {
+        stubs::clear();
+        auto handle = [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_lastBody = req.body;
+            m_lastParams = req.params;
+            res.set_content(m_reply, "application/json");
+        };
+        server.server().Post("/game", handle);
+        server.server().Get("/fb", handle);
+        server.start();
+        mgr = CMessageMgr::GetNewInst(false);
+    }
     void TearDown() override {
         cocos2d::extension::CCHttpClient::destroyInstance();
+        mgr->release();
         CCDirector::purgeSharedDirector();
     }
-    // One foreground request answered with body; what was sent lands in sent.
-    void answer(const std::string& body, std::string* sent = nullptr) {
-        testsupport::LoopbackServer server;
-        std::mutex mutex;   // the server's thread writes what was sent
-        std::string received;
-        server.server().Post("/game", [&](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard<std::mutex> lock(mutex);
-            received = req.body;
-            res.set_content(body, "application/json");
-        });
-        server.start();
-        CMessageMgr* mgr = CMessageMgr::GetNewInst(false);
-        mgr->RequestPost(server.url("/game").c_str(), "get", "bag", "{}", nullptr, nullptr);
+    // Waits for the one open transfer, then dispatches its reply.
+    void pump() {
         ASSERT_TRUE(cocos2d::extension::CCHttpClient::getInstance()->waitForResponses(1, 20.0));
         cocos2d::extension::CCHttpClient::getInstance()->dispatchResponses();
-        mgr->release();
-        std::lock_guard<std::mutex> lock(mutex);
-        if (sent) *sent = received;
     }
-    lua_State* L() { return GetLuaEngine()->getLuaStack()->getLuaState(); }
+    // One foreground request answered with reply; the body it sent.
+    std::string answer(const std::string& reply, int handler = 0) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_reply = reply;
+        }
+        if (handler) mgr->RequestPost2(server.url("/game").c_str(), "get", "bag", "{}", handler);
+        else mgr->RequestPost(server.url("/game").c_str(), "get", "bag", "{}", nullptr, nullptr);
+        pump();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_lastBody;
+    }
+    std::string lastParam(const char* name) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_lastParams.find(name);
+        return it == m_lastParams.end() ? "(none)" : it->second;
+    }
+    lua_State* L() { return GetLuaState(); }
     int handlerOf(const char* functionExpression) {
         const int top = lua_gettop(L());
         EXPECT_EQ(luaL_dostring(L(), (std::string("return ") + functionExpression).c_str()), 0);
@@ -73,6 +91,14 @@ protected:
 
     testsupport::LogCapture log;
     testsupport::ScriptStubScope scripts;
+    testsupport::LoopbackServer server;
+    CMessageMgr* mgr = nullptr;
+
+private:
+    std::mutex m_mutex;   // the server's thread writes what the last request carried
+    std::string m_reply = "{}";
+    std::string m_lastBody;
+    httplib::Params m_lastParams;
 };
 
 TEST_F(ScriptServicesTest, ServerErrorsGoToTheErrorPrompt) {
@@ -84,20 +110,10 @@ TEST_F(ScriptServicesTest, ServerErrorsGoToTheErrorPrompt) {
 }
 
 TEST_F(ScriptServicesTest, ReplyReachesTheScriptHandlerWhichIsThenReleased) {
-    testsupport::LoopbackServer server;
-    server.server().Post("/game", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("{\"code\":0,\"n\":3}", "application/json");
-    });
-    server.start();
     const int handler = handlerOf("function(text) REPLY_TEXT = text end");
-    CMessageMgr* mgr = CMessageMgr::GetNewInst(false);
-    mgr->RequestPost2(server.url("/game").c_str(), "get", "bag", "{}", handler);
-    ASSERT_TRUE(cocos2d::extension::CCHttpClient::getInstance()->waitForResponses(1, 20.0));
-    cocos2d::extension::CCHttpClient::getInstance()->dispatchResponses();
-
+    answer("{\"code\":0,\"n\":3}", handler);
     EXPECT_EQ(global("REPLY_TEXT"), "{\n   \"code\" : 0,\n   \"n\" : 3\n}\n");
     EXPECT_EQ(GetLuaEngine()->getLuaStack()->pushFunctionByHandler(handler), false);
-    mgr->release();
 }
 
 TEST_F(ScriptServicesTest, LoginValuesComeFromTheSessionData) {
@@ -107,26 +123,13 @@ TEST_F(ScriptServicesTest, LoginValuesComeFromTheSessionData) {
     global->m_strAuthKey = "key";
     global->m_uAuthTime = 1700000000123ull;
     global->m_nServerId = 12;
-    testsupport::LoopbackServer server;
-    std::mutex mutex;   // the server's thread writes what it saw
-    httplib::Params seen;
-    server.server().Get("/fb", [&](const httplib::Request& req, httplib::Response& res) {
-        std::lock_guard<std::mutex> lock(mutex);
-        seen = req.params;
-        res.set_content("{}", "application/json");
-    });
-    server.start();
     global->setFeedbackUrl(server.url("/fb"));
-    CMessageMgr* mgr = CMessageMgr::GetNewInst(false);
     EXPECT_EQ(mgr->buildPostBody(3, "a", "m", "{}", 1700000000).substr(0, 76),
               "seq=3&uid=1001&openid=oid&act=a&auth_key=key&auth_time=1700000000123&mod=m&a");
     mgr->RequestGetFeedBackScriptHandler("hi", 0);
-    ASSERT_TRUE(cocos2d::extension::CCHttpClient::getInstance()->waitForResponses(1, 20.0));
-    cocos2d::extension::CCHttpClient::getInstance()->dispatchResponses();
-    std::lock_guard<std::mutex> lock(mutex);
-    EXPECT_EQ(seen.find("sid")->second, "12");
-    EXPECT_EQ(seen.find("openid")->second, "oid");
-    mgr->release();
+    pump();
+    EXPECT_EQ(lastParam("sid"), "12");
+    EXPECT_EQ(lastParam("openid"), "oid");
 }
 
 TEST_F(ScriptServicesTest, ServerTimeGoesToTheUserDataClock) {
@@ -139,11 +142,9 @@ TEST_F(ScriptServicesTest, ServerTimeGoesToTheUserDataClock) {
 TEST_F(ScriptServicesTest, RequestTimeComesFromTheDeviceClock) {
     ManualDeviceClock clock(1600000000);
     SetDeviceClock(&clock);
-    std::string body;
-    answer("{\"code\":0}", &body);
+    const std::string body = answer("{\"code\":0}");
     clock.advance(86400);
-    std::string later;
-    answer("{\"code\":0}", &later);
+    const std::string later = answer("{\"code\":0}");
     SetDeviceClock(nullptr);
     EXPECT_NE(body.find("&stime=1600000000"), std::string::npos) << body;
     EXPECT_NE(later.find("&stime=1600086400"), std::string::npos) << later;
