@@ -1,5 +1,5 @@
 // The calendar-day check through the request layer with the real session
-// services: inactive until the game-login reply marks a server day, then a
+// data: inactive until the game-login reply marks a server day, then a
 // changed day ends the session through the one exit path.
 #include <gtest/gtest.h>
 
@@ -98,7 +98,7 @@ protected:
         CCHttpClient::getInstance()->dispatchResponses();
     }
 
-    PressingBox services;
+    PressingBox box;
     testsupport::LoopbackServer server;
     CMessageMgr* mgr = nullptr;
     Requester* requester = new Requester();
@@ -129,7 +129,7 @@ TEST_F(DayCheckTest, InactiveUntilTheLoginDayThenAChangedDayEndsTheSession) {
     EXPECT_TRUE(PlayerCore::isLoginOutOfDate());
     request();
     EXPECT_EQ(requester->replies, 2);
-    EXPECT_TRUE(services.boxes.empty());
+    EXPECT_TRUE(box.boxes.empty());
     EXPECT_EQ(user->getServerTime(), kDay);
 
     // The game-login reply marks the day from the server clock.
@@ -144,8 +144,8 @@ TEST_F(DayCheckTest, InactiveUntilTheLoginDayThenAChangedDayEndsTheSession) {
     user->setServerTime(kNextDay);
     request();
     EXPECT_EQ(requester->replies, 3);
-    ASSERT_EQ(services.boxes.size(), 1u);
-    EXPECT_EQ(services.boxes[0], "E_STR_LOGIN_OUT_OF_DATE");
+    ASSERT_EQ(box.boxes.size(), 1u);
+    EXPECT_EQ(box.boxes[0], "E_STR_LOGIN_OUT_OF_DATE");
     EXPECT_EQ(exits, std::vector<int>{AppExit::kExitStatus});
 }
 

@@ -29,7 +29,7 @@ namespace {
 
 // A loopback game server that answers every request with the set reply
 // and keeps what the last request carried.
-class ScriptServicesTest : public ::testing::Test {
+class RequestSourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         stubs::clear();
@@ -101,7 +101,7 @@ private:
     httplib::Params m_lastParams;
 };
 
-TEST_F(ScriptServicesTest, ServerErrorsGoToTheErrorPrompt) {
+TEST_F(RequestSourcesTest, ServerErrorsGoToTheErrorPrompt) {
     for (const char* body : {"{\"code\":17,\"desc\":\"no gold\"}", "{\"data\":1}"}) answer(body);
     std::vector<testsupport::ScriptCall> calls = stubs::callsTo("ErrorMsgPromptAPI");
     ASSERT_EQ(calls.size(), 2u);
@@ -109,14 +109,14 @@ TEST_F(ScriptServicesTest, ServerErrorsGoToTheErrorPrompt) {
     EXPECT_EQ(calls[1].args, (std::vector<std::string>{"-1", "nil"}));
 }
 
-TEST_F(ScriptServicesTest, ReplyReachesTheScriptHandlerWhichIsThenReleased) {
+TEST_F(RequestSourcesTest, ReplyReachesTheScriptHandlerWhichIsThenReleased) {
     const int handler = handlerOf("function(text) REPLY_TEXT = text end");
     answer("{\"code\":0,\"n\":3}", handler);
     EXPECT_EQ(global("REPLY_TEXT"), "{\n   \"code\" : 0,\n   \"n\" : 3\n}\n");
     EXPECT_EQ(GetLuaEngine()->getLuaStack()->pushFunctionByHandler(handler), false);
 }
 
-TEST_F(ScriptServicesTest, LoginValuesComeFromTheSessionData) {
+TEST_F(RequestSourcesTest, LoginValuesComeFromTheSessionData) {
     CGlobalData* global = CGlobalData::GetInst();
     global->m_nUid = 1001;
     global->m_strOpenId = "oid";
@@ -132,14 +132,14 @@ TEST_F(ScriptServicesTest, LoginValuesComeFromTheSessionData) {
     EXPECT_EQ(lastParam("openid"), "oid");
 }
 
-TEST_F(ScriptServicesTest, ServerTimeGoesToTheUserDataClock) {
+TEST_F(RequestSourcesTest, ServerTimeGoesToTheUserDataClock) {
     answer("{\"code\":0,\"serverTime\":1700000000}");
     EXPECT_EQ(CUserdata::GetInst()->getServerTime(), 1700000000);
     answer("{\"code\":0,\"serverTime\":1099511627776}");   // beyond the clock: ignored
     EXPECT_EQ(CUserdata::GetInst()->getServerTime(), 1700000000);
 }
 
-TEST_F(ScriptServicesTest, RequestTimeComesFromTheDeviceClock) {
+TEST_F(RequestSourcesTest, RequestTimeComesFromTheDeviceClock) {
     ManualDeviceClock clock(1600000000);
     SetDeviceClock(&clock);
     const std::string body = answer("{\"code\":0}");
@@ -150,7 +150,7 @@ TEST_F(ScriptServicesTest, RequestTimeComesFromTheDeviceClock) {
     EXPECT_NE(later.find("&stime=1600086400"), std::string::npos) << later;
 }
 
-TEST_F(ScriptServicesTest, DayCheckWaitsForALoginDayFromARealServerTime) {
+TEST_F(RequestSourcesTest, DayCheckWaitsForALoginDayFromARealServerTime) {
     testsupport::TempDir dir;
     CCFileUtils::setCachesDirectory(dir.path());   // the stored day lands in the temp folder
     CCUserDefault::purgeSharedUserDefault();
