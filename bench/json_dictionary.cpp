@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "net/CSJsonDictionary.h"
+#include "core/json/CSJsonDictionary.h"
 
 namespace {
 

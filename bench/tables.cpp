@@ -15,8 +15,8 @@
 
 #include "CCFileUtils.h"
 #include "CCLog.h"
+#include "core/util/FileUtil.h"
 #include "data/GameDataMgr.h"
-#include "util/FileUtil.h"
 
 namespace fs = std::filesystem;
 

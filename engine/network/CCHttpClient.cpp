@@ -19,9 +19,11 @@ struct CCHttpClient::Job {
     std::string url;
     std::vector<char> body;
     std::vector<std::string> headers;
-    long connectTimeout;
-    long readTimeout;
+    long connectTimeoutMs;   // 0: libcurl's own
+    long totalTimeoutMs;
     std::string caFile;
+    // Ends early when the client is destroyed (worker transfers only).
+    bool abortable;
 };
 
 // What the worker hands back; turned into a CCHttpResponse on the main thread.
@@ -60,6 +62,17 @@ int abortIfQuitting(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return s_abortTransfers.load() ? 1 : 0;
 }
 
+void copyBody(CCHttpRequest* request, std::vector<char>& body) {
+    if (request->getRequestDataSize() <= 0) return;
+    const char* data = request->getRequestData();
+    body.assign(data, data + request->getRequestDataSize());
+}
+
+void initCurlOnce() {
+    static std::once_flag curlInit;
+    std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_ALL); });
+}
+
 }  // namespace
 
 CCHttpClient* CCHttpClient::getInstance() {
@@ -82,8 +95,7 @@ void CCHttpClient::destroyInstance() {
 }
 
 CCHttpClient::CCHttpClient() {
-    static std::once_flag curlInit;
-    std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_ALL); });
+    initCurlOnce();
     s_abortTransfers = false;
     m_worker = std::thread(&CCHttpClient::workerLoop, this);
 }
@@ -116,11 +128,8 @@ void CCHttpClient::send(CCHttpRequest* request) {
     if (!request) return;
     request->retain();
     auto* job = new Job{request, request->getRequestType(), request->getUrl(), {}, request->getHeaders(),
-                        m_nTimeoutForConnect, m_nTimeoutForRead, m_sSslCaFile};
-    if (request->getRequestDataSize() > 0) {
-        const char* data = request->getRequestData();
-        job->body.assign(data, data + request->getRequestDataSize());
-    }
+                        m_nTimeoutForConnect * 1000L, m_nTimeoutForRead * 1000L, m_sSslCaFile, true};
+    copyBody(request, job->body);
     scheduleDispatch();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -164,7 +173,19 @@ void CCHttpClient::workerLoop() {
     }
 }
 
-// Worker thread.
+CCHttpResponse* CCHttpClient::sendBlocking(CCHttpRequest* request, const std::string& caFile, long totalLimitMs) {
+    if (!request) return nullptr;
+    initCurlOnce();
+    Job job{request, request->getRequestType(), request->getUrl(), {}, request->getHeaders(),
+            0, totalLimitMs, caFile, false};
+    copyBody(request, job.body);
+    Result result;
+    result.request = request;
+    perform(job, result);
+    return responseOf(result);
+}
+
+// The worker thread, or the caller of sendBlocking.
 void CCHttpClient::perform(const Job& job, Result& result) {
     CURL* curl = curl_easy_init();
     if (!curl) {
@@ -178,8 +199,8 @@ void CCHttpClient::perform(const Job& job, Result& result) {
     curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, job.connectTimeout);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, job.readTimeout);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, job.connectTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, job.totalTimeoutMs);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!job.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, job.caFile.c_str());
@@ -187,8 +208,10 @@ void CCHttpClient::perform(const Job& job, Result& result) {
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.data);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, appendData);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &result.header);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortIfQuitting);
+    if (job.abortable) {
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortIfQuitting);
+    }
     if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
 
     const bool hasBody = job.type == CCHttpRequest::kHttpPost || job.type == CCHttpRequest::kHttpPut;
@@ -203,7 +226,9 @@ void CCHttpClient::perform(const Job& job, Result& result) {
     CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.code);
     if (code != CURLE_OK) {
-        result.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+        // The kind of failure first, then libcurl's detail when it has one.
+        result.error = curl_easy_strerror(code);
+        if (errorBuffer[0]) result.error += std::string(": ") + errorBuffer;
     } else if (result.code < 200 || result.code >= 300) {
         result.error = "HTTP status " + std::to_string(result.code);
     } else {
@@ -211,6 +236,16 @@ void CCHttpClient::perform(const Job& job, Result& result) {
     }
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
+}
+
+CCHttpResponse* CCHttpClient::responseOf(Result& result) {
+    auto* response = new CCHttpResponse(result.request);
+    response->setSucceed(result.succeed);
+    response->setResponseCode(static_cast<int>(result.code));
+    response->setResponseData(result.data);
+    response->setResponseHeader(result.header);
+    response->setErrorBuffer(result.error.c_str());
+    return response;
 }
 
 void CCHttpClient::dispatchResponseCallbacks(float) { dispatchResponses(); }
@@ -226,12 +261,7 @@ int CCHttpClient::dispatchResponses() {
     int count = 0;
     for (Result* result : ready) {
         CCHttpRequest* request = result->request;
-        auto* response = new CCHttpResponse(request);
-        response->setSucceed(result->succeed);
-        response->setResponseCode(static_cast<int>(result->code));
-        response->setResponseData(result->data);
-        response->setResponseHeader(result->header);
-        response->setErrorBuffer(result->error.c_str());
+        CCHttpResponse* response = responseOf(*result);
         if (!result->succeed)
             CCLog("HTTP %s failed: %s", request->getUrl(), response->getErrorBuffer());
         delete result;

@@ -44,6 +44,16 @@ public:
     // Connect and read limits and the CA file are taken as they are now.
     void send(CCHttpRequest* request);
 
+    // Performs the request at once on the calling thread, with the worker's
+    // transfer setup and results (TLS verification on, the CA file given
+    // here, empty = system store), the whole transfer limited to
+    // totalLimitMs. Answers the response, which the caller releases; the
+    // request's target and script handler are not called. Needs no
+    // instance: no queue, worker or dispatch is involved. It blocks its
+    // caller (the main thread stops drawing meanwhile), so it is kept for
+    // the few calls whose caller must have the answer before it goes on.
+    static CCHttpResponse* sendBlocking(CCHttpRequest* request, const std::string& caFile, long totalLimitMs);
+
     // Seconds to establish the connection; applies to every later request.
     void setTimeoutForConnect(int seconds) { m_nTimeoutForConnect = seconds; }
     int getTimeoutForConnect() const { return m_nTimeoutForConnect; }
@@ -70,7 +80,8 @@ private:
 
     CCHttpClient();
     void workerLoop();
-    void perform(const Job& job, Result& result);
+    static void perform(const Job& job, Result& result);
+    static CCHttpResponse* responseOf(Result& result);
     void scheduleDispatch();
     void stopWorker();
 

@@ -2,14 +2,20 @@
 
 #include "CCDirector.h"
 #include "CCEGLView.h"
-#include "CCLog.h"
 #include "CCGraphicsHooks.h"
+#include "CCLog.h"
+#include "CCLuaEngine.h"
 #include "CCScene.h"
 #include "app/LogoScene.h"
+#include "data/GameDataMgr.h"
 
 USING_NS_CC;
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    InstallTextLookup();
+    // Every script call of the game reaches the engine registered here
+    // (core/script/ScriptEngine.h).
+    CCScriptEngineManager::sharedManager()->setScriptEngine(CCLuaEngine::defaultEngine());
     CCDirector* director = CCDirector::sharedDirector();
     CCEGLView* view = CCEGLView::sharedOpenGLView();
     // A headless view is attached too: the director skips drawing without

@@ -3,12 +3,13 @@
 #include <cstdlib>
 
 #include "CCDirector.h"
-#include "data/DataServices.h"
+#include "core/json/CSJsonDictionary.h"
+#include "core/services/SceneChanges.h"
+#include "core/util/DeviceClock.h"
+#include "core/util/SafeFormat.h"
+#include "core/util/TimeFormatUtil.h"
 #include "data/GameDataMgr.h"
 #include "data/user/Userdata.h"
-#include "net/CSJsonDictionary.h"
-#include "util/SafeFormat.h"
-#include "util/TimeFormatUtil.h"
 
 namespace {
 
@@ -41,14 +42,7 @@ int leadingOnes(unsigned char byte) {
 
 }  // namespace
 
-int GK_TOOLS::TransferQuality(const std::string& word) {
-    if (word == "red") return E_ROLE_QUALITY_RED;
-    if (word == "orange") return E_ROLE_QUALITY_ORANGE;
-    if (word == "purple") return E_ROLE_QUALITY_PURPLE;
-    if (word == "blue") return E_ROLE_QUALITY_BLUE;
-    if (word == "green") return E_ROLE_QUALITY_GREEN;
-    return E_ROLE_QUALITY_ERROR;
-}
+int GK_TOOLS::TransferQuality(const std::string& word) { return QualityOfWord(word); }
 
 std::string GK_TOOLS::GetTextForCfg(const std::string& cell) {
     CGameDataMgr::GetInst();
@@ -70,7 +64,7 @@ cocos2d::ccColor3B GK_TOOLS::GetColorRGB(int quality) {
 
 int GK_TOOLS::GetCurrentTime() { return CUserdata::GetInst()->getServerTime(); }
 
-time_t GK_TOOLS::BeginningOfDay() { return BeginningOfDay(time(nullptr)); }
+time_t GK_TOOLS::BeginningOfDay() { return BeginningOfDay(DeviceTimeNow()); }
 
 time_t GK_TOOLS::BeginningOfDay(time_t now) { return CTimeFormatUtil::LocalBeginningOfDay(now); }
 
@@ -125,9 +119,9 @@ std::string GK_TOOLS::IntToTimeAgo(long t) {
 void GK_TOOLS::AdaptWindowForFullScreen(IBasePanel* panel, const char* bgName, const char* fgName) {
     if (!panel || !bgName || !fgName) return;
     cocos2d::CCSize window = cocos2d::CCDirector::sharedDirector()->getWinSize();
-    DataServices* services = GetDataServices();
-    services->fitFullScreenBackground(panel, bgName, window);
-    services->setPanelWidgetZOrder(panel, fgName, 1);
+    SceneChanges* scenes = GetSceneChanges();
+    scenes->fitFullScreenBackground(panel, bgName, window);
+    scenes->setPanelWidgetZOrder(panel, fgName, 1);
 }
 
 int GK_TOOLS::getNameLen(const char* text) {

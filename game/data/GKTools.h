@@ -9,22 +9,12 @@
 #include <string>
 
 #include "ccTypes.h"
+#include "data/cfg/Quality.h"
 
 namespace cs {
 class CSJsonDictionary;
 }
 class IBasePanel;
-
-// Quality codes.
-enum E_ROLE_QUALITY {
-    E_ROLE_QUALITY_ERROR = -1,
-    E_ROLE_QUALITY_GREEN = 0,
-    E_ROLE_QUALITY_BLUE = 1,
-    E_ROLE_QUALITY_PURPLE = 2,
-    E_ROLE_QUALITY_ORANGE = 3,
-    E_ROLE_QUALITY_RED = 4,
-    E_ROLE_QUALITY_COUNT = 5,
-};
 
 // Colours of the game's texts.
 static const cocos2d::ccColor3B GK_WHITE = {255, 255, 255};
@@ -36,8 +26,7 @@ static const cocos2d::ccColor3B GK_RED = {230, 45, 40};
 
 class GK_TOOLS {
 public:
-    // "red" 4, "orange" 3, "purple" 2, "blue" 1, "green" 0, anything else
-    // -1 (exact, case-sensitive).
+    // QualityOfWord (data/cfg/Quality.h).
     static int TransferQuality(const std::string& word);
     // Display text of a table text cell: the cell itself. Makes sure the
     // table registry exists; during its own loading that is the registry
@@ -50,8 +39,8 @@ public:
 
     // The server clock's whole seconds.
     static int GetCurrentTime();
-    // Local midnight (device time zone) of the device clock's current day,
-    // and of the day holding now.
+    // Local midnight (device time zone) of the device clock's current day
+    // (core/util/DeviceClock.h), and of the day holding now.
     static time_t BeginningOfDay();
     static time_t BeginningOfDay(time_t now);
 

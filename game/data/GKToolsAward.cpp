@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "CCLog.h"
+#include "core/json/CSJsonDictionary.h"
+#include "core/script/ScriptEngine.h"
 #include "data/GKTools.h"
 #include "data/GameDataMgr.h"
 #include "data/object/GKEquipObject.h"
@@ -13,7 +15,6 @@
 #include "data/object/GKSelfObject.h"
 #include "data/player/PlayerCore.h"
 #include "data/user/Userdata.h"
-#include "net/CSJsonDictionary.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ void GK_TOOLS::ParseEquipsData(cs::CSJsonDictionary* list, bool checkHero) {
     }
     owned.reset();
     objects->SortEquipObject();
-    gkscript::runChunk(checkHero ? "require ('ceremony/checkStatus') \t\t\tcheckBag() \t\t\tcheckHero()"
+    executeScriptChunk(checkHero ? "require ('ceremony/checkStatus') \t\t\tcheckBag() \t\t\tcheckHero()"
                                  : "require ('ceremony/checkStatus') \t\t\tcheckBag()");
 }
 

@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "CCFileUtils.h"
+#include "core/util/FileUtil.h"
+#include "core/util/TextLookup.h"
 #include "data/GKTools.h"
-#include "util/FileUtil.h"
 
 namespace {
 CGameDataMgr* s_gamedataMgr = nullptr;
@@ -29,8 +30,9 @@ typename Map::mapped_type findIn(const Map& map, const Key& key) {
 
 CGameDataMgr* CGameDataMgr::GetInst() {
     if (s_gamedataMgr) return s_gamedataMgr;
-    // Published before loading so the display-text hook, which calls back
-    // here while rows are read, does not start a second load.
+    // Published before loading, so that a lookup made while the rows are
+    // read answers the registry under construction instead of starting a
+    // second load.
     s_gamedataMgr = new CGameDataMgr();
     ++s_loadCount;
     s_gamedataMgr->RegistrationData();
@@ -185,6 +187,8 @@ const char* getLocalStringValue(const char* key) {
     SlocaltextData* row = findIn(CGameDataMgr::GetInst()->GetLocaltextDataContainer()->m_map, std::string(key));
     return row ? row->text.c_str() : key;
 }
+
+void InstallTextLookup() { SetTextLookup(getLocalStringValue); }
 
 const char* getResourcePath(const char* name) {
     if (!name) return "";

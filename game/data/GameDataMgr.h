@@ -19,8 +19,8 @@
 class CGameDataMgr {
 public:
     // The registry, loading every table on the first call and on the first
-    // call after a purge. A call made while loading (by the display-text
-    // hook) answers the registry under construction.
+    // call after a purge. A call made while loading answers the registry
+    // under construction.
     static CGameDataMgr* GetInst();
     // Retires the registry; see the lifetime note above.
     static void purge();
@@ -133,6 +133,10 @@ private:
 // Display text of a text key from "local/localtext.dat"; the key itself
 // (the caller's own pointer) when the key is missing, "" for null.
 const char* getLocalStringValue(const char* key);
+// Makes getLocalStringValue the text lookup of the lower rank's number and
+// time texts (core/util/TextLookup.h). The start-up calls it before any text is
+// formatted.
+void InstallTextLookup();
 // Path of a resource name from "local/resource.dat"; "" when missing.
 const char* getResourcePath(const char* name);
 // Value text of the last "global.dat" row with this name; "" when none.

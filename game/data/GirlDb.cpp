@@ -1,8 +1,8 @@
 #include "data/GirlDb.h"
 
+#include "core/util/FileUtil.h"
+#include "core/util/StringUtil.h"
 #include "data/cfg/CfgRow.h"
-#include "util/FileUtil.h"
-#include "util/StringUtil.h"
 
 namespace {
 GirlDb* s_girlDb = nullptr;
@@ -64,11 +64,6 @@ void GirlDb::loadText(const std::string& text) {
         }
         m_elements.insert(std::make_pair(e.id, e));  // the first row of an id stays
     }
-}
-
-const GirlElement* GirlDb::getElement(int id) const {
-    auto it = m_elements.find(id);
-    return it == m_elements.end() ? nullptr : &it->second;
 }
 
 bool IsAnyGirlPresent() { return GirlDb::sharedDb()->isAnyPresent(); }

@@ -54,8 +54,7 @@ public:
     // Empties the rows and reads them from a table text.
     void loadText(const std::string& text);
 
-    // The row of an id, or null. Valid until the next purge or init.
-    const GirlElement* getElement(int id) const;
+    // The rows by id. Valid until the next purge or init.
     const std::map<int, GirlElement>& elements() const { return m_elements; }
     bool isAnyPresent() const { return !m_present.empty(); }
 

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -9,14 +10,24 @@
 #include "CCDirector.h"
 #include "CCLog.h"
 #include "CCScheduler.h"
+#include "NetworkDetector.h"
+#include "core/codec/Base64.h"
+#include "core/codec/CCCrypto.h"
+#include "core/codec/FormEncode.h"
+#include "core/config/DeployConfig.h"
+#include "core/json/CSJsonDictionary.h"
+#include "core/script/ScriptCall.h"
+#include "core/script/ScriptEngine.h"
+#include "core/services/CityBadges.h"
+#include "core/services/LoadingSpinner.h"
+#include "core/services/MessageBox.h"
+#include "core/services/Toast.h"
+#include "core/util/DeviceClock.h"
 #include "data/GKTools.h"
 #include "data/GameDataMgr.h"
-#include "net/Base64.h"
-#include "net/CCCrypto.h"
-#include "net/CSJsonDictionary.h"
-#include "net/DeployConfig.h"
-#include "net/FormEncode.h"
-#include "net/RequestServices.h"
+#include "data/global/GlobalData.h"
+#include "data/player/PlayerCore.h"
+#include "data/user/Userdata.h"
 
 USING_NS_CC;
 using cocos2d::extension::CCHttpClient;
@@ -31,7 +42,24 @@ CMessageMgr* s_pSharedMgr = nullptr;
 // the HTTP client.
 const int kConnectTimeoutSeconds = 10;
 
-RequestServices* services() { return GetRequestServices(); }
+// The login values every signed request carries.
+CGlobalData* session() { return CGlobalData::GetInst(); }
+
+// The server clock takes the reply's time; a time beyond its range is
+// refused rather than cut.
+void applyServerTime(long long seconds) {
+    if (seconds > INT_MAX) {
+        CCLog("server time %lld is beyond the clock's range; ignored", seconds);
+        return;
+    }
+    CUserdata::GetInst()->setServerTime(static_cast<int>(seconds));
+}
+
+// A reply with a code other than 0: the scripts' error prompt.
+void showServerError(int code, const char* desc) {
+    requireScriptModule("ceremony/error_msg");
+    executeVoidFunc("ErrorMsgPromptAPI", "ds", code, desc);
+}
 
 cs::CSJsonDictionary* newFailureReply() {
     auto* reply = new cs::CSJsonDictionary();
@@ -88,21 +116,20 @@ CMessageMgr::CMessageMgr(bool withFeedback)
 CMessageMgr::~CMessageMgr() {
     delete[] m_pReplyBuffer;
     // Handler ids die with their owner, so the scripts' functions are freed.
-    RequestServices* svc = services();
-    svc->releaseScriptHandler(m_nScriptHandler);
-    svc->releaseScriptHandler(m_nFeedbackHandler);
+    releaseScriptHandler(m_nScriptHandler);
+    releaseScriptHandler(m_nFeedbackHandler);
     for (auto& queue : m_background)
-        for (BackgroundEntry& entry : queue.second) svc->releaseScriptHandler(entry.handler);
+        for (BackgroundEntry& entry : queue.second) releaseScriptHandler(entry.handler);
     for (DroppedRequest& dropped : m_dropped) {
         CC_SAFE_RELEASE(dropped.target);
-        svc->releaseScriptHandler(dropped.handler);
+        releaseScriptHandler(dropped.handler);
     }
 }
 
 // --- signing and the form body ----------------------------------------------
 
 std::string CMessageMgr::generateSignature(int stime) {
-    std::string text = DeployConfig::requestSecret() + "|||" + std::to_string(services()->uid()) + "---" +
+    std::string text = DeployConfig::requestSecret() + "|||" + std::to_string(session()->m_nUid) + "---" +
                        std::to_string(stime);
     unsigned char digest[CCCrypto::MD5_BUFFER_LENGTH];
     CCCrypto::MD5(&text[0], static_cast<int>(text.size()), digest);
@@ -117,14 +144,14 @@ std::string CMessageMgr::generateSignature(int stime) {
 
 std::string CMessageMgr::buildPostBody(int seq, const std::string& act, const std::string& mod,
                                        const std::string& args, int stime) {
-    RequestServices* svc = services();
+    CGlobalData* login = session();
     std::string body;
     body += "seq=" + std::to_string(seq);
-    body += "&uid=" + std::to_string(svc->uid());
-    body += "&openid=" + formEncode(svc->openId());
+    body += "&uid=" + std::to_string(login->m_nUid);
+    body += "&openid=" + formEncode(login->m_strOpenId);
     body += "&act=" + formEncode(act);
-    body += "&auth_key=" + formEncode(svc->authKey());
-    body += "&auth_time=" + std::to_string(svc->authTime());
+    body += "&auth_key=" + formEncode(login->m_strAuthKey);
+    body += "&auth_time=" + std::to_string(login->m_uAuthTime);
     body += "&mod=" + formEncode(mod);
     body += "&args=" + formEncode(args);
     body += "&sig=" + generateSignature(stime);
@@ -141,13 +168,12 @@ bool CMessageMgr::admitForeground(CCObject* target, SEL_MsgCallback callback, in
         return false;
     }
     if (m_bUserFeedback) {
-        RequestServices* svc = services();
-        if (svc->networkType() == 0) {
-            svc->showToast(getLocalStringValue("E_STR_NET_ABNORMAL"), GK_RED);
+        if (NetworkDetector::detectNetworkType() == NetworkDetector::kNone) {
+            GetToast()->show(getLocalStringValue("E_STR_NET_ABNORMAL"), GK_RED);
             dropForeground(target, callback, handler);
             return false;
         }
-        svc->startLoading();
+        GetLoadingSpinner()->start();
     }
     return true;
 }
@@ -167,11 +193,10 @@ void CMessageMgr::flushDroppedRequests(float) {
     retain();   // unscheduling below may drop the scheduler's reference
     std::vector<DroppedRequest> dropped;
     dropped.swap(m_dropped);
-    RequestServices* svc = services();
     for (DroppedRequest& request : dropped) {
         if (request.handler) {
-            svc->callScriptHandler(request.handler, failureReplyText());
-            svc->releaseScriptHandler(request.handler);
+            callScriptHandler(request.handler, failureReplyText());
+            releaseScriptHandler(request.handler);
         } else {
             cs::CSJsonDictionary* reply = newFailureReply();
             (request.target->*request.callback)(reply);
@@ -187,14 +212,14 @@ void CMessageMgr::flushDroppedRequests(float) {
 }
 
 void CMessageMgr::releaseForegroundHandler() {
-    services()->releaseScriptHandler(m_nScriptHandler);
+    releaseScriptHandler(m_nScriptHandler);
     m_nScriptHandler = 0;
 }
 
 void CMessageMgr::sendPost(const char* url, const std::string& act, const std::string& mod, const std::string& args,
                            int seq, cocos2d::extension::SEL_HttpResponse selector, const std::string& tag,
                            int entryId) {
-    int stime = static_cast<int>(services()->deviceTime());
+    int stime = static_cast<int>(DeviceTimeNow());
     std::string body = buildPostBody(seq, act, mod, args, stime);
     auto* request = new CCHttpRequest();
     request->setUrl(url);
@@ -270,16 +295,16 @@ void CMessageMgr::RequestPostBackground2(const char* url, const std::string& act
 void CMessageMgr::RequestGetFeedBackScriptHandler(const char* content, int handler) {
     // A dropped call leaves the open request's callback and handler alone.
     if (!admitForeground(nullptr, nullptr, handler)) return;
-    RequestServices* svc = services();
+    CGlobalData* login = session();
     std::string text = content ? content : "";
     std::string quoted = "\"" + base64_encode(reinterpret_cast<const unsigned char*>(text.data()),
                                               static_cast<unsigned int>(text.size())) + "\"";
-    std::string url = svc->feedbackUrl() + "?sid=" + std::to_string(svc->serverId()) +
-                      "&openid=" + formEncode(svc->openId()) + "&content=" + formEncode(quoted);
+    std::string url = login->getFeedbackUrl() + "?sid=" + std::to_string(login->m_nServerId) +
+                      "&openid=" + formEncode(login->m_strOpenId) + "&content=" + formEncode(quoted);
     sendGet(url, httpresponse_selector(CMessageMgr::OnFeedBackResponseCb));
     m_bIdle = false;
     releaseForegroundHandler();
-    svc->releaseScriptHandler(m_nFeedbackHandler);
+    releaseScriptHandler(m_nFeedbackHandler);
     m_nFeedbackHandler = handler;
     m_pTarget = nullptr;
     m_pCallback = nullptr;
@@ -320,62 +345,64 @@ bool CMessageMgr::IsNetError(cs::CSJsonDictionary* reply) {
 }
 
 void CMessageMgr::applySessionReactions(cs::CSJsonDictionary* reply) {
-    RequestServices* svc = services();
-    svc->setGiftBadge(reply->getItemIntValue("have_gift", -1) == 1);
-    svc->setHookBadge(reply->getItemIntValue("have_hung", -1) == 1);
-    svc->setSevenDaysBadge(reply->getItemIntValue("finished_seven", -1) == 1);
-    svc->setDailyTaskBadge(reply->getItemIntValue("finished_task", -1) == 1);
+    CityBadges* badges = GetCityBadges();
+    badges->setGiftBadge(reply->getItemIntValue("have_gift", -1) == 1);
+    badges->setHookBadge(reply->getItemIntValue("have_hung", -1) == 1);
+    badges->setSevenDaysBadge(reply->getItemIntValue("finished_seven", -1) == 1);
+    badges->setDailyTaskBadge(reply->getItemIntValue("finished_task", -1) == 1);
     long long serverTime = reply->getItemInt64Value("serverTime", 0);
-    if (serverTime > 0) svc->setServerTime(serverTime);
+    if (serverTime > 0) applyServerTime(serverTime);
 }
 
 // The slot is emptied before the call: a handler that sends a new request
 // from inside its call keeps the new id, and the called id is released once.
 void CMessageMgr::deliverForeground(cs::CSJsonDictionary* reply) {
-    RequestServices* svc = services();
     if (m_nScriptHandler) {
         int handler = m_nScriptHandler;
         m_nScriptHandler = 0;
-        svc->callScriptHandler(handler, reply->getDescription());
-        svc->releaseScriptHandler(handler);
+        callScriptHandler(handler, reply->getDescription());
+        releaseScriptHandler(handler);
     } else if (m_pTarget && m_pCallback) {
         (m_pTarget->*m_pCallback)(reply);
     }
 }
 
 void CMessageMgr::OnResponseCb(CCHttpClient*, CCHttpResponse* response) {
-    RequestServices* svc = services();
+    MessageBox* box = GetMessageBox();
     m_bIdle = true;
-    if (m_bUserFeedback) svc->stopLoading();
+    if (m_bUserFeedback) GetLoadingSpinner()->stop();
 
     if (!response->isSucceed()) {
-        svc->openMessageBox(0, getLocalStringValue("E_STR_NET_ABNORMAL"), nullptr, nullptr, nullptr);
+        box->open(0, getLocalStringValue("E_STR_NET_ABNORMAL"), nullptr, nullptr, nullptr);
         cs::CSJsonDictionary* failure = newFailureReply();
         deliverForeground(failure);
         delete failure;
         return;
     }
-    if (svc->hasServerLoginDay() && svc->isLoginOutOfDate()) {
-        svc->markLoginDateDigital();
-        svc->openMessageBox(0, getLocalStringValue("E_STR_LOGIN_OUT_OF_DATE"), this,
-                            (RequestServices::SEL_MessageBoxOk)(&CMessageMgr::onAccountOffLine), nullptr);
+    // The day check waits for a login day marked from a real server time
+    // (the game-login reply): the day stored at start-up comes from a clock
+    // still at 0.
+    if (PlayerCore::hasServerLoginDay() && PlayerCore::isLoginOutOfDate()) {
+        PlayerCore::markLoginDateDigital();
+        box->open(0, getLocalStringValue("E_STR_LOGIN_OUT_OF_DATE"), this,
+                  (MessageBox::SEL_MessageBoxOk)(&CMessageMgr::onAccountOffLine), nullptr);
         return;
     }
 
     cs::CSJsonDictionary* reply = decodeResponse(responseText(response));
     int code = reply->getItemIntValue("code", -1);
     if (code == 2) {
-        svc->openMessageBox(0, kServerRestartedText, nullptr, nullptr, nullptr);
+        box->open(0, kServerRestartedText, nullptr, nullptr, nullptr);
         delete reply;
         return;
     }
     if (code == 4) {
-        svc->openMessageBox(0, getLocalStringValue("E_STR_NET_RELOGIN"), this,
-                            (RequestServices::SEL_MessageBoxOk)(&CMessageMgr::onAccountOffLine), nullptr);
+        box->open(0, getLocalStringValue("E_STR_NET_RELOGIN"), this,
+                  (MessageBox::SEL_MessageBoxOk)(&CMessageMgr::onAccountOffLine), nullptr);
         delete reply;
         return;
     }
-    if (code != 0) svc->showServerError(code, reply->getItemStringValue("desc"));
+    if (code != 0) showServerError(code, reply->getItemStringValue("desc"));
     applySessionReactions(reply);
     deliverForeground(reply);
     delete reply;
@@ -400,7 +427,7 @@ void CMessageMgr::forgetBackgroundEntry(const std::string& key, int id) {
     std::deque<BackgroundEntry>& queue = found->second;
     for (auto it = queue.begin(); it != queue.end(); ++it) {
         if (it->id != id) continue;
-        services()->releaseScriptHandler(it->handler);
+        releaseScriptHandler(it->handler);
         queue.erase(it);
         break;
     }
@@ -433,10 +460,9 @@ void CMessageMgr::OnBackgroundResponseCb(CCHttpClient*, CCHttpResponse* response
     // own entry would otherwise wait forever.
     if (!taken || entry.id != id) forgetBackgroundEntry(sentKey, id);
     if (taken) {
-        RequestServices* svc = services();
         if (entry.handler) {
-            svc->callScriptHandler(entry.handler, reply->getDescription());
-            svc->releaseScriptHandler(entry.handler);
+            callScriptHandler(entry.handler, reply->getDescription());
+            releaseScriptHandler(entry.handler);
         } else if (entry.target && entry.callback) {
             (entry.target->*entry.callback)(reply);
         }
@@ -445,17 +471,16 @@ void CMessageMgr::OnBackgroundResponseCb(CCHttpClient*, CCHttpResponse* response
 }
 
 void CMessageMgr::OnFeedBackResponseCb(CCHttpClient*, CCHttpResponse* response) {
-    RequestServices* svc = services();
     m_bIdle = true;
-    if (m_bUserFeedback) svc->stopLoading();
+    if (m_bUserFeedback) GetLoadingSpinner()->stop();
     if (!response->isSucceed()) {
         CCLog("Feedback failed.");
-        svc->openMessageBox(0, getLocalStringValue("E_STR_NET_ABNORMAL"), nullptr, nullptr, nullptr);
+        GetMessageBox()->open(0, getLocalStringValue("E_STR_NET_ABNORMAL"), nullptr, nullptr, nullptr);
         if (m_nFeedbackHandler) {
             int handler = m_nFeedbackHandler;
             m_nFeedbackHandler = 0;
-            svc->callScriptHandler(handler, failureReplyText());
-            svc->releaseScriptHandler(handler);
+            callScriptHandler(handler, failureReplyText());
+            releaseScriptHandler(handler);
         }
         return;
     }
@@ -465,8 +490,8 @@ void CMessageMgr::OnFeedBackResponseCb(CCHttpClient*, CCHttpResponse* response) 
     } else if (m_nFeedbackHandler) {
         int handler = m_nFeedbackHandler;
         m_nFeedbackHandler = 0;
-        svc->callScriptHandler(handler, reply->getDescription());
-        svc->releaseScriptHandler(handler);
+        callScriptHandler(handler, reply->getDescription());
+        releaseScriptHandler(handler);
     }
     delete reply;
 }

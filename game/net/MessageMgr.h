@@ -27,6 +27,11 @@
 // callback returns: copy what you keep. Script handlers get the reply's
 // styled JSON text and are released after the call.
 //
+// The toast, the spinner with its touch lock, the message box and the city
+// badges are reached through their seams (core/services); the login values
+// come from CGlobalData, the network check from NetworkDetector, the
+// request time from the device clock.
+//
 // Main thread only. The HTTP client's worker thread never touches a
 // manager: replies come back through the client's main-thread dispatch.
 

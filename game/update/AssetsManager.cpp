@@ -14,9 +14,9 @@
 #include "CCFileUtils.h"
 #include "CCLog.h"
 #include "CCScheduler.h"
-#include "net/CCCrypto.h"
-#include "net/CSJsonDictionary.h"
-#include "net/DeployConfig.h"
+#include "core/codec/CCCrypto.h"
+#include "core/config/DeployConfig.h"
+#include "core/json/CSJsonDictionary.h"
 #include "update/UpdateFiles.h"
 
 NS_CC_EXT_BEGIN

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "CCLog.h"
-#include "battle/BattleReport.h"
-#include "battle/BattleTalkScripts.h"
-#include "net/CSJsonDictionary.h"
+#include "core/json/CSJsonDictionary.h"
+#include "data/battle/BattleReport.h"
+#include "data/battle/BattleTalkScripts.h"
 
 namespace {
 

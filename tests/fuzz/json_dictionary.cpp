@@ -8,7 +8,7 @@
 #include <string>
 
 #include "CCLog.h"
-#include "net/CSJsonDictionary.h"
+#include "core/json/CSJsonDictionary.h"
 
 using cs::CSJsonDictionary;
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "CCLog.h"
-#include "net/Base64.h"
-#include "net/CSJsonDictionary.h"
+#include "core/codec/Base64.h"
+#include "core/json/CSJsonDictionary.h"
 #include "net/MessageMgr.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "CCLog.h"
+#include "core/json/CSJsonDictionary.h"
 #include "data/GKTools.h"
 #include "data/object/GKObjectManager.h"
 #include "data/player/PlayerData.h"
 #include "data/user/ServerList.h"
 #include "data/user/Userdata.h"
-#include "net/CSJsonDictionary.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A negative currency total writes the debug log file "Log.txt" into the

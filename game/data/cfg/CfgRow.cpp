@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "data/GKTools.h"
-#include "util/StringUtil.h"
+#include "core/util/StringUtil.h"
+#include "data/cfg/Quality.h"
 
 namespace {
 const std::string kEmpty;
@@ -17,9 +17,11 @@ int CfgRow::toInt(size_t i) const { return cfgAtoi(str(i)); }
 
 float CfgRow::toFloat(size_t i) const { return cfgAtof(str(i)); }
 
-std::string CfgRow::text(size_t i) const { return GK_TOOLS::GetTextForCfg(str(i)); }
+// A display text is the cell itself. The rows do not ask GK_TOOLS for it:
+// its registry check would call back into the registry that is reading them.
+std::string CfgRow::text(size_t i) const { return str(i); }
 
-int CfgRow::quality(size_t i) const { return GK_TOOLS::TransferQuality(str(i)); }
+int CfgRow::quality(size_t i) const { return QualityOfWord(str(i)); }
 
 std::string CfgRow::endTrimmed(size_t i) const { return trimLineEnd(str(i)); }
 

@@ -26,7 +26,7 @@ public:
     const std::string& str(size_t i) const;
     int toInt(size_t i) const;
     float toFloat(size_t i) const;
-    // A text shown to the player (passes the display-text hook).
+    // A text shown to the player: the cell itself.
     std::string text(size_t i) const;
     // Quality code of a quality word (-1 for an unknown word).
     int quality(size_t i) const;

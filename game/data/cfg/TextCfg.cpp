@@ -1,7 +1,5 @@
 #include "data/cfg/TextCfg.h"
 
-#include "data/GKTools.h"
-
 void SlocaltextDataContainer::InitData(std::string text) {
     forEachCfgRow(text, 2, [this](const CfgRow& row) {
         m_store.emplace_back();
@@ -28,7 +26,7 @@ void SresourceCfgContainer::InitData(std::string text) {
         SresourceCfg& r = m_store.back();
         r.name = row.str(0);
         r.path = row.endTrimmed(1);
-        r.cell2 = GK_TOOLS::GetTextForCfg(row.cutAtCR(2));
+        r.cell2 = row.cutAtCR(2);   // a display text: the cell itself (CfgRow::text)
         m_map[r.name] = &r;
     });
 }

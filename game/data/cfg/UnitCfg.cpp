@@ -1,7 +1,7 @@
 #include "data/cfg/UnitCfg.h"
 
-#include "data/GKTools.h"
-#include "util/StringUtil.h"
+#include "core/util/StringUtil.h"
+#include "data/cfg/Quality.h"
 
 StatMap parseRoleStatCell(const std::string& cell) {
     StatMap stats;
@@ -83,7 +83,7 @@ void SmonsterCfgContainer::InitData(std::string text) {
         std::string word = row.str(21);
         size_t cr = word.find('\r');
         if (cr != std::string::npos && cr > 0) word.erase(cr);
-        r.quality = GK_TOOLS::TransferQuality(word);
+        r.quality = QualityOfWord(word);
         m_list.push_back(&r);
         m_map[r.id] = &r;
     });

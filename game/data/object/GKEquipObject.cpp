@@ -3,11 +3,12 @@
 #include <cmath>
 #include <memory>
 
+#include "core/json/CSJsonDictionary.h"
+#include "core/script/ScriptCall.h"
+#include "core/script/ScriptEngine.h"
 #include "data/GameDataMgr.h"
 #include "data/cfg/CfgRow.h"
 #include "data/object/GKScriptNotify.h"
-#include "net/CSJsonDictionary.h"
-#include "script/ScriptCall.h"
 
 namespace {
 
@@ -125,10 +126,10 @@ void CGKEquipObject::SetOwnerID(int owner) {
     const int old = m_nOwnerId;
     const std::string slot = GetEquipSlot();
     m_nOwnerId = owner;
-    gkscript::requireModule(gkscript::kBagPool);
+    requireScriptModule(gkscript::kBagPool);
     if (owner != 0) {
         gkscript::callIdOnly("deleteEquipItemAPI", m_nInstanceId);
-        gkscript::requireModule(gkscript::kRolePool);
+        requireScriptModule(gkscript::kRolePool);
         if (old > 0) gkscript::callKeyIdOnly("updateRoleItemAPI", slot.c_str(), old);
         gkscript::callKeyIdOnly("updateRoleItemAPI", slot.c_str(), owner);
     } else {
@@ -136,7 +137,7 @@ void CGKEquipObject::SetOwnerID(int owner) {
         if (old > 0) gkscript::callKeyId(gkscript::kRolePool, "updateRoleItemAPI", slot.c_str(), old);
     }
     if (owner != old) gkscript::callKeyId(gkscript::kSelectPool, "updateSelectEquipItemAPI", "wRole", m_nInstanceId);
-    gkscript::runChunk("require ('ceremony/checkStatus')\t\tcheckBag()\t\tcheckHero()");
+    executeScriptChunk("require ('ceremony/checkStatus')\t\tcheckBag()\t\tcheckHero()");
 }
 
 void CGKEquipObject::SetAttrID(int id) {

@@ -5,6 +5,8 @@
 #include <tuple>
 
 #include "CCLog.h"
+#include "core/json/CSJsonDictionary.h"
+#include "core/script/ScriptEngine.h"
 #include "data/GameDataMgr.h"
 #include "data/object/GKEquipObject.h"
 #include "data/object/GKGemObject.h"
@@ -13,7 +15,6 @@
 #include "data/object/GKRoleObject.h"
 #include "data/object/GKScriptNotify.h"
 #include "data/object/GKSelfObject.h"
-#include "net/CSJsonDictionary.h"
 
 namespace {
 
@@ -231,7 +232,7 @@ void CGKObjectManager::ChangeRoleObjectRid(int oldId, int newId) {
     }
     heroes.erase(oldId);
     heroes[newId] = hero;
-    gkscript::requireModule(gkscript::kRolePool);
+    requireScriptModule(gkscript::kRolePool);
     gkscript::callIdOnly("deleteRoleItemAPI", oldId);
     gkscript::callIdOnly("createRoleItemAPI", newId);
 }

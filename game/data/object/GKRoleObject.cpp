@@ -4,6 +4,9 @@
 #include <cmath>
 #include <memory>
 
+#include "core/json/CSJsonDictionary.h"
+#include "core/script/ScriptCall.h"
+#include "core/script/ScriptEngine.h"
 #include "data/GKTools.h"
 #include "data/GameDataMgr.h"
 #include "data/cfg/CfgRow.h"
@@ -12,8 +15,6 @@
 #include "data/object/GKScriptNotify.h"
 #include "data/player/PlayerCore.h"
 #include "data/user/Userdata.h"
-#include "net/CSJsonDictionary.h"
-#include "script/ScriptCall.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ int statOf(const StatMap& stats, const std::string& stat) {
 
 CGKRoleObject::~CGKRoleObject() {
     gkscript::callId(gkscript::kRolePool, "deleteRoleItemAPI", m_nHeroId);
-    gkscript::runChunk("require ('ceremony/checkStatus')\t\tcheckHero()");
+    executeScriptChunk("require ('ceremony/checkStatus')\t\tcheckHero()");
     delete m_pInfo;
 }
 
@@ -196,7 +197,7 @@ int CGKRoleObject::GetStrengthLv() { return m_pInfo ? m_pInfo->strong : 0; }
 void CGKRoleObject::SetStrengthLv(int level) {
     if (m_pInfo) m_pInfo->strong = level;
     // The hero list's update is reached through the bag module.
-    gkscript::requireModule(gkscript::kBagPool);
+    requireScriptModule(gkscript::kBagPool);
     gkscript::callKeyIdOnly("updateRoleItemAPI", "strength", m_nHeroId);
 }
 

@@ -3,8 +3,8 @@
 #include <climits>
 #include <string>
 
-#include "CCLuaEngine.h"
-#include "script/ScriptCall.h"
+#include "core/script/ScriptCall.h"
+#include "core/script/ScriptEngine.h"
 
 namespace gkscript {
 
@@ -12,26 +12,17 @@ const char* const kBagPool = "ceremony/panel/bag/bag_item_pool";
 const char* const kRolePool = "ceremony/panel/role/role_list_item_pool";
 const char* const kSelectPool = "ceremony/panel/role/equip/select_item_pool";
 
-void runChunk(const char* chunk) { cocos2d::CCLuaEngine::defaultEngine()->executeString(chunk); }
-
-void requireModule(const char* module) {
-    std::string chunk = "require ('";
-    chunk += module;
-    chunk += "')";
-    runChunk(chunk.c_str());
-}
-
 void callIdOnly(const char* func, int id) { executeVoidFunc(func, "d", id); }
 
 void callKeyIdOnly(const char* func, const char* key, int id) { executeVoidFunc(func, "sd", key, id); }
 
 void callId(const char* module, const char* func, int id) {
-    requireModule(module);
+    requireScriptModule(module);
     callIdOnly(func, id);
 }
 
 void callKeyId(const char* module, const char* func, const char* key, int id) {
-    requireModule(module);
+    requireScriptModule(module);
     callKeyIdOnly(func, key, id);
 }
 

@@ -10,13 +10,9 @@ extern const char* const kBagPool;     // "ceremony/panel/bag/bag_item_pool"
 extern const char* const kRolePool;    // "ceremony/panel/role/role_list_item_pool"
 extern const char* const kSelectPool;  // "ceremony/panel/role/equip/select_item_pool"
 
-// Runs "require ('<module>')".
-void requireModule(const char* module);
-// Runs a script text as it is.
-void runChunk(const char* chunk);
-// requireModule(module), then func(id).
+// requireScriptModule(module) (core/script/ScriptEngine.h), then func(id).
 void callId(const char* module, const char* func, int id);
-// requireModule(module), then func(key, id).
+// requireScriptModule(module), then func(key, id).
 void callKeyId(const char* module, const char* func, const char* key, int id);
 // func(id) / func(key, id) without requiring anything first.
 void callIdOnly(const char* func, int id);

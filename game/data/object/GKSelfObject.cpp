@@ -2,18 +2,19 @@
 
 #include <climits>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 
 #include "CCLog.h"
+#include "core/json/CSJsonDictionary.h"
+#include "core/script/ScriptCall.h"
+#include "core/script/ScriptEngine.h"
+#include "core/util/DeviceClock.h"
+#include "core/util/Log.h"
 #include "data/GameDataMgr.h"
 #include "data/cfg/CfgRow.h"
 #include "data/object/GKObjectManager.h"
 #include "data/object/GKRoleObject.h"
 #include "data/object/GKScriptNotify.h"
-#include "net/CSJsonDictionary.h"
-#include "script/ScriptCall.h"
-#include "util/Log.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ void CGKSelfObject::InitMark(cs::CSJsonDictionary* mark) {
     r->login_days = d->getItemIntValue("login_days", 0);
     r->first_login = d->getItemIntVar("first_login", 0);
     d.reset();
-    gkscript::requireModule("ceremony/data/player_guide_data");
+    requireScriptModule("ceremony/data/player_guide_data");
     executeVoidFunc("setPlayerGuideStepIDAPI", "d", r->tutorial);
 }
 
@@ -140,7 +141,7 @@ void CGKSelfObject::InitRoleTrain(cs::CSJsonDictionary* train) {
 
 void CGKSelfObject::InitTavern(cs::CSJsonDictionary* tavern) {
     Dict d(tavern);
-    srand(static_cast<unsigned int>(time(nullptr)));
+    srand(static_cast<unsigned int>(DeviceTimeNow()));
     if (!d) return;
     STavernInfo* r = ensure(m_pTavern);
     r->cash_count = d->getItemIntValue("cash_count", 0);

@@ -1,5 +1,6 @@
 #include "data/player/PlayerCore.h"
 
+#include "core/util/TimeFormatUtil.h"
 #include "data/object/GKEquipObject.h"
 #include "data/object/GKGemObject.h"
 #include "data/object/GKMaterialObject.h"
@@ -8,7 +9,6 @@
 #include "data/object/GKRoleObject.h"
 #include "data/object/GKSelfObject.h"
 #include "data/user/Userdata.h"
-#include "util/TimeFormatUtil.h"
 
 namespace PlayerCore {
 

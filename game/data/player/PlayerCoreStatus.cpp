@@ -1,5 +1,5 @@
 // PlayerCore: currencies, level, records, materials and units.
-#include "data/DataServices.h"
+#include "core/services/RoleReport.h"
 #include "data/GameDataMgr.h"
 #include "data/object/GKMaterialObject.h"
 #include "data/object/GKSelfObject.h"
@@ -76,7 +76,7 @@ void setPlayerLevel(int level) {
     if (!self) return;
     const int old = self->GetPlayerLevel();
     self->SetPlayerLevel(level);
-    if (old > 0 && old < level) GetDataServices()->sendUserDataToSdkServer("levelUp");
+    if (old > 0 && old < level) GetRoleReport()->sendUserDataToSdkServer("levelUp");
 }
 
 int getPlayerExp() {

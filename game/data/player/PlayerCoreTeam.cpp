@@ -2,15 +2,15 @@
 #include <memory>
 
 #include "CCLog.h"
-#include "CCLuaEngine.h"
+#include "core/json/CSJsonDictionary.h"
+#include "core/script/ScriptCall.h"
+#include "core/script/ScriptEngine.h"
 #include "data/GameDataMgr.h"
 #include "data/object/GKObjectManager.h"
 #include "data/object/GKRoleCardObject.h"
 #include "data/object/GKRoleObject.h"
 #include "data/player/PlayerCore.h"
 #include "data/user/Userdata.h"
-#include "net/CSJsonDictionary.h"
-#include "script/ScriptCall.h"
 
 namespace PlayerCore {
 
@@ -115,9 +115,7 @@ void setPlayerTeamByJsonStr(std::string json) {
     team.clear();
     for (const std::string& name : d->getAllMemberNames())
         team.push_back(static_cast<unsigned int>(d->getItemInt64Value(name.c_str(), 0)));
-    if (auto* engine = dynamic_cast<cocos2d::CCLuaEngine*>(
-            cocos2d::CCScriptEngineManager::sharedManager()->getScriptEngine()))
-        engine->executeString("require ('ceremony/data/player_guide_data')");
+    executeScriptChunk("require ('ceremony/data/player_guide_data')");
     executeVoidFunc("teammemberChangedAPI", "");
 }
 

@@ -9,7 +9,11 @@
 #include "CCLuaEngine.h"
 #include "CCLuaStack.h"
 #include "CCTouchDispatcher.h"
-#include "data/DataServices.h"
+#include "core/script/ScriptEngine.h"
+#include "core/services/CityBadges.h"
+#include "core/services/SceneChanges.h"
+#include "core/services/Toast.h"
+#include "core/util/WordFilter.h"
 #include "data/GKTools.h"
 #include "data/GameDataMgr.h"
 #include "data/object/GKGemObject.h"
@@ -17,7 +21,6 @@
 #include "data/object/GKObjectManager.h"
 #include "data/object/GKRoleCardObject.h"
 #include "lua.hpp"
-#include "util/WordFilter.h"
 
 USING_NS_CC;
 
@@ -162,7 +165,9 @@ bool isGreaterThanMe(const std::string& version) {
 }
 
 std::string getFilteredName(const char* text) {
-    CCLuaStack* stack = CCLuaEngine::defaultEngine()->getLuaStack();
+    CCLuaEngine* engine = LuaEngineFor("_getFilteredName");
+    if (!engine) return "invalid";
+    CCLuaStack* stack = engine->getLuaStack();
     lua_State* L = stack->getLuaState();
     const int base = lua_gettop(L);
     stack->pushGlobal("_getFilteredName");
@@ -187,28 +192,25 @@ std::string getFilteredName(const char* text) {
     return result;
 }
 
-void OpenMainCity() { GetDataServices()->loadMainScene(); }
+void OpenMainCity() { GetSceneChanges()->loadMainScene(); }
 
-void UpdateMainCity() { GetDataServices()->updateMainCityStatus(false, false, false, true); }
+void UpdateMainCity() { GetCityBadges()->updateStatus(false, false, false, true); }
 
-void UpdateMainCityPlayerInfo() { GetDataServices()->updateMainCityPlayerInfo(); }
+void UpdateMainCityPlayerInfo() { GetCityBadges()->updatePlayerInfo(); }
 
-void UpdateMainCityFunctionOpened() { GetDataServices()->updateMainCityFunctionsOpened(); }
+void UpdateMainCityFunctionOpened() { GetCityBadges()->updateFunctionsOpened(); }
 
 void OpenLogin() {
-    GetDataServices()->showLoginPanel(false);
-    GetDataServices()->showInputNamePanel();
+    GetSceneChanges()->showLoginPanel(false);
+    GetSceneChanges()->showInputNamePanel();
 }
 
 void OpenFirst() {
-    GetDataServices()->closeAllPanels();
+    GetSceneChanges()->closeAllPanels();
     OpenLogin();
     if (CCTouchDispatcher* touches = CCDirector::sharedDirector()->getTouchDispatcher()) touches->setDispatchEvents(true);
 }
 
-void popGamePrompt(const char* text) {
-    GetDataServices()->addPrompt(text ? text : "");
-    GetDataServices()->showPrompt(GK_WHITE);
-}
+void popGamePrompt(const char* text) { GetToast()->show(text ? text : "", GK_WHITE); }
 
 void showBusinessPanel() {}

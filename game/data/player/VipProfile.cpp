@@ -6,6 +6,7 @@
 #include "CCLog.h"
 #include "CCLuaEngine.h"
 #include "CCLuaStack.h"
+#include "core/script/ScriptEngine.h"
 #include "lua.hpp"
 
 USING_NS_CC;
@@ -18,7 +19,9 @@ enum class Ask { Ok, Missing, Failed };
 // On Ok, value holds the result and isNumber tells whether it was a number.
 // The stack is back at its entry height either way.
 Ask ask(int level, const char* key, double& value, bool& isNumber) {
-    CCLuaStack* stack = CCLuaEngine::defaultEngine()->getLuaStack();
+    CCLuaEngine* engine = LuaEngineFor("loadVipProfileInt");
+    if (!engine) return Ask::Missing;
+    CCLuaStack* stack = engine->getLuaStack();
     lua_State* L = stack->getLuaState();
     const int base = lua_gettop(L);
     stack->pushGlobal("loadVipProfileInt");

@@ -1,8 +1,9 @@
 #pragma once
 // The blocking HTTP GETs of the data model (server list by account name,
-// gift-code exchange): one libcurl transfer on the calling thread, limited
-// in total time, TLS peer and host verification on (CA file from
-// DeployConfig). Blocks drawing and input while it runs. Main thread only.
+// gift-code exchange): one transfer on the calling thread through the
+// engine's HTTP client (CCHttpClient::sendBlocking), limited in total time,
+// TLS peer and host verification on (CA file from DeployConfig). Blocks
+// drawing and input while it runs. Main thread only.
 #include <string>
 
 namespace BlockingGet {
@@ -15,6 +16,5 @@ bool fetch(const std::string& url, std::string& out);
 // Total time limit of one transfer in milliseconds (10000 unless changed;
 // tests shorten it). Values below 1 restore the default.
 void setTimeLimitMs(long ms);
-long timeLimitMs();
 
 }  // namespace BlockingGet

@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "CCLog.h"
-#include "data/DataServices.h"
+#include "core/codec/FormEncode.h"
+#include "core/json/CSJsonDictionary.h"
+#include "core/services/VersionReport.h"
 #include "data/global/GlobalData.h"
 #include "data/user/BlockingGet.h"
-#include "net/CSJsonDictionary.h"
-#include "net/FormEncode.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ void CServerList::parseServerListByJson(cs::CSJsonDictionary* reply) {
     global->m_nWhite = reply->getItemIntValue("white", 0);
     global->m_nRoll = reply->getItemIntValue("roll", 0);
     if (const char* feedback = reply->getItemStringValue("feedback")) global->setFeedbackUrl(feedback);
-    if (const char* version = reply->getItemStringValue("version")) GetDataServices()->setVersionData(version);
+    if (const char* version = reply->getItemStringValue("version")) GetVersionReport()->setVersionData(version);
 
     std::unique_ptr<cs::CSJsonDictionary> list(reply->getSubDictionary("server_list"));
     if (!list || !list->value().isArray()) return;

@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "CCLog.h"
-#include "CCLuaEngine.h"
 #include "CCUserDefault.h"
+#include "core/json/CSJsonDictionary.h"
+#include "core/script/ScriptCall.h"
+#include "core/script/ScriptEngine.h"
 #include "data/GameDataMgr.h"
 #include "data/object/GKEquipObject.h"
 #include "data/object/GKGemObject.h"
@@ -15,8 +17,6 @@
 #include "data/object/GKRoleObject.h"
 #include "data/object/GKSelfObject.h"
 #include "data/player/PlayerCore.h"
-#include "net/CSJsonDictionary.h"
-#include "script/ScriptCall.h"
 
 USING_NS_CC;
 
@@ -25,20 +25,6 @@ namespace {
 typedef std::unique_ptr<cs::CSJsonDictionary> Dict;
 
 const int kTypeObject = 7;
-
-CCLuaEngine* luaEngine() {
-    return dynamic_cast<CCLuaEngine*>(CCScriptEngineManager::sharedManager()->getScriptEngine());
-}
-
-void runChunk(const char* chunk) {
-    if (CCLuaEngine* engine = luaEngine()) engine->executeString(chunk);
-}
-
-void releaseHandler(int handler) {
-    if (!handler) return;
-    if (CCScriptEngineProtocol* engine = CCScriptEngineManager::sharedManager()->getScriptEngine())
-        engine->removeScriptHandler(handler);
-}
 
 // A member name read as a decimal id, at full width.
 int idOf(const std::string& name) { return std::atoi(name.c_str()); }
@@ -149,10 +135,9 @@ void CUserdata::invokeNotification(const cs::CSJsonDictionary& data) {
     processors.swap(m_vecLoginProcessors);
     for (const Processor& p : processors) {
         Dict member(data.getSubDictionary(p.name.c_str()));
-        CCLuaEngine* engine = luaEngine();
-        if (member && engine) engine->executeNetworkCallback(p.handler, member->getDescription());
+        if (member) callScriptHandler(p.handler, member->getDescription());
     }
-    for (const Processor& p : processors) releaseHandler(p.handler);
+    for (const Processor& p : processors) releaseScriptHandler(p.handler);
 }
 
 void CUserdata::parseEquips(cs::CSJsonDictionary* equips) {
@@ -203,7 +188,7 @@ void CUserdata::parseTeam(cs::CSJsonDictionary* team) {
     for (const std::string& name : owned->getAllMemberNames()) {
         m_vecTeam.push_back(static_cast<unsigned int>(owned->getItemInt64Value(name.c_str(), 0)));
     }
-    runChunk("require ('ceremony/data/player_guide_data')");
+    executeScriptChunk("require ('ceremony/data/player_guide_data')");
     executeVoidFunc("teammemberChangedAPI", "");
 }
 
@@ -255,7 +240,7 @@ void CUserdata::ParseRoleDataEx(cs::CSJsonDictionary* hero) {
     CGKObject* found = objects->GetGKObject(heroId, OBJECT_TYPE_ROLE);
     auto* role = static_cast<CGKRoleObject*>(found ? found : objects->CreateGKObject(heroId, OBJECT_TYPE_ROLE));
     if (role) role->InitialEx(new cs::CSJsonDictionary(*hero), heroId);
-    runChunk("require ('ceremony/checkStatus')\t\tcheckHero()");
+    executeScriptChunk("require ('ceremony/checkStatus')\t\tcheckHero()");
 }
 
 void CUserdata::ParseLegionData(cs::CSJsonDictionary* legion) {

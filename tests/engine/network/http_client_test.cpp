@@ -246,6 +246,71 @@ TEST_F(HttpClientTest, TimeoutSettingsApplyToLaterRequests) {
     EXPECT_EQ(client->getTimeoutForConnect(), 10);
 }
 
+// --- blocking sends ----------------------------------------------------------------
+
+TEST_F(HttpClientTest, BlockingSendAnswersOnTheCallingThreadWithTheSameResults) {
+    testsupport::LoopbackServer server;
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool released = false;
+    server.server().Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("hi", "text/plain");
+    });
+    server.server().Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(req.body, "text/plain");
+    });
+    server.server().Get("/boom", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 500;
+        res.set_content("broken", "text/plain");
+    });
+    server.server().Get("/hang", [&](const httplib::Request&, httplib::Response& res) {
+        std::unique_lock<std::mutex> lock(mutex);
+        cv.wait_for(lock, std::chrono::seconds(60), [&] { return released; });
+        res.set_content("late", "text/plain");
+    });
+    server.start();
+    const int refusedPort = testsupport::closedLoopbackPort();
+
+    struct Row {
+        const char* tag;
+        std::string url;
+        CCHttpRequest::HttpRequestType type;
+        long limitMs;
+        bool succeed;
+        int code;
+        const char* body;
+        const char* errorStart;
+    } rows[] = {
+        {"get", server.url("/hello"), CCHttpRequest::kHttpGet, 10000, true, 200, "hi", ""},
+        {"post", server.url("/echo"), CCHttpRequest::kHttpPost, 10000, true, 200, "a=1&b=2", ""},
+        {"status 500", server.url("/boom"), CCHttpRequest::kHttpGet, 10000, false, 500, "broken", "HTTP status 500"},
+        {"refused", "http://127.0.0.1:" + std::to_string(refusedPort) + "/", CCHttpRequest::kHttpGet, 10000, false,
+         0, "", "Couldn't connect"},
+        {"out of time", server.url("/hang"), CCHttpRequest::kHttpGet, 150, false, 0, "", "Timeout"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.tag);
+        CCHttpRequest* request = makeRequest(row.url, row.type, row.tag);
+        request->setRequestData("a=1&b=2", 7);
+        CCHttpResponse* response = CCHttpClient::sendBlocking(request, "", row.limitMs);
+        request->release();
+        ASSERT_NE(response, nullptr);
+        const std::vector<char>* data = response->getResponseData();
+        EXPECT_EQ(response->isSucceed(), row.succeed);
+        EXPECT_EQ(response->getResponseCode(), row.code);
+        EXPECT_EQ(std::string(data->begin(), data->end()), row.body);
+        EXPECT_EQ(std::string(response->getErrorBuffer()).rfind(row.errorStart, 0), 0u) << response->getErrorBuffer();
+        response->release();
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+    }
+    cv.notify_all();
+    EXPECT_TRUE(recorder->seen.empty());   // the target is not called back
+    EXPECT_EQ(CCHttpClient::getInstance()->dispatchResponses(), 0);   // nothing went through the queue
+}
+
 // --- TLS -----------------------------------------------------------------------
 
 TEST_F(HttpClientTest, TlsPeerIsVerifiedAgainstTheConfiguredAuthority) {
@@ -270,6 +335,15 @@ TEST_F(HttpClientTest, TlsPeerIsVerifiedAgainstTheConfiguredAuthority) {
     EXPECT_FALSE(recorder->seen[0].succeed);
     EXPECT_TRUE(recorder->seen[1].succeed);
     EXPECT_EQ(recorder->seen[1].body, "sealed");
+
+    // A blocking send verifies the same way, with the CA file it is given.
+    for (const std::string& caFile : {std::string(), cert}) {
+        CCHttpRequest* request = makeRequest(server.url("/secure"), CCHttpRequest::kHttpGet, "blocking");
+        CCHttpResponse* response = CCHttpClient::sendBlocking(request, caFile, 10000);
+        request->release();
+        EXPECT_EQ(response->isSucceed(), !caFile.empty()) << caFile;
+        response->release();
+    }
 }
 
 }  // namespace

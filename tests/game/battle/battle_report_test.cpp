@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "battle/BattleReport.h"
-#include "net/CSJsonDictionary.h"
+#include "core/json/CSJsonDictionary.h"
+#include "data/battle/BattleReport.h"
 #include "script_stubs.h"
 #include "test_support.h"
 

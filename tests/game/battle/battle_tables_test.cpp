@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "CCFileUtils.h"
-#include "battle/BattleDatabase.h"
-#include "battle/CoreBattle.h"
-#include "battle/DebuffConfig.h"
-#include "battle/EffectDatabase.h"
-#include "net/CSJsonDictionary.h"
+#include "core/json/CSJsonDictionary.h"
+#include "data/battle/BattleDatabase.h"
+#include "data/battle/CoreBattle.h"
+#include "data/battle/DebuffConfig.h"
+#include "data/battle/EffectDatabase.h"
 #include "test_support.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "CCFileUtils.h"
-#include "battle/CoreBattle.h"
 #include "data/GameDataMgr.h"
+#include "data/battle/CoreBattle.h"
 #include "test_support.h"
 
 namespace {

@@ -22,8 +22,9 @@ TEST_F(TablesTest, GirlRowFieldByField) {
     r[11] = "-2";
     r[47] = "147\r";
     write("girl.dat", {r});
-    const GirlElement* g = GirlDb::sharedDb()->getElement(5);
-    ASSERT_NE(g, nullptr);
+    const auto& rows = GirlDb::sharedDb()->elements();
+    ASSERT_EQ(rows.count(5), 1u);
+    const GirlElement* g = &rows.at(5);
     EXPECT_EQ(g->attrCount, 2);
     EXPECT_EQ(g->attrs[0], 8);
     EXPECT_EQ(g->attrs[1], 6);

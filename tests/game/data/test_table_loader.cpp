@@ -102,8 +102,8 @@ TEST(CfgRowReader, CellsPastTheEndReadEmpty) {
     EXPECT_EQ(trimLineEnd("\r\n\r"), "");
 }
 
-// Display-text cells call back into the registry while it loads; that call
-// must answer the registry being built, not start another load.
+// Display-text cells are read without calling back into the registry, and
+// GetTextForCfg answers the loaded registry: one load in all.
 TEST_F(TablesTest, DisplayTextHookDuringLoadDoesNotReload) {
     Row role = numbered(55);
     role[0] = "1";

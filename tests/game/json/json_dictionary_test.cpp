@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "net/CSJsonDictionary.h"
+#include "core/json/CSJsonDictionary.h"
 #include "test_support.h"
 
 using cs::CSJsonDictionary;

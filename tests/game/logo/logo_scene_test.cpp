@@ -7,10 +7,10 @@
 #include "CCFrameCapture.h"
 #include "CCGraphicsHooks.h"
 #include "CCImage.h"
-#include "cocos2d.h"
 #include "CCSprite.h"
 #include "CCTransition.h"
 #include "app/LogoScene.h"
+#include "cocos2d.h"
 #include "test_support.h"
 
 USING_NS_CC;

@@ -8,23 +8,34 @@
 #include <string>
 #include <vector>
 
-#include "loopback_server.h"
 #include "AppExit.h"
 #include "CCDirector.h"
+#include "CCFileUtils.h"
 #include "CCHttpClient.h"
 #include "CCScheduler.h"
-#include "FakeRequestServices.h"
-#include "net/Base64.h"
-#include "net/CSJsonDictionary.h"
+#include "CCUserDefault.h"
+#include "NetworkDetector.h"
+#include "RecordingSeams.h"
+#include "core/codec/Base64.h"
+#include "core/json/CSJsonDictionary.h"
+#include "core/util/DeviceClock.h"
+#include "data/global/GlobalData.h"
+#include "data/player/PlayerCore.h"
+#include "data/user/Userdata.h"
+#include "loopback_server.h"
 #include "net/MessageMgr.h"
+#include "script_stubs.h"
 #include "test_support.h"
 
 USING_NS_CC;
 using cocos2d::extension::CCHttpClient;
+namespace stubs = testsupport::scriptstubs;
 
 namespace {
 
 const double kBound = 20.0;   // generous: the worker is asked, never timed
+// A server time no reply carries: the clock holds it until a reply sets one.
+const int kNoServerTime = 1;
 
 // Canned replies in order; "$ACT" and "$MOD" in a reply become the request's own.
 class GameServer {
@@ -99,7 +110,19 @@ class MessageMgrTest : public ::testing::Test {
 protected:
     void SetUp() override {
         unsetenv("CLIENT_REQUEST_SECRET");
-        SetRequestServices(&fake);
+        // The session's login values and the device time every request carries.
+        CGlobalData* global = CGlobalData::GetInst();
+        global->m_nUid = 1001;
+        global->m_strOpenId = "open id+1";
+        global->m_strAuthKey = "k&y";
+        global->m_uAuthTime = 1700000000123ull;
+        global->m_nServerId = 12;
+        global->setFeedbackUrl("");
+        SetDeviceClock(&clock);
+        NetworkDetector::forceType(NetworkDetector::kWifi);
+        PlayerCore::forgetServerLoginDay();
+        clearServerTimes();
+        stubs::clear();
         mgr = CMessageMgr::GetNewInst(true);
         requester = new Requester();
         other = new Requester();
@@ -110,8 +133,10 @@ protected:
         requester->release();
         other->release();
         CCDirector::purgeSharedDirector();
-        SetRequestServices(nullptr);
         AppExit::setFinalExit(nullptr);
+        SetDeviceClock(nullptr);
+        NetworkDetector::forceType(NetworkDetector::kDetect);
+        PlayerCore::forgetServerLoginDay();
     }
 
     void post(const std::string& act = "occupy", const std::string& mod = "mine", const std::string& args = "{}",
@@ -129,8 +154,24 @@ protected:
         for (int frame = 0; frame < 2; ++frame) CCDirector::sharedDirector()->getScheduler()->update(1.f / 46);
     }
 
+    // The server time a reply applied, none while the clock still holds the mark.
+    static void clearServerTimes() { CUserdata::GetInst()->setServerTime(kNoServerTime); }
+    static std::vector<long long> serverTimes() {
+        const int now = CUserdata::GetInst()->getServerTime();
+        return now == kNoServerTime ? std::vector<long long>{} : std::vector<long long>{now};
+    }
+    // The scripts' error prompts shown, as (code, description).
+    static std::vector<std::pair<int, std::string>> serverErrors() {
+        std::vector<std::pair<int, std::string>> errors;
+        for (const testsupport::ScriptCall& call : stubs::callsTo("ErrorMsgPromptAPI"))
+            errors.push_back({std::atoi(call.args.at(0).c_str()), call.args.at(1) == "nil" ? "(null)" : call.args.at(1)});
+        return errors;
+    }
+
     testsupport::LogCapture log;
-    FakeRequestServices fake;
+    testsupport::ScriptStubScope scripts;
+    RecordingSeams fake;
+    ManualDeviceClock clock{1700000000};
     GameServer server;
     CMessageMgr* mgr = nullptr;
     Requester* requester = nullptr;
@@ -219,9 +260,9 @@ TEST_F(MessageMgrTest, BusyManagerDropsTheCallAndTellsItsRequesterNextFrame) {
 }
 
 TEST_F(MessageMgrTest, NoNetworkShowsTheToastAndDropsTheCall) {
-    fake.network = 0;
+    NetworkDetector::forceType(NetworkDetector::kNone);
     post();
-    mgr->RequestPost2(server.url().c_str(), "get", "bag", "{}", 41);
+    mgr->RequestPost2(server.url().c_str(), "get", "bag", "{}", fake.handler(41));
     ASSERT_EQ(fake.toasts.size(), 2u);
     EXPECT_EQ(fake.toasts[0], "E_STR_NET_ABNORMAL|230,45,40");
     EXPECT_EQ(fake.loadingStarts, 0);
@@ -233,14 +274,14 @@ TEST_F(MessageMgrTest, NoNetworkShowsTheToastAndDropsTheCall) {
     ASSERT_EQ(fake.scriptCalls.size(), 1u);
     EXPECT_EQ(fake.scriptCalls[0].handler, 41);
     EXPECT_NE(fake.scriptCalls[0].text.find("\"net_error\" : 1"), std::string::npos);
-    EXPECT_EQ(fake.released, std::vector<int>{41});
+    EXPECT_EQ(fake.released(), std::vector<int>{41});
     EXPECT_TRUE(fake.boxes.empty());   // the toast was the one message
     EXPECT_TRUE(server.seen().empty());
 }
 
 TEST_F(MessageMgrTest, ManagerWithoutFeedbackSkipsNetworkCheckAndSpinner) {
     CMessageMgr* quiet = CMessageMgr::GetNewInst(false);
-    fake.network = 0;
+    NetworkDetector::forceType(NetworkDetector::kNone);
     quiet->RequestPost(server.url().c_str(), "get", "replay", "{}", requester,
                        msgcallback_selector(Requester::onReply));
     pump();
@@ -332,9 +373,9 @@ TEST_F(MessageMgrTest, ReplyCodesTakeTheirPaths) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.reply);
         fake.boxes.clear();
-        fake.serverErrors.clear();
+        stubs::clear();
         fake.badges.clear();
-        fake.serverTimes.clear();
+        clearServerTimes();
         requester->got.clear();
         server.reply(row.reply);
         post();
@@ -353,13 +394,13 @@ TEST_F(MessageMgrTest, ReplyCodesTakeTheirPaths) {
             }
         }
         if (row.errorCode) {
-            ASSERT_EQ(fake.serverErrors.size(), 1u);
-            EXPECT_EQ(fake.serverErrors[0].first, row.errorCode);
-            EXPECT_EQ(fake.serverErrors[0].second, row.errorDesc);
+            ASSERT_EQ(serverErrors().size(), 1u);
+            EXPECT_EQ(serverErrors()[0].first, row.errorCode);
+            EXPECT_EQ(serverErrors()[0].second, row.errorDesc);
         } else {
-            EXPECT_TRUE(fake.serverErrors.empty());
+            EXPECT_TRUE(serverErrors().empty());
         }
-        EXPECT_TRUE(fake.serverTimes.empty());
+        EXPECT_TRUE(serverTimes().empty());
         EXPECT_TRUE(mgr->isIdle());
     }
 }
@@ -383,29 +424,40 @@ TEST_F(MessageMgrTest, BadgesAndServerTimeComeFromForegroundRepliesOnly) {
     ASSERT_EQ(fake.badges.size(), 3u);
     EXPECT_EQ(fake.badges[0], (std::array<bool, 4>{true, false, true, false}));
     EXPECT_EQ(fake.badges[1], (std::array<bool, 4>{false, false, false, false}));
-    EXPECT_EQ(fake.serverTimes, std::vector<long long>{1700000500});
+    EXPECT_EQ(serverTimes(), std::vector<long long>{1700000500});
     EXPECT_EQ(other->got.size(), 1u);
 }
 
 TEST_F(MessageMgrTest, DayCheckAppliesOnlyAfterARealLoginDay) {
     int exits = 0;
     AppExit::setFinalExit([&](int) { ++exits; });
-    fake.outOfDate = true;   // the start-up day differs from the server's
+    testsupport::TempDir settings;
+    CCFileUtils::setCachesDirectory(settings.path());   // the stored day lands in the temp folder
+    CCUserDefault::purgeSharedUserDefault();
+    CUserdata* user = CUserdata::GetInst();
+    const int day = 1700000000, nextDay = day + 86400;
+    user->setServerTime(0);
+    PlayerCore::markLoginDateDigital();   // the start-up mark, the clock still at 0
+    user->setServerTime(day);
+    ASSERT_TRUE(PlayerCore::isLoginOutOfDate());   // the start-up day differs from the server's
     post();
     pump();
     EXPECT_EQ(requester->got.size(), 1u);
     EXPECT_TRUE(fake.boxes.empty());
 
-    fake.serverLoginDay = true;   // the game-login reply marked a real day
+    PlayerCore::markLoginDateDigital();   // the game-login reply marked a real day
+    user->setServerTime(nextDay);         // and the clock ran into the next one
     post();
     pump();
     EXPECT_EQ(requester->got.size(), 1u);
-    EXPECT_EQ(fake.marks, 1);
+    EXPECT_FALSE(PlayerCore::isLoginOutOfDate());   // the new day is marked
     ASSERT_EQ(fake.boxes.size(), 1u);
     EXPECT_EQ(fake.boxes[0].text, "E_STR_LOGIN_OUT_OF_DATE");
-    EXPECT_TRUE(fake.badges.size() == 1u && fake.serverTimes.empty());
+    EXPECT_TRUE(fake.badges.size() == 1u && user->getServerTime() == nextDay);
     fake.boxes[0].ok();
     EXPECT_EQ(exits, 1);
+    CCUserDefault::purgeSharedUserDefault();
+    CCFileUtils::setCachesDirectory("");
 }
 
 // --- transfer failures ---------------------------------------------------------------
@@ -436,8 +488,8 @@ TEST_F(MessageMgrTest, TransferFailuresShowOneMessageAndFreeTheRequester) {
         EXPECT_TRUE(mgr->isIdle());
     }
     EXPECT_TRUE(fake.badges.empty());
-    EXPECT_TRUE(fake.serverTimes.empty());
-    EXPECT_TRUE(fake.serverErrors.empty());
+    EXPECT_TRUE(serverTimes().empty());
+    EXPECT_TRUE(serverErrors().empty());
     EXPECT_EQ(fake.loadingStarts, fake.loadingStops);
 }
 
@@ -450,12 +502,12 @@ TEST_F(MessageMgrTest, ReplyCutInTheMiddleEndsCleanly) {
         });
     });
     cutting.start();
-    mgr->RequestPost2(cutting.url("/game").c_str(), "get", "bag", "{}", 7);
+    mgr->RequestPost2(cutting.url("/game").c_str(), "get", "bag", "{}", fake.handler(7));
     pump();
     ASSERT_EQ(fake.boxes.size(), 1u);
     ASSERT_EQ(fake.scriptCalls.size(), 1u);
     EXPECT_NE(fake.scriptCalls[0].text.find("net_error"), std::string::npos);
-    EXPECT_EQ(fake.released, std::vector<int>{7});
+    EXPECT_EQ(fake.released(), std::vector<int>{7});
     EXPECT_TRUE(mgr->isIdle());
 }
 
@@ -463,26 +515,26 @@ TEST_F(MessageMgrTest, ReplyCutInTheMiddleEndsCleanly) {
 
 TEST_F(MessageMgrTest, ScriptHandlerGetsTheReplyTextAndIsReleasedOnce) {
     server.reply("{\"code\":0,\"n\":1}");
-    mgr->RequestPost2(server.url().c_str(), "get", "bag", "{}", 5);
+    mgr->RequestPost2(server.url().c_str(), "get", "bag", "{}", fake.handler(5));
     pump();
     ASSERT_EQ(fake.scriptCalls.size(), 1u);
     EXPECT_EQ(fake.scriptCalls[0].handler, 5);
     EXPECT_EQ(fake.scriptCalls[0].text, "{\n   \"code\" : 0,\n   \"n\" : 1\n}\n");
-    EXPECT_EQ(fake.released, std::vector<int>{5});
+    EXPECT_EQ(fake.released(), std::vector<int>{5});
 }
 
 TEST_F(MessageMgrTest, HandlerThatSendsAgainKeepsItsNewHandler) {
     fake.onScriptCall = [&](int handler) {
-        if (handler == 5) mgr->RequestPost2(server.url().c_str(), "get", "more", "{}", 6);
+        if (handler == 5) mgr->RequestPost2(server.url().c_str(), "get", "more", "{}", fake.handler(6));
     };
-    mgr->RequestPost2(server.url().c_str(), "get", "bag", "{}", 5);
+    mgr->RequestPost2(server.url().c_str(), "get", "bag", "{}", fake.handler(5));
     pump();
-    EXPECT_EQ(fake.released, std::vector<int>{5});   // the called one, once
+    EXPECT_EQ(fake.released(), std::vector<int>{5});   // the called one, once
     EXPECT_FALSE(mgr->isIdle());
     pump();
     ASSERT_EQ(fake.scriptCalls.size(), 2u);
     EXPECT_EQ(fake.scriptCalls[1].handler, 6);
-    EXPECT_EQ(fake.released, (std::vector<int>{5, 6}));
+    EXPECT_EQ(fake.released(), (std::vector<int>{5, 6}));
 }
 
 // --- background requests ----------------------------------------------------------------
@@ -492,10 +544,10 @@ TEST_F(MessageMgrTest, BackgroundRepliesReachTheirOwnCallbacks) {
     for (int i = 0; i < 4; ++i) server.reply(echo);
     mgr->RequestPostBackground(server.url().c_str(), "poll", "city", "{}", requester,
                                msgcallback_selector(Requester::onReply));
-    mgr->RequestPostBackground2(server.url().c_str(), "status", "mine", "{}", 31);
+    mgr->RequestPostBackground2(server.url().c_str(), "status", "mine", "{}", fake.handler(31));
     // Two open with the same act and mod: neither is lost.
-    mgr->RequestPostBackground2(server.url().c_str(), "news", "chat", "{}", 32);
-    mgr->RequestPostBackground2(server.url().c_str(), "news", "chat", "{}", 33);
+    mgr->RequestPostBackground2(server.url().c_str(), "news", "chat", "{}", fake.handler(32));
+    mgr->RequestPostBackground2(server.url().c_str(), "news", "chat", "{}", fake.handler(33));
     EXPECT_TRUE(mgr->isIdle());
     pump(4);
 
@@ -506,7 +558,7 @@ TEST_F(MessageMgrTest, BackgroundRepliesReachTheirOwnCallbacks) {
     EXPECT_NE(fake.scriptCalls[0].text.find("\"mod\" : \"mine\""), std::string::npos);
     EXPECT_EQ(fake.scriptCalls[1].handler, 32);
     EXPECT_EQ(fake.scriptCalls[2].handler, 33);
-    EXPECT_EQ(fake.released, (std::vector<int>{31, 32, 33}));
+    EXPECT_EQ(fake.released(), (std::vector<int>{31, 32, 33}));
     EXPECT_EQ(fake.loadingStarts, 0);
 }
 
@@ -514,32 +566,32 @@ TEST_F(MessageMgrTest, BackgroundFailuresAndStrayRepliesAreDroppedQuietly) {
     server.reply("{}", 500);
     server.reply("{\"code\":0}");   // no act, no mod
     server.reply("{\"code\":0,\"act\":\"$ACT\",\"mod\":\"$MOD\"}");
-    mgr->RequestPostBackground2(server.url().c_str(), "poll", "city", "{}", 51);
-    mgr->RequestPostBackground2(server.url().c_str(), "poll", "city", "{}", 52);
-    mgr->RequestPostBackground2(server.url().c_str(), "poll", "city", "{}", 53);
+    mgr->RequestPostBackground2(server.url().c_str(), "poll", "city", "{}", fake.handler(51));
+    mgr->RequestPostBackground2(server.url().c_str(), "poll", "city", "{}", fake.handler(52));
+    mgr->RequestPostBackground2(server.url().c_str(), "poll", "city", "{}", fake.handler(53));
     pump(3);
     EXPECT_TRUE(log.contains("BackgroundResponseCb failed."));
     // The failed and the unroutable ones are forgotten; the last reply
     // reaches its own handler, not a stale one.
     ASSERT_EQ(fake.scriptCalls.size(), 1u);
     EXPECT_EQ(fake.scriptCalls[0].handler, 53);
-    EXPECT_EQ(fake.released, (std::vector<int>{51, 52, 53}));
+    EXPECT_EQ(fake.released(), (std::vector<int>{51, 52, 53}));
     EXPECT_TRUE(fake.boxes.empty());
 
     // A reply naming another act and mod, which nobody waits for, still
     // frees the entry of the request it answers.
     server.reply("{\"code\":0,\"act\":\"other\",\"mod\":\"thing\"}");
-    mgr->RequestPostBackground2(server.url().c_str(), "poll", "city", "{}", 54);
+    mgr->RequestPostBackground2(server.url().c_str(), "poll", "city", "{}", fake.handler(54));
     pump();
     EXPECT_EQ(fake.scriptCalls.size(), 1u);
-    EXPECT_EQ(fake.released, (std::vector<int>{51, 52, 53, 54}));
+    EXPECT_EQ(fake.released(), (std::vector<int>{51, 52, 53, 54}));
 }
 
 // --- feedback --------------------------------------------------------------------------
 
 TEST_F(MessageMgrTest, FeedbackSendsTheEncodedContentAndTellsItsHandler) {
-    fake.feedbackUrlValue = server.url("/feedback");
-    mgr->RequestGetFeedBackScriptHandler("slow & laggy?", 61);
+    CGlobalData::GetInst()->setFeedbackUrl(server.url("/feedback"));
+    mgr->RequestGetFeedBackScriptHandler("slow & laggy?", fake.handler(61));
     pump();
     ASSERT_EQ(server.seen().size(), 1u);
     const GameServer::Seen seen = server.seen()[0];
@@ -549,13 +601,13 @@ TEST_F(MessageMgrTest, FeedbackSendsTheEncodedContentAndTellsItsHandler) {
     EXPECT_EQ(seen.params.find("content")->second, "\"c2xvdyAmIGxhZ2d5Pw==\"");
     ASSERT_EQ(fake.scriptCalls.size(), 1u);
     EXPECT_EQ(fake.scriptCalls[0].handler, 61);
-    EXPECT_EQ(fake.released, std::vector<int>{61});
+    EXPECT_EQ(fake.released(), std::vector<int>{61});
 }
 
 TEST_F(MessageMgrTest, FeedbackWhileARequestIsOpenLeavesThatRequestAlone) {
-    fake.feedbackUrlValue = server.url("/feedback");
+    CGlobalData::GetInst()->setFeedbackUrl(server.url("/feedback"));
     post();
-    mgr->RequestGetFeedBackScriptHandler("hello", 62);
+    mgr->RequestGetFeedBackScriptHandler("hello", fake.handler(62));
     pump();
     step();
     EXPECT_EQ(server.seen().size(), 1u);
@@ -564,18 +616,18 @@ TEST_F(MessageMgrTest, FeedbackWhileARequestIsOpenLeavesThatRequestAlone) {
     ASSERT_EQ(fake.scriptCalls.size(), 1u);   // the feedback handler hears of the drop
     EXPECT_EQ(fake.scriptCalls[0].handler, 62);
     EXPECT_NE(fake.scriptCalls[0].text.find("net_error"), std::string::npos);
-    EXPECT_EQ(fake.released, std::vector<int>{62});
+    EXPECT_EQ(fake.released(), std::vector<int>{62});
 }
 
 TEST_F(MessageMgrTest, FeedbackTransferFailureIsReportedOnce) {
-    fake.feedbackUrlValue = server.url("/feedback");
+    CGlobalData::GetInst()->setFeedbackUrl(server.url("/feedback"));
     server.reply("{}", 500);
-    mgr->RequestGetFeedBackScriptHandler("x", 63);
+    mgr->RequestGetFeedBackScriptHandler("x", fake.handler(63));
     pump();
     EXPECT_TRUE(log.contains("Feedback failed."));
     EXPECT_EQ(fake.boxes.size(), 1u);
     ASSERT_EQ(fake.scriptCalls.size(), 1u);
-    EXPECT_EQ(fake.released, std::vector<int>{63});
+    EXPECT_EQ(fake.released(), std::vector<int>{63});
     EXPECT_TRUE(mgr->isIdle());
 }
 

@@ -2,8 +2,8 @@
 // owner changes and the exact script calls of every change.
 #include <memory>
 
+#include "core/json/CSJsonDictionary.h"
 #include "data/object/GKEquipObject.h"
-#include "net/CSJsonDictionary.h"
 #include "object_fixture.h"
 
 namespace objtest {

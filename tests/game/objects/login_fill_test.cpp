@@ -2,6 +2,7 @@
 // the login walk hands its members over, with the script calls it makes.
 #include <memory>
 
+#include "core/json/CSJsonDictionary.h"
 #include "data/object/GKEquipObject.h"
 #include "data/object/GKGemObject.h"
 #include "data/object/GKMaterialObject.h"
@@ -9,7 +10,6 @@
 #include "data/object/GKRoleObject.h"
 #include "data/object/GKSelfObject.h"
 #include "data/player/PlayerCore.h"
-#include "net/CSJsonDictionary.h"
 #include "object_fixture.h"
 
 namespace objtest {

@@ -4,14 +4,15 @@
 #include <algorithm>
 #include <memory>
 
+#include "CCLuaEngine.h"
+#include "CCLuaStack.h"
+#include "core/json/CSJsonDictionary.h"
+#include "core/script/ScriptEngine.h"
 #include "data/object/GKEquipObject.h"
 #include "data/object/GKGemObject.h"
 #include "data/object/GKRoleObject.h"
 #include "data/object/GKSelfObject.h"
-#include "CCLuaEngine.h"
-#include "CCLuaStack.h"
 #include "lua.hpp"
-#include "net/CSJsonDictionary.h"
 #include "object_fixture.h"
 
 namespace objtest {
@@ -188,7 +189,7 @@ TEST_F(ManagerTest, HeroWalksSurviveAHeroDeletedByTheScripts) {
     hero(102);
     hero(103);
     CUserdata::GetInst()->GetTeamList() = {101, 102, 103};
-    lua_register(cocos2d::CCLuaEngine::defaultEngine()->getLuaStack()->getLuaState(), "deleteHeroForTest",
+    lua_register(GetLuaEngine()->getLuaStack()->getLuaState(), "deleteHeroForTest",
                  deleteHeroForTest);
     const char* deleting = "function(id) if id == 101 then deleteHeroForTest(102) end return id end";
     stubs::setReturn("getRoleFightForceById", deleting);

@@ -2,10 +2,10 @@
 // levels, fight force, images and the hero-list notifications.
 #include <memory>
 
+#include "core/json/CSJsonDictionary.h"
 #include "data/GKTools.h"
 #include "data/object/GKEquipObject.h"
 #include "data/object/GKRoleObject.h"
-#include "net/CSJsonDictionary.h"
 #include "object_fixture.h"
 
 namespace objtest {

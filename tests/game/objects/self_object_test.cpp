@@ -6,11 +6,11 @@
 #include <climits>
 #include <memory>
 
+#include "core/json/CSJsonDictionary.h"
+#include "core/util/Log.h"
 #include "data/object/GKRoleObject.h"
 #include "data/object/GKSelfObject.h"
-#include "net/CSJsonDictionary.h"
 #include "object_fixture.h"
-#include "util/Log.h"
 
 namespace objtest {
 namespace {

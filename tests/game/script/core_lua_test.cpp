@@ -3,9 +3,10 @@
 #include "CCFileUtils.h"
 #include "CCLuaEngine.h"
 #include "CCLuaStack.h"
+#include "core/script/CoreLua.h"
+#include "core/script/MsgPrinter.h"
+#include "core/script/ScriptEngine.h"
 #include "lua.hpp"
-#include "script/CoreLua.h"
-#include "script/MsgPrinter.h"
 #include "script_stubs.h"
 #include "test_support.h"
 
@@ -22,7 +23,7 @@ protected:
     }
     void TearDown() override { CCFileUtils::sharedFileUtils()->setSearchPaths(m_savedPaths); }
 
-    lua_State* state() { return CCLuaEngine::defaultEngine()->getLuaStack()->getLuaState(); }
+    lua_State* state() { return GetLuaEngine()->getLuaStack()->getLuaState(); }
     // The results of a chunk, each through tostring, joined by "|";
     // "error: <message>" when it fails.
     std::string eval(const std::string& chunk) {

@@ -5,8 +5,9 @@
 #include "CCLuaEngine.h"
 #include "CCLuaStack.h"
 #include "CCNode.h"
+#include "core/script/ScriptCall.h"
+#include "core/script/ScriptEngine.h"
 #include "lua.hpp"
-#include "script/ScriptCall.h"
 #include "script_stubs.h"
 #include "test_support.h"
 
@@ -25,8 +26,8 @@ protected:
             "function answer(v) return v end");
         stubs::clear();
     }
-    void run(const char* chunk) { CCLuaEngine::defaultEngine()->executeString(chunk); }
-    lua_State* state() { return CCLuaEngine::defaultEngine()->getLuaStack()->getLuaState(); }
+    void run(const char* chunk) { executeScriptChunk(chunk); }
+    lua_State* state() { return GetLuaEngine()->getLuaStack()->getLuaState(); }
 
     testsupport::LogCapture log;
     testsupport::ScriptStubScope scripts;
@@ -187,9 +188,36 @@ TEST_F(ScriptCallTest, AStrictGlobalTableDoesNotBreakTheLookups) {
     EXPECT_EQ(executeIntegerFunc("answer", "d", 3), 3);
     executeVoidFunc("missingUnderStrict", "");
     EXPECT_EQ(log.count("missingUnderStrict is not a function. Error."), 1u);
-    EXPECT_EQ(CCLuaEngine::defaultEngine()->executeGlobalFunction("missingToo"), 0);
-    EXPECT_EQ(CCLuaEngine::defaultEngine()->executeString("return 4"), 4);
+    EXPECT_EQ(GetLuaEngine()->executeGlobalFunction("missingToo"), 0);
+    EXPECT_EQ(executeScriptChunk("return 4"), 4);
     EXPECT_EQ(lua_gettop(state()), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The game reaches its scripts only through the engine registered with the
+// script engine manager; with none, every call logs and answers empty.
+TEST(ScriptEngineAccess, OnlyTheRegisteredEngineIsUsed) {
+    testsupport::LogCapture log;
+    CCScriptEngineManager::sharedManager()->removeScriptEngine();
+    EXPECT_EQ(GetLuaEngine(), nullptr);
+    EXPECT_EQ(GetLuaState(), nullptr);
+    EXPECT_EQ(executeScriptChunk("return 4"), 0);
+    EXPECT_EQ(callScriptHandler(7, "text"), 0);
+    releaseScriptHandler(7);
+    EXPECT_EQ(executeStringFunc("answer", "s", "x"), "");
+    EXPECT_EQ(executeIntegerFunc("answer", "d", 3), 0);
+    EXPECT_EQ(executeVoidFunc("answer", ""), 0);
+    EXPECT_EQ(log.count("no Lua engine is registered with the script engine manager"), 6u);
+
+    testsupport::ScriptStubScope scripts;   // registers the engine, as the start-up does
+    ASSERT_NE(GetLuaEngine(), nullptr);
+    EXPECT_EQ(GetLuaEngine(), CCScriptEngineManager::sharedManager()->getScriptEngine());
+    EXPECT_EQ(GetLuaState(), GetLuaEngine()->getLuaStack()->getLuaState());
+    EXPECT_EQ(executeScriptChunk("function answer(v) return v end return 4"), 4);
+    EXPECT_EQ(executeStringFunc("answer", "s", "x"), "x");
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 #include <filesystem>
 
 #include "CCLuaEngine.h"
-#include "script/ScriptCall.h"
+#include "core/script/ScriptCall.h"
+#include "core/script/ScriptEngine.h"
 #include "script_stubs.h"
 #include "test_support.h"
 
@@ -17,7 +18,7 @@ namespace {
 class StubTreeTest : public ::testing::Test {
 protected:
     void SetUp() override { stubs::clear(); }
-    CCLuaEngine* engine() { return CCLuaEngine::defaultEngine(); }
+    CCLuaEngine* engine() { return GetLuaEngine(); }
 
     testsupport::LogCapture log;
     testsupport::ScriptStubScope scripts;

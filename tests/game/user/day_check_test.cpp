@@ -1,38 +1,47 @@
 // The calendar-day check through the request layer with the real session
-// services: inactive until the game-login reply marks a server day, then a
+// data: inactive until the game-login reply marks a server day, then a
 // changed day ends the session through the one exit path.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <mutex>
 
-#include "loopback_server.h"
 #include "AppExit.h"
 #include "CCDirector.h"
 #include "CCHttpClient.h"
 #include "CCUserDefault.h"
+#include "core/services/LoadingSpinner.h"
+#include "core/services/MessageBox.h"
+#include "core/util/TimeFormatUtil.h"
 #include "data/global/GlobalData.h"
 #include "data/player/PlayerCore.h"
+#include "loopback_server.h"
 #include "net/MessageMgr.h"
-#include "net/RequestServices.h"
 #include "user_fixture.h"
-#include "util/TimeFormatUtil.h"
 
 using namespace usertest;
 using cocos2d::extension::CCHttpClient;
 
 namespace {
 
-// The real services, with the player's OK pressed at once and no spinner.
-class PressingServices : public RequestServices {
+// The message box with the player's OK pressed at once, and no spinner.
+class PressingBox : public MessageBox, public LoadingSpinner {
 public:
     std::vector<std::string> boxes;
-    void openMessageBox(int, const char* text, cocos2d::CCObject* target, SEL_MessageBoxOk onOk, void* arg) override {
+    PressingBox() {
+        SetMessageBox(this);
+        SetLoadingSpinner(this);
+    }
+    ~PressingBox() override {
+        SetMessageBox(nullptr);
+        SetLoadingSpinner(nullptr);
+    }
+    void open(int, const char* text, cocos2d::CCObject* target, SEL_MessageBoxOk onOk, void* arg) override {
         boxes.push_back(text ? text : "");
         if (target && onOk) (target->*onOk)(arg);
     }
-    void startLoading() override {}
-    void stopLoading() override {}
+    void start() override {}
+    void stop() override {}
 };
 
 class Requester : public cocos2d::CCObject {
@@ -45,13 +54,16 @@ class DayCheckTest : public UserTest {
 protected:
     void SetUp() override {
         UserTest::SetUp();
-        SetRequestServices(&services);
         AppExit::setFinalExit([this](int status) { exits.push_back(status); });
         PlayerCore::forgetServerLoginDay();
-        server.server().Post("/game", [this](const httplib::Request&, httplib::Response& res) {
+        auto answer = [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard<std::mutex> lock(m_mutex);
+            m_lastParams = req.params;
+            m_lastPath = req.path;
             res.set_content(m_reply, "application/json");
-        });
+        };
+        server.server().Post("/game", answer);
+        server.server().Get("/feedback", answer);
         server.start();
         mgr = CMessageMgr::GetNewInst(true);
     }
@@ -61,13 +73,22 @@ protected:
         requester->release();
         cocos2d::CCDirector::purgeSharedDirector();
         AppExit::setFinalExit(nullptr);
-        SetRequestServices(nullptr);
         PlayerCore::forgetServerLoginDay();
         UserTest::TearDown();
     }
     void reply(const std::string& body) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_reply = body;
+    }
+    // What the last request to the server carried.
+    std::string lastParam(const char* name) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_lastParams.find(name);
+        return it == m_lastParams.end() ? "(none)" : it->second;
+    }
+    std::string lastPath() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_lastPath;
     }
     // One foreground request, answered.
     void request() {
@@ -77,7 +98,7 @@ protected:
         CCHttpClient::getInstance()->dispatchResponses();
     }
 
-    PressingServices services;
+    PressingBox box;
     testsupport::LoopbackServer server;
     CMessageMgr* mgr = nullptr;
     Requester* requester = new Requester();
@@ -86,6 +107,8 @@ protected:
 private:
     std::mutex m_mutex;
     std::string m_reply = "{\"code\":0}";
+    httplib::Params m_lastParams;
+    std::string m_lastPath;
 };
 
 const int kDay = 1700000000;       // 2023-11-14 22:13:20 UTC
@@ -106,7 +129,7 @@ TEST_F(DayCheckTest, InactiveUntilTheLoginDayThenAChangedDayEndsTheSession) {
     EXPECT_TRUE(PlayerCore::isLoginOutOfDate());
     request();
     EXPECT_EQ(requester->replies, 2);
-    EXPECT_TRUE(services.boxes.empty());
+    EXPECT_TRUE(box.boxes.empty());
     EXPECT_EQ(user->getServerTime(), kDay);
 
     // The game-login reply marks the day from the server clock.
@@ -121,8 +144,8 @@ TEST_F(DayCheckTest, InactiveUntilTheLoginDayThenAChangedDayEndsTheSession) {
     user->setServerTime(kNextDay);
     request();
     EXPECT_EQ(requester->replies, 3);
-    ASSERT_EQ(services.boxes.size(), 1u);
-    EXPECT_EQ(services.boxes[0], "E_STR_LOGIN_OUT_OF_DATE");
+    ASSERT_EQ(box.boxes.size(), 1u);
+    EXPECT_EQ(box.boxes[0], "E_STR_LOGIN_OUT_OF_DATE");
     EXPECT_EQ(exits, std::vector<int>{AppExit::kExitStatus});
 }
 
@@ -132,15 +155,18 @@ TEST_F(DayCheckTest, RequestsCarryTheSessionValues) {
     global->m_strOpenId = "open 31";
     global->m_strAuthKey = "k&31";
     global->m_uAuthTime = 1700000000123ULL;
-    RequestServices* real = &services;
-    EXPECT_EQ(real->uid(), 31);
-    EXPECT_EQ(real->openId(), "open 31");
-    EXPECT_EQ(real->authKey(), "k&31");
-    EXPECT_EQ(real->authTime(), 1700000000123ULL);
-    global->setFeedbackUrl("http://feedback");
+    request();
+    EXPECT_EQ(lastParam("uid"), "31");
+    EXPECT_EQ(lastParam("openid"), "open 31");
+    EXPECT_EQ(lastParam("auth_key"), "k&31");
+    EXPECT_EQ(lastParam("auth_time"), "1700000000123");
+    global->setFeedbackUrl(server.url("/feedback"));
     global->m_nServerId = 4;
-    EXPECT_EQ(real->feedbackUrl(), "http://feedback");
-    EXPECT_EQ(real->serverId(), 4);
+    mgr->RequestGetFeedBackScriptHandler("hello", 0);
+    ASSERT_TRUE(CCHttpClient::getInstance()->waitForResponses(1, 20.0));
+    CCHttpClient::getInstance()->dispatchResponses();
+    EXPECT_EQ(lastPath(), "/feedback");
+    EXPECT_EQ(lastParam("sid"), "4");
 }
 
 }  // namespace

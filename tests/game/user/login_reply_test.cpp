@@ -7,6 +7,7 @@
 
 #include "CCLuaEngine.h"
 #include "CCLuaStack.h"
+#include "core/script/ScriptEngine.h"
 #include "data/GKTools.h"
 #include "data/object/GKEquipObject.h"
 #include "data/object/GKRoleObject.h"
@@ -35,7 +36,7 @@ protected:
     }
     // A script handler that records its text under name.
     int recordingHandler(const char* name) {
-        lua_State* L = cocos2d::CCLuaEngine::defaultEngine()->getLuaStack()->getLuaState();
+        lua_State* L = GetLuaEngine()->getLuaStack()->getLuaState();
         const int top = lua_gettop(L);
         std::string chunk = std::string("return function(text) require('ceremony/stubs/recorder').record('") + name +
                             "', text) end";
@@ -45,7 +46,7 @@ protected:
         return id;
     }
     static bool handlerAlive(int handler) {
-        cocos2d::CCLuaStack* stack = cocos2d::CCLuaEngine::defaultEngine()->getLuaStack();
+        cocos2d::CCLuaStack* stack = GetLuaEngine()->getLuaStack();
         const int top = lua_gettop(stack->getLuaState());
         bool alive = stack->pushFunctionByHandler(handler);
         lua_settop(stack->getLuaState(), top);

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "CCUserDefault.h"
-#include "data/player/PlayerCore.h"
 #include "data/object/GKRoleObject.h"
+#include "data/player/PlayerCore.h"
 #include "data/player/SignIn.h"
 #include "user_fixture.h"
 

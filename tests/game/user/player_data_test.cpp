@@ -4,6 +4,7 @@
 #include "CCDirector.h"
 #include "CCLuaEngine.h"
 #include "CCTouchDispatcher.h"
+#include "core/script/ScriptEngine.h"
 #include "data/GKTools.h"
 #include "data/player/PlayerData.h"
 #include "user_fixture.h"
@@ -92,7 +93,7 @@ TEST_F(PlayerDataTest, FilteredNamesFromTheScripts) {
     stubs::setReturn("_getFilteredName", "function(t) error('boom') end");
     EXPECT_EQ(getFilteredName("x"), "invalid");
     EXPECT_TRUE(log.contains("error running this"));
-    cocos2d::CCLuaEngine::defaultEngine()->executeString("_getFilteredName = nil");
+    executeScriptChunk("_getFilteredName = nil");
     EXPECT_EQ(getFilteredName("x"), "invalid");
     EXPECT_TRUE(log.contains("Invalid lua function"));
 }

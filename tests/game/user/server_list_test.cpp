@@ -7,25 +7,23 @@
 #include <memory>
 #include <mutex>
 
-#include "loopback_server.h"
-#include "data/DataServices.h"
+#include "core/json/CSJsonDictionary.h"
 #include "data/global/GlobalData.h"
 #include "data/player/PlayerCore.h"
 #include "data/user/BlockingGet.h"
 #include "data/user/ServerList.h"
-#include "net/CSJsonDictionary.h"
+#include "loopback_server.h"
 #include "test_support.h"
 #include "tls_cert.h"
 #include "user_fixture.h"
 
-using usertest::RecordingDataServices;
+using usertest::RecordingDataSeams;
 
 namespace {
 
 class ServerListTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetDataServices(&services);
         CGlobalData* global = CGlobalData::GetInst();
         global->m_strBulletin = "old bulletin";
         global->m_strOpenId = "old id";
@@ -35,7 +33,6 @@ protected:
         global->setFeedbackUrl("old feedback");
     }
     void TearDown() override {
-        SetDataServices(nullptr);
         BlockingGet::setTimeLimitMs(0);
         unsetenv("CLIENT_CA_FILE");
     }
@@ -46,7 +43,7 @@ protected:
     }
 
     testsupport::LogCapture log;
-    RecordingDataServices services;
+    RecordingDataSeams services;
     CServerList list;
 };
 
@@ -229,9 +226,6 @@ TEST_F(ServerListTest, GetsGiveUpAtTheTimeLimit) {
     EXPECT_TRUE(list.GetServerMap().empty());
     EXPECT_TRUE(log.contains("failed: Timeout"));
     EXPECT_FALSE(log.contains("secretname"));   // the query stays out of the log
-
-    BlockingGet::setTimeLimitMs(0);
-    EXPECT_EQ(BlockingGet::timeLimitMs(), 10000);
 }
 
 TEST_F(ServerListTest, NothingListeningIsAFailure) {

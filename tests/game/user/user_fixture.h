@@ -1,6 +1,6 @@
 // Shared set-up of the user-data tests: the tables of tests/fixtures/user,
 // the stub scripts, an empty object manager, a cleared user data and a
-// recording stand-in for the services of the areas above the data model.
+// recording stand-in for the seams of the areas above the data model.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,41 +10,52 @@
 
 #include "CCFileUtils.h"
 #include "CCUserDefault.h"
-#include "data/DataServices.h"
+#include "core/json/CSJsonDictionary.h"
+#include "core/services/CityBadges.h"
+#include "core/services/RoleReport.h"
+#include "core/services/SceneChanges.h"
+#include "core/services/Toast.h"
+#include "core/services/VersionReport.h"
 #include "data/GameDataMgr.h"
 #include "data/object/GKGemObject.h"
 #include "data/object/GKMaterialObject.h"
 #include "data/object/GKObjectManager.h"
 #include "data/object/GKRoleCardObject.h"
 #include "data/object/GKSelfObject.h"
-#include "net/CSJsonDictionary.h"
 #include "data/user/Userdata.h"
 #include "script_stubs.h"
 #include "test_support.h"
 
 namespace usertest {
 
-class RecordingDataServices : public DataServices {
+// Records, as one list of texts, what the data model asks of the seams of
+// the areas above it; installs itself into each while alive.
+class RecordingDataSeams : public Toast, public CityBadges, public SceneChanges, public VersionReport,
+                              public RoleReport {
 public:
     std::vector<std::string> calls;
     bool haveWidgets = true;
 
+    RecordingDataSeams() { install(this); }
+    ~RecordingDataSeams() override { install(nullptr); }
+
     void setVersionData(const std::string& json) override { calls.push_back("version " + json); }
     void sendUserDataToSdkServer(const char* event) override { calls.push_back(std::string("sdk ") + event); }
     void loadMainScene() override { calls.push_back("city"); }
-    void updateMainCityStatus(bool a, bool b, bool c, bool d) override {
+    void updateStatus(bool a, bool b, bool c, bool d) override {
         calls.push_back(std::string("city status ") + (a ? "1" : "0") + (b ? "1" : "0") + (c ? "1" : "0") +
                         (d ? "1" : "0"));
     }
-    void updateMainCityPlayerInfo() override { calls.push_back("city player info"); }
-    void updateMainCityFunctionsOpened() override { calls.push_back("city functions"); }
+    void updatePlayerInfo() override { calls.push_back("city player info"); }
+    void updateFunctionsOpened() override { calls.push_back("city functions"); }
     void showLoginPanel(bool autoConnect) override {
         calls.push_back(std::string("login panel ") + (autoConnect ? "1" : "0"));
     }
     void showInputNamePanel() override { calls.push_back("name panel"); }
     void closeAllPanels() override { calls.push_back("close all"); }
-    void addPrompt(const char* text) override { calls.push_back(std::string("prompt ") + text); }
-    void showPrompt(const cocos2d::ccColor3B& c) override {
+    // One toast: its text joins the prompts, then the prompts show in the colour.
+    void show(const char* text, const cocos2d::ccColor3B& c) override {
+        calls.push_back(std::string("prompt ") + text);
         calls.push_back("show prompts " + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b));
     }
     bool fitFullScreenBackground(IBasePanel*, const char* name, const cocos2d::CCSize& window) override {
@@ -55,6 +66,15 @@ public:
     bool setPanelWidgetZOrder(IBasePanel*, const char* name, int z) override {
         calls.push_back(std::string("z ") + name + " " + std::to_string(z));
         return haveWidgets;
+    }
+
+private:
+    static void install(RecordingDataSeams* r) {
+        SetToast(r);
+        SetCityBadges(r);
+        SetSceneChanges(r);
+        SetVersionReport(r);
+        SetRoleReport(r);
     }
 };
 
@@ -70,13 +90,11 @@ protected:
         CGameDataMgr::purge();
         CGKObjectManager::GetInst()->ClearAllObject();
         CUserdata::GetInst()->ReLoadClearData();
-        SetDataServices(&services);
         testsupport::scriptstubs::clear();
     }
     void TearDown() override {
         CGKObjectManager::GetInst()->ClearAllObject();
         CUserdata::GetInst()->ReLoadClearData();
-        SetDataServices(nullptr);
         CGameDataMgr::purge();
         cocos2d::CCUserDefault::purgeSharedUserDefault();
         cocos2d::CCFileUtils::setCachesDirectory("");
@@ -111,7 +129,7 @@ protected:
     testsupport::TempDir caches;
     testsupport::LogCapture log;
     testsupport::ScriptStubScope scripts;
-    RecordingDataServices services;
+    RecordingDataSeams services;
 };
 
 }  // namespace usertest

@@ -3,6 +3,7 @@
 
 #include "CCLuaEngine.h"
 #include "CCLuaStack.h"
+#include "core/script/ScriptEngine.h"
 #include "data/player/VipProfile.h"
 #include "lua.hpp"
 #include "user_fixture.h"
@@ -23,7 +24,7 @@ protected:
         UserTest::TearDown();
     }
     static int stackHeight() {
-        return lua_gettop(cocos2d::CCLuaEngine::defaultEngine()->getLuaStack()->getLuaState());
+        return lua_gettop(GetLuaEngine()->getLuaStack()->getLuaState());
     }
 };
 
@@ -70,7 +71,7 @@ TEST_F(VipProfileTest, MissingOrFailingProfileAnswersZero) {
     EXPECT_EQ(VipProfile::getMaxVipLevel(), 0);   // a failing call ends the count
 
     VipProfile::resetMaxVipLevel();
-    cocos2d::CCLuaEngine::defaultEngine()->executeString("loadVipProfileInt = nil");
+    executeScriptChunk("loadVipProfileInt = nil");
     const int height = stackHeight();
     EXPECT_EQ(VipProfile::getPaidMineOccupationTimes(2), 0);
     EXPECT_EQ(log.count("Error trying get OccupyMineCash from vip profile."), 1u);
@@ -79,7 +80,7 @@ TEST_F(VipProfileTest, MissingOrFailingProfileAnswersZero) {
     EXPECT_EQ(stackHeight(), height);
 
     // A missing profile is not kept: once the scripts define it, it counts.
-    cocos2d::CCLuaEngine::defaultEngine()->executeString(
+    executeScriptChunk(
         "loadVipProfileInt = function(level, key) if level <= 2 then return 1 end return 0 end");
     EXPECT_EQ(VipProfile::getMaxVipLevel(), 2);
 }

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "CCFileUtils.h"
+#include "core/util/FileUtil.h"
 #include "test_support.h"
 #include "text_table_env.h"
-#include "util/FileUtil.h"
 
 namespace {
 

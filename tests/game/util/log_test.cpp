@@ -7,16 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include "core/util/DeviceClock.h"
+#include "core/util/Log.h"
 #include "test_support.h"
-#include "util/Log.h"
 
 namespace {
 
-time_t g_now = 0;
-time_t fakeNow() { return g_now; }
-
-struct timeval g_tv {};
-void fakeTimeOfDay(struct timeval* tv) { *tv = g_tv; }
+// Entry and start times come from the device clock; the tests set it.
+ManualDeviceClock g_clock;
 
 // Runs the log with a fixed clock in UTC, inside a temporary working folder.
 class LogTest : public ::testing::Test {
@@ -31,11 +29,11 @@ protected:
         ASSERT_NE(nullptr, getcwd(cwd, sizeof cwd));
         m_cwd = cwd;
         ASSERT_EQ(0, chdir(m_dir.path().c_str()));
-        CLog::GetInstance()->SetClock(fakeNow);
+        SetDeviceClock(&g_clock);
         m_first = CLog::GetInstance()->GetEntries().size();
     }
     void TearDown() override {
-        CLog::GetInstance()->SetClock(nullptr);
+        SetDeviceClock(nullptr);
         CLog::GetInstance()->SetWriteFlag(false);
         EXPECT_EQ(0, chdir(m_cwd.c_str()));
         if (m_hadTz) setenv("TZ", m_tz.c_str(), 1);
@@ -60,9 +58,9 @@ const time_t kMorning = 1709370303;  // 2024-03-02 09:05:03 UTC
 
 TEST_F(LogTest, EntriesKeepLevelTimeAndText) {
     CLog* log = CLog::GetInstance();
-    g_now = kMorning;
+    g_clock.set(kMorning);
     log->Print(CLog::error, "a=%d", 5);
-    g_now = kMorning + 1;
+    g_clock.set(kMorning + 1);
     log->Print(CLog::info, "%s", "second");
     log->Print(CLog::waring, "third");
     EXPECT_EQ("error: [2024-03-02 09:05:03] a=5\n", line(0));
@@ -83,7 +81,7 @@ TEST_F(LogTest, LongTextsAreCut) {
 
 TEST_F(LogTest, WriteNeedsTheFlagAndRewritesEverything) {
     CLog* log = CLog::GetInstance();
-    g_now = kMorning;
+    g_clock.set(kMorning);
     log->Print(CLog::error, "first");
     log->SetWriteFlag(false);
     log->Write();
@@ -91,7 +89,7 @@ TEST_F(LogTest, WriteNeedsTheFlagAndRewritesEverything) {
 
     log->SetWriteFlag(true);
     log->Write();
-    g_now = kMorning + 1;
+    g_clock.set(kMorning + 1);
     log->Print(CLog::info, "later");
     log->Write();
     std::string written = testsupport::readFile("Log.txt");
@@ -102,23 +100,21 @@ TEST_F(LogTest, WriteNeedsTheFlagAndRewritesEverything) {
 }
 
 TEST_F(LogTest, StopWatchKeepsNameAndStartTime) {
-    StopWatch::SetClock(fakeTimeOfDay);
-    g_tv = {100, 5};
+    g_clock.set(100, 5);
     StopWatch watch("layout");
     EXPECT_EQ("layout", watch.name());
     EXPECT_EQ(100, watch.startTime().tv_sec);
-    g_tv = {101, 7};
+    g_clock.set(101, 7);
     watch.end();
     EXPECT_EQ(101, watch.startTime().tv_sec);
     EXPECT_EQ(7, watch.startTime().tv_usec);
     watch.start(nullptr);
     EXPECT_EQ("", watch.name());
-    StopWatch::SetClock(nullptr);
 }
 
 TEST_F(LogTest, EchoPrintsEachNewLine) {
     CLog* log = CLog::GetInstance();
-    g_now = kMorning;
+    g_clock.set(kMorning);
     log->SetEchoFlag(true);
     ::testing::internal::CaptureStdout();
     log->Print(CLog::waring, "echo %s", "me");

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/util/SafeFormat.h"
 #include "test_support.h"
-#include "util/SafeFormat.h"
 
 TEST(SafeFormat, FormatsWhenConversionsFitTheArguments) {
     EXPECT_EQ("7 days ago 01:02:03", SafeFormat("%d days ago %02d:%02d:%02d", 7, 1, 2, 3));

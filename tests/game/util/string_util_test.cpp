@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "util/StringUtil.h"
+#include "core/util/StringUtil.h"
 
 using Pieces = std::vector<std::string>;
 

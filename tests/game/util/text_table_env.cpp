@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "CCFileUtils.h"
+#include "data/GameDataMgr.h"
 #include "test_support.h"
 
 namespace utiltest {
@@ -23,6 +24,7 @@ public:
                      "E_STR_YESTERDAY\tyesterday \n"
                      "E_STR_DAYS_AGO\t%d days ago %02d:%02d:%02d\n");
         cocos2d::CCFileUtils::sharedFileUtils()->setDefaultResourceRootPath(m_dir->path());
+        InstallTextLookup();
     }
     void TearDown() override { m_dir.reset(); }
     std::unique_ptr<testsupport::TempDir> m_dir;

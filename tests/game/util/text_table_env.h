@@ -1,7 +1,8 @@
 #pragma once
 // The display texts these tests format, as a small "data/" text table that
-// the table registry loads on its first use. The resource root points at a
-// temporary folder for the whole test program.
+// the table registry loads on its first use, installed as the text lookup
+// as the start-up does. The resource root points at a temporary folder for
+// the whole test program.
 
 #include <string>
 

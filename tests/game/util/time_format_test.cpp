@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "util/TimeFormatUtil.h"
+#include "core/util/TimeFormatUtil.h"
 
 namespace {
 

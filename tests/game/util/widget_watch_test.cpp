@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "util/WidgetWatch.h"
+#include "core/util/WidgetWatch.h"
 
 namespace {
 

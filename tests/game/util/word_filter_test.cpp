@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "CCFileUtils.h"
+#include "core/util/WordFilter.h"
 #include "test_support.h"
 #include "text_table_env.h"
-#include "util/WordFilter.h"
 
 namespace {
 

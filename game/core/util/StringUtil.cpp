@@ -1,0 +1,91 @@
+#include "core/util/StringUtil.h"
+
+#include "core/util/SafeFormat.h"
+#include "core/util/TextLookup.h"
+
+std::vector<std::string> CStringUtil::split(const std::string& text, const std::string& separator) {
+    if (separator.empty()) {
+        return {text};
+    }
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (;;) {
+        size_t at = text.find(separator, start);
+        if (at == std::string::npos) {
+            pieces.push_back(text.substr(start));
+            return pieces;
+        }
+        pieces.push_back(text.substr(start, at - start));
+        start = at + separator.size();
+    }
+}
+
+std::string CStringUtil::trim(const std::string& text, const std::string& sub) {
+    if (sub.empty()) {
+        return text;
+    }
+    std::string out;
+    out.reserve(text.size());
+    size_t start = 0;
+    for (;;) {
+        size_t at = text.find(sub, start);
+        if (at == std::string::npos) {
+            out.append(text, start, std::string::npos);
+            return out;
+        }
+        out.append(text, start, at - start);
+        start = at + sub.size();
+    }
+}
+
+std::string CStringUtil::replace(std::string& text, const char* from, const char* to) {
+    if (from == nullptr || *from == '\0') {
+        return text;
+    }
+    const std::string needle(from);
+    const std::string with(to ? to : "");
+    size_t at = text.find(needle);
+    while (at != std::string::npos) {
+        text.replace(at, needle.size(), with);
+        at = text.find(needle, at + with.size());
+    }
+    return text;
+}
+
+namespace {
+
+// Cuts a display text to at most max bytes without splitting a UTF-8 character.
+void cutUtf8(std::string& text, size_t max) {
+    if (text.size() <= max) {
+        return;
+    }
+    size_t end = max;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    text.resize(end);
+}
+
+}  // namespace
+
+std::string CStringUtil::numToStr(int n) {
+    std::string out;
+    if (n >= 100000000) {
+        out = SafeFormat(LookupText("E_STR_ONE_HUNDRED_MILLION"), n / 100000000);
+    } else if (n >= 100000) {
+        out = SafeFormat(LookupText("E_STR_TEN_THOUSAND"), n / 10000);
+    } else {
+        out = std::to_string(n);
+    }
+    cutUtf8(out, 63);
+    return out;
+}
+
+void CStringUtil::stripSpace(std::string& text) {
+    size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return;  // empty or spaces only: left as it is
+    }
+    size_t last = text.find_last_not_of(' ');
+    text = text.substr(first, last - first + 1);
+}

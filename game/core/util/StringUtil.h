@@ -1,0 +1,35 @@
+#pragma once
+// Byte-wise text helpers shared by the table loader, panels and scripts.
+// UTF-8 content passes through untouched; every search is byte by byte.
+// Stateless; main thread only (numToStr reads display texts through
+// core/util/TextLookup.h).
+
+#include <string>
+#include <vector>
+
+class CStringUtil {
+public:
+    // The pieces of text between separators, in order. Empty pieces count:
+    // "a,,b" gives a, "", b; "a," gives a, ""; "" gives one empty piece.
+    // An empty separator gives the whole text as the only piece.
+    static std::vector<std::string> split(const std::string& text, const std::string& separator);
+
+    // The text with every occurrence of sub removed (not only at the ends).
+    // An empty sub leaves the text as it is.
+    static std::string trim(const std::string& text, const std::string& sub);
+
+    // Replaces every occurrence of from by to, in place, left to right; the
+    // inserted text is not searched again ("aaa", a -> aa gives "aaaaaa").
+    // Null or empty from changes nothing; a null to counts as "". Returns a
+    // copy of the changed text.
+    static std::string replace(std::string& text, const char* from, const char* to);
+
+    // n as display text: "%d" below 100000; from 100000 the text of
+    // "E_STR_TEN_THOUSAND" with n / 10000; from 100000000 the text of
+    // "E_STR_ONE_HUNDRED_MILLION" with n / 100000000. At most 63 bytes.
+    static std::string numToStr(int n);
+
+    // Removes the leading and trailing runs of ' ' (tabs and line ends stay).
+    // A text of spaces only is left unchanged.
+    static void stripSpace(std::string& text);
+};
