@@ -30,7 +30,8 @@ void DeviceClock::set(double monotonicSeconds, double wallSeconds) {
 }
 
 void DeviceClock::advance(double seconds) {
-    if (!g_frozen.load()) return;
+    // Time never runs backwards, so spans measured on it stay non-negative.
+    if (!g_frozen.load() || !(seconds > 0.0)) return;
     g_monotonic.store(g_monotonic.load() + seconds);
     g_wall.store(g_wall.load() + seconds);
 }

@@ -21,7 +21,7 @@ public:
     // Freezes the clock at these readings until advance() or useSystemClock().
     static void set(double monotonicSeconds, double wallSeconds = 0.0);
     // Moves a frozen clock forward (both readings); ignored while it follows
-    // the system.
+    // the system, and for a span that is not positive.
     static void advance(double seconds);
     static void useSystemClock();
     static bool isFrozen();

@@ -5,7 +5,7 @@
 #include "CCDirector.h"
 #include "core/json/CSJsonDictionary.h"
 #include "core/services/SceneChanges.h"
-#include "core/util/DeviceClock.h"
+#include "core/util/DeviceTime.h"
 #include "core/util/SafeFormat.h"
 #include "core/util/TimeFormatUtil.h"
 #include "data/GameDataMgr.h"

@@ -40,7 +40,7 @@ public:
     // The server clock's whole seconds.
     static int GetCurrentTime();
     // Local midnight (device time zone) of the device clock's current day
-    // (core/util/DeviceClock.h), and of the day holding now.
+    // (core/util/DeviceTime.h), and of the day holding now.
     static time_t BeginningOfDay();
     static time_t BeginningOfDay(time_t now);
 

@@ -22,7 +22,7 @@
 #include "core/services/LoadingSpinner.h"
 #include "core/services/MessageBox.h"
 #include "core/services/Toast.h"
-#include "core/util/DeviceClock.h"
+#include "core/util/DeviceTime.h"
 #include "data/GKTools.h"
 #include "data/GameDataMgr.h"
 #include "data/global/GlobalData.h"

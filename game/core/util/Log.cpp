@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/util/DeviceClock.h"
+#include "core/util/DeviceTime.h"
 
 namespace {
 

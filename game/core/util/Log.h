@@ -9,7 +9,7 @@
 #include <vector>
 
 // Entry times and start times come from the device clock
-// (core/util/DeviceClock.h). Entries are kept in order and never trimmed; each new entry is echoed to
+// (core/util/DeviceTime.h). Entries are kept in order and never trimmed; each new entry is echoed to
 // standard output when the echo flag is set; Write() dumps them all to
 // "Log.txt" (in the working folder) when the write flag is set. Both flags
 // start cleared.

@@ -8,7 +8,7 @@
 #include "core/json/CSJsonDictionary.h"
 #include "core/script/ScriptCall.h"
 #include "core/script/ScriptEngine.h"
-#include "core/util/DeviceClock.h"
+#include "core/util/DeviceTime.h"
 #include "core/util/Log.h"
 #include "data/GameDataMgr.h"
 #include "data/cfg/CfgRow.h"

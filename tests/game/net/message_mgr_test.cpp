@@ -18,7 +18,7 @@
 #include "RecordingSeams.h"
 #include "core/codec/Base64.h"
 #include "core/json/CSJsonDictionary.h"
-#include "core/util/DeviceClock.h"
+#include "DeviceClock.h"
 #include "data/global/GlobalData.h"
 #include "data/player/PlayerCore.h"
 #include "data/user/Userdata.h"
@@ -118,7 +118,7 @@ protected:
         global->m_uAuthTime = 1700000000123ull;
         global->m_nServerId = 12;
         global->setFeedbackUrl("");
-        SetDeviceClock(&clock);
+        cocos2d::DeviceClock::set(0.0, 1700000000.0);
         NetworkDetector::forceType(NetworkDetector::kWifi);
         PlayerCore::forgetServerLoginDay();
         clearServerTimes();
@@ -134,7 +134,7 @@ protected:
         other->release();
         CCDirector::purgeSharedDirector();
         AppExit::setFinalExit(nullptr);
-        SetDeviceClock(nullptr);
+        cocos2d::DeviceClock::useSystemClock();
         NetworkDetector::forceType(NetworkDetector::kDetect);
         PlayerCore::forgetServerLoginDay();
     }
@@ -171,7 +171,6 @@ protected:
     testsupport::LogCapture log;
     testsupport::ScriptStubScope scripts;
     RecordingSeams fake;
-    ManualDeviceClock clock{1700000000};
     GameServer server;
     CMessageMgr* mgr = nullptr;
     Requester* requester = nullptr;

@@ -11,7 +11,7 @@
 #include "CCLuaStack.h"
 #include "CCUserDefault.h"
 #include "core/script/ScriptEngine.h"
-#include "core/util/DeviceClock.h"
+#include "DeviceClock.h"
 #include "data/global/GlobalData.h"
 #include "data/player/PlayerCore.h"
 #include "data/user/Userdata.h"
@@ -140,12 +140,11 @@ TEST_F(RequestSourcesTest, ServerTimeGoesToTheUserDataClock) {
 }
 
 TEST_F(RequestSourcesTest, RequestTimeComesFromTheDeviceClock) {
-    ManualDeviceClock clock(1600000000);
-    SetDeviceClock(&clock);
+    cocos2d::DeviceClock::set(0.0, 1600000000.0);
     const std::string body = answer("{\"code\":0}");
-    clock.advance(86400);
+    cocos2d::DeviceClock::advance(86400);
     const std::string later = answer("{\"code\":0}");
-    SetDeviceClock(nullptr);
+    cocos2d::DeviceClock::useSystemClock();
     EXPECT_NE(body.find("&stime=1600000000"), std::string::npos) << body;
     EXPECT_NE(later.find("&stime=1600086400"), std::string::npos) << later;
 }

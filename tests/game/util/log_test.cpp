@@ -7,14 +7,16 @@
 
 #include <gtest/gtest.h>
 
-#include "core/util/DeviceClock.h"
+#include "DeviceClock.h"
 #include "core/util/Log.h"
 #include "test_support.h"
 
 namespace {
 
 // Entry and start times come from the device clock; the tests set it.
-ManualDeviceClock g_clock;
+void setClock(time_t seconds, long microseconds = 0) {
+    cocos2d::DeviceClock::set(0.0, static_cast<double>(seconds) + microseconds / 1e6);
+}
 
 // Runs the log with a fixed clock in UTC, inside a temporary working folder.
 class LogTest : public ::testing::Test {
@@ -29,11 +31,11 @@ protected:
         ASSERT_NE(nullptr, getcwd(cwd, sizeof cwd));
         m_cwd = cwd;
         ASSERT_EQ(0, chdir(m_dir.path().c_str()));
-        SetDeviceClock(&g_clock);
+        setClock(0);
         m_first = CLog::GetInstance()->GetEntries().size();
     }
     void TearDown() override {
-        SetDeviceClock(nullptr);
+        cocos2d::DeviceClock::useSystemClock();
         CLog::GetInstance()->SetWriteFlag(false);
         EXPECT_EQ(0, chdir(m_cwd.c_str()));
         if (m_hadTz) setenv("TZ", m_tz.c_str(), 1);
@@ -58,9 +60,9 @@ const time_t kMorning = 1709370303;  // 2024-03-02 09:05:03 UTC
 
 TEST_F(LogTest, EntriesKeepLevelTimeAndText) {
     CLog* log = CLog::GetInstance();
-    g_clock.set(kMorning);
+    setClock(kMorning);
     log->Print(CLog::error, "a=%d", 5);
-    g_clock.set(kMorning + 1);
+    setClock(kMorning + 1);
     log->Print(CLog::info, "%s", "second");
     log->Print(CLog::waring, "third");
     EXPECT_EQ("error: [2024-03-02 09:05:03] a=5\n", line(0));
@@ -81,7 +83,7 @@ TEST_F(LogTest, LongTextsAreCut) {
 
 TEST_F(LogTest, WriteNeedsTheFlagAndRewritesEverything) {
     CLog* log = CLog::GetInstance();
-    g_clock.set(kMorning);
+    setClock(kMorning);
     log->Print(CLog::error, "first");
     log->SetWriteFlag(false);
     log->Write();
@@ -89,7 +91,7 @@ TEST_F(LogTest, WriteNeedsTheFlagAndRewritesEverything) {
 
     log->SetWriteFlag(true);
     log->Write();
-    g_clock.set(kMorning + 1);
+    setClock(kMorning + 1);
     log->Print(CLog::info, "later");
     log->Write();
     std::string written = testsupport::readFile("Log.txt");
@@ -100,11 +102,11 @@ TEST_F(LogTest, WriteNeedsTheFlagAndRewritesEverything) {
 }
 
 TEST_F(LogTest, StopWatchKeepsNameAndStartTime) {
-    g_clock.set(100, 5);
+    setClock(100, 5);
     StopWatch watch("layout");
     EXPECT_EQ("layout", watch.name());
     EXPECT_EQ(100, watch.startTime().tv_sec);
-    g_clock.set(101, 7);
+    setClock(101, 7);
     watch.end();
     EXPECT_EQ(101, watch.startTime().tv_sec);
     EXPECT_EQ(7, watch.startTime().tv_usec);
@@ -114,7 +116,7 @@ TEST_F(LogTest, StopWatchKeepsNameAndStartTime) {
 
 TEST_F(LogTest, EchoPrintsEachNewLine) {
     CLog* log = CLog::GetInstance();
-    g_clock.set(kMorning);
+    setClock(kMorning);
     log->SetEchoFlag(true);
     ::testing::internal::CaptureStdout();
     log->Print(CLog::waring, "echo %s", "me");

@@ -1,21 +1,24 @@
-// The one device clock: the wall clock by default, a set clock in tests,
-// and the device-time readers that follow it.
+// The game's device-time readings follow the engine's one device clock: the
+// wall clock by default, a frozen clock in tests.
 #include <gtest/gtest.h>
 
 #include <ctime>
 
-#include "core/util/DeviceClock.h"
+#include "DeviceClock.h"
+#include "core/util/DeviceTime.h"
 #include "core/util/TimeFormatUtil.h"
 #include "data/GKTools.h"
 
+USING_NS_CC;
+
 namespace {
 
-class DeviceClockTest : public ::testing::Test {
+class DeviceTimeTest : public ::testing::Test {
 protected:
-    void TearDown() override { SetDeviceClock(nullptr); }
+    void TearDown() override { DeviceClock::useSystemClock(); }
 };
 
-TEST_F(DeviceClockTest, TheWallClockUntilAnotherIsInstalled) {
+TEST_F(DeviceTimeTest, TheWallClockUntilTheClockIsFrozen) {
     const time_t before = time(nullptr);
     const time_t now = DeviceTimeNow();
     const time_t after = time(nullptr);
@@ -24,40 +27,35 @@ TEST_F(DeviceClockTest, TheWallClockUntilAnotherIsInstalled) {
     const double first = DeviceMonotonicSeconds();
     EXPECT_LE(first, DeviceMonotonicSeconds());
 
-    ManualDeviceClock manual(1700000000, 250000);
-    SetDeviceClock(&manual);
-    EXPECT_EQ(GetDeviceClock(), &manual);
+    DeviceClock::set(0.0, 1700000000.25);
     EXPECT_EQ(DeviceTimeNow(), 1700000000);
     EXPECT_EQ(DeviceTimeOfDay().tv_usec, 250000);
 
-    SetDeviceClock(nullptr);
-    EXPECT_NE(GetDeviceClock(), &manual);
+    DeviceClock::useSystemClock();
     EXPECT_GE(DeviceTimeNow(), after);
 }
 
-TEST_F(DeviceClockTest, ASetClockMovesOnlyWhenTold) {
-    ManualDeviceClock manual(100, 999999);
-    SetDeviceClock(&manual);
-    manual.advance(0.000001);
+TEST_F(DeviceTimeTest, AFrozenClockMovesOnlyWhenTold) {
+    DeviceClock::set(0.0, 100.999999);
+    DeviceClock::advance(0.000001);
     EXPECT_EQ(DeviceTimeNow(), 101);
     EXPECT_EQ(DeviceTimeOfDay().tv_usec, 0);
-    manual.advance(2.5);
+    DeviceClock::advance(2.5);
     EXPECT_EQ(DeviceTimeNow(), 103);
     EXPECT_DOUBLE_EQ(DeviceMonotonicSeconds(), 2.500001);
-    manual.advance(-5);   // time does not run backwards
+    DeviceClock::advance(-5);   // time does not run backwards
     EXPECT_EQ(DeviceTimeNow(), 103);
-    manual.set(-1, 500000);   // before 1970: seconds floor, microseconds stay positive
+    DeviceClock::set(7.0, -0.5);   // before 1970: seconds floor, microseconds stay positive
     EXPECT_EQ(DeviceTimeOfDay().tv_sec, -1);
     EXPECT_EQ(DeviceTimeOfDay().tv_usec, 500000);
-    EXPECT_DOUBLE_EQ(DeviceMonotonicSeconds(), 2.500001);   // setting the wall clock leaves it
+    EXPECT_DOUBLE_EQ(DeviceMonotonicSeconds(), 7.0);
 }
 
-TEST_F(DeviceClockTest, TheDayBoundaryFollowsTheDeviceClock) {
+TEST_F(DeviceTimeTest, TheDayBoundaryFollowsTheDeviceClock) {
     const time_t noon = 1700000000;
-    ManualDeviceClock manual(noon);
-    SetDeviceClock(&manual);
+    DeviceClock::set(0.0, noon);
     EXPECT_EQ(GK_TOOLS::BeginningOfDay(), CTimeFormatUtil::LocalBeginningOfDay(noon));
-    manual.advance(3 * 86400);
+    DeviceClock::advance(3 * 86400);
     EXPECT_EQ(GK_TOOLS::BeginningOfDay(), CTimeFormatUtil::LocalBeginningOfDay(noon + 3 * 86400));
 }
 
