@@ -9,6 +9,7 @@
 
 #include "CCFileUtils.h"
 #include "CCLog.h"
+#include "ccUTF8.h"
 
 NS_CC_BEGIN
 
@@ -43,29 +44,6 @@ bool looksLikeFontFile(const std::string& name) {
     for (const char* ext : {".ttf", ".ttc", ".otf"})
         if (lower.size() > 4 && lower.compare(lower.size() - 4, 4, ext) == 0) return true;
     return false;
-}
-
-std::vector<unsigned> decodeUtf8(const std::string& s) {
-    std::vector<unsigned> out;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = (unsigned char)s[i];
-        unsigned cp;
-        int extra;
-        if (c < 0x80) { cp = c; extra = 0; }
-        else if ((c >> 5) == 6) { cp = c & 0x1F; extra = 1; }
-        else if ((c >> 4) == 14) { cp = c & 0x0F; extra = 2; }
-        else if ((c >> 3) == 30) { cp = c & 0x07; extra = 3; }
-        else { ++i; out.push_back(0xFFFD); continue; }
-        bool bad = false;
-        for (int k = 1; k <= extra; ++k) {
-            if (i + k >= s.size() || ((unsigned char)s[i + k] >> 6) != 2) { bad = true; break; }
-            cp = (cp << 6) | ((unsigned char)s[i + k] & 0x3F);
-        }
-        if (bad) { out.push_back(0xFFFD); ++i; continue; }
-        out.push_back(cp);
-        i += (size_t)extra + 1;
-    }
-    return out;
 }
 
 struct Line {
@@ -146,7 +124,7 @@ bool ccRenderText(const ccTextDefinition& def, ccTextBitmap* out) {
     if (FT_Set_Pixel_Sizes(face, 0, (FT_UInt)px) != 0) return false;
 
     int maxWidth = def.dimensions.width > 0 ? (int)ceilf(def.dimensions.width) : 0;
-    std::vector<Line> lines = layoutLines(face, decodeUtf8(def.text), maxWidth);
+    std::vector<Line> lines = layoutLines(face, cc_utf8_to_codepoints(def.text), maxWidth);
     int ascender = (int)(face->size->metrics.ascender >> 6);
     int lineHeight = (int)(face->size->metrics.height >> 6);
     if (lineHeight <= 0) lineHeight = px;
