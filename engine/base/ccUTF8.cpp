@@ -173,6 +173,12 @@ size_t cc_utf8_cut_chars(const char* s, size_t length, size_t maxChars) {
     return end;
 }
 
+bool cc_unicode_is_cjk(unsigned int c) {
+    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xA960 && c <= 0xA97F) ||
+           (c >= 0xAC00 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
 size_t cc_utf8_last_char_offset(const char* s, size_t length) {
     size_t last = 0;
     for (size_t i = 0; i < length;) {

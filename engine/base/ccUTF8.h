@@ -61,6 +61,11 @@ size_t cc_utf8_cut_bytes(const char* s, size_t length, size_t maxBytes);
 // has fewer).
 size_t cc_utf8_cut_chars(const char* s, size_t length, size_t maxChars);
 
+// Characters of the CJK scripts (ideographs, kana, hangul, their
+// punctuation and full-width forms), between which a line may break
+// without a blank.
+bool cc_unicode_is_cjk(unsigned int codepoint);
+
 // Where the last character of s starts (0 for an empty text).
 size_t cc_utf8_last_char_offset(const char* s, size_t length);
 

@@ -56,8 +56,6 @@ int advanceOf(FT_Face face, unsigned cp) {
     return (int)(face->glyph->advance.x >> 6);
 }
 
-bool isBreakable(unsigned cp) { return cp >= 0x2E80; }   // CJK and beyond: break anywhere
-
 std::vector<Line> layoutLines(FT_Face face, const std::vector<unsigned>& text, int maxWidth) {
     std::vector<Line> lines(1);
     int lastSpace = -1;   // index in the current line after which we may break
@@ -71,7 +69,7 @@ std::vector<Line> layoutLines(FT_Face face, const std::vector<unsigned>& text, i
         Line* line = &lines.back();
         if (maxWidth > 0 && line->width + adv > maxWidth && !line->chars.empty() && cp != ' ') {
             Line next;
-            if (lastSpace >= 0 && !isBreakable(cp)) {
+            if (lastSpace >= 0 && !cc_unicode_is_cjk(cp)) {
                 // Move the word after the last break point to the new line.
                 next.chars.assign(line->chars.begin() + lastSpace + 1, line->chars.end());
                 line->chars.resize((size_t)lastSpace + 1);
@@ -86,7 +84,7 @@ std::vector<Line> layoutLines(FT_Face face, const std::vector<unsigned>& text, i
         }
         line->chars.push_back(cp);
         line->width += adv;
-        if (cp == ' ' || isBreakable(cp)) lastSpace = (int)line->chars.size() - 1;
+        if (cp == ' ' || cc_unicode_is_cjk(cp)) lastSpace = (int)line->chars.size() - 1;
     }
     return lines;
 }
