@@ -129,7 +129,7 @@ bool readEvents(const char* p, const char* end, std::vector<Event>& events) {
         if (*p != '<') {
             const char* q = static_cast<const char*>(memchr(p, '<', (size_t)(end - p)));
             if (!q) q = end;
-            // Outside the root element there is only room for blanks.
+            // Text outside every element (tinyxml2 lets it pass) is dropped.
             if (depth > 0) events.push_back({Event::Text, decode(std::string(p, q), true), {}});
             p = q;
         } else if (startsWith(p, end, "<?")) {
@@ -139,7 +139,9 @@ bool readEvents(const char* p, const char* end, std::vector<Event>& events) {
         } else if (startsWith(p, end, "<![CDATA[")) {
             const char* body = p + 9;
             p = skipPast(body, end, "]]>");
-            if (p && p - 3 > body) events.push_back({Event::Text, decode(std::string(body, p - 3), false), {}});
+            if (p && p - 3 > body && depth > 0) {
+                events.push_back({Event::Text, decode(std::string(body, p - 3), false), {}});
+            }
         } else if (startsWith(p, end, "<!")) {
             p = skipPast(p, end, ">");
         } else if (startsWith(p, end, "</")) {
@@ -148,8 +150,11 @@ bool readEvents(const char* p, const char* end, std::vector<Event>& events) {
             if (!close) return false;
             const char* nameEnd = name;
             while (nameEnd < close && !isBlank(*nameEnd)) ++nameEnd;
-            events.push_back({Event::End, std::string(name, nameEnd), {}});
-            --depth;
+            // tinyxml2 lets a stray end tag pass outside every element.
+            if (depth > 0) {
+                events.push_back({Event::End, std::string(name, nameEnd), {}});
+                --depth;
+            }
             p = close + 1;
         } else {
             ++p;

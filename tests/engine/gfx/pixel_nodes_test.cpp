@@ -13,6 +13,8 @@
 #include "CCSprite.h"
 #include "CCSpriteBatchNode.h"
 #include "CCTexture2D.h"
+#include "CCTextureAtlas.h"
+#include "CCAtlasNode.h"
 #include "CCTextureCache.h"
 #include "gfx_support.h"
 #include "test_support.h"
@@ -248,6 +250,51 @@ TEST_F(NodePixelTest, DrawNodeAndCharacterMapLabel) {
     EXPECT_TRUE(near(readPixel(155, 155), 0, 255, 0, 255)) << str(readPixel(155, 155));   // '2'
     EXPECT_TRUE(near(readPixel(175, 155), 255, 0, 0, 255)) << str(readPixel(175, 155));   // '1'
     EXPECT_TRUE(dark(readPixel(195, 155)));   // 'x' is not in the map: nothing drawn
+}
+
+TEST_F(NodePixelTest, AtlasNodeGrowsItsAtlasAndTintsEveryQuadWithItsColour) {
+    // As a rich-text atlas uses it: no tiles, quads placed one by one.
+    CCAtlasNode* node = new CCAtlasNode();
+    ASSERT_TRUE(node->initWithTexture(whiteSprite(4, 4)->getTexture(), 0, 0, 1));
+    node->autorelease();
+    CCTextureAtlas* atlas = node->getTextureAtlas();
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(1u, atlas->getCapacity());
+    atlas->resizeCapacity(3);
+    for (unsigned int i = 0; i < 3; ++i) {
+        ccV3F_C4B_T2F_Quad q;
+        memset(&q, 0, sizeof(q));
+        const float x = 20.f * i;
+        q.bl = {vertex3(x, 0, 0), {0, 255, 0, 255}, tex2(0, 1)};
+        q.br = {vertex3(x + 10, 0, 0), {0, 255, 0, 255}, tex2(1, 1)};
+        q.tl = {vertex3(x, 10, 0), {0, 255, 0, 255}, tex2(0, 0)};
+        q.tr = {vertex3(x + 10, 10, 0), {0, 255, 0, 255}, tex2(1, 0)};
+        atlas->updateQuad(&q, i);
+    }
+    testsupport::LogCapture log;
+    ccV3F_C4B_T2F_Quad extra = atlas->getQuads()[0];
+    atlas->updateQuad(&extra, 3);
+    EXPECT_TRUE(log.contains("past the capacity"));
+    EXPECT_EQ(3u, atlas->getTotalQuads());
+    node->setQuadsToDraw(3);
+    node->setColor(ccc3(255, 0, 0));   // tints the green vertex colours away
+    node->setPosition(CCPoint(100, 100));
+    node->visit();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(near(readPixel(105 + 20 * i, 105), 255, 0, 0, 255)) << i << " " << str(readPixel(105 + 20 * i, 105));
+    }
+    EXPECT_TRUE(dark(readPixel(115, 105)));
+
+    gfxtest::beginFrame(0, 0, 0, 1);
+    node->setOpacity(128);
+    node->setQuadsToDraw(1);
+    node->visit();
+    EXPECT_TRUE(near(readPixel(105, 105), 128, 0, 0, 255, 3)) << str(readPixel(105, 105));
+    EXPECT_TRUE(dark(readPixel(125, 105)));
+    atlas->removeAllQuads();
+    gfxtest::beginFrame(0, 0, 0, 1);
+    node->visit();
+    EXPECT_TRUE(dark(readPixel(105, 105)));
 }
 
 TEST_F(NodePixelTest, ClippingNodeDrawsChildrenOnlyInsideItsStencil) {

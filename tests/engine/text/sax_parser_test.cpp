@@ -71,6 +71,11 @@ TEST(SAXParser, DeliversElementsAttributesEntitiesAndEveryBlankInOrder) {
         "</root>",
     };
     EXPECT_EQ(expected, seen);
+
+    // tinyxml2 lets text, CDATA and stray end tags pass outside every
+    // element; none of them is delivered, so the events stay balanced.
+    EXPECT_EQ((std::vector<std::string>{"<r>", "[x]", "</r>"}), parse("junk<r>x</r><![CDATA[y]]></stray>", &ok));
+    EXPECT_TRUE(ok);
 }
 
 TEST(SAXParser, ABrokenDocumentDeliversNothing) {
