@@ -150,11 +150,11 @@ bool readEvents(const char* p, const char* end, std::vector<Event>& events) {
             if (!close) return false;
             const char* nameEnd = name;
             while (nameEnd < close && !isBlank(*nameEnd)) ++nameEnd;
-            // tinyxml2 lets a stray end tag pass outside every element.
-            if (depth > 0) {
-                events.push_back({Event::End, std::string(name, nameEnd), {}});
-                --depth;
-            }
+            // An end tag outside every element ends tinyxml2's reading (it
+            // checks nothing after it), so it ends this one too.
+            if (depth == 0) return true;
+            events.push_back({Event::End, std::string(name, nameEnd), {}});
+            --depth;
             p = close + 1;
         } else {
             ++p;

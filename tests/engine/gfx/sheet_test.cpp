@@ -102,6 +102,56 @@ TEST_F(SheetTest, ReadsFrameFormatsWithRotationOffsetsAndAliases) {
     EXPECT_EQ(s->getQuad().bl.vertices.y, -1 + (10 - 8) / 2.f);
 }
 
+TEST_F(SheetTest, FramesAreRemovedByNameAndBySheetAndCanBeAddedAgain) {
+    auto frame = [](const char* name, int x) {
+        return std::string("<key>") + name + "</key><dict><key>frame</key><string>{{" + std::to_string(x) +
+               ",0},{4,4}}</string></dict>";
+    };
+    dir.write("one.plist", plist(frame("0.png", 0) + frame("1.png", 4), 2));
+    dir.write("two.plist", plist(frame("0.png", 8) + frame("1.png", 12), 2));
+    dir.write("three.plist", plist("<key>x</key><dict><key>spriteSize</key><string>{4,4}</string><key>textureRect"
+                                   "</key><string>{{16,0},{4,4}}</string><key>aliases</key><array><string>x-alias"
+                                   "</string></array></dict>",
+                                   3));
+    CCSpriteFrameCache* cache = CCSpriteFrameCache::sharedSpriteFrameCache();
+    testsupport::LogCapture log;
+
+    // By name, as an animation takes its frames: the taken frame lives on
+    // in the array, and the next sheet's frame of the same name comes in.
+    cache->addSpriteFramesWithFile("one.plist");
+    CCArray* taken = CCArray::create();
+    taken->addObject(cache->spriteFrameByName("0.png"));
+    cache->removeSpriteFrameByName("0.png");
+    EXPECT_EQ(nullptr, cache->spriteFrameByName("0.png"));
+    ASSERT_NE(nullptr, cache->spriteFrameByName("1.png"));
+    cache->addSpriteFramesWithFile("two.plist");
+    ASSERT_NE(nullptr, cache->spriteFrameByName("0.png"));
+    EXPECT_EQ(8, cache->spriteFrameByName("0.png")->getRect().origin.x);
+    EXPECT_EQ(4, cache->spriteFrameByName("1.png")->getRect().origin.x) << "a present name is not replaced";
+    EXPECT_EQ(0, static_cast<CCSpriteFrame*>(taken->objectAtIndex(0))->getRect().origin.x);
+
+    // By sheet: every name the sheet lists goes, aliases too, and the same
+    // sheet loads again afterwards.
+    cache->addSpriteFramesWithFile("three.plist");
+    cache->removeSpriteFramesFromFile("two.plist");
+    EXPECT_EQ(nullptr, cache->spriteFrameByName("0.png"));
+    EXPECT_EQ(nullptr, cache->spriteFrameByName("1.png"));
+    ASSERT_NE(nullptr, cache->spriteFrameByName("x-alias"));
+    cache->removeSpriteFramesFromFile("three.plist");
+    EXPECT_EQ(nullptr, cache->spriteFrameByName("x"));
+    EXPECT_EQ(nullptr, cache->spriteFrameByName("x-alias"));
+    EXPECT_EQ(0u, cache->frameCount());
+    cache->addSpriteFramesWithFile("two.plist");
+    ASSERT_NE(nullptr, cache->spriteFrameByName("1.png"));
+    EXPECT_EQ(12, cache->spriteFrameByName("1.png")->getRect().origin.x);
+
+    cache->removeSpriteFramesFromFile("missing.plist");
+    EXPECT_TRUE(log.contains("missing.plist"));
+    cache->removeSpriteFrameByName(nullptr);
+    cache->removeSpriteFrameByName("never there");
+    EXPECT_EQ(2u, cache->frameCount());
+}
+
 TEST_F(SheetTest, BadSheetsAreLoggedAndSkipped) {
     dir.write("notxml.plist", "this is not a plist <<<");
     dir.write("noframes.plist", "<plist><dict><key>metadata</key><dict/></dict></plist>");

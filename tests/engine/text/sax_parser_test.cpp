@@ -72,9 +72,10 @@ TEST(SAXParser, DeliversElementsAttributesEntitiesAndEveryBlankInOrder) {
     };
     EXPECT_EQ(expected, seen);
 
-    // tinyxml2 lets text, CDATA and stray end tags pass outside every
-    // element; none of them is delivered, so the events stay balanced.
-    EXPECT_EQ((std::vector<std::string>{"<r>", "[x]", "</r>"}), parse("junk<r>x</r><![CDATA[y]]></stray>", &ok));
+    // tinyxml2 lets text and CDATA pass outside every element, and stops
+    // reading (unchecked) at an end tag there; the events stay balanced.
+    EXPECT_EQ((std::vector<std::string>{"<r>", "[x]", "</r>"}),
+              parse("junk<r>x</r><![CDATA[y]]></stray><open>never checked", &ok));
     EXPECT_TRUE(ok);
 }
 
