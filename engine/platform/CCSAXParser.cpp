@@ -38,8 +38,6 @@ const char* skipPast(const char* p, const char* end, const char* terminator) {
     return nullptr;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
 // Line ends read as LF, entity and character references replaced, as
 // tinyxml2 reads text and attribute values; an unknown or malformed
 // reference stays as written.
@@ -87,37 +85,63 @@ std::string decode(const std::string& raw, bool references) {
     return out;
 }
 
-// A start tag from just after its '<'; false when it does not read.
-bool readStartTag(const char*& p, const char* end, std::vector<Event>& events) {
-    const char* name = p;
-    while (p < end && !isBlank(*p) && *p != '/' && *p != '>') ++p;
-    Event start{Event::Start, std::string(name, p), {}};
-    for (;;) {
-        while (p < end && isBlank(*p)) ++p;
-        if (p >= end) return false;
-        if (*p == '>' || startsWith(p, end, "/>")) break;
-        const char* attName = p;
-        while (p < end && !isBlank(*p) && *p != '=') ++p;
-        std::string attribute(attName, p);
-        while (p < end && isBlank(*p)) ++p;
-        if (p >= end || *p != '=') return false;
+const char* readName(const char* p, const char* end) {
+    using tinyxml2::XMLUtil;
+    if (p < end && XMLUtil::IsNameStartChar((unsigned char)*p)) {
         ++p;
-        while (p < end && isBlank(*p)) ++p;
+        while (p < end && XMLUtil::IsNameChar((unsigned char)*p)) ++p;
+    }
+    return p;
+}
+
+const char* skipBlanks(const char* p, const char* end) {
+    while (p < end && tinyxml2::XMLUtil::IsWhiteSpace(*p)) ++p;
+    return p;
+}
+
+enum TagKind { kOpenTag, kCloseTag, kEmptyTag };
+
+// A tag from just after its '<', read the way tinyxml2 reads one: blanks
+// may follow the '<'; "</name ...>" ends an element (attributes read and
+// dropped); "<name .../>" and also "</name .../>" are an empty element.
+// False when it does not read.
+bool readTag(const char*& p, const char* end, Event& tag, TagKind& kind) {
+    p = skipBlanks(p, end);
+    const bool closing = p < end && *p == '/';
+    if (closing) ++p;
+    const char* name = p;
+    p = readName(p, end);
+    if (p == name) return false;
+    tag.name.assign(name, p);
+    for (;;) {
+        p = skipBlanks(p, end);
+        if (p >= end) return false;
+        if (*p == '>') {
+            ++p;
+            kind = closing ? kCloseTag : kOpenTag;
+            return true;
+        }
+        if (startsWith(p, end, "/>")) {
+            p += 2;
+            kind = kEmptyTag;
+            return true;
+        }
+        const char* attName = p;
+        p = readName(p, end);
+        if (p == attName) return false;
+        std::string attribute(attName, p);
+        p = skipBlanks(p, end);
+        if (p >= end || *p != '=') return false;
+        p = skipBlanks(p + 1, end);
         if (p >= end || (*p != '"' && *p != '\'')) return false;
         const char quote = *p++;
         const char* value = p;
         while (p < end && *p != quote) ++p;
         if (p >= end) return false;
-        start.atts.push_back(attribute);
-        start.atts.push_back(decode(std::string(value, p), true));
+        tag.atts.push_back(attribute);
+        tag.atts.push_back(decode(std::string(value, p), true));
         ++p;
     }
-    const bool empty = *p == '/';
-    p += empty ? 2 : 1;
-    std::string elementName = start.name;
-    events.push_back(std::move(start));
-    if (empty) events.push_back({Event::End, elementName, {}});
-    return true;
 }
 
 // The events of a well-formed document; false when the source does not
@@ -144,22 +168,26 @@ bool readEvents(const char* p, const char* end, std::vector<Event>& events) {
             }
         } else if (startsWith(p, end, "<!")) {
             p = skipPast(p, end, ">");
-        } else if (startsWith(p, end, "</")) {
-            const char* name = p + 2;
-            const char* close = static_cast<const char*>(memchr(name, '>', (size_t)(end - name)));
-            if (!close) return false;
-            const char* nameEnd = name;
-            while (nameEnd < close && !isBlank(*nameEnd)) ++nameEnd;
-            // An end tag outside every element ends tinyxml2's reading (it
-            // checks nothing after it), so it ends this one too.
-            if (depth == 0) return true;
-            events.push_back({Event::End, std::string(name, nameEnd), {}});
-            --depth;
-            p = close + 1;
         } else {
             ++p;
-            if (!readStartTag(p, end, events)) return false;
-            if (events.back().kind == Event::Start) ++depth;
+            Event tag{Event::Start, std::string(), {}};
+            TagKind kind;
+            if (!readTag(p, end, tag, kind)) return false;
+            if (kind == kCloseTag) {
+                // An end tag outside every element ends tinyxml2's reading
+                // (nothing after it is checked), so it ends this one too.
+                if (depth == 0) return true;
+                events.push_back({Event::End, tag.name, {}});
+                --depth;
+            } else {
+                std::string name = tag.name;
+                events.push_back(std::move(tag));
+                if (kind == kEmptyTag) {
+                    events.push_back({Event::End, name, {}});
+                } else {
+                    ++depth;
+                }
+            }
         }
         if (!p) return false;
     }
