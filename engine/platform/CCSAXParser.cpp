@@ -207,6 +207,8 @@ bool CCSAXParser::parse(const char* xmlData, unsigned int dataLength) {
         CCLog("CCSAXParser: nothing to parse (%s)", m_bInitialised ? "no data" : "init(\"UTF-8\") first");
         return false;
     }
+    // tinyxml2 reads up to the first zero byte (XML has no room for one).
+    dataLength = (unsigned int)strnlen(xmlData, dataLength);
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     if (document.Parse(xmlData, dataLength) != tinyxml2::XML_SUCCESS) {
         CCLog("CCSAXParser: not well-formed XML (%s, line %d); nothing delivered", document.ErrorName(),

@@ -8,8 +8,9 @@
 // with entity and character references replaced. Whitespace is never
 // dropped or trimmed, also between two elements; comments, processing
 // instructions and the declaration are not delivered, nor text outside
-// every element; an end tag outside every element ends the document (as
-// tinyxml2 reads it); a CDATA section is a text of its own.
+// every element; an end tag outside every element, or a zero byte, ends
+// the document (as tinyxml2 reads it); a CDATA section is a text of its
+// own.
 //
 // Ownership: the delegator is not owned. The name, attribute and text
 // pointers handed to it live only during the call; copy what you keep.
