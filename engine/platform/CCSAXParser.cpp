@@ -157,9 +157,9 @@ bool readEvents(const char* p, const char* end, std::vector<Event>& events) {
             if (depth > 0) events.push_back({Event::Text, decode(std::string(p, q), true), {}});
             p = q;
         } else if (startsWith(p, end, "<?")) {
-            p = skipPast(p, end, "?>");
+            p = skipPast(p + 2, end, "?>");
         } else if (startsWith(p, end, "<!--")) {
-            p = skipPast(p, end, "-->");
+            p = skipPast(p + 4, end, "-->");
         } else if (startsWith(p, end, "<![CDATA[")) {
             const char* body = p + 9;
             p = skipPast(body, end, "]]>");
@@ -167,7 +167,7 @@ bool readEvents(const char* p, const char* end, std::vector<Event>& events) {
                 events.push_back({Event::Text, decode(std::string(body, p - 3), false), {}});
             }
         } else if (startsWith(p, end, "<!")) {
-            p = skipPast(p, end, ">");
+            p = skipPast(p + 2, end, ">");
         } else {
             ++p;
             Event tag{Event::Start, std::string(), {}};

@@ -77,6 +77,8 @@ TEST(SAXParser, DeliversElementsAttributesEntitiesAndEveryBlankInOrder) {
     EXPECT_EQ((std::vector<std::string>{"<r>", "[x]", "</r>"}),
               parse("junk<r>x</r><![CDATA[y]]></stray><open>never checked", &ok));
     EXPECT_TRUE(ok);
+    // A comment's end is looked for after its opening.
+    EXPECT_EQ((std::vector<std::string>{"<r>", "[y]", "</r>"}), parse("<r><!-->x-->y</r>", &ok));
 }
 
 TEST(SAXParser, ABrokenDocumentDeliversNothing) {
