@@ -69,3 +69,6 @@
 #include "CCAnimate.h"
 #include "CCTransition.h"
 #include "CCScale9Sprite.h"
+#include "CCControl.h"
+#include "CCControlButton.h"
+#include "CCEditBox.h"

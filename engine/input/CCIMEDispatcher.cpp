@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "CCDirector.h"
+#include "CCEGLViewProtocol.h"
+
 NS_CC_BEGIN
 
 CCIMEDelegate::CCIMEDelegate() { CCIMEDispatcher::sharedDispatcher()->addDelegate(this); }
@@ -16,6 +19,10 @@ bool CCIMEDelegate::detachWithIME() { return CCIMEDispatcher::sharedDispatcher()
 CCIMEDispatcher* CCIMEDispatcher::sharedDispatcher() {
     static CCIMEDispatcher* s_dispatcher = new CCIMEDispatcher();
     return s_dispatcher;
+}
+
+void CCIMEDispatcher::setKeyboardOpen(bool open) {
+    if (CCEGLViewProtocol* view = CCDirector::sharedDirector()->getOpenGLView()) view->setIMEKeyboardState(open);
 }
 
 bool CCIMEDispatcher::isKnown(CCIMEDelegate* delegate) const {

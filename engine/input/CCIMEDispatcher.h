@@ -25,6 +25,9 @@ public:
     // The attached delegate's text, or "" without one.
     const char* getContentText();
     bool hasAttachedDelegate() const { return m_pDelegateWithIme != nullptr; }
+    // Opens or closes the text input of the director's GL view (what a
+    // receiver does when it attaches or detaches); nothing without a view.
+    static void setKeyboardOpen(bool open);
     CCIMEDelegate* getAttachedDelegate() const { return m_pDelegateWithIme; }
 
     void dispatchKeyboardWillShow(CCIMEKeyboardNotificationInfo& info);

@@ -1,17 +1,9 @@
 #include "CCTextFieldTTF.h"
 
-#include "CCDirector.h"
-#include "CCEGLViewProtocol.h"
 #include "CCIMEDispatcher.h"
 #include "ccUTF8.h"
 
 NS_CC_BEGIN
-
-namespace {
-void setKeyboardOpen(bool open) {
-    if (CCEGLViewProtocol* view = CCDirector::sharedDirector()->getOpenGLView()) view->setIMEKeyboardState(open);
-}
-}  // namespace
 
 CCTextFieldTTF* CCTextFieldTTF::textFieldWithPlaceHolder(const char* placeholder, const CCSize& dimensions,
                                                          CCTextAlignment alignment, const char* fontName,
@@ -40,7 +32,7 @@ CCTextFieldTTF::CCTextFieldTTF() = default;
 
 // Destroyed while typing: the view's text input closes with it.
 CCTextFieldTTF::~CCTextFieldTTF() {
-    if (CCIMEDispatcher::sharedDispatcher()->getAttachedDelegate() == this) setKeyboardOpen(false);
+    if (CCIMEDispatcher::sharedDispatcher()->getAttachedDelegate() == this) CCIMEDispatcher::setKeyboardOpen(false);
 }
 
 bool CCTextFieldTTF::initWithPlaceHolder(const char* placeholder, const CCSize& dimensions,
@@ -56,13 +48,13 @@ bool CCTextFieldTTF::initWithPlaceHolder(const char* placeholder, const char* fo
 
 bool CCTextFieldTTF::attachWithIME() {
     if (!CCIMEDelegate::attachWithIME()) return false;
-    setKeyboardOpen(true);
+    CCIMEDispatcher::setKeyboardOpen(true);
     return true;
 }
 
 bool CCTextFieldTTF::detachWithIME() {
     if (!CCIMEDelegate::detachWithIME()) return false;
-    setKeyboardOpen(false);
+    CCIMEDispatcher::setKeyboardOpen(false);
     return true;
 }
 
