@@ -54,6 +54,16 @@ protected:
         CCDirector::sharedDirector()->setOpenGLView(nullptr);
         EngineTest::TearDown();
     }
+    // A running one-by-one touch layer on a 100x100 view, logging to log.
+    TouchLayer* enteredLayer() {
+        view.setFrameSize(100, 100);
+        CCDirector::sharedDirector()->setOpenGLView(&view);
+        TouchLayer* layer = TouchLayer::create(&log);
+        layer->setTouchMode(kCCTouchesOneByOne);
+        layer->setTouchEnabled(true);
+        layer->onEnter();
+        return layer;
+    }
     FakeView view;
 };
 
@@ -230,12 +240,7 @@ TEST_F(ViewAndLayer, KeyDelegatesChangedDuringAKeyTakeEffectAfterIt) {
 }
 
 TEST_F(ViewAndLayer, TouchIdsAreHandedOutLowestFreeFirst) {
-    view.setFrameSize(100, 100);
-    CCDirector::sharedDirector()->setOpenGLView(&view);
-    TouchLayer* layer = TouchLayer::create(&log);
-    layer->setTouchMode(kCCTouchesOneByOne);
-    layer->setTouchEnabled(true);
-    layer->onEnter();
+    TouchLayer* layer = enteredLayer();
     float xs[] = {10.f, 20.f, 30.f, 40.f};
     float ys[] = {90.f, 90.f, 90.f, 90.f};
     int three[] = {71, 72, 73};
@@ -253,12 +258,7 @@ TEST_F(ViewAndLayer, TouchIdsAreHandedOutLowestFreeFirst) {
 }
 
 TEST_F(ViewAndLayer, WithMultipleTouchOffOnlyTheFirstFingerIsATouch) {
-    view.setFrameSize(100, 100);
-    CCDirector::sharedDirector()->setOpenGLView(&view);
-    TouchLayer* layer = TouchLayer::create(&log);
-    layer->setTouchMode(kCCTouchesOneByOne);
-    layer->setTouchEnabled(true);
-    layer->onEnter();
+    TouchLayer* layer = enteredLayer();
     EXPECT_TRUE(view.isMultipleTouchEnabled());
     view.setMultipleTouchEnabled(false);
     float xs[] = {10.f, 50.f};
