@@ -114,19 +114,23 @@ void CCEditBoxImplDesktop::setContentSize(const CCSize& size) {
     refresh();
 }
 
+// Each entry from the IME keeps the box (and so this field) alive until it
+// returns: a delegate or script may let the box go while it is told.
 void CCEditBoxImplDesktop::didAttachWithIME() {
+    m_pEditBox->retain();
     m_bEditing = true;
     CCIMEDispatcher::setKeyboardOpen(true);
     refresh();
     if (m_pDelegate) m_pDelegate->editBoxEditingDidBegin(m_pEditBox);
     sendScriptEvent("began");
+    m_pEditBox->release();
 }
 
 void CCEditBoxImplDesktop::didDetachWithIME() {
     m_bEditing = false;
     m_sComposition.clear();
     CCIMEDispatcher::setKeyboardOpen(false);
-    m_pEditBox->retain();   // a handler may let the box go
+    m_pEditBox->retain();
     m_pEditBox->setText(m_sText.c_str());
     if (m_pDelegate) {
         m_pDelegate->editBoxEditingDidEnd(m_pEditBox);
@@ -152,6 +156,7 @@ bool CCEditBoxImplDesktop::accepts(const std::string& text) const {
 }
 
 void CCEditBoxImplDesktop::insertText(const char* text, int len) {
+    m_pEditBox->retain();
     std::string inserted(text, (size_t)len);
     const size_t lineFeed = inserted.find('\n');
     if (lineFeed != std::string::npos) inserted.erase(lineFeed);
@@ -163,6 +168,7 @@ void CCEditBoxImplDesktop::insertText(const char* text, int len) {
         refresh();
     }
     if (lineFeed != std::string::npos) closeKeyboard();
+    m_pEditBox->release();
 }
 
 void CCEditBoxImplDesktop::setCompositionText(const char* text, int len) {
@@ -172,8 +178,10 @@ void CCEditBoxImplDesktop::setCompositionText(const char* text, int len) {
 
 void CCEditBoxImplDesktop::deleteBackward() {
     if (m_sText.empty()) return;
+    m_pEditBox->retain();
     m_sText.erase(cc_utf8_last_char_offset(m_sText.data(), m_sText.size()));
     textChanged();
+    m_pEditBox->release();
 }
 
 void CCEditBoxImplDesktop::textChanged() {

@@ -236,6 +236,24 @@ TEST_F(EditBoxTest, PasswordDotsPlaceholderLimitsAndTheEndsOfEditing) {
     digits->removeFromParent();
     EXPECT_EQ((Log{"begin", "end", "return"}), log);
     EXPECT_FALSE(view->isIMEKeyboardOpen());
+
+    // A delegate that lets the box go on the first change: the box lives
+    // until the keystroke is handled, ends its editing and is gone.
+    struct Dropper : Recorder {
+        using Recorder::Recorder;
+        void editBoxTextChanged(CCEditBox* b, const std::string& text) override {
+            Recorder::editBoxTextChanged(b, text);
+            b->removeFromParent();
+        }
+    } dropper(&log);
+    CCEditBox* doomed = box(CCPoint(568, 100));
+    doomed->setDelegate(&dropper);
+    step();
+    log.clear();
+    tap(CCPoint(568, 100));
+    send({text("a"), text("b")});
+    EXPECT_EQ((Log{"begin", "changed a", "end", "return"}), log);
+    EXPECT_FALSE(CCIMEDispatcher::sharedDispatcher()->hasAttachedDelegate());
 }
 
 TEST_F(EditBoxTest, ScreenWithGradientEditBoxesAndQuartarBar) {
