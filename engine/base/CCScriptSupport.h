@@ -49,6 +49,14 @@ public:
     virtual int executeLayerKeypadEvent(CCLayer* layer, int eventType) = 0;
     virtual int executeAccelerometerEvent(CCLayer* layer, float x, float y, float z, double timestamp) = 0;
     virtual int executeNotificationEvent(CCObject* target, const char* name) = 0;
+    // A named event of an engine object (an edit box's "began", "changed",
+    // "ended", "return") for a script handler: the name, then the source
+    // typed as sourceTypeName. Nothing happens for handler 0.
+    virtual int executeEvent(int handler, const char* eventName, CCObject* source = nullptr,
+                             const char* sourceTypeName = nullptr) {
+        (void)handler, (void)eventName, (void)source, (void)sourceTypeName;
+        return 0;
+    }
     virtual bool handleAssert(const char* msg) { (void)msg; return false; }
 };
 

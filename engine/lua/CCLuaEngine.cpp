@@ -187,6 +187,18 @@ int CCLuaEngine::executeNotificationEvent(CCObject* target, const char* name) {
     return callHandler(handler, 1);
 }
 
+int CCLuaEngine::executeEvent(int handler, const char* eventName, CCObject* source, const char* sourceTypeName) {
+    if (handler == 0 || !eventName) return 0;
+    StackGuard guard(m_stack->getLuaState());
+    m_stack->pushString(eventName);
+    int numArgs = 1;
+    if (source) {
+        m_stack->pushCCObject(source, sourceTypeName ? sourceTypeName : "CCObject");
+        numArgs = 2;
+    }
+    return callHandler(handler, numArgs);
+}
+
 bool CCLuaEngine::handleAssert(const char* msg) {
     (void)msg;
     return false;

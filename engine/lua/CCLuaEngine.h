@@ -40,6 +40,8 @@ public:
     int executeLayerKeypadEvent(CCLayer* layer, int eventType) override;
     int executeAccelerometerEvent(CCLayer* layer, float x, float y, float z, double timestamp) override;
     int executeNotificationEvent(CCObject* target, const char* name) override;
+    int executeEvent(int handler, const char* eventName, CCObject* source = nullptr,
+                     const char* sourceTypeName = nullptr) override;
     bool handleAssert(const char* msg) override;
 
     // Calls handler with text (its whole length, zero bytes included).

@@ -1,9 +1,12 @@
 #include "CCAtlasNode.h"
 
+#include <algorithm>
+
 #include "CCLog.h"
 #include "CCRenderQueue.h"
 #include "CCShaderCache.h"
 #include "CCTexture2D.h"
+#include "CCTextureAtlas.h"
 #include "CCTextureCache.h"
 
 NS_CC_BEGIN
@@ -21,7 +24,7 @@ CCAtlasNode* CCAtlasNode::create(const char* tile, unsigned int tileWidth, unsig
 
 CCAtlasNode::CCAtlasNode() = default;
 
-CCAtlasNode::~CCAtlasNode() { CC_SAFE_RELEASE(m_pTexture); }
+CCAtlasNode::~CCAtlasNode() { CC_SAFE_RELEASE(m_pTextureAtlas); }
 
 bool CCAtlasNode::initWithTileFile(const char* tile, unsigned int tileWidth, unsigned int tileHeight,
                                    unsigned int itemsToRender) {
@@ -32,31 +35,41 @@ bool CCAtlasNode::initWithTileFile(const char* tile, unsigned int tileWidth, uns
 
 bool CCAtlasNode::initWithTexture(CCTexture2D* texture, unsigned int tileWidth, unsigned int tileHeight,
                                   unsigned int itemsToRender) {
-    if (!texture || tileWidth == 0 || tileHeight == 0) {
-        CCLog("CCAtlasNode: no texture or an empty tile size");
+    if (!texture) {
+        CCLog("CCAtlasNode: no texture");
         return false;
     }
     if (!CCNodeRGBA::init()) return false;
+    CCTextureAtlas* atlas = CCTextureAtlas::createWithTexture(texture, itemsToRender);
+    if (!atlas) return false;
+    setTextureAtlas(atlas);
     m_uItemWidth = tileWidth;
     m_uItemHeight = tileHeight;
-    setTexture(texture);
-    m_uItemsPerRow = (unsigned int)(texture->getPixelsWide() / tileWidth);
-    m_uItemsPerColumn = (unsigned int)(texture->getPixelsHigh() / tileHeight);
-    m_quads.reserve(itemsToRender);
+    m_uItemsPerRow = tileWidth ? (unsigned int)(texture->getPixelsWide() / tileWidth) : 0;
+    m_uItemsPerColumn = tileHeight ? (unsigned int)(texture->getPixelsHigh() / tileHeight) : 0;
+    m_uQuadsToDraw = itemsToRender;
+    updateBlendFunc();
     setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
     return true;
 }
 
+CCTexture2D* CCAtlasNode::getTexture() { return m_pTextureAtlas ? m_pTextureAtlas->getTexture() : nullptr; }
+
 void CCAtlasNode::setTexture(CCTexture2D* texture) {
-    if (texture == m_pTexture) return;
-    CC_SAFE_RETAIN(texture);
-    CC_SAFE_RELEASE(m_pTexture);
-    m_pTexture = texture;
+    if (!m_pTextureAtlas || texture == m_pTextureAtlas->getTexture()) return;
+    m_pTextureAtlas->setTexture(texture);
     updateBlendFunc();
 }
 
+void CCAtlasNode::setTextureAtlas(CCTextureAtlas* atlas) {
+    CC_SAFE_RETAIN(atlas);
+    CC_SAFE_RELEASE(m_pTextureAtlas);
+    m_pTextureAtlas = atlas;
+}
+
 void CCAtlasNode::updateBlendFunc() {
-    if (m_pTexture && !m_pTexture->hasPremultipliedAlpha()) {
+    CCTexture2D* texture = getTexture();
+    if (texture && !texture->hasPremultipliedAlpha()) {
         m_tBlendFunc.src = GL_SRC_ALPHA;
         m_tBlendFunc.dst = GL_ONE_MINUS_SRC_ALPHA;
         m_bIsOpacityModifyRGB = false;
@@ -74,7 +87,11 @@ void CCAtlasNode::applyColorToQuads() {
         c.g = (GLubyte)(c.g * _displayedOpacity / 255);
         c.b = (GLubyte)(c.b * _displayedOpacity / 255);
     }
-    for (ccV3F_C4B_T2F_Quad& q : m_quads) q.tl.colors = q.tr.colors = q.bl.colors = q.br.colors = c;
+    if (!m_pTextureAtlas) return;
+    ccV3F_C4B_T2F_Quad* quads = m_pTextureAtlas->getQuads();
+    for (unsigned int i = 0; i < m_pTextureAtlas->getTotalQuads(); ++i) {
+        quads[i].tl.colors = quads[i].tr.colors = quads[i].bl.colors = quads[i].br.colors = c;
+    }
 }
 
 void CCAtlasNode::setColor(const ccColor3B& color) {
@@ -103,9 +120,12 @@ void CCAtlasNode::setOpacityModifyRGB(bool value) {
 }
 
 void CCAtlasNode::draw() {
-    if (m_quads.empty() || !m_pTexture || !m_pShaderProgram) return;
-    CCRenderQueue::sharedQueue()->addQuads(m_pShaderProgram, m_pTexture->getName(), m_tBlendFunc, m_quads.data(),
-                                           (unsigned int)m_quads.size());
+    CCTexture2D* texture = getTexture();
+    if (!texture || !m_pShaderProgram) return;
+    const unsigned int n = std::min(m_uQuadsToDraw, m_pTextureAtlas->getTotalQuads());
+    if (n == 0) return;
+    CCRenderQueue::sharedQueue()->addQuads(m_pShaderProgram, texture->getName(), m_tBlendFunc,
+                                           m_pTextureAtlas->getQuads(), n);
 }
 
 NS_CC_END

@@ -1,9 +1,10 @@
-// A grid-texture node: a texture cut into equal tiles and a list of quads
-// showing tiles, drawn in one queued call. Subclasses fill the quads in
-// updateAtlasValues(). Main thread only.
+// A grid-texture node: a texture cut into equal tiles (a tile size of 0
+// leaves the cutting to the subclass) and a texture atlas of quads, of
+// which the first quads-to-draw are drawn in one queued call. Subclasses
+// fill the quads in updateAtlasValues(). Every quad is tinted by the
+// node's displayed colour and opacity, whatever colour it was given.
+// Main thread only.
 #pragma once
-
-#include <vector>
 
 #include "CCNode.h"
 #include "CCProtocols.h"
@@ -11,6 +12,7 @@
 NS_CC_BEGIN
 
 class CCTexture2D;
+class CCTextureAtlas;
 
 class CCAtlasNode : public CCNodeRGBA, public CCTextureProtocol {
 public:
@@ -26,7 +28,7 @@ public:
     virtual void updateAtlasValues() {}
     void draw() override;
 
-    CCTexture2D* getTexture() override { return m_pTexture; }
+    CCTexture2D* getTexture() override;
     void setTexture(CCTexture2D* texture) override;
     void setBlendFunc(ccBlendFunc blendFunc) override { m_tBlendFunc = blendFunc; }
     ccBlendFunc getBlendFunc() override { return m_tBlendFunc; }
@@ -36,9 +38,15 @@ public:
     void updateDisplayedOpacity(GLubyte parentOpacity) override;
     void setOpacityModifyRGB(bool value) override;
     bool isOpacityModifyRGB() override { return m_bIsOpacityModifyRGB; }
-    unsigned int getQuadsToDraw() const { return (unsigned int)m_quads.size(); }
+    unsigned int getQuadsToDraw() const { return m_uQuadsToDraw; }
+    void setQuadsToDraw(unsigned int quads) { m_uQuadsToDraw = quads; }
+    // Retained; never null after a successful init.
+    CCTextureAtlas* getTextureAtlas() { return m_pTextureAtlas; }
+    void setTextureAtlas(CCTextureAtlas* atlas);
 
 protected:
+    // Gives the atlas's quads the displayed colour and opacity; subclasses
+    // call it after filling quads.
     void applyColorToQuads();
     void updateBlendFunc();
 
@@ -46,8 +54,8 @@ protected:
     unsigned int m_uItemsPerColumn = 0;
     unsigned int m_uItemWidth = 0;
     unsigned int m_uItemHeight = 0;
-    std::vector<ccV3F_C4B_T2F_Quad> m_quads;
-    CCTexture2D* m_pTexture = nullptr;
+    CCTextureAtlas* m_pTextureAtlas = nullptr;
+    unsigned int m_uQuadsToDraw = 0;
     ccBlendFunc m_tBlendFunc = {CC_BLEND_SRC, CC_BLEND_DST};
     bool m_bIsOpacityModifyRGB = false;
 };

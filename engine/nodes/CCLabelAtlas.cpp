@@ -8,6 +8,7 @@
 #include "CCPlistReader.h"
 #include "CCString.h"
 #include "CCTexture2D.h"
+#include "CCTextureAtlas.h"
 #include "CCTextureCache.h"
 
 NS_CC_BEGIN
@@ -65,16 +66,19 @@ bool CCLabelAtlas::initWithString(const char* string, const char* fntFile) {
 }
 
 void CCLabelAtlas::updateAtlasValues() {
-    m_quads.clear();
-    if (!m_pTexture) return;
-    float texW = (float)m_pTexture->getPixelsWide(), texH = (float)m_pTexture->getPixelsHigh();
+    CCTexture2D* texture = getTexture();
+    if (!texture) return;
+    const unsigned int n = (unsigned int)m_sString.size();
+    if (n > m_pTextureAtlas->getCapacity()) m_pTextureAtlas->resizeCapacity(n);
+    m_pTextureAtlas->removeAllQuads();
+    float texW = (float)texture->getPixelsWide(), texH = (float)texture->getPixelsHigh();
     unsigned int tiles = m_uItemsPerRow * m_uItemsPerColumn;
-    for (size_t i = 0; i < m_sString.size(); ++i) {
+    for (unsigned int i = 0; i < n; ++i) {
         unsigned int c = (unsigned char)m_sString[i];
         ccV3F_C4B_T2F_Quad q;
         memset(&q, 0, sizeof(q));
         float x0 = (float)(i * m_uItemWidth), x1 = x0 + (float)m_uItemWidth;
-        if (c >= m_uMapStartChar && c - m_uMapStartChar < tiles && m_uItemsPerRow > 0) {
+        if (c >= m_uMapStartChar && c - m_uMapStartChar < tiles) {
             unsigned int a = c - m_uMapStartChar;
             float row = (float)(a % m_uItemsPerRow), col = (float)(a / m_uItemsPerRow);
             float left = row * m_uItemWidth / texW, right = left + m_uItemWidth / texW;
@@ -91,8 +95,9 @@ void CCLabelAtlas::updateAtlasValues() {
             // Not in the map: an empty quad keeps the spacing and draws nothing.
             q.bl.vertices = q.br.vertices = q.tl.vertices = q.tr.vertices = vertex3(x0, 0, 0);
         }
-        m_quads.push_back(q);
+        m_pTextureAtlas->updateQuad(&q, i);
     }
+    m_uQuadsToDraw = n;
     applyColorToQuads();
 }
 

@@ -10,6 +10,7 @@
 #include "CCSprite.h"
 #include "CCTexture2D.h"
 #include "CCTextureCache.h"
+#include "ccUTF8.h"
 
 NS_CC_BEGIN
 
@@ -49,24 +50,6 @@ std::map<std::string, std::string> fields(const std::string& line) {
 int num(const std::map<std::string, std::string>& f, const char* key) {
     auto it = f.find(key);
     return it == f.end() ? 0 : atoi(it->second.c_str());
-}
-
-std::vector<unsigned int> utf8(const std::string& s) {
-    std::vector<unsigned int> out;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = (unsigned char)s[i];
-        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || i + (size_t)extra >= s.size()) {
-            out.push_back('?');
-            ++i;
-            continue;
-        }
-        unsigned int cp = extra == 0 ? c : (c & (0x3F >> extra));
-        for (int k = 1; k <= extra; ++k) cp = (cp << 6) | ((unsigned char)s[i + (size_t)k] & 0x3F);
-        out.push_back(cp);
-        i += (size_t)extra + 1;
-    }
-    return out;
 }
 
 }  // namespace
@@ -238,44 +221,61 @@ void CCLabelBMFont::setLineBreakWithoutSpace(bool breakWithoutSpace) {
     createFontChars();
 }
 
-std::string CCLabelBMFont::wrapped() const {
-    if (m_fWidth <= 0 || !m_pConfiguration) return m_sString;
-    // Greedy word wrap by advances; a word longer than the line is cut.
-    std::string out;
+float CCLabelBMFont::advanceOf(unsigned int prev, unsigned int c) const {
+    const ccBMFontDef* d = m_pConfiguration->definitionFor(c);
+    return d ? (float)(d->xAdvance + m_pConfiguration->kerningAmount(prev, c)) : 0.f;
+}
+
+// Greedy wrap measured with the same advances and kerning as the layout.
+// A line breaks after a blank, before or after a CJK character, or (with
+// breaks without spaces) between any two characters; a word wider than
+// the line is cut between two of its characters. The blanks at a break are
+// dropped.
+std::vector<unsigned int> CCLabelBMFont::wrappedChars() const {
+    std::vector<unsigned int> text = cc_utf8_to_codepoints(m_sString);
+    if (m_fWidth <= 0 || !m_pConfiguration) return text;
+    std::vector<unsigned int> out;
+    out.reserve(text.size() + 8);
+    size_t lineStart = 0;
+    size_t breakAt = 0;   // the line may break before out[breakAt]; 0: nowhere yet
     float lineWidth = 0;
-    std::string word;
-    float wordWidth = 0;
-    auto advance = [&](unsigned char c) {
-        const ccBMFontDef* d = m_pConfiguration->definitionFor(c);
-        return d ? (float)d->xAdvance : 0.f;
-    };
-    auto flushWord = [&]() {
-        if (!word.empty() && lineWidth + wordWidth > m_fWidth && lineWidth > 0) {
-            while (!out.empty() && out.back() == ' ') out.pop_back();
-            out += '\n';
-            lineWidth = 0;
+    auto startLine = [&](size_t from) {
+        std::vector<unsigned int> carry(out.begin() + (long)from, out.end());
+        out.resize(from);
+        while (out.size() > lineStart && out.back() == ' ') out.pop_back();
+        out.push_back('\n');
+        lineStart = out.size();
+        breakAt = 0;
+        lineWidth = 0;
+        unsigned int prev = 0;
+        for (unsigned int c : carry) {
+            if (c == ' ' && out.size() == lineStart) continue;
+            lineWidth += advanceOf(prev, c);
+            out.push_back(c);
+            prev = c;
         }
-        out += word;
-        lineWidth += wordWidth;
-        word.clear();
-        wordWidth = 0;
     };
-    for (char ch : m_sString) {
-        unsigned char c = (unsigned char)ch;
+    for (unsigned int c : text) {
         if (c == '\n') {
-            flushWord();
-            out += '\n';
+            out.push_back(c);
+            lineStart = out.size();
+            breakAt = 0;
             lineWidth = 0;
-        } else if (c == ' ' || m_bLineBreakWithoutSpaces) {
-            word += ch;
-            wordWidth += advance(c);
-            flushWord();
-        } else {
-            word += ch;
-            wordWidth += advance(c);
+            continue;
         }
+        const bool cjk = cc_unicode_is_cjk(c);
+        if (cjk || m_bLineBreakWithoutSpaces) breakAt = out.size();
+        unsigned int prev = out.size() > lineStart ? out.back() : 0;
+        float w = advanceOf(prev, c);
+        if (c != ' ' && out.size() > lineStart && lineWidth + w > m_fWidth) {
+            startLine(breakAt > lineStart ? breakAt : out.size());
+            prev = out.size() > lineStart ? out.back() : 0;
+            w = advanceOf(prev, c);
+        }
+        out.push_back(c);
+        lineWidth += w;
+        if (c == ' ' || cjk) breakAt = out.size();
     }
-    flushWord();
     return out;
 }
 
@@ -286,7 +286,7 @@ void CCLabelBMFont::createFontChars() {
         setContentSize(CCSizeZero);
         return;
     }
-    std::vector<unsigned int> chars = utf8(wrapped());
+    std::vector<unsigned int> chars = wrappedChars();
     int lineHeight = m_pConfiguration->getCommonHeight();
     int lines = 1;
     for (unsigned int c : chars)

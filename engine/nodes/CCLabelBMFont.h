@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "CCSpriteBatchNode.h"
 
@@ -85,7 +86,9 @@ public:
 
 protected:
     void createFontChars();
-    std::string wrapped() const;
+    // The text's characters with the line breaks of the width inserted.
+    std::vector<unsigned int> wrappedChars() const;
+    float advanceOf(unsigned int prev, unsigned int c) const;
 
     std::string m_sString;
     std::string m_sFntFile;

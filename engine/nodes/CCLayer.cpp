@@ -1,5 +1,7 @@
 #include "CCLayer.h"
 
+#include <cmath>
+
 #include "CCDirector.h"
 #include "CCScriptSupport.h"
 #include "CCTouchDispatcher.h"
@@ -406,6 +408,101 @@ void CCLayerColor::updateDisplayedColor(const ccColor3B& parentColor) {
 void CCLayerColor::updateDisplayedOpacity(GLubyte parentOpacity) {
     CCLayerRGBA::updateDisplayedOpacity(parentOpacity);
     updateColor();
+}
+
+// --- CCLayerGradient ----------------------------------------------------------------------
+
+CCLayerGradient* CCLayerGradient::create() {
+    CCLayerGradient* layer = new CCLayerGradient();
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+CCLayerGradient* CCLayerGradient::create(const ccColor4B& start, const ccColor4B& end) {
+    return create(start, end, CCPoint(0, -1));
+}
+
+CCLayerGradient* CCLayerGradient::create(const ccColor4B& start, const ccColor4B& end, const CCPoint& v) {
+    CCLayerGradient* layer = new CCLayerGradient();
+    if (layer->initWithColor(start, end, v)) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+bool CCLayerGradient::init() { return initWithColor(ccc4(0, 0, 0, 255), ccc4(0, 0, 0, 255)); }
+
+bool CCLayerGradient::initWithColor(const ccColor4B& start, const ccColor4B& end) {
+    return initWithColor(start, end, CCPoint(0, -1));
+}
+
+bool CCLayerGradient::initWithColor(const ccColor4B& start, const ccColor4B& end, const CCPoint& v) {
+    m_endColor = ccc3(end.r, end.g, end.b);
+    m_cStartOpacity = start.a;
+    m_cEndOpacity = end.a;
+    m_AlongVector = v;
+    m_bCompressedInterpolation = true;
+    // The layer's own opacity stays 255; the two opacities grade it.
+    return CCLayerColor::initWithColor(ccc4(start.r, start.g, start.b, 255));
+}
+
+void CCLayerGradient::setEndColor(const ccColor3B& color) {
+    m_endColor = color;
+    updateColor();
+}
+
+void CCLayerGradient::setStartOpacity(GLubyte opacity) {
+    m_cStartOpacity = opacity;
+    updateColor();
+}
+
+void CCLayerGradient::setEndOpacity(GLubyte opacity) {
+    m_cEndOpacity = opacity;
+    updateColor();
+}
+
+void CCLayerGradient::setVector(const CCPoint& v) {
+    m_AlongVector = v;
+    updateColor();
+}
+
+void CCLayerGradient::setCompressedInterpolation(bool compress) {
+    m_bCompressedInterpolation = compress;
+    updateColor();
+}
+
+// Each corner takes the start colour by how far it lies along the vector:
+// the corner the vector points away from is the start, the one it points
+// to the end. Compression stretches a diagonal so its corners reach both.
+void CCLayerGradient::updateColor() {
+    const float length = sqrtf(m_AlongVector.x * m_AlongVector.x + m_AlongVector.y * m_AlongVector.y);
+    if (length == 0 || std::isnan(length)) return;
+    const float c = sqrtf(2.0f);
+    CCPoint u(m_AlongVector.x / length, m_AlongVector.y / length);
+    if (m_bCompressedInterpolation) {
+        const float stretch = c / (fabsf(u.x) + fabsf(u.y));
+        u = CCPoint(u.x * stretch, u.y * stretch);
+    }
+    const float opacity = _displayedOpacity / 255.0f;
+    const ccColor4F start = {_displayedColor.r / 255.0f, _displayedColor.g / 255.0f, _displayedColor.b / 255.0f,
+                             m_cStartOpacity * opacity / 255.0f};
+    const ccColor4F end = {m_endColor.r / 255.0f, m_endColor.g / 255.0f, m_endColor.b / 255.0f,
+                           m_cEndOpacity * opacity / 255.0f};
+    // Corners in CCLayerColor's order: bottom-left, bottom-right, top-left, top-right.
+    const CCPoint corners[4] = {CCPoint(-1, -1), CCPoint(1, -1), CCPoint(-1, 1), CCPoint(1, 1)};
+    for (int i = 0; i < 4; ++i) {
+        const float t = (c - corners[i].x * u.x - corners[i].y * u.y) / (2.0f * c);
+        m_pSquareColors[i].r = end.r + (start.r - end.r) * t;
+        m_pSquareColors[i].g = end.g + (start.g - end.g) * t;
+        m_pSquareColors[i].b = end.b + (start.b - end.b) * t;
+        m_pSquareColors[i].a = end.a + (start.a - end.a) * t;
+    }
 }
 
 NS_CC_END

@@ -176,6 +176,45 @@ protected:
     ccColor4F m_pSquareColors[4];
 };
 
+// A colour layer whose corners run from a start colour and opacity to an
+// end colour and opacity along a vector (default (0, -1): start at the top,
+// end at the bottom); drawn by CCLayerColor's hook. The start colour is
+// the layer's colour (setColor). With compressed interpolation (the
+// default) the two colours are reached at the layer's edges whatever the
+// vector; without it only a diagonal reaches them (in its corners) and
+// other vectors stop short. A zero vector keeps the last corner colours.
+class CCLayerGradient : public CCLayerColor {
+public:
+    static CCLayerGradient* create();
+    static CCLayerGradient* create(const ccColor4B& start, const ccColor4B& end);
+    static CCLayerGradient* create(const ccColor4B& start, const ccColor4B& end, const CCPoint& v);
+    bool init() override;
+    virtual bool initWithColor(const ccColor4B& start, const ccColor4B& end);
+    virtual bool initWithColor(const ccColor4B& start, const ccColor4B& end, const CCPoint& v);
+
+    const ccColor3B& getStartColor() { return _realColor; }
+    void setStartColor(const ccColor3B& color) { setColor(color); }
+    const ccColor3B& getEndColor() { return m_endColor; }
+    void setEndColor(const ccColor3B& color);
+    GLubyte getStartOpacity() { return m_cStartOpacity; }
+    void setStartOpacity(GLubyte opacity);
+    GLubyte getEndOpacity() { return m_cEndOpacity; }
+    void setEndOpacity(GLubyte opacity);
+    const CCPoint& getVector() { return m_AlongVector; }
+    void setVector(const CCPoint& v);
+    bool isCompressedInterpolation() { return m_bCompressedInterpolation; }
+    void setCompressedInterpolation(bool compress);
+
+protected:
+    void updateColor() override;
+
+    ccColor3B m_endColor = {0, 0, 0};
+    GLubyte m_cStartOpacity = 255;
+    GLubyte m_cEndOpacity = 255;
+    CCPoint m_AlongVector = CCPoint(0, -1);
+    bool m_bCompressedInterpolation = true;
+};
+
 // Set by the graphics layer; called by CCLayerColor::draw().
 typedef void (*CCLayerColorDrawHook)(CCLayerColor* layer);
 extern CCLayerColorDrawHook ccLayerColorDrawHook;

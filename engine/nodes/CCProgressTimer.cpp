@@ -136,6 +136,8 @@ void CCProgressTimer::updateProgress() {
         updateRadial();
     else if (m_eType == kCCProgressTimerTypeBar)
         updateBar();
+    else if (m_eType == kCCProgressTimerTypeQuartarBar)
+        updateQuartarBar();
     updateColor();
 }
 
@@ -177,32 +179,55 @@ void CCProgressTimer::updateRadial() {
     }
 }
 
-void CCProgressTimer::updateBar() {
+CCPoint CCProgressTimer::barHalfExtent() {
     float alpha = m_fPercentage / 100.f;
-    CCPoint offset((1 - m_tBarChangeRate.x + alpha * m_tBarChangeRate.x) * 0.5f,
+    return CCPoint((1 - m_tBarChangeRate.x + alpha * m_tBarChangeRate.x) * 0.5f,
                    (1 - m_tBarChangeRate.y + alpha * m_tBarChangeRate.y) * 0.5f);
-    CCPoint mn(m_tMidpoint.x - offset.x, m_tMidpoint.y - offset.y);
-    CCPoint mx(m_tMidpoint.x + offset.x, m_tMidpoint.y + offset.y);
-    if (mn.x < 0) { mx.x -= mn.x; mn.x = 0; }
-    if (mx.x > 1) { mn.x -= mx.x - 1; mx.x = 1; }
-    if (mn.y < 0) { mx.y -= mn.y; mn.y = 0; }
-    if (mx.y > 1) { mn.y -= mx.y - 1; mx.y = 1; }
-    auto rect = [this](CCPoint a, CCPoint b) {
-        if (b.x - a.x <= 0 || b.y - a.y <= 0) return;
-        CCPoint pts[6] = {a, CCPoint(b.x, a.y), b, a, b, CCPoint(a.x, b.y)};
-        for (const CCPoint& p : pts)
-            m_vertexData.push_back({vertexFromAlphaPoint(p), {255, 255, 255, 255}, textureCoordFromAlphaPoint(p)});
-    };
+}
+
+void CCProgressTimer::barBounds(CCPoint half, CCPoint* mn, CCPoint* mx) {
+    *mn = CCPoint(m_tMidpoint.x - half.x, m_tMidpoint.y - half.y);
+    *mx = CCPoint(m_tMidpoint.x + half.x, m_tMidpoint.y + half.y);
+    if (mn->x < 0) { mx->x -= mn->x; mn->x = 0; }
+    if (mx->x > 1) { mn->x -= mx->x - 1; mx->x = 1; }
+    if (mn->y < 0) { mx->y -= mn->y; mn->y = 0; }
+    if (mx->y > 1) { mn->y -= mx->y - 1; mx->y = 1; }
+}
+
+void CCProgressTimer::addRect(CCPoint a, CCPoint b) {
+    if (b.x - a.x <= 0 || b.y - a.y <= 0) return;
+    CCPoint pts[6] = {a, CCPoint(b.x, a.y), b, a, b, CCPoint(a.x, b.y)};
+    for (const CCPoint& p : pts)
+        m_vertexData.push_back({vertexFromAlphaPoint(p), {255, 255, 255, 255}, textureCoordFromAlphaPoint(p)});
+}
+
+void CCProgressTimer::updateBar() {
+    CCPoint mn, mx;
+    barBounds(barHalfExtent(), &mn, &mx);
     if (!m_bReverseDirection) {
-        rect(mn, mx);
+        addRect(mn, mx);
         return;
     }
     // Reverse: everything outside the bar.
     m_nSecondStripStart = 0;
-    rect(CCPoint(0, 0), CCPoint(mn.x, 1));
-    rect(CCPoint(mx.x, 0), CCPoint(1, 1));
-    rect(CCPoint(mn.x, 0), CCPoint(mx.x, mn.y));
-    rect(CCPoint(mn.x, mx.y), CCPoint(mx.x, 1));
+    addRect(CCPoint(0, 0), CCPoint(mn.x, 1));
+    addRect(CCPoint(mx.x, 0), CCPoint(1, 1));
+    addRect(CCPoint(mn.x, 0), CCPoint(mx.x, mn.y));
+    addRect(CCPoint(mn.x, mx.y), CCPoint(mx.x, 1));
+}
+
+// The gap between the corners is as wide as the bar's free part: with the
+// midpoint in the centre and rate (1, 1), min = percentage / 200 and
+// max = 1 - min, so at 100 % the corners are the four quarters and at 0 %
+// nothing is left. Each corner is two triangles, like every other shape.
+void CCProgressTimer::updateQuartarBar() {
+    const CCPoint half = barHalfExtent();
+    CCPoint mn, mx;
+    barBounds(CCPoint(0.5f - half.x, 0.5f - half.y), &mn, &mx);
+    addRect(CCPoint(0, mx.y), CCPoint(mn.x, 1));   // top left
+    addRect(CCPoint(0, 0), CCPoint(mn.x, mn.y));   // bottom left
+    addRect(CCPoint(mx.x, 0), CCPoint(1, mn.y));   // bottom right
+    addRect(CCPoint(mx.x, mx.y), CCPoint(1, 1));   // top right
 }
 
 void CCProgressTimer::draw() {

@@ -1,6 +1,8 @@
 // Shows part of a sprite by a percentage: radial (a clockwise sweep from
-// twelve o'clock around the midpoint) or bar (growing from the midpoint at
-// the bar change rate). The type is an enum that later kinds extend.
+// twelve o'clock around the midpoint), bar (growing from the midpoint at
+// the bar change rate) or quartar bar (the four corners outside that bar:
+// a cross-shaped gap that widens from the midpoint as the percentage falls,
+// for wipes that open a picture from its centre).
 // Drawing flushes the sprite queue and issues its own triangles.
 // Main thread only.
 #pragma once
@@ -14,6 +16,7 @@ NS_CC_BEGIN
 typedef enum {
     kCCProgressTimerTypeRadial = 0,
     kCCProgressTimerTypeBar = 1,
+    kCCProgressTimerTypeQuartarBar = 2,
 } CCProgressTimerType;
 
 class CCProgressTimer : public CCNodeRGBA {
@@ -57,6 +60,14 @@ protected:
     virtual void updateProgress();
     void updateRadial();
     void updateBar();
+    void updateQuartarBar();
+    // Half the bar's size in the unit square at the current percentage.
+    CCPoint barHalfExtent();
+    // The corners of a bar of that half size around the midpoint, moved
+    // back inside the unit square.
+    void barBounds(CCPoint half, CCPoint* mn, CCPoint* mx);
+    // Two triangles over the unit-square rectangle a..b; none when empty.
+    void addRect(CCPoint a, CCPoint b);
     void updateColor();
     ccTex2F textureCoordFromAlphaPoint(CCPoint alpha);
     ccVertex2F vertexFromAlphaPoint(CCPoint alpha);

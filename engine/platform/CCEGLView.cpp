@@ -8,6 +8,7 @@
 #include "CCApplication.h"
 #include "CCDirector.h"
 #include "CCDirectorCaller.h"
+#include "CCIMEDispatcher.h"
 #include "CCKeypadDelegate.h"
 #include "CCLog.h"
 
@@ -214,6 +215,24 @@ int CCEGLView::fingerSlot(long long fingerId, bool create) {
     return id;
 }
 
+// While a text receiver is attached, backspace (repeating while held),
+// enter (a line feed, as the phone's return key types it) and escape go to
+// it instead of the keypad.
+bool CCEGLView::textInputKey(const SDL_Event& event) {
+    CCIMEDispatcher* ime = CCIMEDispatcher::sharedDispatcher();
+    switch (event.key.keysym.sym) {
+    case SDLK_BACKSPACE: ime->dispatchDeleteBackward(); return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        if (!event.key.repeat) ime->dispatchInsertText("\n", 1);
+        return true;
+    case SDLK_ESCAPE:
+        if (!event.key.repeat) ime->dispatchEscape();
+        return true;
+    default: return false;
+    }
+}
+
 bool CCEGLView::handleEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
@@ -275,7 +294,14 @@ bool CCEGLView::handleEvent(const SDL_Event& event) {
             m_fingerIds.clear();
         }
         return false;
+    case SDL_TEXTINPUT:
+        CCIMEDispatcher::sharedDispatcher()->dispatchInsertText(event.text.text, (int)strlen(event.text.text));
+        return CCIMEDispatcher::sharedDispatcher()->hasAttachedDelegate();
+    case SDL_TEXTEDITING:
+        CCIMEDispatcher::sharedDispatcher()->dispatchCompositionText(event.edit.text, (int)strlen(event.edit.text));
+        return CCIMEDispatcher::sharedDispatcher()->hasAttachedDelegate();
     case SDL_KEYDOWN:
+        if (CCIMEDispatcher::sharedDispatcher()->hasAttachedDelegate() && textInputKey(event)) return true;
         if (event.key.repeat) return false;
         if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
             CCKeypadDispatcher* keypad = CCDirector::sharedDirector()->getKeypadDispatcher();

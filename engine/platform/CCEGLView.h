@@ -4,7 +4,8 @@
 // window or the context cannot be made, the reason is logged and the view
 // stays headless (isOpenGLReady() false); the program still runs.
 // Mouse (touch id 0) and finger events become touches; Escape is the back
-// key. Main thread only.
+// key. Text input (typed and composed text, backspace, enter, escape) goes
+// to the attached IME delegate while there is one. Main thread only.
 #pragma once
 
 #include <map>
@@ -41,7 +42,7 @@ public:
     void setScissorInPoints(float x, float y, float w, float h) override;
     bool isScissorEnabled() override;
 
-    // Input events for the view (mouse, fingers, keys); true when used.
+    // Input events for the view (mouse, fingers, keys, text); true when used.
     bool handleEvent(const SDL_Event& event);
 
     // The current frame as RGBA rows, top row first. False (and nothing
@@ -59,6 +60,7 @@ private:
     void destroyWindow();
     void fail(const std::string& reason);
     void touch(int phase, int id, float x, float y);
+    bool textInputKey(const SDL_Event& event);
     int fingerSlot(long long fingerId, bool create);
     // Window points (mouse) to frame pixels.
     void windowToFrame(float& x, float& y) const;

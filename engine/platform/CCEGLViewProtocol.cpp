@@ -133,11 +133,16 @@ int slotOf(CCTouch* const* touches, const int* ids, int rawId) {
 }  // namespace
 
 // A touch's id is its slot (0..CC_MAX_TOUCHES-1), so the first finger down
-// is 0 and the second 1, whatever the raw ids are.
+// is 0 and the second 1, whatever the raw ids are, and a freed id is the
+// next one handed out.
 void CCEGLViewProtocol::handleTouchesBegin(int num, int ids[], float xs[], float ys[]) {
     CCSet set;
     for (int i = 0; i < num; ++i) {
         if (slotOf(m_pTouches, m_nTouchIds, ids[i]) >= 0) continue;   // already down
+        if (!m_bMultipleTouchEnabled && std::any_of(m_pTouches, m_pTouches + CC_MAX_TOUCHES,
+                                                    [](CCTouch* t) { return t != nullptr; })) {
+            continue;
+        }
         int slot = 0;
         while (slot < CC_MAX_TOUCHES && m_pTouches[slot]) ++slot;
         if (slot == CC_MAX_TOUCHES) {

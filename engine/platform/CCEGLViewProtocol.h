@@ -66,11 +66,18 @@ public:
     const char* getViewName() { return m_szViewName; }
 
     // Raw touches in frame pixels, origin top left. Unknown ids on
-    // move/end/cancel are ignored; at most CC_MAX_TOUCHES at a time.
+    // move/end/cancel are ignored; at most CC_MAX_TOUCHES at a time. A
+    // touch's id is the lowest one free when its finger lands, from 0.
     virtual void handleTouchesBegin(int num, int ids[], float xs[], float ys[]);
     virtual void handleTouchesMove(int num, int ids[], float xs[], float ys[]);
     virtual void handleTouchesEnd(int num, int ids[], float xs[], float ys[]);
     virtual void handleTouchesCancel(int num, int ids[], float xs[], float ys[]);
+
+    // On (the default): every finger becomes a touch. Off: a finger that
+    // lands while another is down (or with another in the same event) is
+    // ignored, move and end included; the touches already down go on.
+    void setMultipleTouchEnabled(bool enabled) { m_bMultipleTouchEnabled = enabled; }
+    bool isMultipleTouchEnabled() const { return m_bMultipleTouchEnabled; }
 
     float getScaleX() const { return m_fScaleX; }
     float getScaleY() const { return m_fScaleY; }
@@ -99,6 +106,7 @@ protected:
     float m_fScaleX = 1.f;
     float m_fScaleY = 1.f;
     ResolutionPolicy m_eResolutionPolicy = kResolutionUnKnown;
+    bool m_bMultipleTouchEnabled = true;
     // Touch slots: the live CCTouch of each raw id (null = free).
     CCTouch* m_pTouches[CC_MAX_TOUCHES];
     int m_nTouchIds[CC_MAX_TOUCHES];

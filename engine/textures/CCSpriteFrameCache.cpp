@@ -201,13 +201,24 @@ void CCSpriteFrameCache::removeSpriteFrameByName(const char* name) {
 
 void CCSpriteFrameCache::removeSpriteFramesFromFile(const char* plist) {
     if (!plist) return;
-    CCDictionary* dict = ccDictionaryWithContentsOfFile(CCFileUtils::sharedFileUtils()->fullPathForFilename(plist).c_str());
-    if (!dict) return;
-    CCDictionary* frames = dynamic_cast<CCDictionary*>(dict->objectForKey(std::string("frames")));
+    std::string full = CCFileUtils::sharedFileUtils()->fullPathForFilename(plist);
+    CCDictionary* dict = ccDictionaryWithContentsOfFile(full.c_str());
+    CCDictionary* frames = dict ? dynamic_cast<CCDictionary*>(dict->objectForKey(std::string("frames"))) : nullptr;
+    if (!frames) {
+        CCLog("CCSpriteFrameCache: sheet %s (%s) not readable; no frames removed", plist, full.c_str());
+        return;
+    }
+    std::set<std::string> names;
     CCDictElement* el = nullptr;
-    std::vector<std::string> names;
-    CCDICT_FOREACH(frames, el) { names.push_back(el->getStrKey()); }
+    CCDICT_FOREACH(frames, el) { names.insert(el->getStrKey()); }
     for (const std::string& n : names) m_pSpriteFrames->removeObjectForKey(n);
+    // Aliases of the removed frames would otherwise name nothing.
+    std::vector<std::string> aliases;
+    CCDICT_FOREACH(m_pSpriteFramesAliases, el) {
+        CCString* target = dynamic_cast<CCString*>(el->getObject());
+        if (target && names.count(target->getCString())) aliases.push_back(el->getStrKey());
+    }
+    for (const std::string& a : aliases) m_pSpriteFramesAliases->removeObjectForKey(a);
     m_loadedFileNames.erase(plist);
 }
 

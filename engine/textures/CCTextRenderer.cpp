@@ -9,6 +9,7 @@
 
 #include "CCFileUtils.h"
 #include "CCLog.h"
+#include "ccUTF8.h"
 
 NS_CC_BEGIN
 
@@ -45,29 +46,6 @@ bool looksLikeFontFile(const std::string& name) {
     return false;
 }
 
-std::vector<unsigned> decodeUtf8(const std::string& s) {
-    std::vector<unsigned> out;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = (unsigned char)s[i];
-        unsigned cp;
-        int extra;
-        if (c < 0x80) { cp = c; extra = 0; }
-        else if ((c >> 5) == 6) { cp = c & 0x1F; extra = 1; }
-        else if ((c >> 4) == 14) { cp = c & 0x0F; extra = 2; }
-        else if ((c >> 3) == 30) { cp = c & 0x07; extra = 3; }
-        else { ++i; out.push_back(0xFFFD); continue; }
-        bool bad = false;
-        for (int k = 1; k <= extra; ++k) {
-            if (i + k >= s.size() || ((unsigned char)s[i + k] >> 6) != 2) { bad = true; break; }
-            cp = (cp << 6) | ((unsigned char)s[i + k] & 0x3F);
-        }
-        if (bad) { out.push_back(0xFFFD); ++i; continue; }
-        out.push_back(cp);
-        i += (size_t)extra + 1;
-    }
-    return out;
-}
-
 struct Line {
     std::vector<unsigned> chars;
     int width = 0;
@@ -77,8 +55,6 @@ int advanceOf(FT_Face face, unsigned cp) {
     if (FT_Load_Char(face, cp, FT_LOAD_DEFAULT) != 0) return 0;
     return (int)(face->glyph->advance.x >> 6);
 }
-
-bool isBreakable(unsigned cp) { return cp >= 0x2E80; }   // CJK and beyond: break anywhere
 
 std::vector<Line> layoutLines(FT_Face face, const std::vector<unsigned>& text, int maxWidth) {
     std::vector<Line> lines(1);
@@ -93,7 +69,7 @@ std::vector<Line> layoutLines(FT_Face face, const std::vector<unsigned>& text, i
         Line* line = &lines.back();
         if (maxWidth > 0 && line->width + adv > maxWidth && !line->chars.empty() && cp != ' ') {
             Line next;
-            if (lastSpace >= 0 && !isBreakable(cp)) {
+            if (lastSpace >= 0 && !cc_unicode_is_cjk(cp)) {
                 // Move the word after the last break point to the new line.
                 next.chars.assign(line->chars.begin() + lastSpace + 1, line->chars.end());
                 line->chars.resize((size_t)lastSpace + 1);
@@ -108,7 +84,7 @@ std::vector<Line> layoutLines(FT_Face face, const std::vector<unsigned>& text, i
         }
         line->chars.push_back(cp);
         line->width += adv;
-        if (cp == ' ' || isBreakable(cp)) lastSpace = (int)line->chars.size() - 1;
+        if (cp == ' ' || cc_unicode_is_cjk(cp)) lastSpace = (int)line->chars.size() - 1;
     }
     return lines;
 }
@@ -146,7 +122,7 @@ bool ccRenderText(const ccTextDefinition& def, ccTextBitmap* out) {
     if (FT_Set_Pixel_Sizes(face, 0, (FT_UInt)px) != 0) return false;
 
     int maxWidth = def.dimensions.width > 0 ? (int)ceilf(def.dimensions.width) : 0;
-    std::vector<Line> lines = layoutLines(face, decodeUtf8(def.text), maxWidth);
+    std::vector<Line> lines = layoutLines(face, cc_utf8_to_codepoints(def.text), maxWidth);
     int ascender = (int)(face->size->metrics.ascender >> 6);
     int lineHeight = (int)(face->size->metrics.height >> 6);
     if (lineHeight <= 0) lineHeight = px;

@@ -15,52 +15,6 @@ namespace {
 // background image (z-order -1) included.
 const int kBackgroundZOrder = -2;
 
-// Stand-in for the engine's gradient layer until the engine has one: a
-// colour layer whose four corners blend from the start colour to the end
-// colour along the vector (the default (0, -1) runs from top to bottom).
-class UIGradientBackground : public CCLayerColor {
-public:
-    static UIGradientBackground* create(const ccColor3B& start, const ccColor3B& end, const CCPoint& vector,
-                                        GLubyte opacity, const CCSize& size) {
-        UIGradientBackground* layer = new UIGradientBackground();
-        layer->m_start = start;
-        layer->m_end = end;
-        layer->m_vector = vector;
-        if (!layer->initWithColor(ccc4(255, 255, 255, opacity), size.width, size.height)) {
-            delete layer;
-            return nullptr;
-        }
-        layer->autorelease();
-        return layer;
-    }
-    void setStartColor(const ccColor3B& c) { m_start = c; updateColor(); }
-    void setEndColor(const ccColor3B& c) { m_end = c; updateColor(); }
-    void setVector(const CCPoint& v) { m_vector = v; updateColor(); }
-
-protected:
-    void updateColor() override {
-        const float len = std::sqrt(m_vector.x * m_vector.x + m_vector.y * m_vector.y);
-        const float ux = len > 0.f ? m_vector.x / len : 0.f;
-        const float uy = len > 0.f ? m_vector.y / len : -1.f;
-        // The corner furthest along the vector gets the end colour.
-        const float reach = std::max(std::fabs(ux) + std::fabs(uy), 1e-6f);
-        const float corners[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};   // bl, br, tl, tr
-        for (int i = 0; i < 4; ++i) {
-            const float t = 0.5f * (1.f + (corners[i][0] * ux + corners[i][1] * uy) / reach);
-            m_pSquareColors[i].r = mix(m_start.r, m_end.r, t) * _displayedColor.r / (255.f * 255.f);
-            m_pSquareColors[i].g = mix(m_start.g, m_end.g, t) * _displayedColor.g / (255.f * 255.f);
-            m_pSquareColors[i].b = mix(m_start.b, m_end.b, t) * _displayedColor.b / (255.f * 255.f);
-            m_pSquareColors[i].a = _displayedOpacity / 255.f;
-        }
-    }
-
-private:
-    static float mix(GLubyte a, GLubyte b, float t) { return a + (b - a) * t; }
-    ccColor3B m_start = ccWHITE;
-    ccColor3B m_end = ccWHITE;
-    CCPoint m_vector = CCPoint(0.f, -1.f);
-};
-
 float axisScale(float a, float b) { return std::sqrt(a * a + b * b); }
 
 void setScissor(const CCRect& r) {
@@ -191,8 +145,11 @@ void UIClippingLayer::setColorType(PanelColorType type) {
                                               m_obContentSize.width, m_obContentSize.height);
         addChild(m_pColorRender, kBackgroundZOrder);
     } else if (type == PANEL_COLOR_GRADIENT) {
-        m_pGradientRender = UIGradientBackground::create(m_gStartColor, m_gEndColor, m_AlongVector, opacity,
-                                                         m_obContentSize);
+        m_pGradientRender = CCLayerGradient::create(ccc4(m_gStartColor.r, m_gStartColor.g, m_gStartColor.b, 255),
+                                                    ccc4(m_gEndColor.r, m_gEndColor.g, m_gEndColor.b, 255),
+                                                    m_AlongVector);
+        m_pGradientRender->setOpacity(opacity);
+        m_pGradientRender->setContentSize(m_obContentSize);
         addChild(m_pGradientRender, kBackgroundZOrder);
     }
 }
@@ -208,17 +165,17 @@ void UIClippingLayer::setBGColor(const ccColor3B& color) {
 
 void UIClippingLayer::setBGStartColor(const ccColor3B& color) {
     m_gStartColor = color;
-    if (m_pGradientRender) static_cast<UIGradientBackground*>(m_pGradientRender)->setStartColor(color);
+    if (m_pGradientRender) m_pGradientRender->setStartColor(color);
 }
 
 void UIClippingLayer::setBGEndColor(const ccColor3B& color) {
     m_gEndColor = color;
-    if (m_pGradientRender) static_cast<UIGradientBackground*>(m_pGradientRender)->setEndColor(color);
+    if (m_pGradientRender) m_pGradientRender->setEndColor(color);
 }
 
 void UIClippingLayer::setBGVector(const CCPoint& vector) {
     m_AlongVector = vector;
-    if (m_pGradientRender) static_cast<UIGradientBackground*>(m_pGradientRender)->setVector(vector);
+    if (m_pGradientRender) m_pGradientRender->setVector(vector);
 }
 
 void UIClippingLayer::setBGColorOpacity(int opacity) {

@@ -65,7 +65,7 @@ protected:
     UIClippingLayer* m_pClippingParent = nullptr;
     PanelColorType m_colorType = PANEL_COLOR_NONE;
     CCLayerColor* m_pColorRender = nullptr;      // child while solid
-    CCLayerColor* m_pGradientRender = nullptr;   // child while gradient
+    CCLayerGradient* m_pGradientRender = nullptr;   // child while gradient
     ccColor3B m_cColor = ccWHITE;
     ccColor3B m_gStartColor = ccWHITE;
     ccColor3B m_gEndColor = ccWHITE;

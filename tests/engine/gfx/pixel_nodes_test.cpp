@@ -13,6 +13,8 @@
 #include "CCSprite.h"
 #include "CCSpriteBatchNode.h"
 #include "CCTexture2D.h"
+#include "CCTextureAtlas.h"
+#include "CCAtlasNode.h"
 #include "CCTextureCache.h"
 #include "gfx_support.h"
 #include "test_support.h"
@@ -118,6 +120,69 @@ TEST_F(NodePixelTest, ProgressTimerAtQuarter) {
     EXPECT_EQ(CCProgressTimer::create(nullptr), nullptr);
 }
 
+// Reads the corner rectangles a quartar bar is made of.
+class QuartarProbe : public CCProgressTimer {
+public:
+    static QuartarProbe* create(CCSprite* sprite) {
+        QuartarProbe* t = new QuartarProbe();
+        t->initWithSprite(sprite);
+        t->autorelease();
+        return t;
+    }
+    // Each pair of triangles as "x0,y0-x1,y1" in the sprite's points.
+    std::vector<std::string> rects() const {
+        std::vector<std::string> out;
+        for (size_t i = 0; i + 6 <= m_vertexData.size(); i += 6) {
+            const ccVertex2F& a = m_vertexData[i].vertices;
+            const ccVertex2F& b = m_vertexData[i + 2].vertices;
+            char buf[64];
+            snprintf(buf, sizeof(buf), "%g,%g-%g,%g", a.x, a.y, b.x, b.y);
+            out.push_back(buf);
+        }
+        return out;
+    }
+    const ccV2F_C4B_T2F& vertex(size_t i) const { return m_vertexData[i]; }
+};
+
+TEST_F(NodePixelTest, QuartarBarShowsFourCornersThatShrinkWithThePercentage) {
+    QuartarProbe* timer = QuartarProbe::create(whiteSprite(64, 32));
+    timer->setType(kCCProgressTimerTypeQuartarBar);
+    timer->setMidpoint(CCPoint(0.5f, 0.5f));
+    timer->setBarChangeRate(CCPoint(1, 1));
+    struct Row {
+        float percent;
+        std::vector<std::string> rects;   // top left, bottom left, bottom right, top right
+    };
+    const Row rows[] = {
+        {100, {"0,16-32,32", "0,0-32,16", "32,0-64,16", "32,16-64,32"}},
+        {50, {"0,24-16,32", "0,0-16,8", "48,0-64,8", "48,24-64,32"}},
+        {0, {}},
+    };
+    for (const Row& r : rows) {
+        timer->setPercentage(r.percent);
+        EXPECT_EQ(r.rects, timer->rects()) << r.percent << " %";
+    }
+    // Texture coordinates follow the same alpha points as the positions.
+    timer->setPercentage(50);
+    const ccV3F_C4B_T2F_Quad& q = timer->getSprite()->getQuad();
+    EXPECT_FLOAT_EQ(q.bl.texCoords.u + (q.br.texCoords.u - q.bl.texCoords.u) * 0.75f,
+                    timer->vertex(6 * 2).texCoords.u);
+
+    // At 50 % only the four corner rectangles (a quarter of each side) are drawn.
+    timer->setAnchorPoint(CCPointZero);
+    timer->setPosition(CCPoint(40, 40));
+    timer->visit();
+    const struct {
+        int x, y;
+        bool lit;
+    } samples[] = {{2, 30, true}, {14, 2, true}, {50, 4, true}, {62, 29, true},   // corners
+                   {20, 30, false}, {32, 16, false}, {2, 16, false}, {60, 12, false}};
+    for (const auto& s : samples) {
+        gfxtest::Pixel p = readPixel(40 + s.x, 40 + s.y);
+        EXPECT_EQ(s.lit, lit(p)) << "at " << s.x << "," << s.y << " " << str(p);
+    }
+}
+
 TEST_F(NodePixelTest, NineSliceStretchesCentreAndKeepsCorners) {
     // 12x12 picture: 4-pixel red corners, green edges, blue centre.
     std::vector<unsigned char> px = gfxtest::solid(12, 12, 0, 0, 255, 255);
@@ -185,6 +250,51 @@ TEST_F(NodePixelTest, DrawNodeAndCharacterMapLabel) {
     EXPECT_TRUE(near(readPixel(155, 155), 0, 255, 0, 255)) << str(readPixel(155, 155));   // '2'
     EXPECT_TRUE(near(readPixel(175, 155), 255, 0, 0, 255)) << str(readPixel(175, 155));   // '1'
     EXPECT_TRUE(dark(readPixel(195, 155)));   // 'x' is not in the map: nothing drawn
+}
+
+TEST_F(NodePixelTest, AtlasNodeGrowsItsAtlasAndTintsEveryQuadWithItsColour) {
+    // As a rich-text atlas uses it: no tiles, quads placed one by one.
+    CCAtlasNode* node = new CCAtlasNode();
+    ASSERT_TRUE(node->initWithTexture(whiteSprite(4, 4)->getTexture(), 0, 0, 1));
+    node->autorelease();
+    CCTextureAtlas* atlas = node->getTextureAtlas();
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(1u, atlas->getCapacity());
+    atlas->resizeCapacity(3);
+    for (unsigned int i = 0; i < 3; ++i) {
+        ccV3F_C4B_T2F_Quad q;
+        memset(&q, 0, sizeof(q));
+        const float x = 20.f * i;
+        q.bl = {vertex3(x, 0, 0), {0, 255, 0, 255}, tex2(0, 1)};
+        q.br = {vertex3(x + 10, 0, 0), {0, 255, 0, 255}, tex2(1, 1)};
+        q.tl = {vertex3(x, 10, 0), {0, 255, 0, 255}, tex2(0, 0)};
+        q.tr = {vertex3(x + 10, 10, 0), {0, 255, 0, 255}, tex2(1, 0)};
+        atlas->updateQuad(&q, i);
+    }
+    testsupport::LogCapture log;
+    ccV3F_C4B_T2F_Quad extra = atlas->getQuads()[0];
+    atlas->updateQuad(&extra, 3);
+    EXPECT_TRUE(log.contains("past the capacity"));
+    EXPECT_EQ(3u, atlas->getTotalQuads());
+    node->setQuadsToDraw(3);
+    node->setColor(ccc3(255, 0, 0));   // tints the green vertex colours away
+    node->setPosition(CCPoint(100, 100));
+    node->visit();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(near(readPixel(105 + 20 * i, 105), 255, 0, 0, 255)) << i << " " << str(readPixel(105 + 20 * i, 105));
+    }
+    EXPECT_TRUE(dark(readPixel(115, 105)));
+
+    gfxtest::beginFrame(0, 0, 0, 1);
+    node->setOpacity(128);
+    node->setQuadsToDraw(1);
+    node->visit();
+    EXPECT_TRUE(near(readPixel(105, 105), 128, 0, 0, 255, 3)) << str(readPixel(105, 105));
+    EXPECT_TRUE(dark(readPixel(125, 105)));
+    atlas->removeAllQuads();
+    gfxtest::beginFrame(0, 0, 0, 1);
+    node->visit();
+    EXPECT_TRUE(dark(readPixel(105, 105)));
 }
 
 TEST_F(NodePixelTest, ClippingNodeDrawsChildrenOnlyInsideItsStencil) {

@@ -43,6 +43,59 @@ TEST_F(PixelTest, ColourLayerFillsItsRectangle) {
     EXPECT_TRUE(near(readPixel(50, 40), 128, 0, 127, 191, 3)) << str(readPixel(50, 40));
 }
 
+TEST_F(PixelTest, GradientLayerRunsFromStartToEndColour) {
+    struct Row {
+        const char* name;
+        CCPoint vector;
+        bool compressed;
+        // Pixels inside the 200x100 layer at (20, 20) and their colours.
+        std::vector<std::pair<CCPoint, gfxtest::Pixel>> samples;
+    };
+    const Row rows[] = {
+        // The default vector (0, -1): start at the top, end at the bottom.
+        {"down", CCPoint(0, -1), true,
+         {{CCPoint(100, 1), {0, 0, 255, 255}}, {CCPoint(100, 99), {255, 0, 0, 255}},
+          {CCPoint(100, 50), {128, 0, 128, 255}}, {CCPoint(3, 50), {128, 0, 128, 255}}}},
+        // Along x: start at the left edge.
+        {"right", CCPoint(1, 0), true,
+         {{CCPoint(0, 50), {255, 0, 0, 255}}, {CCPoint(199, 50), {0, 0, 255, 255}},
+          {CCPoint(100, 50), {128, 0, 128, 255}}}},
+        // A diagonal reaches both colours in its corners.
+        {"diagonal", CCPoint(1, 1), true, {{CCPoint(0, 0), {255, 0, 0, 255}}, {CCPoint(199, 99), {0, 0, 255, 255}}}},
+        // Without compression an axis vector stops short of both colours.
+        {"down plain", CCPoint(0, -1), false,
+         {{CCPoint(100, 99), {218, 0, 37, 255}}, {CCPoint(100, 0), {37, 0, 218, 255}}}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        gfxtest::beginFrame(0, 0, 0, 1);
+        CCLayerGradient* layer = CCLayerGradient::create(ccc4(255, 0, 0, 255), ccc4(0, 0, 255, 255), r.vector);
+        ASSERT_NE(layer, nullptr);
+        layer->setCompressedInterpolation(r.compressed);
+        layer->changeWidthAndHeight(200, 100);
+        layer->setPosition(CCPoint(20, 20));
+        layer->visit();
+        for (const auto& s : r.samples) {
+            gfxtest::Pixel p = readPixel(20 + (int)s.first.x, 20 + (int)s.first.y);
+            EXPECT_TRUE(near(p, s.second.r, s.second.g, s.second.b, s.second.a, 6))
+                << "at " << s.first.x << "," << s.first.y << " " << str(p);
+        }
+    }
+
+    // Opacities grade the alpha: a transparent end shows the clear colour.
+    gfxtest::beginFrame(0, 0, 1, 1);
+    CCLayerGradient* fade = CCLayerGradient::create(ccc4(255, 0, 0, 255), ccc4(255, 0, 0, 0));
+    fade->changeWidthAndHeight(100, 100);
+    fade->visit();
+    EXPECT_TRUE(near(readPixel(50, 99), 255, 0, 0, 255, 6)) << str(readPixel(50, 99));
+    EXPECT_TRUE(near(readPixel(50, 0), 0, 0, 255, 255, 6)) << str(readPixel(50, 0));
+    EXPECT_TRUE(near(readPixel(50, 50), 128, 0, 127, 191, 6)) << str(readPixel(50, 50));
+    // A zero vector changes nothing and divides by nothing.
+    fade->setVector(CCPointZero);
+    EXPECT_EQ(fade->getVector(), CCPointZero);
+    EXPECT_EQ(fade->getEndOpacity(), 0);
+}
+
 TEST_F(PixelTest, PremultipliedSpriteAtHalfOpacity) {
     // An RGBA file is premultiplied on load; at opacity 128 the vertex
     // colour is premultiplied too, so red over blue gives half of each.

@@ -12,6 +12,7 @@
 #include "CCSpriteFrameCache.h"
 #include "CCTextureCache.h"
 #include "gfx_support.h"
+#include "ccUTF8.h"
 #include "test_support.h"
 
 USING_NS_CC;
@@ -99,6 +100,56 @@ TEST_F(SheetTest, ReadsFrameFormatsWithRotationOffsetsAndAliases) {
     EXPECT_EQ(s->getContentSize().width, 24);
     EXPECT_EQ(s->getQuad().bl.vertices.x, 2 + (24 - 20) / 2.f);
     EXPECT_EQ(s->getQuad().bl.vertices.y, -1 + (10 - 8) / 2.f);
+}
+
+TEST_F(SheetTest, FramesAreRemovedByNameAndBySheetAndCanBeAddedAgain) {
+    auto frame = [](const char* name, int x) {
+        return std::string("<key>") + name + "</key><dict><key>frame</key><string>{{" + std::to_string(x) +
+               ",0},{4,4}}</string></dict>";
+    };
+    dir.write("one.plist", plist(frame("0.png", 0) + frame("1.png", 4), 2));
+    dir.write("two.plist", plist(frame("0.png", 8) + frame("1.png", 12), 2));
+    dir.write("three.plist", plist("<key>x</key><dict><key>spriteSize</key><string>{4,4}</string><key>textureRect"
+                                   "</key><string>{{16,0},{4,4}}</string><key>aliases</key><array><string>x-alias"
+                                   "</string></array></dict>",
+                                   3));
+    CCSpriteFrameCache* cache = CCSpriteFrameCache::sharedSpriteFrameCache();
+    testsupport::LogCapture log;
+
+    // By name, as an animation takes its frames: the taken frame lives on
+    // in the array, and the next sheet's frame of the same name comes in.
+    cache->addSpriteFramesWithFile("one.plist");
+    CCArray* taken = CCArray::create();
+    taken->addObject(cache->spriteFrameByName("0.png"));
+    cache->removeSpriteFrameByName("0.png");
+    EXPECT_EQ(nullptr, cache->spriteFrameByName("0.png"));
+    ASSERT_NE(nullptr, cache->spriteFrameByName("1.png"));
+    cache->addSpriteFramesWithFile("two.plist");
+    ASSERT_NE(nullptr, cache->spriteFrameByName("0.png"));
+    EXPECT_EQ(8, cache->spriteFrameByName("0.png")->getRect().origin.x);
+    EXPECT_EQ(4, cache->spriteFrameByName("1.png")->getRect().origin.x) << "a present name is not replaced";
+    EXPECT_EQ(0, static_cast<CCSpriteFrame*>(taken->objectAtIndex(0))->getRect().origin.x);
+
+    // By sheet: every name the sheet lists goes, aliases too, and the same
+    // sheet loads again afterwards.
+    cache->addSpriteFramesWithFile("three.plist");
+    cache->removeSpriteFramesFromFile("two.plist");
+    EXPECT_EQ(nullptr, cache->spriteFrameByName("0.png"));
+    EXPECT_EQ(nullptr, cache->spriteFrameByName("1.png"));
+    ASSERT_NE(nullptr, cache->spriteFrameByName("x-alias"));
+    cache->removeSpriteFramesFromFile("three.plist");
+    EXPECT_EQ(nullptr, cache->spriteFrameByName("x"));
+    EXPECT_EQ(nullptr, cache->spriteFrameByName("x-alias"));
+    EXPECT_EQ(0u, cache->frameCount());
+    cache->addSpriteFramesWithFile("two.plist");
+    ASSERT_NE(nullptr, cache->spriteFrameByName("1.png"));
+    EXPECT_EQ(12, cache->spriteFrameByName("1.png")->getRect().origin.x);
+
+    cache->removeSpriteFramesFromFile("missing.plist");
+    EXPECT_TRUE(log.contains("missing.plist"));
+    cache->removeSpriteFrameByName(nullptr);
+    cache->removeSpriteFrameByName("never there");
+    EXPECT_EQ(2u, cache->frameCount());
 }
 
 TEST_F(SheetTest, BadSheetsAreLoggedAndSkipped) {
@@ -203,6 +254,64 @@ TEST_F(SheetTest, BitmapFontLabelPlacesGlyphsAndSkipsUnknownOnes) {
     EXPECT_EQ(CCLabelBMFont::create("A", "missing.fnt"), nullptr);
     dir.write("broken.fnt", "char id=65 x=0\n");
     EXPECT_EQ(CCLabelBMFont::create("A", "broken.fnt"), nullptr);
+    CCLabelBMFont::purgeCachedData();
+}
+
+// A font of our own: Latin letters 10 wide, Cyrillic 10, CJK 20, blank 5.
+class WrapProbe : public CCLabelBMFont {
+public:
+    using CCLabelBMFont::wrappedChars;
+};
+
+std::string lines(const std::vector<unsigned int>& chars) {
+    std::string out;
+    for (unsigned int c : chars) cc_utf8_append(out, c);
+    return out;
+}
+
+TEST_F(SheetTest, BitmapFontWrapsByCharactersNeverInsideOne) {
+    std::string fnt = "common lineHeight=20 base=16 scaleW=64 scaleH=64 pages=1\npage id=0 file=\"sheet.png\"\n";
+    auto glyph = [&](unsigned int id, int advance) {
+        fnt += "char id=" + std::to_string(id) + " x=0 y=0 width=8 height=12 xoffset=0 yoffset=0 xadvance=" +
+               std::to_string(advance) + "\n";
+    };
+    glyph(' ', 5);
+    for (unsigned int c = 'a'; c <= 'z'; ++c) glyph(c, 10);
+    for (unsigned int c = 0x410; c <= 0x44F; ++c) glyph(c, 10);
+    for (unsigned int c : {0x4E2D, 0x6587, 0x5B57, 0x4F53, 0x6D4B, 0x8BD5}) glyph(c, 20);
+    dir.write("wrap.fnt", fnt);
+
+    struct Row {
+        const char* name;
+        const char* text;
+        float width;
+        const char* wrapped;
+    };
+    const Row rows[] = {
+        {"latin at a blank", "abc def ghij", 70, "abc def\nghij"},
+        {"blanks at the break dropped", "abc   def", 40, "abc\ndef"},
+        {"long word cut between letters", "abcdefghij", 45, "abcd\nefgh\nij"},
+        // 125 px of Cyrillic in 130 px: one line; in 100 px it breaks at the blank.
+        {"cyrillic fits", "Жаба жабажаба", 130, "Жаба жабажаба"},
+        {"cyrillic at a blank", "Жаба жабажаба", 100, "Жаба\nжабажаба"},
+        {"cyrillic word cut between letters", "жабажабажаба", 45, "жаба\nжаба\nжаба"},
+        {"cjk between any two", "中文字体测试", 50, "中文\n字体\n测试"},
+        {"latin then cjk", "ab中文", 45, "ab中\n文"},
+        {"cjk after latin word", "abc中", 35, "abc\n中"},
+        {"line feeds kept", "ab\ncd", 200, "ab\ncd"},
+        {"no width, no wrap", "abc def ghij", -1, "abc def ghij"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        WrapProbe* label = new WrapProbe();
+        ASSERT_TRUE(label->initWithString(r.text, "wrap.fnt", r.width));
+        EXPECT_EQ(r.wrapped, lines(label->wrappedChars()));
+        // The layout uses the same breaks: one line height per line.
+        size_t count = 1;
+        for (const char* p = r.wrapped; *p; ++p) count += *p == '\n';
+        EXPECT_FLOAT_EQ(20.f * count, label->getContentSize().height);
+        label->release();
+    }
     CCLabelBMFont::purgeCachedData();
 }
 

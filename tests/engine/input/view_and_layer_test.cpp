@@ -54,6 +54,16 @@ protected:
         CCDirector::sharedDirector()->setOpenGLView(nullptr);
         EngineTest::TearDown();
     }
+    // A running one-by-one touch layer on a 100x100 view, logging to log.
+    TouchLayer* enteredLayer() {
+        view.setFrameSize(100, 100);
+        CCDirector::sharedDirector()->setOpenGLView(&view);
+        TouchLayer* layer = TouchLayer::create(&log);
+        layer->setTouchMode(kCCTouchesOneByOne);
+        layer->setTouchEnabled(true);
+        layer->onEnter();
+        return layer;
+    }
     FakeView view;
 };
 
@@ -227,4 +237,43 @@ TEST_F(ViewAndLayer, KeyDelegatesChangedDuringAKeyTakeEffectAfterIt) {
     EXPECT_EQ((Log{"a", "a", "c"}), log);
     kd->removeDelegate(&a);
     kd->removeDelegate(&c);
+}
+
+TEST_F(ViewAndLayer, TouchIdsAreHandedOutLowestFreeFirst) {
+    TouchLayer* layer = enteredLayer();
+    float xs[] = {10.f, 20.f, 30.f, 40.f};
+    float ys[] = {90.f, 90.f, 90.f, 90.f};
+    int three[] = {71, 72, 73};
+    view.handleTouchesBegin(3, three, xs, ys);
+    int middle[] = {72};
+    view.handleTouchesEnd(1, middle, xs, ys);
+    int next[] = {74, 75};
+    log.clear();
+    view.handleTouchesBegin(1, next, xs, ys);       // takes the freed 1
+    view.handleTouchesBegin(1, next + 1, xs, ys);   // then 3
+    EXPECT_EQ((Log{"began 1 (10,10)", "began 3 (10,10)"}), log);
+    int all[] = {71, 73, 74, 75};
+    view.handleTouchesCancel(4, all, xs, ys);
+    layer->onExit();
+}
+
+TEST_F(ViewAndLayer, WithMultipleTouchOffOnlyTheFirstFingerIsATouch) {
+    TouchLayer* layer = enteredLayer();
+    EXPECT_TRUE(view.isMultipleTouchEnabled());
+    view.setMultipleTouchEnabled(false);
+    float xs[] = {10.f, 50.f};
+    float ys[] = {90.f, 90.f};
+    int both[] = {5, 6};
+    view.handleTouchesBegin(2, both, xs, ys);   // two in one event: the first only
+    int second[] = {7};
+    view.handleTouchesBegin(1, second, xs + 1, ys);
+    view.handleTouchesMove(1, second, xs + 1, ys);
+    view.handleTouchesEnd(1, second, xs + 1, ys);
+    int first[] = {5};
+    view.handleTouchesEnd(1, first, xs, ys);
+    view.handleTouchesBegin(1, second, xs + 1, ys);   // alone now: a touch
+    view.handleTouchesEnd(1, second, xs + 1, ys);
+    EXPECT_EQ((Log{"began 0 (10,10)", "ended 0 (10,10)", "began 0 (50,10)", "ended 0 (50,10)"}), log);
+    view.setMultipleTouchEnabled(true);
+    layer->onExit();
 }

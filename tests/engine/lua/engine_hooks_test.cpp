@@ -81,4 +81,13 @@ TEST_F(LuaEngineTest, ScriptObserversHearTheNotificationName) {
     target->release();
 }
 
+TEST_F(LuaEngineTest, ObjectEventsGiveTheNameAndTheTypedSource) {
+    CCNode* source = new CCNode();
+    const int handler = handlerOf("function(name, box) heard = name .. ' ' .. tolua.type(box) end");
+    engine->executeEvent(handler, "changed", source, "CCEditBox");
+    EXPECT_EQ(global("heard"), "changed CCEditBox");
+    EXPECT_EQ(engine->executeEvent(0, "began", source, "CCEditBox"), 0);
+    source->release();
+}
+
 }  // namespace

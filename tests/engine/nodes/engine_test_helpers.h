@@ -60,6 +60,10 @@ public:
         add(std::string("notify ") + name);
         return 0;
     }
+    int executeEvent(int handler, const char* name, cocos2d::CCObject*, const char* type) override {
+        add("event " + std::to_string(handler) + " " + name + (type ? std::string(" ") + type : ""));
+        return 0;
+    }
     int touchResult = 1;
 
 private:
