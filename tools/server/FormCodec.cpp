@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <memory>
+#include <stdexcept>
 #include <sstream>
 
 namespace localserver {
@@ -134,7 +135,14 @@ bool parseJsonObject(const std::string& text, Json::Value& out, std::string& err
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string errors;
     Json::Value value;
-    if (!reader->parse(text.data(), text.data() + text.size(), &value, &errors)) {
+    bool parsed = false;
+    try {
+        parsed = reader->parse(text.data(), text.data() + text.size(), &value, &errors);
+    } catch (const std::exception& e) {
+        // jsoncpp throws, rather than fails, past its nesting limit.
+        errors = e.what();
+    }
+    if (!parsed) {
         error = "arguments are not JSON: " + errors.substr(0, errors.find('\n'));
         return false;
     }

@@ -267,7 +267,8 @@ int GameWorld::actMineOccupyRand(Session& s, Json::Value& data) {
 }
 
 int GameWorld::actMineLeave(Session& s, Json::Value& data) {
-    settleMines(s);
+    // The player's own holding first: a holding whose time ran out is paid
+    // here as well, rather than settled into the next page reply.
     Json::Value& occupying = s.state["mine"]["occupying"];
     const int page = occupying["id"].asInt(), pos = occupying["pos"].asInt();
     Pit pit;
@@ -280,6 +281,7 @@ int GameWorld::actMineLeave(Session& s, Json::Value& data) {
     occupying["id"] = 0;
     occupying["pos"] = 0;
     s.state["status"]["gold"] = Json::Int64(s.state["status"]["gold"].asInt64() + gold);
+    settleMines(s);
     fillMineData(s, page, data);
     data["gold"] = Json::Int64(gold);
     return kCodeOk;

@@ -95,10 +95,6 @@ void LocalServer::stop() {
     if (m_store) m_store->close();
 }
 
-void LocalServer::wait() {
-    if (m_thread.joinable()) m_thread.join();
-}
-
 void LocalServer::sendJson(httplib::Response& res, const std::string& json, bool packable) {
     const bool pack = packable && (m_options.pack == ServerOptions::Pack::Always ||
                                    (m_options.pack == ServerOptions::Pack::Auto && json.size() > m_options.packThreshold));

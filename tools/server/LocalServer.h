@@ -49,7 +49,7 @@ struct ServerOptions {
     std::string resourceDir;  // the client's resources (tables under data/)
     std::string contentDir;   // content versions
     Pack pack = Pack::Auto;
-    size_t packThreshold = 4096;  // Auto packs replies longer than this
+    size_t packThreshold = 1024;  // Auto packs replies longer than this
     std::function<long long()> clock;              // seconds; time() when empty
     std::function<void(const std::string&)> log;   // one line per request; stderr when empty
 };
@@ -72,8 +72,6 @@ public:
     bool start(std::string& error);
     // Stops serving and joins; the database is closed. Safe twice.
     void stop();
-    // Blocks until the server stops (stop() from another thread or a signal).
-    void wait();
 
     int port() const { return m_port; }
     // "https://127.0.0.1:<port>"

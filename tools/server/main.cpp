@@ -5,7 +5,10 @@
 //
 // Prints one line once it serves, e.g.
 //   url=https://127.0.0.1:47811 ca=/home/me/.local/share/localserver/tls/ca.pem
-// then one log line per request on stderr. SIGINT or SIGTERM stops it.
+// then one log line per request on stderr. SIGINT or SIGTERM stops it
+// (status 0).
+#include <pthread.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -15,14 +18,6 @@
 #include "LocalServer.h"
 
 namespace {
-
-localserver::LocalServer* g_server = nullptr;
-
-void onSignal(int) {
-    // stop() only flags the listening socket; safe enough for this tool's
-    // single shutdown.
-    if (g_server) g_server->stop();
-}
 
 int usage(const char* problem) {
     std::fprintf(stderr,
@@ -63,19 +58,24 @@ int main(int argc, char** argv) {
             return usage(("unknown option " + arg).c_str());
         }
     }
+    // SIGINT and SIGTERM are taken by this thread alone (sigwait), so the
+    // server's threads never run a handler and the stop is an ordinary call.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     localserver::LocalServer server(options);
     std::string error;
     if (!server.start(error)) {
         std::fprintf(stderr, "localserver: %s\n", error.c_str());
         return 1;
     }
-    g_server = &server;
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
     std::printf("url=%s ca=%s\n", server.url().c_str(), server.certs().caCert.c_str());
     std::fflush(stdout);
-    server.wait();
-    g_server = nullptr;
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    std::fprintf(stderr, "localserver: stopping on signal %d\n", signal);
     server.stop();
     return 0;
 }
