@@ -180,7 +180,7 @@ void LocalServer::routes() {
               res.set_content(body, "application/octet-stream");
           });
 
-    httplib::Server::HandlerWithResponse onError = [this](const httplib::Request& req, httplib::Response& res) {
+    httplib::Server::HandlerWithResponse onError = [](const httplib::Request& req, httplib::Response& res) {
         if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
         Json::Value reply =
             res.status == 413 ? errorReply(kCodeTooLarge, "request body of 2 MB or more refused")
