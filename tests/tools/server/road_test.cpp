@@ -12,7 +12,12 @@
 
 #include "../../game/user/user_fixture.h"
 #include "GameWorld.h"
+#include "battle/BattleDatabase.h"
 #include "battle/BattleReport.h"
+#include "battle/DebuffConfig.h"
+#include "battle/EffectDatabase.h"
+#include "data/GirlDb.h"
+#include "util/WordFilter.h"
 #include "data/player/PlayerCore.h"
 #include "data/user/BlockingGet.h"
 #include "net/DeployConfig.h"
@@ -303,4 +308,41 @@ TEST(ServerProcess, AnAnsweredChangeSurvivesAKill) {
     ASSERT_TRUE(team);
     EXPECT_EQ(team->getItemIntValue("0", -1), 3);
     EXPECT_EQ(team->getItemIntValue("6", -1), 9);
+}
+
+// The sample tables under resources/data, read by the client's own loaders:
+// every table has its rows and the columns land where the lookups read them.
+TEST_F(ServerLogin, SampleTablesLoadInTheClient) {
+    CGameDataMgr* data = CGameDataMgr::GetInst();
+    for (int hero = 1; hero <= 10; ++hero) {
+        SroleCfg* role = data->GetRoleData(hero);
+        ASSERT_TRUE(role) << hero;
+        EXPECT_NE(role->image.find("_big"), std::string::npos);
+        EXPECT_TRUE(data->GetSkillData(role->soldierType, 1)) << hero;
+        EXPECT_TRUE(data->GetSoldierData(role->soldierType, 1)) << hero;
+    }
+    EXPECT_EQ(data->GetMonsterData(1008)->quality, 2);   // "purple"
+    for (int type = 1; type <= 5; ++type) EXPECT_TRUE(data->GetGoldmineData(type)) << type;
+    for (int pos = 1; pos <= 13; ++pos) EXPECT_TRUE(data->GetGoldminePosData(pos)) << pos;
+    EXPECT_EQ(data->GetLevelData(5)->maxFighters, 4);
+    EXPECT_EQ(data->GetEquipsData(3001)->slot, "weapon");
+    EXPECT_TRUE(data->GetMaterialData(38) && data->GetMaterialData(39));
+    EXPECT_EQ(data->GetServerListUrl(2), "https://127.0.0.1:47811/verify");
+    EXPECT_EQ(getGlobalIntValue("MineOccupyTime", -1), 4);
+    EXPECT_EQ(getGlobalIntValue("DialogLimit", -1), 30);
+    EXPECT_STREQ(getLocalStringValue("E_STR_NET_ABNORMAL"),
+                 "The network is not reachable. Please check your connection and try again.");
+    EXPECT_STREQ(getLocalStringValue("E_STR_GOLDMINE_DISTRICT_10"), "District 10");
+    EXPECT_EQ(BattleDatabase::sharedDb()->GetRowCount(), 15u);
+    EXPECT_EQ(EffectDatabase::sharedDb()->GetRowCount(), 35u);
+    EXPECT_EQ(DebuffConfig::sharedDb()->GetRowCount(), 3u);
+    EXPECT_TRUE(GirlDb::sharedDb()->getElement(1));
+    WordFilter filter;
+    filter.Addfile("data/Sensitivewords.txt");
+    std::string line = "no spamword here";
+    filter.CheckAndModifystring(line, '*');
+    EXPECT_EQ(line, "no ******** here");
+    BattleDatabase::purge();
+    EffectDatabase::purge();
+    GirlDb::purge();
 }
