@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 
 namespace localserver {
 
@@ -117,7 +118,13 @@ bool PlayerStore::transact(const std::function<bool()>& fn) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_db || !exec("BEGIN IMMEDIATE;")) return false;
     m_failed = false;
-    bool ok = fn() && !m_failed;
+    bool ok = false;
+    try {
+        ok = fn() && !m_failed;
+    } catch (const std::exception& e) {
+        // A request that throws is refused like one that fails: nothing of it stays.
+        std::fprintf(stderr, "localserver: request failed: %s\n", e.what());
+    }
     if (ok && exec("COMMIT;")) return true;
     exec("ROLLBACK;");
     return false;

@@ -346,3 +346,20 @@ TEST_F(ServerLogin, SampleTablesLoadInTheClient) {
     EffectDatabase::purge();
     GirlDb::purge();
 }
+
+TEST_F(ServerRoad, GiftCodeOnceAndFeedback) {
+    const std::string gift = "/cdkey?cdkey=WELCOME&uid=" + std::to_string(kit.session.uidValue);
+    Dict first = parse(kit.get(gift).body);
+    ASSERT_EQ(codeOf(first), 0);
+    Dict awards(dataOf(first)->getSubDictionary("awards"));
+    ASSERT_EQ(awards->getItemCount(), 2);   // arrays the client's award reader takes
+    EXPECT_EQ(codeOf(parse(kit.get(gift).body)), 1);   // once per account
+    EXPECT_EQ(codeOf(parse(kit.get("/cdkey?cdkey=NOPE&uid=" + std::to_string(kit.session.uidValue)).body)), 1);
+    Dict status(dataOf(kit.request("login", "user", "{}"))->getSubDictionary("status"));
+    EXPECT_EQ(status->getItemIntValue("gold", 0), 6000);
+
+    // The content as the client sends it: quoted Base64, percent-encoded.
+    EXPECT_EQ(codeOf(parse(kit.get("/feedback?sid=1&openid=o&content=%22SGVsbG8%3D%22").body)), 0);
+    EXPECT_EQ(codeOf(parse(kit.get("/feedback?sid=1&openid=o&content=%22%2A%2A%22").body)), 3);
+    EXPECT_EQ(kit.rows("feedback"), 1);
+}
