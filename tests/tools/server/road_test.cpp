@@ -263,48 +263,59 @@ TEST_F(ServerRoad, StateSurvivesARestart) {
     EXPECT_EQ(status->getItemIntValue("food", 0), 100 + food);
 }
 
-TEST(ServerProcess, AnAnsweredChangeSurvivesAKill) {
-    testsupport::TempDir data;
-    auto launch = [&data](pid_t& pid, int& port, std::string& ca) {
+// The server executable as a child process, killed with SIGKILL when the
+// test is done with it (or fails half-way).
+class ServerChild {
+public:
+    explicit ServerChild(const std::string& dataDir) {
         int out[2];
-        ASSERT_EQ(pipe(out), 0);
-        pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
+        if (pipe(out) != 0) return;
+        m_pid = fork();
+        if (m_pid == 0) {
             dup2(out[1], 1);
             close(out[0]);
-            execl(LOCALSERVER_EXE, LOCALSERVER_EXE, "--port", "0", "--data", data.path().c_str(), (char*)nullptr);
+            execl(LOCALSERVER_EXE, LOCALSERVER_EXE, "--port", "0", "--data", dataDir.c_str(), (char*)nullptr);
             _exit(127);
         }
         close(out[1]);
         FILE* f = fdopen(out[0], "r");
         char line[1024] = {0};
-        ASSERT_TRUE(fgets(line, sizeof line, f)) << "the server printed no url line";
+        char ca[900] = {0};
+        if (m_pid > 0 && fgets(line, sizeof line, f) && sscanf(line, "url=https://127.0.0.1:%d ca=%899s", &port, ca) == 2)
+            caFile = ca;
         fclose(f);
-        char caPath[900] = {0};
-        ASSERT_EQ(sscanf(line, "url=https://127.0.0.1:%d ca=%899s", &port, caPath), 2) << line;
-        ca = caPath;
-    };
-    auto kill9 = [](pid_t pid) {
-        kill(pid, SIGKILL);
+    }
+    ~ServerChild() { kill9(); }
+    void kill9() {
+        if (m_pid <= 0) return;
+        kill(m_pid, SIGKILL);
         int status = 0;
-        waitpid(pid, &status, 0);
-    };
-    pid_t pid = 0;
+        waitpid(m_pid, &status, 0);
+        m_pid = 0;
+    }
     int port = 0;
-    std::string ca;
-    launch(pid, port, ca);
-    ServerKit kit;
-    kit.attach(port, ca);
-    kit.session.now = time(nullptr);
-    kit.login("bob");
-    ASSERT_EQ(codeOf(kit.request("save_team", "battle", kTeam)), 0);
-    kill9(pid);
+    std::string caFile;
 
-    launch(pid, port, ca);
-    kit.attach(port, ca);
+private:
+    pid_t m_pid = 0;
+};
+
+TEST(ServerProcess, AnAnsweredChangeSurvivesAKill) {
+    testsupport::TempDir data;
+    ServerKit kit;
+    kit.session.now = time(nullptr);
+    {
+        ServerChild child(data.path());
+        ASSERT_GT(child.port, 0) << "the server printed no url line";
+        kit.attach(child.port, child.caFile);
+        kit.login("bob");
+        ASSERT_EQ(codeOf(kit.request("save_team", "battle", kTeam)), 0);
+        child.kill9();   // right after the answer, without a shutdown
+    }
+    ServerChild again(data.path());
+    ASSERT_GT(again.port, 0);
+    kit.attach(again.port, again.caFile);
     Dict team(dataOf(kit.request("login", "user", "{}"))->getSubDictionary("team"));
-    kill9(pid);
     ASSERT_TRUE(team);
     EXPECT_EQ(team->getItemIntValue("0", -1), 3);
     EXPECT_EQ(team->getItemIntValue("6", -1), 9);
