@@ -100,12 +100,18 @@ bool GameWorld::seed(std::string& error) {
             state["name"] = name;
             state["status"]["level"] = 5 + 5 * n;
             for (int k = 0; k < 3; ++k) state["guards"][kSlots[k * 3 + 1]] = monsters[k];
-            if (!m_store.savePlayer(uid, state)) return false;
-            // Two pits a page, spread over the ten pages.
+            // Home pits spread over the ten pages; a guard goes back to a
+            // home pit whenever it is free (settleMines).
             for (int page = 1; page <= 10; ++page) {
                 if ((page + n) % 3 != 0) continue;
-                if (!m_store.setPit(Pit{page, 2 + 4 * (n % 3), uid, t - 600 * n})) return false;
+                const int pos = 2 + 4 * (n % 3);
+                Json::Value home(Json::arrayValue);
+                home.append(page);
+                home.append(pos);
+                state["home"].append(home);
+                if (!m_store.setPit(Pit{page, pos, uid, t - 600 * n})) return false;
             }
+            if (!m_store.savePlayer(uid, state)) return false;
         }
         return m_store.setMeta("seeded", "1") && m_store.setMeta("opened", std::to_string(t));
     });

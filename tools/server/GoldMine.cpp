@@ -51,7 +51,8 @@ long long GameWorld::pitGathered(int page, int ownerLevel, long long since, long
 }
 
 // Ends the holdings whose time ran out: each holder is owed the gold, paid
-// with its next page reply. Guards hold their pits without end.
+// with its next page reply. Guards hold their pits without end and take
+// back their home pits when these are free.
 void GameWorld::settleMines(Session& s) {
     for (const Pit& pit : m_store.heldPits()) {
         if (s.now - pit.since < holdSeconds()) continue;
@@ -65,6 +66,16 @@ void GameWorld::settleMines(Session& s) {
         state["mine"]["occupying"]["id"] = 0;
         m_store.setPit(Pit{pit.page, pit.pos, -1, 0});
         if (pit.owner != s.uid) m_store.savePlayer(pit.owner, own);
+    }
+    // Guards go back to their free home pits, so there is always someone to rob.
+    for (int guard : m_store.botUids()) {
+        Json::Value state;
+        if (!m_store.loadPlayer(guard, state)) continue;
+        for (const Json::Value& home : state["home"]) {
+            Pit pit;
+            const int page = home[0].asInt(), pos = home[1].asInt();
+            if (!m_store.pit(page, pos, pit) || pit.owner < 1) m_store.setPit(Pit{page, pos, guard, s.now});
+        }
     }
 }
 

@@ -171,6 +171,11 @@ TEST_F(ServerRoad, GoldMineRobberyOccupyAndLeave) {
     if (report.success) {
         ASSERT_EQ(codeOf(kit.request("leave", "mine", "{}")), 0);
     }
+    // Its guard holds the home pit again, won or lost.
+    Dict back(dataOf(kit.request("get", "mine", "{\"id\": " + std::to_string(robPage) + "}"))->getSubDictionary("mines"));
+    Dict home(back->getSubDictionary(std::to_string(robPos).c_str()));
+    EXPECT_GT(home->getItemIntValue("owner", -1), 0);
+    EXPECT_NE(home->getItemIntValue("owner", -1), kit.session.uidValue);
     Dict taken = kit.request("occupy_rand", "mine", "{\"quality\": 2, \"cash\": 0}");
     ASSERT_EQ(codeOf(taken), 0);
     Dict occupying(dataOf(taken)->getSubDictionary("occupying"));
