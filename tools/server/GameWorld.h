@@ -129,7 +129,7 @@ private:
     long long pitGathered(int page, int ownerLevel, long long since, long long now) const;
     long long holdSeconds() const;
     void fillMineData(Session& s, int page, Json::Value& data);
-    Json::Value pageMines(int page, long long now);
+    Json::Value pageMines(int page);
     Json::Value freeCounts();
     // The battle team of an account: its formation, or a guard's monsters.
     BattleTeam teamOf(const std::string& name, const Json::Value& state) const;

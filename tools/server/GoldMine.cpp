@@ -79,7 +79,7 @@ void GameWorld::settleMines(Session& s) {
     }
 }
 
-Json::Value GameWorld::pageMines(int page, long long now) {
+Json::Value GameWorld::pageMines(int page) {
     Json::Value mines(Json::objectValue);
     for (int pos = 1; pos <= kPitsPerPage; ++pos) {
         Json::Value& m = mines[std::to_string(pos)];
@@ -97,7 +97,6 @@ Json::Value GameWorld::pageMines(int page, long long now) {
         m["headpic"] = "";
         m["timer"] = Json::Int64(pit.since);
         m["output"] = 0;
-        (void)now;
     }
     return mines;
 }
@@ -116,7 +115,7 @@ void GameWorld::fillMineData(Session& s, int page, Json::Value& data) {
     for (const std::string& key : s.state["mine"].getMemberNames()) data[key] = s.state["mine"][key];
     if (validPage(page)) {
         data["page"] = page;
-        data["mines"] = pageMines(page, s.now);
+        data["mines"] = pageMines(page);
     }
     data["lefts"] = freeCounts();
 }
