@@ -1,0 +1,113 @@
+#include "server_kit.h"
+
+#include <gtest/gtest.h>
+#include <json/value.h>
+
+#include "GameWorld.h"
+#include "PlayerStore.h"
+
+namespace servertest {
+
+Dict parse(const std::string& json) {
+    Dict d(new cs::CSJsonDictionary());
+    EXPECT_TRUE(d->initWithDescription(json.c_str())) << json;
+    return d;
+}
+
+ServerKit::ServerKit() : m_codec(CMessageMgr::GetNewInst(false)) { SetRequestServices(&session); }
+
+ServerKit::~ServerKit() {
+    stop();
+    SetRequestServices(nullptr);
+    m_codec->release();
+}
+
+void ServerKit::start(localserver::ServerOptions::Pack pack) {
+    stop();
+    localserver::ServerOptions options;
+    options.dataDir = data.path();
+    options.pack = pack;
+    options.clock = [this] { return clock.load(); };
+    options.log = [this](const std::string& line) {
+        std::lock_guard<std::mutex> lock(logMutex);
+        logLines.push_back(line);
+    };
+    server.reset(new localserver::LocalServer(options));
+    std::string error;
+    ASSERT_TRUE(server->start(error)) << error;
+    attach(server->port(), server->certs().caCert);
+}
+
+void ServerKit::attach(int p, const std::string& ca) {
+    port = p;
+    caFile = ca;
+}
+
+void ServerKit::stop() {
+    if (server) server->stop();
+    server.reset();
+}
+
+namespace {
+
+std::unique_ptr<httplib::SSLClient> client(const ServerKit& kit) {
+    std::unique_ptr<httplib::SSLClient> c(new httplib::SSLClient("127.0.0.1", kit.port));
+    c->set_ca_cert_path(kit.caFile.c_str());
+    c->enable_server_certificate_verification(true);
+    c->set_read_timeout(60, 0);
+    return c;
+}
+
+}  // namespace
+
+ServerKit::Answer ServerKit::get(const std::string& pathAndQuery) {
+    auto res = client(*this)->Get(pathAndQuery.c_str());
+    Answer a;
+    if (res) a.status = res->status, a.body = res->body;
+    return a;
+}
+
+ServerKit::Answer ServerKit::post(const std::string& path, const std::string& body) {
+    auto res = client(*this)->Post(path.c_str(), body, "application/x-www-form-urlencoded");
+    Answer a;
+    if (res) a.status = res->status, a.body = res->body;
+    return a;
+}
+
+void ServerKit::login(const std::string& name) {
+    Dict list = parse(get("/serverlist?name=" + name).body);
+    session.openIdValue = list->getItemStringValue("openid");
+    Dict reply = parse(get("/login?openkey=k&act=login&openid=" + session.openIdValue + "&user=%7B%7D&openkey_qq=&name=" +
+                           name + "&friends=&headpic=")
+                           .body);
+    ASSERT_EQ(reply->getItemIntValue("code", -1), 0);
+    EXPECT_FALSE(reply->isKeyValidate("serverTime"));  // the game login brings the clock
+    Dict data(reply->getSubDictionary("data"));
+    session.uidValue = data->getItemIntValue("uid", 0);
+    session.authKeyValue = data->getItemStringValue("auth_key");
+    session.authTimeValue = static_cast<unsigned long long>(data->getItemInt64Value("auth_time", 0));
+    EXPECT_EQ(std::string(data->getItemStringValue("game_server")), url() + "/game");
+}
+
+std::string ServerKit::body(const std::string& act, const std::string& mod, const std::string& args) {
+    return m_codec->buildPostBody(1, act, mod, args, static_cast<int>(session.now));
+}
+
+Dict ServerKit::decode(const std::string& text) { return Dict(m_codec->decodeResponse(text)); }
+
+Dict ServerKit::request(const std::string& act, const std::string& mod, const std::string& args) {
+    Answer a = post("/game", body(act, mod, args));
+    EXPECT_EQ(a.status, 200) << act;
+    return decode(a.body);
+}
+
+std::string ServerKit::storedState() {
+    if (!server) return std::string();
+    Json::Value state;
+    server->store().transact([&] { return server->store().loadPlayer(session.uidValue, state); });
+    return state.toStyledString();
+}
+
+int ServerKit::rows(const std::string& table) { return server ? server->store().countRows(table) : -1; }
+
+}  // namespace servertest

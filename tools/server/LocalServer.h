@@ -1,0 +1,100 @@
+#pragma once
+// The local game and content server: HTTPS on 127.0.0.1 with a
+// certificate from its own authority (ServerCert.h), serving
+//
+//   GET  /verify?uid&token&platform     token check -> server list, bulletin,
+//                                       gift-code and feedback addresses, version data
+//   GET  /serverlist?name               the same list for an account name
+//   GET  /login?...&act=login&name...   login query -> auth key, auth time,
+//                                       game server, uid
+//   POST /game                          signed game requests (form body)
+//   GET  /cdkey?cdkey&uid               gift-code exchange
+//   GET  /feedback?sid&openid&content   player feedback
+//   GET  /content/version.json          updater version file
+//   GET  /content[/resfolder/N]/versionhash.txt, /hashv/<version>.txt, /res/<name>
+//
+// Every reply is JSON except the content files; game replies larger than
+// the packing threshold (or all, or none: Options::pack) are sent as
+// {"resp": Base64 of zlib}. One log line per request.
+//
+// Threads: start() and stop() on one thread; requests are served on the
+// server's own threads; the log sink is called from them.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "ServerCert.h"
+
+namespace httplib {
+class SSLServer;
+class Request;
+class Response;
+}  // namespace httplib
+
+namespace localserver {
+
+class ContentStore;
+class GameWorld;
+class PlayerStore;
+class SampleTables;
+
+struct ServerOptions {
+    enum class Pack { Auto, Always, Never };
+
+    std::string host = "127.0.0.1";
+    int port = 0;             // 0: a free port
+    std::string dataDir;      // database and TLS files; created when missing
+    std::string resourceDir;  // the client's resources (tables under data/)
+    std::string contentDir;   // content versions
+    Pack pack = Pack::Auto;
+    size_t packThreshold = 1024;  // Auto packs replies longer than this
+    std::function<long long()> clock;              // seconds; time() when empty
+    std::function<void(const std::string&)> log;   // one line per request; stderr when empty
+};
+
+// The built-in folders of this build (the source tree's resources and
+// content), for defaults.
+std::string builtInResourceDir();
+std::string builtInContentDir();
+
+class LocalServer {
+public:
+    explicit LocalServer(ServerOptions options);
+    ~LocalServer();
+    LocalServer(const LocalServer&) = delete;
+    LocalServer& operator=(const LocalServer&) = delete;
+
+    // Loads tables and content, opens the database, makes the TLS files,
+    // binds and starts serving on a thread. False with a reason naming the
+    // file or port that failed.
+    bool start(std::string& error);
+    // Stops serving and joins; the database is closed. Safe twice.
+    void stop();
+
+    int port() const { return m_port; }
+    // "https://127.0.0.1:<port>"
+    std::string url() const;
+    const CertPaths& certs() const { return m_certs; }
+    GameWorld& world() { return *m_world; }
+    PlayerStore& store() { return *m_store; }
+    const ContentStore& content() const { return *m_content; }
+
+private:
+    void routes();
+    void log(const httplib::Request& req, const httplib::Response& res);
+    void sendJson(httplib::Response& res, const std::string& json, bool packable);
+
+    ServerOptions m_options;
+    CertPaths m_certs;
+    std::unique_ptr<SampleTables> m_tables;
+    std::unique_ptr<ContentStore> m_content;
+    std::unique_ptr<PlayerStore> m_store;
+    std::unique_ptr<GameWorld> m_world;
+    std::unique_ptr<httplib::SSLServer> m_server;
+    std::thread m_thread;
+    int m_port = 0;
+};
+
+}  // namespace localserver

@@ -1,0 +1,97 @@
+#pragma once
+// The local server's persistent state in one SQLite database (WAL mode,
+// full sync): accounts with their login keys, one JSON document of player
+// state per account, the gold-mine pits, stored battle reports, chat
+// lines, feedback and used gift codes.
+//
+// Every request runs inside one transaction (transact): it commits when
+// the request succeeds and rolls back otherwise, so an answered change is
+// on disk and a refused or failed request leaves nothing behind. A kill at
+// any moment loses at most the request that was not yet answered.
+//
+// Threads: any thread; transact() serialises the requests on one mutex and
+// the statement methods are only valid inside a transaction's function.
+
+#include <json/value.h>
+#include <sqlite3.h>
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace localserver {
+
+struct Pit {
+    int page = 0;
+    int pos = 0;
+    int owner = -1;  // account uid; -1 = free
+    long long since = 0;
+};
+
+struct Account {
+    int uid = 0;
+    std::string name;
+    std::string authKey;
+    unsigned long long authTime = 0;
+    bool bot = false;
+};
+
+class PlayerStore {
+public:
+    PlayerStore() = default;
+    ~PlayerStore();
+    PlayerStore(const PlayerStore&) = delete;
+    PlayerStore& operator=(const PlayerStore&) = delete;
+
+    // Opens (creating when missing) the database file. False with a reason.
+    bool open(const std::string& path, std::string& error);
+    void close();
+
+    // Runs fn in one transaction. fn answers true to commit, false to roll
+    // back; a database error also rolls back and answers false.
+    bool transact(const std::function<bool()>& fn);
+
+    // --- inside a transaction ---
+    bool accountByName(const std::string& name, Account& out);
+    bool accountByUid(int uid, Account& out);
+    // A new account; its uid, or 0 on failure.
+    int createAccount(const std::string& name, bool bot);
+    bool setAuth(int uid, const std::string& key, unsigned long long time);
+    std::vector<int> botUids();
+
+    bool loadPlayer(int uid, Json::Value& state);
+    bool savePlayer(int uid, const Json::Value& state);
+
+    std::vector<Pit> pits(int page);
+    bool pit(int page, int pos, Pit& out);
+    bool setPit(const Pit& pit);
+    // Pits held by accounts, all pages.
+    std::vector<Pit> heldPits();
+
+    // Stores a report; its id (0 on failure).
+    long long addBattle(int attacker, int defender, long long time, const std::string& report);
+    bool battle(long long id, std::string& report);
+
+    bool addChat(const std::string& channel, int uid, const std::string& name, const std::string& content,
+                 long long time);
+    bool addFeedback(int sid, const std::string& openid, const std::string& content, long long time);
+    // True when newly marked; false when the account used the code before.
+    bool markGiftUsed(int uid, const std::string& code);
+
+    std::string meta(const std::string& key);
+    bool setMeta(const std::string& key, const std::string& value);
+
+    // Number of rows of a table of this store (tests and the log).
+    int countRows(const std::string& table);
+
+private:
+    class Stmt;
+    bool exec(const char* sql);
+
+    sqlite3* m_db = nullptr;
+    std::mutex m_mutex;
+    bool m_failed = false;  // a statement failed inside the current transaction
+};
+
+}  // namespace localserver
