@@ -14,7 +14,7 @@
 #include "GameWorld.h"
 #include "PlayerStore.h"
 #include "SampleTables.h"
-#include "net/DeployConfig.h"
+#include "core/config/DeployConfig.h"
 
 namespace localserver {
 

@@ -9,9 +9,9 @@
 #include "BattleEngine.h"
 #include "FormCodec.h"
 #include "SampleTables.h"
-#include "battle/BattleReport.h"
-#include "net/CSJsonDictionary.h"
-#include "net/FormEncode.h"
+#include "data/battle/BattleReport.h"
+#include "core/json/CSJsonDictionary.h"
+#include "core/codec/FormEncode.h"
 #include "test_support.h"
 
 using namespace localserver;

@@ -12,15 +12,15 @@
 
 #include "../../game/user/user_fixture.h"
 #include "GameWorld.h"
-#include "battle/BattleDatabase.h"
-#include "battle/BattleReport.h"
-#include "battle/DebuffConfig.h"
-#include "battle/EffectDatabase.h"
+#include "data/battle/BattleDatabase.h"
+#include "data/battle/BattleReport.h"
+#include "data/battle/DebuffConfig.h"
+#include "data/battle/EffectDatabase.h"
 #include "data/GirlDb.h"
-#include "util/WordFilter.h"
+#include "core/util/WordFilter.h"
 #include "data/player/PlayerCore.h"
 #include "data/user/BlockingGet.h"
-#include "net/DeployConfig.h"
+#include "core/config/DeployConfig.h"
 #include "server_kit.h"
 
 using namespace servertest;
@@ -352,7 +352,7 @@ TEST_F(ServerLogin, SampleTablesLoadInTheClient) {
     EXPECT_EQ(BattleDatabase::sharedDb()->GetRowCount(), 15u);
     EXPECT_EQ(EffectDatabase::sharedDb()->GetRowCount(), 35u);
     EXPECT_EQ(DebuffConfig::sharedDb()->GetRowCount(), 3u);
-    EXPECT_TRUE(GirlDb::sharedDb()->getElement(1));
+    EXPECT_EQ(GirlDb::sharedDb()->elements().count(1), 1u);
     WordFilter filter;
     filter.Addfile("data/Sensitivewords.txt");
     std::string line = "no spamword here";

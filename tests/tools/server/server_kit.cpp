@@ -5,6 +5,7 @@
 
 #include "GameWorld.h"
 #include "PlayerStore.h"
+#include "data/global/GlobalData.h"
 
 namespace servertest {
 
@@ -14,11 +15,10 @@ Dict parse(const std::string& json) {
     return d;
 }
 
-ServerKit::ServerKit() : m_codec(CMessageMgr::GetNewInst(false)) { SetRequestServices(&session); }
+ServerKit::ServerKit() : m_codec(CMessageMgr::GetNewInst(false)) {}
 
 ServerKit::~ServerKit() {
     stop();
-    SetRequestServices(nullptr);
     m_codec->release();
 }
 
@@ -90,6 +90,11 @@ void ServerKit::login(const std::string& name) {
 }
 
 std::string ServerKit::body(const std::string& act, const std::string& mod, const std::string& args) {
+    CGlobalData* login = CGlobalData::GetInst();
+    login->m_nUid = session.uidValue;
+    login->m_strOpenId = session.openIdValue;
+    login->m_strAuthKey = session.authKeyValue;
+    login->m_uAuthTime = session.authTimeValue;
     return m_codec->buildPostBody(1, act, mod, args, static_cast<int>(session.now));
 }
 

@@ -13,27 +13,20 @@
 #include <vector>
 
 #include "LocalServer.h"
-#include "net/CSJsonDictionary.h"
+#include "core/json/CSJsonDictionary.h"
 #include "net/MessageMgr.h"
-#include "net/RequestServices.h"
 #include "test_support.h"
 
 namespace servertest {
 
-// The login values the client's request layer signs with.
-class SessionServices : public RequestServices {
-public:
+// The login values the client's request layer signs with; copied into the
+// session's login data before each body is built.
+struct SessionServices {
     int uidValue = 0;
     std::string openIdValue;
     std::string authKeyValue;
     unsigned long long authTimeValue = 0;
     long long now = 1800000000;
-
-    int uid() override { return uidValue; }
-    std::string openId() override { return openIdValue; }
-    std::string authKey() override { return authKeyValue; }
-    unsigned long long authTime() override { return authTimeValue; }
-    long long deviceTime() override { return now; }
 };
 
 typedef std::unique_ptr<cs::CSJsonDictionary> Dict;
