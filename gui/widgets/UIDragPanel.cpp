@@ -48,6 +48,16 @@ int edgeCode(bool left, bool right, bool bottom, bool top) {
     return codes[left ? 1 : right ? 2 : 0][bottom ? 1 : top ? 2 : 0];
 }
 
+// One axis of a drag that must keep [low, high] covering [0, window].
+float limitAxis(float d, float low, float high, float window) {
+    // Content narrower than the window covers it nowhere; it stays put
+    // rather than jump from edge to edge.
+    if (high - low < window) return 0.f;
+    if (low + d > 0.f) return -low;
+    if (high + d < window) return window - high;
+    return d;
+}
+
 float easeProgress(float t, float rate) {
     // A rate of zero or less would give an infinite exponent.
     return std::pow(t, 1.f / (rate > 0.f ? rate : 1.f));
@@ -121,24 +131,8 @@ void UIDragPanel::updateWidthAndHeight() {
 
 CCPoint UIDragPanel::limitDelta(const CCPoint& delta) {
     const CCRect r = m_pInnerPanel->getRelativeRect();
-    CCPoint d = delta;
-    // Along an axis where the content is narrower than the window no place
-    // covers it; it stays put rather than jump from edge to edge.
-    if (r.size.width < m_fWidth) {
-        d.x = 0.f;
-    } else if (r.getMinX() + d.x > 0.f) {
-        d.x = -r.getMinX();
-    } else if (r.getMaxX() + d.x < m_fWidth) {
-        d.x = m_fWidth - r.getMaxX();
-    }
-    if (r.size.height < m_fHeight) {
-        d.y = 0.f;
-    } else if (r.getMinY() + d.y > 0.f) {
-        d.y = -r.getMinY();
-    } else if (r.getMaxY() + d.y < m_fHeight) {
-        d.y = m_fHeight - r.getMaxY();
-    }
-    return d;
+    return CCPoint(limitAxis(delta.x, r.getMinX(), r.getMaxX(), m_fWidth),
+                   limitAxis(delta.y, r.getMinY(), r.getMaxY(), m_fHeight));
 }
 
 void UIDragPanel::moveInner(const CCPoint& delta) { m_pInnerPanel->setPosition(m_pInnerPanel->getPosition() + delta); }
