@@ -56,7 +56,7 @@ void BM_PeerNodesFrame500(benchmark::State& state) {
         node->setPosition(CCPoint(10.f, kView.height - kRow * (i + 1) + kRow * kChildren / 2));
         parent->addChild(node);
     }
-    const CCRect box(CCPointZero, kView);
+    const CCRect box(0.f, 0.f, kView.width, kView.height);
     float offset = kStep;
     for (auto _ : state) {
         for (CCObject* o : parent->getChildren()->items()) {

@@ -71,6 +71,24 @@ TEST_F(DragPanelTest, WithoutBounceTheContentStopsAtTheEdgesAndNamesTheBerth) {
     up({{0, 100, 90}});
 }
 
+TEST_F(DragPanelTest, ContentNarrowerThanTheWindowStaysPutAlongThatAxis) {
+    makePanel(CCSize(300, 60), CCPoint(-50, 20));   // wider, but not as tall
+    down({{0, 150, 150}});
+    const struct {
+        float x, y;
+        CCPoint inner;
+    } rows[] = {
+        {170, 170, CCPoint(-30, 20)},
+        {170, 120, CCPoint(-30, 20)},
+        {300, 110, CCPoint(0, 20)},
+    };
+    for (const auto& row : rows) {
+        moveTo({{0, row.x, row.y}});
+        EXPECT_EQ(row.inner, inner()) << row.x << "," << row.y;
+    }
+    up({{0, 300, 110}});
+}
+
 TEST_F(DragPanelTest, ASixtyPointDragReleasedAfterAQuarterSecondGlidesFourPointsInHalfASecond) {
     makePanel(CCSize(600, 200), CCPoint(-200, -50));
     down({{0, 150, 150}});

@@ -155,6 +155,20 @@ TEST_F(PageViewTest, ALockedViewStopsAtItsLockedPageForDragsAndButtons) {
     }
 }
 
+TEST_F(PageViewTest, ALockBeyondTheLastPageIsTheLastPage) {
+    makeView(3, false);
+    view->setLockMaxPage(9);
+    goTo(2);
+    down({{0, 250, 200}});
+    moveTo({{0, 210, 200}});
+    EXPECT_FLOAT_EQ(0.f, px(2)) << "no page 3 to drag in, and page 0 does not come round";
+    up({{0, 210, 200}});
+    settle();
+    view->scrollToRight();
+    EXPECT_FALSE(view->isTurning());
+    EXPECT_EQ(2, view->getCurrentPage());
+}
+
 TEST_F(PageViewTest, QuickSwipesTurnOnePageAndOtherReleasesSettleByPosition) {
     makeView(3);
     const struct {

@@ -2,21 +2,10 @@
 // through a turn, drawn into the offscreen window: rows and pages are cut
 // at the views' edges and nothing shows outside them. The frame is saved
 // as gui_scroll_and_page_views.png in the working folder.
-#include <gtest/gtest.h>
-
 #include <string>
 
-#include "CCAutoreleasePool.h"
-#include "CCDirector.h"
-#include "CCDirectorCaller.h"
-#include "CCEGLView.h"
-#include "CCFrameCapture.h"
-#include "CCGraphicsHooks.h"
-#include "CCImage.h"
 #include "CCLabelTTF.h"
-#include "CCMatrixStack.h"
-#include "CCScene.h"
-#include "ccGLStateCache.h"
+#include "pixel_support.h"
 #include "widgets/UILayer.h"
 #include "widgets/UINodeContainer.h"
 #include "widgets/UIPageView.h"
@@ -24,12 +13,9 @@
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
+using guitest::Rgb;
 
 namespace {
-
-struct Rgb {
-    int r, g, b;
-};
 
 // A solid panel of the given size with a centred white caption.
 UIPanel* captioned(const CCSize& size, const ccColor3B& colour, const std::string& caption, float fontSize) {
@@ -49,12 +35,8 @@ UIPanel* captioned(const CCSize& size, const ccColor3B& colour, const std::strin
 }  // namespace
 
 TEST(ScrollPixels, ViewsMidScrollAreCutAtTheirEdges) {
-    CCEGLView* view = CCEGLView::sharedOpenGLView();
-    if (!view->isOpenGLReady()) GTEST_SKIP() << "no offscreen GL window: " << view->getFailureReason();
-    CCDirector* director = CCDirector::sharedDirector();
-    director->setOpenGLView(view);
-    view->setDesignResolutionSize(1136, 640, kResolutionExactFit);
-    ccInstallGraphicsHooks();
+    guitest::OffscreenWindow window;
+    if (!window.ready()) GTEST_SKIP() << "no offscreen GL window: " << window.failure();
 
     CCScene* scene = CCScene::create();
     UILayer* layer = UILayer::create();
@@ -90,21 +72,8 @@ TEST(ScrollPixels, ViewsMidScrollAreCutAtTheirEdges) {
     layer->addWidget(pages);
     pages->movePages(-200);
 
-    ccApplyDirectorProjection();
-    glClearColor(0.f, 0.f, 0.f, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    kmGLPushMatrix();
-    scene->visit();
-    kmGLPopMatrix();
-    ccGLFlushPending();
-
-    CCImage* frame = ccCaptureFrame();
-    ASSERT_NE(nullptr, frame);
-    EXPECT_TRUE(frame->saveToFile("gui_scroll_and_page_views.png", false));
-    auto at = [frame](int x, int y) {
-        const unsigned char* p = frame->getData() + ((size_t)(frame->getHeight() - 1 - y) * frame->getWidth() + x) * 4;
-        return Rgb{p[0], p[1], p[2]};
-    };
+    ASSERT_TRUE(window.draw(scene));
+    EXPECT_TRUE(window.save("gui_scroll_and_page_views.png"));
     const struct {
         int x, y;
         Rgb expected;
@@ -121,15 +90,9 @@ TEST(ScrollPixels, ViewsMidScrollAreCutAtTheirEdges) {
         {1070, 160, {0, 0, 0}, "right of the page view"},
     };
     for (const auto& probe : probes) {
-        const Rgb got = at(probe.x, probe.y);
+        const Rgb got = window.at(probe.x, probe.y);
         EXPECT_TRUE(got.r == probe.expected.r && got.g == probe.expected.g && got.b == probe.expected.b)
             << probe.where << " (" << probe.x << "," << probe.y << "): " << got.r << "," << got.g << "," << got.b;
     }
-    frame->release();
-
     scene->cleanup();
-    CCDirector::purgeSharedDirector();
-    CCEGLView::purgeSharedOpenGLView();
-    CCDirectorCaller::destroy();
-    CCPoolManager::sharedPoolManager()->pop();
 }

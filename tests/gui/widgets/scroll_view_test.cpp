@@ -438,6 +438,25 @@ TEST_F(ScrollViewTest, ScrollStopRunsOncePerStop) {
     up({{0, 200, 200}});
 }
 
+TEST_F(ScrollViewTest, AGlideCutShortByAPressDoesNotSteerTheNextFling) {
+    makeView(SCROLLVIEW_DIR_HORIZONTAL, 10, 0);
+    view->scrollToRightByOneItem();   // an item button, on a view that flings
+    frames(0.1f, 0.05f);
+    ASSERT_TRUE(view->isGliding());
+    down({{0, 150, 150}});
+    EXPECT_FALSE(view->isAutoScrolling());
+    EXPECT_FALSE(view->isGliding());
+    frames(0.5f, 0.125f);
+    moveTo({{0, 100, 150}});
+    up({{0, 100, 150}});
+    ASSERT_TRUE(view->isAutoScrolling());
+    EXPECT_FLOAT_EQ(100.f, view->getAutoScrollSpeed());
+    // The fling's own first frame, not the rest of the old glide at once.
+    const float before = x(0);
+    frame(0.05f);
+    EXPECT_NEAR(-(100.f - 600.f * 0.05f) * 0.05f, x(0) - before, 1e-3);
+}
+
 TEST_F(ScrollViewTest, NoNaNFromAViewOfNoSizeATouchOfNoTimeOrAGlideOfNoLength) {
     makeView(SCROLLVIEW_DIR_VERTICAL, 3, 300);
     view->setSize(CCSize(0, 0));
