@@ -352,6 +352,8 @@ public:
     static void replaceScriptHandler(int& slot, int handler);
     // Calls a script handler with no arguments; nothing for 0.
     static void executeScriptHandler(int handler);
+    // The same with one integer argument.
+    static void executeScriptHandler(int handler, int value);
 
 protected:
     struct Listener {

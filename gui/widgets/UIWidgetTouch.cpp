@@ -195,10 +195,20 @@ void UIWidget::replaceScriptHandler(int& slot, int handler) {
     slot = handler;
 }
 
+namespace {
+CCLuaEngine* luaEngine() {
+    return dynamic_cast<CCLuaEngine*>(CCScriptEngineManager::sharedManager()->getScriptEngine());
+}
+}  // namespace
+
 void UIWidget::executeScriptHandler(int handler) {
     if (!handler) return;
-    CCScriptEngineProtocol* engine = CCScriptEngineManager::sharedManager()->getScriptEngine();
-    if (CCLuaEngine* lua = dynamic_cast<CCLuaEngine*>(engine)) lua->executeHandlerDirectly(handler);
+    if (CCLuaEngine* lua = luaEngine()) lua->executeHandlerDirectly(handler);
+}
+
+void UIWidget::executeScriptHandler(int handler, int value) {
+    if (!handler) return;
+    if (CCLuaEngine* lua = luaEngine()) lua->executeHandlerInt(handler, value);
 }
 
 void UIWidget::onReleaseTriggerScript(CCObject*) { executeScriptHandler(m_nScriptTapHandler); }

@@ -3,24 +3,14 @@
 // sibling drawn after a nested clipper is cut by its parent's rectangle
 // again; a gradient background runs from its start colour at the top to its
 // end colour at the bottom. The frame is saved as gui_clipping_layer.png in the working folder.
-#include <gtest/gtest.h>
-
-#include "CCAutoreleasePool.h"
-#include "CCDirector.h"
-#include "CCDirectorCaller.h"
-#include "CCEGLView.h"
-#include "CCFrameCapture.h"
-#include "CCGraphicsHooks.h"
-#include "CCImage.h"
-#include "CCMatrixStack.h"
-#include "CCScene.h"
-#include "ccGLStateCache.h"
+#include "pixel_support.h"
 #include "widgets/UILayer.h"
 #include "widgets/UINodeContainer.h"
 #include "widgets/UIPanel.h"
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
+using guitest::Rgb;
 
 namespace {
 
@@ -41,19 +31,11 @@ UIPanel* clippingPanel(const CCPoint& pos, const CCSize& size) {
     return panel;
 }
 
-struct Rgba {
-    int r, g, b;
-};
-
 }  // namespace
 
 TEST(ClippingPixels, ClipRectanglesCutFullWindowQuads) {
-    CCEGLView* view = CCEGLView::sharedOpenGLView();
-    if (!view->isOpenGLReady()) GTEST_SKIP() << "no offscreen GL window: " << view->getFailureReason();
-    CCDirector* director = CCDirector::sharedDirector();
-    director->setOpenGLView(view);
-    view->setDesignResolutionSize(1136, 640, kResolutionExactFit);
-    ccInstallGraphicsHooks();
+    guitest::OffscreenWindow window;
+    if (!window.ready()) GTEST_SKIP() << "no offscreen GL window: " << window.failure();
 
     //  outer: world 100..500 x 100..400, red under it all
     //  inner (inside outer): world 400..800 x 250..550, green under it all
@@ -63,11 +45,11 @@ TEST(ClippingPixels, ClipRectanglesCutFullWindowQuads) {
     scene->addChild(layer);
     UIPanel* outer = clippingPanel(CCPoint(100, 100), CCSize(400, 300));
     layer->addWidget(outer);
-    const CCRect window(0, 0, 1136, 640);
-    outer->addChild(quad(ccc4(255, 0, 0, 255), CCPoint(100, 100), window));
+    const CCRect everywhere(0, 0, 1136, 640);
+    outer->addChild(quad(ccc4(255, 0, 0, 255), CCPoint(100, 100), everywhere));
     UIPanel* inner = clippingPanel(CCPoint(300, 150), CCSize(400, 300));
     outer->addChild(inner);
-    inner->addChild(quad(ccc4(0, 255, 0, 255), CCPoint(400, 250), window));
+    inner->addChild(quad(ccc4(0, 255, 0, 255), CCPoint(400, 250), everywhere));
     outer->addChild(quad(ccc4(0, 0, 255, 255), CCPoint(100, 100), CCRect(120, 120, 480, 40)));
     // Beside them, a panel's gradient background: blue at the top to red at the bottom.
     UIPanel* gradient = UIPanel::create();
@@ -77,27 +59,16 @@ TEST(ClippingPixels, ClipRectanglesCutFullWindowQuads) {
     gradient->setBackGroundColorType(PANEL_COLOR_GRADIENT);
     layer->addWidget(gradient);
 
-    ccApplyDirectorProjection();
-    glClearColor(0.f, 0.f, 0.f, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    kmGLPushMatrix();
-    scene->visit();
-    kmGLPopMatrix();
-    ccGLFlushPending();
+    ASSERT_TRUE(window.draw(scene));
     EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST)) << "the outermost clipper turns the scissor test off again";
-
-    CCImage* frame = ccCaptureFrame();
-    ASSERT_NE(nullptr, frame);
+    CCImage* frame = window.frame();
     ASSERT_EQ(1136, frame->getWidth());
     ASSERT_EQ(640, frame->getHeight());
-    EXPECT_TRUE(frame->saveToFile("gui_clipping_layer.png", false));
-    auto at = [frame](int x, int y) {
-        const unsigned char* p = frame->getData() + ((size_t)(frame->getHeight() - 1 - y) * frame->getWidth() + x) * 4;
-        return Rgba{p[0], p[1], p[2]};
-    };
+    EXPECT_TRUE(window.save("gui_clipping_layer.png"));
+    auto at = [&window](int x, int y) { return window.at(x, y); };
     const struct {
         int x, y;
-        Rgba expected;
+        Rgb expected;
         const char* where;
     } probes[] = {
         {50, 50, {0, 0, 0}, "outside everything"},
@@ -110,19 +81,13 @@ TEST(ClippingPixels, ClipRectanglesCutFullWindowQuads) {
         {550, 140, {0, 0, 0}, "strip past outer's right edge"},
         {300, 405, {0, 0, 0}, "above outer"},
     };
-    const Rgba top = at(850, 198), bottom = at(850, 52);
+    const Rgb top = at(850, 198), bottom = at(850, 52);
     EXPECT_TRUE(top.b > 240 && top.r < 15) << "gradient top " << top.r << "," << top.b;
     EXPECT_TRUE(bottom.r > 240 && bottom.b < 15) << "gradient bottom " << bottom.r << "," << bottom.b;
     for (const auto& probe : probes) {
-        const Rgba got = at(probe.x, probe.y);
+        const Rgb got = at(probe.x, probe.y);
         EXPECT_TRUE(got.r == probe.expected.r && got.g == probe.expected.g && got.b == probe.expected.b)
             << probe.where << " (" << probe.x << "," << probe.y << "): " << got.r << "," << got.g << "," << got.b;
     }
-    frame->release();
-
     scene->cleanup();
-    CCDirector::purgeSharedDirector();
-    CCEGLView::purgeSharedOpenGLView();
-    CCDirectorCaller::destroy();
-    CCPoolManager::sharedPoolManager()->pop();
 }

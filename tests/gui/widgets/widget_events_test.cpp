@@ -4,11 +4,9 @@
 #include <algorithm>
 #include <functional>
 
-#include "CCLuaEngine.h"
-#include "CCLuaStack.h"
-#include "lua.hpp"
+#include <memory>
+
 #include "test_support.h"
-#include "tolua_fix.h"
 #include "widget_test_support.h"
 #include "widgets/UIPanel.h"
 
@@ -211,49 +209,19 @@ class ScriptHandlers : public WidgetEvents {
 protected:
     void SetUp() override {
         WidgetEvents::SetUp();
-        CCLuaEngine* engine = CCLuaEngine::defaultEngine();
-        CCScriptEngineManager::sharedManager()->setScriptEngine(engine);
-        L = engine->getLuaStack()->getLuaState();
-        ASSERT_EQ(0, luaL_dostring(L, "calls = {}"));
+        m_lua.reset(new LuaHandlers());
     }
     void TearDown() override {
+        // The widgets die first: their destroy handlers still run.
         WidgetEvents::TearDown();
-        CCScriptEngineManager::sharedManager()->removeScriptEngine();
+        m_lua.reset();
     }
-    // A handler id for a function that appends its name to `calls`.
-    int handler(const std::string& name) {
-        const int top = lua_gettop(L);
-        const std::string chunk = "return function() calls[#calls + 1] = '" + name + "' end";
-        EXPECT_EQ(0, luaL_dostring(L, chunk.c_str()));
-        const int id = toluafix_ref_function(L, -1, 0);
-        lua_settop(L, top);
-        return id;
-    }
-    // The handler ids alive in the script engine.
-    int liveHandlers() {
-        lua_pushstring(L, "toluafix_refid_function_mapping");
-        lua_rawget(L, LUA_REGISTRYINDEX);
-        int n = 0;
-        lua_pushnil(L);
-        while (lua_next(L, -2)) {
-            ++n;
-            lua_pop(L, 1);
-        }
-        lua_pop(L, 1);
-        return n;
-    }
-    Log calls() {
-        Log out;
-        lua_getglobal(L, "calls");
-        for (int i = 1; i <= (int)lua_objlen(L, -1); ++i) {
-            lua_rawgeti(L, -1, i);
-            out.push_back(lua_tostring(L, -1));
-            lua_pop(L, 1);
-        }
-        lua_pop(L, 1);
-        return out;
-    }
-    lua_State* L = nullptr;
+    int handler(const std::string& name) { return m_lua->handler(name); }
+    int liveHandlers() { return m_lua->liveHandlers(); }
+    Log calls() { return m_lua->calls(); }
+
+private:
+    std::unique_ptr<LuaHandlers> m_lua;
 };
 
 }  // namespace

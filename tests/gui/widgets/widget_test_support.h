@@ -1,7 +1,8 @@
 // Shared by the widget tests: a UI layer on a fresh director with a frozen
 // device clock, fingers put down, moved and lifted through the engine's
 // touch dispatcher, the layer's 0.01 s input step run by stepping the
-// scheduler, and a recorder that logs widget events in order.
+// scheduler, a recorder that logs widget events in order, and script
+// handlers on a real Lua engine that log their calls.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,12 +13,16 @@
 
 #include "CCAutoreleasePool.h"
 #include "CCDirector.h"
+#include "CCLuaEngine.h"
+#include "CCLuaStack.h"
 #include "CCScheduler.h"
 #include "CCScriptSupport.h"
 #include "CCSet.h"
 #include "CCTouch.h"
 #include "CCTouchDispatcher.h"
 #include "DeviceClock.h"
+#include "lua.hpp"
+#include "tolua_fix.h"
 #include "widgets/UILayer.h"
 
 namespace guitest {
@@ -78,6 +83,60 @@ T* container(const char* name, float x, float y, float w, float h, bool clipping
     widget->setClippingEnable(clipping);
     return widget;
 }
+
+// While alive, the default Lua engine is the script engine. handler(name)
+// makes a handler id for a function that appends "name" and its arguments
+// ("name 2") to the list that calls() reads back.
+class LuaHandlers {
+public:
+    LuaHandlers() {
+        CCLuaEngine* engine = CCLuaEngine::defaultEngine();
+        CCScriptEngineManager::sharedManager()->setScriptEngine(engine);
+        L = engine->getLuaStack()->getLuaState();
+        EXPECT_EQ(0, luaL_dostring(L, "calls = {}"));
+    }
+    ~LuaHandlers() { CCScriptEngineManager::sharedManager()->removeScriptEngine(); }
+    LuaHandlers(const LuaHandlers&) = delete;
+    LuaHandlers& operator=(const LuaHandlers&) = delete;
+
+    int handler(const std::string& name) {
+        const int top = lua_gettop(L);
+        const std::string chunk = "return function(...) local s = '" + name +
+                                  "' for _, v in ipairs({...}) do s = s .. ' ' .. tostring(v) end "
+                                  "calls[#calls + 1] = s end";
+        EXPECT_EQ(0, luaL_dostring(L, chunk.c_str()));
+        const int id = toluafix_ref_function(L, -1, 0);
+        lua_settop(L, top);
+        return id;
+    }
+    // The handler ids alive in the script engine.
+    int liveHandlers() {
+        lua_pushstring(L, "toluafix_refid_function_mapping");
+        lua_rawget(L, LUA_REGISTRYINDEX);
+        int n = 0;
+        lua_pushnil(L);
+        while (lua_next(L, -2)) {
+            ++n;
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+        return n;
+    }
+    Log calls() {
+        Log out;
+        lua_getglobal(L, "calls");
+        for (int i = 1; i <= (int)lua_objlen(L, -1); ++i) {
+            lua_rawgeti(L, -1, i);
+            out.push_back(lua_tostring(L, -1));
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+        return out;
+    }
+    void clearCalls() { EXPECT_EQ(0, luaL_dostring(L, "calls = {}")); }
+
+    lua_State* L = nullptr;
+};
 
 class LayerTest : public ::testing::Test {
 protected:
