@@ -19,14 +19,14 @@ const size_t kPairTextLimit = 63;
 EffectDatabase* g_effectDb = nullptr;
 
 // Cells first..first+5: skin text, descr flag, sound, sound delay, fix x, fix y.
-HitElement readHit(const CfgRow& row, size_t first) {
+HitElement readHit(const CfgRow& cells, size_t first) {
     HitElement hit;
-    hit.skin = row.str(first);
-    hit.descr = row.toInt(first + 1);
-    hit.sound = row.str(first + 2);
-    hit.soundDelay = row.toFloat(first + 3);
-    hit.fix_x = row.toFloat(first + 4);
-    hit.fix_y = row.toFloat(first + 5);
+    hit.skin = cells.str(first);
+    hit.descr = cells.toInt(first + 1);
+    hit.sound = cells.str(first + 2);
+    hit.soundDelay = cells.toFloat(first + 3);
+    hit.fix_x = cells.toFloat(first + 4);
+    hit.fix_y = cells.toFloat(first + 5);
     hit.updateSkinName();
     return hit;
 }
