@@ -1,15 +1,22 @@
-// Loading a generated set of 50,000 table rows, compared with only reading
-// the same files into memory.
+// Loading a generated set of 50,000 table rows, compared with a plain
+// getline-and-split loader that builds the same records (the peer) and with
+// only reading the same files into memory. Run it pinned to two cores, as
+// CI runs: taskset -c 0,1 bench_tables
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +24,7 @@
 #include "CCLog.h"
 #include "core/util/FileUtil.h"
 #include "data/GameDataMgr.h"
+#include "data/cfg/Quality.h"
 
 namespace fs = std::filesystem;
 
@@ -100,12 +108,340 @@ size_t readAll() {
     return bytes;
 }
 
-void loadAll() {
-    for (const TableSpec& t : tableSet()) {
-        std::unique_ptr<IBaseData> table(t.make());
-        table->InitData(CFileUtil::GetFileByName(("data/" + std::string(t.file)).c_str()));
+std::vector<std::string> readTexts() {
+    std::vector<std::string> texts;
+    for (const TableSpec& t : tableSet()) texts.push_back(CFileUtil::GetFileByName(("data/" + std::string(t.file)).c_str()));
+    return texts;
+}
+
+// The game's loaders, each given its file text (moved in, as the registry
+// hands over its copy).
+void loadAll(std::vector<std::string> texts) {
+    for (size_t i = 0; i < tableSet().size(); ++i) {
+        std::unique_ptr<IBaseData> table(tableSet()[i].make());
+        table->InitData(std::move(texts[i]));
         benchmark::DoNotOptimize(table.get());
     }
+}
+
+// ---- the peer: getline over the text, each line split into a vector of
+// strings, cells converted with atoi/atof, the same records in the same
+// list-and-map shapes ------------------------------------------------------
+
+namespace peer {
+
+using Cells = std::vector<std::string>;
+
+template <class Fn>
+void eachRow(const std::string& text, Fn fn) {
+    std::istringstream in(text);
+    std::string line;
+    Cells cells;
+    for (int n = 0; std::getline(in, line); ++n) {
+        if (n < 2) continue;
+        cells.clear();
+        for (size_t start = 0;;) {
+            size_t tab = line.find('\t', start);
+            cells.emplace_back(line, start, tab == std::string::npos ? std::string::npos : tab - start);
+            if (tab == std::string::npos) break;
+            start = tab + 1;
+        }
+        if (cells.size() >= 2) fn(cells);
+    }
+}
+
+const std::string& str(const Cells& c, size_t i) {
+    static const std::string kEmpty;
+    return i < c.size() ? c[i] : kEmpty;
+}
+int num(const Cells& c, size_t i) { return std::atoi(str(c, i).c_str()); }
+float real(const Cells& c, size_t i) { return static_cast<float>(std::atof(str(c, i).c_str())); }
+
+StatMap roleStats(std::string cell) {
+    cell.erase(std::remove(cell.begin(), cell.end(), '"'), cell.end());
+    StatMap stats;
+    for (size_t start = 0;;) {
+        size_t comma = cell.find(',', start);
+        std::string piece = cell.substr(start, comma == std::string::npos ? comma : comma - start);
+        size_t colon = piece.find(':');
+        if (colon != std::string::npos) stats.emplace(piece.substr(0, colon), std::atoi(piece.c_str() + colon + 1));
+        if (comma == std::string::npos) return stats;
+        start = comma + 1;
+    }
+}
+
+std::map<std::string, int> equipStats(const std::string& cell) {
+    std::map<std::string, int> stats;
+    for (size_t start = 0;;) {
+        size_t semi = cell.find(';', start);
+        std::string piece = cell.substr(start, semi == std::string::npos ? semi : semi - start);
+        size_t colon = piece.find(':');
+        if (colon != std::string::npos) stats[piece.substr(0, colon)] = std::atoi(piece.c_str() + colon + 1);
+        if (semi == std::string::npos) return stats;
+        start = semi + 1;
+    }
+}
+
+template <class T, class Key>
+struct Table {
+    std::deque<T> store;
+    std::vector<T*> list;
+    std::map<Key, T*> map;
+    T& add() {
+        store.emplace_back();
+        list.push_back(&store.back());
+        return store.back();
+    }
+};
+
+struct Tables {
+    Table<SroleCfg, int> roles;
+    Table<SmonsterCfg, int> monsters;
+    Table<SequipsCfg, int> equips;
+    Table<SmaterialCfg, int> materials;
+    Table<SlocaltextData, std::string> texts;
+    Table<SglobalCfg, int> settings;
+    Table<SskillCfg, int> skills;
+    Table<SlevelCfg, int> levels;
+};
+
+void roles(const std::string& text, Table<SroleCfg, int>& t) {
+    eachRow(text, [&t](const Cells& c) {
+        if (num(c, 0) == 0) return;
+        SroleCfg& r = t.add();
+        r.id = num(c, 0);
+        r.name = str(c, 1);
+        r.quality = QualityOfWord(str(c, 2));
+        r.soldierType = num(c, 3);
+        r.cell4 = num(c, 4);
+        r.baseHealth = num(c, 5);
+        r.healthGrowth = num(c, 6);
+        r.baseAttack = num(c, 7);
+        r.attackGrowth = num(c, 8);
+        r.baseDefence = num(c, 9);
+        r.defenceGrowth = num(c, 10);
+        r.baseMDefence = num(c, 11);
+        r.mdefenceGrowth = num(c, 12);
+        r.block = num(c, 13);
+        r.fortitude = num(c, 14);
+        r.hit = num(c, 15);
+        r.unblock = num(c, 16);
+        r.critDamage = num(c, 17);
+        r.miss = num(c, 18);
+        r.attackTrainFactor = num(c, 19);
+        r.defenceTrainFactor = num(c, 20);
+        r.healthTrainFactor = num(c, 21);
+        r.image = str(c, 22);
+        for (int k = 0; k < 6; ++k) r.cells23to28[k] = num(c, 23 + k);
+        r.god = num(c, 29);
+        r.godRes = str(c, 30);
+        for (int n = 1; n <= 14; ++n) r.advanceStats[n] = roleStats(str(c, 30 + n));
+        for (int n = 1; n <= 10; ++n) r.strengthStats[n] = roleStats(str(c, 44 + n));
+        t.map[r.id] = &r;
+    });
+}
+
+void monsters(const std::string& text, Table<SmonsterCfg, int>& t) {
+    eachRow(text, [&t](const Cells& c) {
+        SmonsterCfg& r = t.add();
+        r.id = num(c, 0);
+        r.name = str(c, 1);
+        r.level = num(c, 2);
+        r.soldierType = num(c, 3);
+        r.soldierLevel = num(c, 4);
+        r.skillLevel = num(c, 5);
+        for (int k = 0; k < 12; ++k) r.cells6to17[k] = num(c, 6 + k);
+        r.image = str(c, 18);
+        r.god = num(c, 19);
+        r.godRes = str(c, 20);
+        std::string word = str(c, 21);
+        size_t cr = word.find('\r');
+        if (cr != std::string::npos && cr > 0) word.erase(cr);
+        r.quality = QualityOfWord(word);
+        t.map[r.id] = &r;
+    });
+}
+
+void equips(const std::string& text, Table<SequipsCfg, int>& t) {
+    eachRow(text, [&t](const Cells& c) {
+        SequipsCfg& r = t.add();
+        r.id = num(c, 0);
+        r.name = str(c, 1);
+        std::istringstream kinds(str(c, 2));
+        for (std::string kind; std::getline(kinds, kind, ',');) {
+            int k = std::atoi(kind.c_str());
+            if (k >= 1 && k <= 5) r.soldierTypes[k - 1] = 1;
+        }
+        r.reqLevel = num(c, 3);
+        r.level = num(c, 4);
+        r.slot = str(c, 5);
+        r.cell6 = num(c, 6);
+        r.stats = equipStats(str(c, 7));
+        r.extraFactor = real(c, 8);
+        r.cell9 = num(c, 9);
+        r.cell10 = static_cast<int>(std::atof(str(c, 10).c_str()));
+        for (int k = 0; k < 3; ++k) r.cells11to13[k] = num(c, 11 + k);
+        r.gemSlots = num(c, 14);
+        r.cell15 = num(c, 15);
+        r.cell16 = num(c, 16);
+        r.cell17 = str(c, 17);
+        r.image = str(c, 18);
+        r.cell19 = str(c, 19);
+        r.sortKey = num(c, 20);
+        t.map[r.id] = &r;
+    });
+}
+
+void materials(const std::string& text, Table<SmaterialCfg, int>& t) {
+    eachRow(text, [&t](const Cells& c) {
+        SmaterialCfg& r = t.add();
+        r.id = num(c, 0);
+        r.name = str(c, 1);
+        r.cell2 = str(c, 2);
+        r.qualityWord = str(c, 3);
+        r.sellPrice = num(c, 4);
+        r.cell5 = num(c, 5);
+        r.image = str(c, 6);
+        r.desc = str(c, 7);
+        r.canUse = num(c, 8);
+        r.canSell = num(c, 9);
+        r.showInBag = num(c, 10);
+        r.kind = str(c, 11).substr(0, str(c, 11).find('\r'));
+        r.useEffect = real(c, 12);
+        r.mergeNum = num(c, 13);
+        r.cell14 = num(c, 14);
+        r.cell15 = num(c, 15);
+        t.map[r.id] = &r;
+    });
+}
+
+void texts(const std::string& text, Table<SlocaltextData, std::string>& t) {
+    eachRow(text, [&t](const Cells& c) {
+        SlocaltextData& r = t.add();
+        r.key = str(c, 0);
+        r.text = str(c, 1);
+        while (!r.text.empty() && (r.text.back() == '\n' || r.text.back() == '\r')) r.text.pop_back();
+        t.map[r.key] = &r;
+    });
+}
+
+void settings(const std::string& text, Table<SglobalCfg, int>& t) {
+    eachRow(text, [&t](const Cells& c) {
+        SglobalCfg& r = t.add();
+        r.id = str(c, 0);
+        r.name = str(c, 1);
+        size_t begin = r.name.find_first_not_of(' ');
+        if (begin != std::string::npos) r.name = r.name.substr(begin, r.name.find_last_not_of(' ') - begin + 1);
+        r.value = str(c, 2);
+    });
+}
+
+void skills(const std::string& text, Table<SskillCfg, int>& t) {
+    eachRow(text, [&t](const Cells& c) {
+        SskillCfg& r = t.add();
+        r.soldierType = num(c, 0);
+        r.skillLevel = num(c, 1);
+        r.openLevel = num(c, 2);
+        r.cell3 = num(c, 3);
+        r.cell4 = str(c, 4);
+        r.name = str(c, 5);
+        r.cell6 = str(c, 6);
+        r.screenEffect = num(c, 7);
+    });
+}
+
+void levels(const std::string& text, Table<SlevelCfg, int>& t) {
+    eachRow(text, [&t](const Cells& c) {
+        SlevelCfg& r = t.add();
+        r.level = num(c, 0);
+        r.exp = num(c, 1);
+        r.maxFighters = num(c, 2);
+        r.foodCap = num(c, 3);
+        r.foodPerHour = num(c, 4);
+        r.cell5 = num(c, 5);
+        r.cell6 = num(c, 6);
+        r.goldFactor = real(c, 7);
+        r.roleSeats = num(c, 8);
+        t.map[r.level] = &r;
+    });
+}
+
+// In tableSet() order.
+void loadAll(const std::vector<std::string>& text, Tables& t) {
+    roles(text[0], t.roles);
+    monsters(text[1], t.monsters);
+    equips(text[2], t.equips);
+    materials(text[3], t.materials);
+    texts(text[4], t.texts);
+    settings(text[5], t.settings);
+    skills(text[6], t.skills);
+    levels(text[7], t.levels);
+}
+
+}  // namespace peer
+
+// The peer's records must be the game's, or the comparison means nothing:
+// checked field by field once before timing.
+template <class T, class Container, class Same>
+bool sameRows(const char* file, const std::vector<T*>& mine, const Container& game, Same same) {
+    const auto& theirs = game.m_list;
+    bool ok = mine.size() == theirs.size() && mine.size() > 0;
+    for (size_t i = 0; ok && i < mine.size(); ++i) ok = same(*mine[i], *theirs[i]);
+    if (!ok) std::fprintf(stderr, "peer and game records differ in %s\n", file);
+    return ok;
+}
+
+bool peerBuildsTheSameRecords() {
+    std::vector<std::string> text = readTexts();
+    peer::Tables p;
+    peer::loadAll(text, p);
+    SroleCfgContainer roles;
+    roles.InitData(text[0]);
+    SmonsterCfgContainer monsters;
+    monsters.InitData(text[1]);
+    SequipsCfgContainer equips;
+    equips.InitData(text[2]);
+    SmaterialCfgContainer materials;
+    materials.InitData(text[3]);
+    SlocaltextDataContainer texts;
+    texts.InitData(text[4]);
+    SglobalCfgContainer settings;
+    settings.InitData(text[5]);
+    SskillCfgContainer skills;
+    skills.InitData(text[6]);
+    SlevelCfgContainer levels;
+    levels.InitData(text[7]);
+    bool ok = sameRows("role.dat", p.roles.list, roles, [](const SroleCfg& a, const SroleCfg& b) {
+        return a.id == b.id && a.name == b.name && a.quality == b.quality && a.baseAttack == b.baseAttack &&
+               a.healthTrainFactor == b.healthTrainFactor && a.image == b.image && a.cells23to28[5] == b.cells23to28[5] &&
+               a.god == b.god && a.godRes == b.godRes && a.advanceStats == b.advanceStats &&
+               a.strengthStats == b.strengthStats;
+    });
+    ok &= sameRows("monsters.dat", p.monsters.list, monsters, [](const SmonsterCfg& a, const SmonsterCfg& b) {
+        return a.id == b.id && a.name == b.name && a.cells6to17[11] == b.cells6to17[11] && a.image == b.image &&
+               a.godRes == b.godRes && a.quality == b.quality;
+    });
+    ok &= sameRows("equips.dat", p.equips.list, equips, [](const SequipsCfg& a, const SequipsCfg& b) {
+        return a.id == b.id && std::equal(a.soldierTypes, a.soldierTypes + 5, b.soldierTypes) && a.slot == b.slot &&
+               a.stats == b.stats && a.extraFactor == b.extraFactor && a.cell10 == b.cell10 && a.cell19 == b.cell19 &&
+               a.sortKey == b.sortKey;
+    });
+    ok &= sameRows("material.dat", p.materials.list, materials, [](const SmaterialCfg& a, const SmaterialCfg& b) {
+        return a.id == b.id && a.name == b.name && a.desc == b.desc && a.kind == b.kind && a.useEffect == b.useEffect &&
+               a.cell15 == b.cell15;
+    });
+    ok &= p.texts.map.size() == texts.m_map.size();
+    for (const auto& entry : p.texts.map) ok &= texts.m_map.count(entry.first) && texts.m_map.at(entry.first)->text == entry.second->text;
+    ok &= sameRows("global.dat", p.settings.list, settings, [](const SglobalCfg& a, const SglobalCfg& b) {
+        return a.id == b.id && a.name == b.name && a.value == b.value;
+    });
+    ok &= sameRows("skill.dat", p.skills.list, skills, [](const SskillCfg& a, const SskillCfg& b) {
+        return a.soldierType == b.soldierType && a.name == b.name && a.cell6 == b.cell6 && a.screenEffect == b.screenEffect;
+    });
+    ok &= sameRows("level.dat", p.levels.list, levels, [](const SlevelCfg& a, const SlevelCfg& b) {
+        return a.level == b.level && a.goldFactor == b.goldFactor && a.roleSeats == b.roleSeats;
+    });
+    return ok;
 }
 
 void BM_ReadTableFiles(benchmark::State& state) {
@@ -115,24 +451,41 @@ void BM_ReadTableFiles(benchmark::State& state) {
     state.counters["rows_per_s"] = benchmark::Counter(double(state.iterations()) * totalRows(), benchmark::Counter::kIsRate);
 }
 
-// Each iteration reads the files once, then loads them once, so both passes
-// see the same machine load; the counters compare the two.
+// Each iteration reads the files, then has the game load them and the peer
+// load the same texts, so all three passes see the same machine load; the
+// counters compare them. The read is outside both loads.
 void BM_LoadTableSet(benchmark::State& state) {
     dataRoot();
+    if (!peerBuildsTheSameRecords()) {
+        state.SkipWithError("the peer's records differ from the game's");
+        return;
+    }
     double readSeconds = 0.0;
     double loadSeconds = 0.0;
+    double peerSeconds = 0.0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(readAll());
+        std::vector<std::string> texts = readTexts();
         auto t1 = std::chrono::steady_clock::now();
-        loadAll();
+        std::vector<std::string> peerTexts = texts;
         auto t2 = std::chrono::steady_clock::now();
+        loadAll(std::move(texts));
+        auto t3 = std::chrono::steady_clock::now();
+        {
+            peer::Tables tables;
+            peer::loadAll(peerTexts, tables);
+            benchmark::DoNotOptimize(&tables);
+        }
+        auto t4 = std::chrono::steady_clock::now();
         readSeconds += std::chrono::duration<double>(t1 - t0).count();
-        loadSeconds += std::chrono::duration<double>(t2 - t1).count();
+        loadSeconds += std::chrono::duration<double>(t3 - t2).count();
+        peerSeconds += std::chrono::duration<double>(t4 - t3).count();
     }
     double rows = double(state.iterations()) * totalRows();
     state.counters["load_rows_per_s"] = rows / loadSeconds;
+    state.counters["peer_rows_per_s"] = rows / peerSeconds;
     state.counters["read_rows_per_s"] = rows / readSeconds;
+    state.counters["load_over_peer"] = loadSeconds / peerSeconds;
     state.counters["load_over_read"] = loadSeconds / readSeconds;
 }
 

@@ -36,6 +36,10 @@ public:
     // serves table rows that hold the code as a plain number.
     static cocos2d::ccColor3B GetColorRGB(E_ROLE_QUALITY quality);
     static cocos2d::ccColor3B GetColorRGB(int quality);
+    // The one colour-by-quality rule, with the colour of any other value
+    // named by the caller: hero names fall back to black, and so do
+    // material names, but gem names fall back to white.
+    static cocos2d::ccColor3B GetColorRGB(int quality, cocos2d::ccColor3B otherwise);
 
     // The server clock's whole seconds.
     static int GetCurrentTime();

@@ -1,7 +1,6 @@
 #include "data/GirlDb.h"
 
 #include "core/util/FileUtil.h"
-#include "core/util/StringUtil.h"
 #include "data/cfg/CfgRow.h"
 
 namespace {
@@ -42,28 +41,26 @@ void GirlDb::init() { loadText(CFileUtil::GetFileByName("data/girl.dat")); }
 
 void GirlDb::loadText(const std::string& text) {
     m_elements.clear();
-    std::vector<std::string> lines = CStringUtil::split(text, "\n");
-    for (size_t n = 2; n < lines.size(); ++n) {
-        std::vector<std::string> cells = CStringUtil::split(lines[n], "\t");
-        if (cells.size() != kGirlCells) continue;
+    forEachTableRow(text, TableRules::Exactly(2, kGirlCells), [this](const CfgRow& cells) {
         GirlElement e;
-        e.id = cfgAtoi(cells[0]);
+        e.id = cells.toInt(0);
         for (int k = 1; k <= 3; ++k) {
-            GirlAttribute attr(cells[k]);
+            std::string name(cells.str(k));
+            GirlAttribute attr(name);
             if (attr) e.addAttr(attr);
-            e.attrNames.push_back(cells[k]);
+            e.attrNames.push_back(std::move(name));
         }
-        for (int k = 0; k < 6; ++k) e.texts[k] = cells[4 + k];
-        e.values[0] = cfgAtof(cells[10]);
-        e.values[1] = cfgAtof(cells[11]);
+        for (int k = 0; k < 6; ++k) e.texts[k] = cells.str(4 + k);
+        e.values[0] = cells.toFloat(10);
+        e.values[1] = cells.toFloat(11);
         for (int g = 0; g < 3; ++g) {
             for (int k = 0; k < 6; ++k) {
                 size_t cell = 12 + 12 * g + 2 * k;
-                e.levels[6 * g + k] = GirlAttrLevelItem(cfgAtoi(cells[cell]), cfgAtoi(cells[cell + 1]));
+                e.levels[6 * g + k] = GirlAttrLevelItem(cells.toInt(cell), cells.toInt(cell + 1));
             }
         }
         m_elements.insert(std::make_pair(e.id, e));  // the first row of an id stays
-    }
+    });
 }
 
 bool IsAnyGirlPresent() { return GirlDb::sharedDb()->isAnyPresent(); }

@@ -2,6 +2,7 @@
 
 #include <json/reader.h>
 
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -272,12 +273,60 @@ private:
 
 }  // namespace
 
-CSJsonDictionary::CSJsonDictionary() = default;
+namespace {
 
-CSJsonDictionary::~CSJsonDictionary() = default;  // Value::clear() throws on scalars; the value frees itself
+const Value& nullValue() {
+    static const Value kNull;
+    return kNull;
+}
+
+}  // namespace
+
+CSJsonDictionary::CSJsonDictionary() : m_pValue(&nullValue()) {}
+
+CSJsonDictionary::CSJsonDictionary(std::shared_ptr<CSJson::Value> tree, const CSJson::Value* value)
+    : m_tree(std::move(tree)), m_pValue(value) {}
+
+// Value::clear() throws on scalars; the tree frees itself with its last holder.
+CSJsonDictionary::~CSJsonDictionary() = default;
+
+CSJsonDictionary::CSJsonDictionary(CSJsonDictionary&& other) noexcept
+    : m_tree(std::move(other.m_tree)), m_pValue(other.m_pValue) {
+    other.m_pValue = &nullValue();
+}
+
+CSJsonDictionary& CSJsonDictionary::operator=(CSJsonDictionary&& other) noexcept {
+    if (this != &other) {
+        m_tree = std::move(other.m_tree);
+        m_pValue = other.m_pValue;
+        other.m_pValue = &nullValue();
+    }
+    return *this;
+}
+
+CSJsonDictionary* CSJsonDictionary::share(const CSJson::Value* value) const {
+    return new CSJsonDictionary(m_tree, value);
+}
+
+CSJson::Value& CSJsonDictionary::own() {
+    const bool alone = m_tree && m_tree.use_count() == 1;
+    // The other holders' last reads of the tree happen before it is changed here.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if (alone && m_pValue == m_tree.get()) return *m_tree;
+    auto tree = std::make_shared<Value>();
+    if (alone) {
+        tree->swap(const_cast<Value&>(*m_pValue));  // nobody else sees this subtree: take it
+    } else {
+        *tree = *m_pValue;
+    }
+    m_tree = std::move(tree);
+    m_pValue = m_tree.get();
+    return *m_tree;
+}
 
 bool CSJsonDictionary::initWithDescription(const char* text) {
-    m_cValue = Value();
+    m_tree.reset();
+    m_pValue = &nullValue();
     if (text == nullptr || *text == '\0') {
         return false;
     }
@@ -297,7 +346,9 @@ bool CSJsonDictionary::initWithDescription(const char* text) {
         cocos2d::CCLog("JSON text not parsed (%s); read as empty", first.c_str());
         return false;
     }
-    m_cValue.swap(parsed);
+    m_tree = std::make_shared<Value>();
+    m_tree->swap(parsed);
+    m_pValue = m_tree.get();
     return true;
 }
 
@@ -306,7 +357,7 @@ bool CSJsonDictionary::writable(const char* key) {
         cocos2d::CCLog("JSON insert with a null key ignored");
         return false;
     }
-    if (m_cValue.type() != CSJson::nullValue && m_cValue.type() != CSJson::objectValue) {
+    if (m_pValue->type() != CSJson::nullValue && m_pValue->type() != CSJson::objectValue) {
         cocos2d::CCLog("JSON insert of \"%s\" ignored: the dictionary is not an object", key);
         return false;
     }
@@ -314,32 +365,32 @@ bool CSJsonDictionary::writable(const char* key) {
 }
 
 void CSJsonDictionary::insertItem(const char* key, int value) {
-    if (writable(key)) m_cValue[key] = Value(value);
+    if (writable(key)) own()[key] = Value(value);
 }
 
 void CSJsonDictionary::insertItem(const char* key, double value) {
-    if (writable(key)) m_cValue[key] = Value(value);
+    if (writable(key)) own()[key] = Value(value);
 }
 
 void CSJsonDictionary::insertItem(const char* key, const char* value) {
-    if (writable(key)) m_cValue[key] = value ? Value(value) : Value();
+    if (writable(key)) own()[key] = value ? Value(value) : Value();
 }
 
 void CSJsonDictionary::insertItem(const char* key, bool value) {
-    if (writable(key)) m_cValue[key] = Value(value);
+    if (writable(key)) own()[key] = Value(value);
 }
 
 void CSJsonDictionary::insertItem(const char* key, CSJsonDictionary* sub) {
     if (sub == nullptr || !writable(key)) return;
-    Value copy(sub->m_cValue);  // sub may be this dictionary
-    m_cValue[key].swap(copy);
+    Value copy(*sub->m_pValue);  // sub may be this dictionary or share its tree
+    own()[key].swap(copy);
 }
 
 const CSJson::Value* CSJsonDictionary::member(const char* key) const {
-    if (key == nullptr || m_cValue.type() != CSJson::objectValue) {
+    if (key == nullptr || m_pValue->type() != CSJson::objectValue) {
         return nullptr;
     }
-    return m_cValue.find(key, key + strlen(key));
+    return m_pValue->find(key, key + strlen(key));
 }
 
 bool CSJsonDictionary::isKeyValidate(const char* key) const { return member(key) != nullptr; }
@@ -389,31 +440,29 @@ bool CSJsonDictionary::getItemBoolvalue(const char* key, bool def) const {
 CSJsonDictionary* CSJsonDictionary::getSubDictionary(const char* key) const {
     const Value* v = member(key);
     if (v == nullptr || !isContainerOrNull(*v)) return nullptr;
-    CSJsonDictionary* sub = new CSJsonDictionary();
-    sub->m_cValue = *v;
-    return sub;
+    return share(v);
 }
 
 std::string CSJsonDictionary::getDescription() const {
-    if (m_cValue.type() == CSJson::nullValue) {
+    if (m_pValue->type() == CSJson::nullValue) {
         return "{}\n";
     }
-    return StyledText().write(m_cValue);
+    return StyledText().write(*m_pValue);
 }
 
 int CSJsonDictionary::getItemCount() const {
-    if (m_cValue.type() == CSJson::arrayValue || m_cValue.type() == CSJson::objectValue) {
-        return static_cast<int>(m_cValue.size());
+    if (m_pValue->type() == CSJson::arrayValue || m_pValue->type() == CSJson::objectValue) {
+        return static_cast<int>(m_pValue->size());
     }
     return 0;
 }
 
 const CSJson::Value* CSJsonDictionary::ownElement(int index) const {
-    if (m_cValue.type() != CSJson::arrayValue || index < 0 ||
-        static_cast<unsigned>(index) >= m_cValue.size()) {
+    if (m_pValue->type() != CSJson::arrayValue || index < 0 ||
+        static_cast<unsigned>(index) >= m_pValue->size()) {
         return nullptr;
     }
-    return &m_cValue[static_cast<CSJson::ArrayIndex>(index)];
+    return &(*m_pValue)[static_cast<CSJson::ArrayIndex>(index)];
 }
 
 int CSJsonDictionary::getItemType(int index) const {
@@ -427,8 +476,8 @@ int CSJsonDictionary::getItemType(const char* key) const {
 }
 
 std::vector<std::string> CSJsonDictionary::getAllMemberNames() const {
-    if (m_cValue.type() != CSJson::objectValue) return {};
-    return m_cValue.getMemberNames();
+    if (m_pValue->type() != CSJson::objectValue) return {};
+    return m_pValue->getMemberNames();
 }
 
 int CSJsonDictionary::getArrayItemCount(const char* key) const {
@@ -460,9 +509,7 @@ const char* CSJsonDictionary::getStringValueFromArray(const char* key, int index
 CSJsonDictionary* CSJsonDictionary::getSubItemFromArray(const char* key, int index) const {
     const Value* v = element(key, index);
     if (v == nullptr || !isContainerOrNull(*v)) return nullptr;
-    CSJsonDictionary* sub = new CSJsonDictionary();
-    sub->m_cValue = *v;
-    return sub;
+    return share(v);
 }
 
 bool CSJsonDictionary::getDataFromArrayByIndex(int index, std::string& out) const {
@@ -490,9 +537,7 @@ bool CSJsonDictionary::getDataFromArrayByIndex(int index, int& out) const {
 bool CSJsonDictionary::getDataFromArrayByIndex(int index, CSJsonDictionary** out) const {
     const Value* v = ownElement(index);
     if (v == nullptr || out == nullptr) return false;
-    CSJsonDictionary* sub = new CSJsonDictionary();
-    sub->m_cValue = *v;
-    *out = sub;
+    *out = share(v);
     return true;
 }
 

@@ -3,22 +3,31 @@
 // arguments, the server list, layouts and battle reports. Typed getters
 // answer the caller's default instead of failing; nothing here throws.
 //
-// Ownership: the dictionary owns its value. getSubDictionary,
-// getSubItemFromArray and getDataFromArrayByIndex(int, CSJsonDictionary**)
-// return a new dictionary holding a deep copy, which the caller deletes.
+// Ownership: getSubDictionary, getSubItemFromArray and
+// getDataFromArrayByIndex(int, CSJsonDictionary**) return a new dictionary,
+// which the caller deletes. It behaves as a deep copy: changing it changes
+// nothing in the parent, changing the parent changes nothing in it, and it
+// stays whole after the parent is deleted. It is not one: parent and
+// sub-dictionaries share one parsed tree, which lives until the last of
+// them is deleted (so a small sub-dictionary kept for long keeps the whole
+// reply), and the first change to a shared tree copies what the changed
+// dictionary holds. Copying a dictionary shares the same way.
 // Texts from getItemStringValue / getStringValueFromArray belong to the
 // dictionary: valid while it lives and that member is not replaced.
 //
 // Reading never changes the dictionary: getters look members up without
 // adding them, and an index past the end allocates nothing.
 //
-// A plain value with no shared state: any thread may use its own dictionaries.
+// Threads: a dictionary is used by one thread at a time. Dictionaries that
+// share a tree may be read and changed on different threads: the tree is
+// only read while shared, and its reference count is atomic.
 //
 // Type codes (getItemType): 0 null, 1 integer, 2 unsigned integer, 3 real,
 // 4 string, 5 boolean, 6 array, 7 object.
 
 #include <json/value.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +39,11 @@ class CSJsonDictionary {
 public:
     CSJsonDictionary();
     ~CSJsonDictionary();
+    CSJsonDictionary(const CSJsonDictionary& other) = default;
+    CSJsonDictionary& operator=(const CSJsonDictionary& other) = default;
+    // The source is left null.
+    CSJsonDictionary(CSJsonDictionary&& other) noexcept;
+    CSJsonDictionary& operator=(CSJsonDictionary&& other) noexcept;
 
     // Clears the value, then parses text (comments dropped). Null or empty
     // text leaves the dictionary null and returns false. A text that is not
@@ -112,16 +126,25 @@ public:
     CSJsonDictionary& getRef() { return *this; }
     const CSJsonDictionary& getRef() const { return *this; }
 
-    // The wrapped value, for code that walks it directly.
-    const CSJson::Value& value() const { return m_cValue; }
+    // The wrapped value, for code that walks it directly. Valid until the
+    // dictionary is changed or deleted.
+    const CSJson::Value& value() const { return *m_pValue; }
 
 private:
+    CSJsonDictionary(std::shared_ptr<CSJson::Value> tree, const CSJson::Value* value);
+    CSJsonDictionary* share(const CSJson::Value* value) const;
+    // The value, made this dictionary's alone before it is changed.
+    CSJson::Value& own();
     const CSJson::Value* member(const char* key) const;
     const CSJson::Value* element(const char* key, int index) const;
     const CSJson::Value* ownElement(int index) const;
     bool writable(const char* key);
 
-    CSJson::Value m_cValue;
+    // The parsed tree, shared with the dictionaries taken from it; null
+    // until something is parsed or inserted.
+    std::shared_ptr<CSJson::Value> m_tree;
+    // This dictionary's value: inside m_tree, or a shared null value.
+    const CSJson::Value* m_pValue;
 };
 
 }  // namespace cs

@@ -4,18 +4,25 @@
 #include "core/util/TextLookup.h"
 
 std::vector<std::string> CStringUtil::split(const std::string& text, const std::string& separator) {
+    std::vector<std::string_view> views;
+    splitViews(text, separator, views);
+    return std::vector<std::string>(views.begin(), views.end());
+}
+
+void CStringUtil::splitViews(std::string_view text, std::string_view separator, std::vector<std::string_view>& out) {
+    out.clear();
     if (separator.empty()) {
-        return {text};
+        out.push_back(text);
+        return;
     }
-    std::vector<std::string> pieces;
     size_t start = 0;
     for (;;) {
-        size_t at = text.find(separator, start);
-        if (at == std::string::npos) {
-            pieces.push_back(text.substr(start));
-            return pieces;
+        size_t at = separator.size() == 1 ? text.find(separator[0], start) : text.find(separator, start);
+        if (at == std::string_view::npos) {
+            out.push_back(text.substr(start));
+            return;
         }
-        pieces.push_back(text.substr(start, at - start));
+        out.push_back(text.substr(start, at - start));
         start = at + separator.size();
     }
 }

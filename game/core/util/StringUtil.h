@@ -5,6 +5,7 @@
 // core/util/TextLookup.h).
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CStringUtil {
@@ -13,6 +14,10 @@ public:
     // "a,,b" gives a, "", b; "a," gives a, ""; "" gives one empty piece.
     // An empty separator gives the whole text as the only piece.
     static std::vector<std::string> split(const std::string& text, const std::string& separator);
+    // The same pieces as views into text, written into out (cleared first;
+    // its capacity is kept, so a caller that reuses out allocates nothing
+    // per piece). The views are valid while text's characters are.
+    static void splitViews(std::string_view text, std::string_view separator, std::vector<std::string_view>& out);
 
     // The text with every occurrence of sub removed (not only at the ends).
     // An empty sub leaves the text as it is.

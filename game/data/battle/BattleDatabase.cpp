@@ -3,8 +3,9 @@
 #include <climits>
 
 #include "CCLog.h"
-#include "data/battle/BattleTableFile.h"
+#include "core/util/FileUtil.h"
 #include "data/battle/CoreBattle.h"
+#include "data/cfg/CfgRow.h"
 
 namespace {
 
@@ -14,25 +15,25 @@ const int kGodKeyBase = 100000;
 
 BattleDatabase* g_battleDb = nullptr;
 
-// Cells 3 + 8e .. 10 + 8e of entry e.
-BattleTimingEntry readEntry(const battletable::Cells& cells, size_t first) {
-    using battletable::ToFloat;
-    BattleTimingEntry entry;
-    entry.forOpposite = battletable::ToInt(cells[first]) > 0;
-    entry.forward = ToFloat(cells[first + 1]);
-    entry.attackDelay = ToFloat(cells[first + 2]);
-    entry.attackEffectDelay = ToFloat(cells[first + 3]);
-    entry.attackSoundDelay = ToFloat(cells[first + 4]);
-    entry.hitDelay = ToFloat(cells[first + 5]);
-    entry.postDelay = ToFloat(cells[first + 6]);
-    entry.skillPathName = cells[first + 7];
-    return entry;
+// The last cell of a line still carries the "\r" of a CRLF file.
+std::string_view cutAtCarriageReturn(std::string_view cell) {
+    size_t cr = cell.find('\r');
+    return cr != std::string_view::npos && cr > 0 ? cell.substr(0, cr) : cell;
 }
 
-// The last cell of a line still carries the "\r" of a CRLF file.
-void cutAtCarriageReturn(std::string& cell) {
-    size_t cr = cell.find('\r');
-    if (cr != std::string::npos && cr > 0) cell.erase(cr);
+// Cells 3 + 8e .. 10 + 8e of entry e.
+BattleTimingEntry readEntry(const CfgRow& cells, size_t first) {
+    BattleTimingEntry entry;
+    entry.forOpposite = cells.toInt(first) > 0;
+    entry.forward = cells.toFloat(first + 1);
+    entry.attackDelay = cells.toFloat(first + 2);
+    entry.attackEffectDelay = cells.toFloat(first + 3);
+    entry.attackSoundDelay = cells.toFloat(first + 4);
+    entry.hitDelay = cells.toFloat(first + 5);
+    entry.postDelay = cells.toFloat(first + 6);
+    const size_t name = first + 7;
+    entry.skillPathName = name == kTimingCells - 1 ? cutAtCarriageReturn(cells.str(name)) : cells.str(name);
+    return entry;
 }
 
 }  // namespace
@@ -52,19 +53,19 @@ void BattleDatabase::purge() {
 
 void BattleDatabase::init() {
     m_rows.clear();
-    for (battletable::Cells& cells : battletable::ReadRows(kTimingFile, 2, kTimingCells)) {
-        cutAtCarriageReturn(cells[kTimingCells - 1]);
-        int god = battletable::ToInt(cells[0]);
-        int idOrType = battletable::ToInt(cells[1]);
-        int rank = battletable::ToInt(cells[2]);
+    const std::string text = CFileUtil::GetFileByName(kTimingFile);
+    forEachTableRow(text, TableRules::Exactly(2, kTimingCells), [this](const CfgRow& cells) {
+        int god = cells.toInt(0);
+        int idOrType = cells.toInt(1);
+        int rank = cells.toInt(2);
         int key = 0;
-        if (!MakeKey(god, idOrType, rank, idOrType, &key)) continue;
+        if (!MakeKey(god, idOrType, rank, idOrType, &key)) return;
         BattleItem item;
         item.idOrType = idOrType;
         item.rank = rank;
         for (int e = 0; e < 4; ++e) item.entries[e] = readEntry(cells, 3 + 8 * e);
         m_rows.emplace(key, item);  // an existing key keeps its first row
-    }
+    });
 }
 
 bool BattleDatabase::MakeKey(int godType, int roleId, int rank, int soldierType, int* key) {

@@ -1,6 +1,7 @@
 #include "data/battle/DebuffConfig.h"
 
-#include "data/battle/BattleTableFile.h"
+#include "core/util/FileUtil.h"
+#include "data/cfg/CfgRow.h"
 
 namespace {
 
@@ -19,22 +20,21 @@ DebuffConfig* DebuffConfig::sharedDb() {
 }
 
 void DebuffConfig::reload() {
-    using battletable::ToFloat;
-    using battletable::ToInt;
     m_rows.clear();
-    for (const battletable::Cells& cells : battletable::ReadRows(kDebuffFile, 2, kDebuffCells)) {
+    const std::string text = CFileUtil::GetFileByName(kDebuffFile);
+    forEachTableRow(text, TableRules::Exactly(2, kDebuffCells), [this](const CfgRow& cells) {
         DebuffElement row;
-        row.id = ToInt(cells[0]);
-        row.name = cells[1];
-        row.skin = cells[2];
-        row.type = ToInt(cells[3]);
-        row.x = ToFloat(cells[4]);
-        row.y = ToFloat(cells[5]);
-        row.extra1 = cells[6];
-        row.extra2 = cells[7];
-        row.extra3 = cells[8];
+        row.id = cells.toInt(0);
+        row.name = cells.str(1);
+        row.skin = cells.str(2);
+        row.type = cells.toInt(3);
+        row.x = cells.toFloat(4);
+        row.y = cells.toFloat(5);
+        row.extra1 = cells.str(6);
+        row.extra2 = cells.str(7);
+        row.extra3 = cells.str(8);
         m_rows.emplace(row.id, row);  // an existing id keeps its first row
-    }
+    });
 }
 
 const DebuffElement* DebuffConfig::getDebuff(int id) const {

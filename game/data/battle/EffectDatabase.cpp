@@ -5,8 +5,9 @@
 #include <cstdio>
 
 #include "core/json/CSJsonDictionary.h"
-#include "data/battle/BattleTableFile.h"
+#include "core/util/FileUtil.h"
 #include "data/battle/CoreBattle.h"
+#include "data/cfg/CfgRow.h"
 
 namespace {
 
@@ -18,38 +19,36 @@ const size_t kPairTextLimit = 63;
 EffectDatabase* g_effectDb = nullptr;
 
 // Cells first..first+5: skin text, descr flag, sound, sound delay, fix x, fix y.
-HitElement readHit(const battletable::Cells& cells, size_t first) {
+HitElement readHit(const CfgRow& cells, size_t first) {
     HitElement hit;
-    hit.skin = cells[first];
-    hit.descr = battletable::ToInt(cells[first + 1]);
-    hit.sound = cells[first + 2];
-    hit.soundDelay = battletable::ToFloat(cells[first + 3]);
-    hit.fix_x = battletable::ToFloat(cells[first + 4]);
-    hit.fix_y = battletable::ToFloat(cells[first + 5]);
+    hit.skin = cells.str(first);
+    hit.descr = cells.toInt(first + 1);
+    hit.sound = cells.str(first + 2);
+    hit.soundDelay = cells.toFloat(first + 3);
+    hit.fix_x = cells.toFloat(first + 4);
+    hit.fix_y = cells.toFloat(first + 5);
     hit.updateSkinName();
     return hit;
 }
 
-EffectElement readRow(const battletable::Cells& cells) {
-    using battletable::ToFloat;
-    using battletable::ToInt;
+EffectElement readRow(const CfgRow& cells) {
     EffectElement row;
     row.effectSelf = readHit(cells, 2);
     row.hit = readHit(cells, 8);
     row.foot = readHit(cells, 14);
     row.opFoot = readHit(cells, 20);
-    row.text = cells[26];
-    row.buffActivator = cells[27];
-    row.buffActivatorX = ToFloat(cells[28]);
-    row.buffActivatorY = ToFloat(cells[29]);
-    row.opBuffActivator = cells[30];
-    row.opBuffActivatorX = ToFloat(cells[31]);
-    row.opBuffActivatorY = ToFloat(cells[32]);
-    row.buffActivatorDelay = ToFloat(cells[33]);
-    row.whiteScreen = ToInt(cells[34]);
-    row.whiteScreenDelay = ToFloat(cells[35]);
-    row.shakeScreen = ToInt(cells[36]);
-    row.shakeScreenDelay = ToFloat(cells[37]);
+    row.text = cells.str(26);
+    row.buffActivator = cells.str(27);
+    row.buffActivatorX = cells.toFloat(28);
+    row.buffActivatorY = cells.toFloat(29);
+    row.opBuffActivator = cells.str(30);
+    row.opBuffActivatorX = cells.toFloat(31);
+    row.opBuffActivatorY = cells.toFloat(32);
+    row.buffActivatorDelay = cells.toFloat(33);
+    row.whiteScreen = cells.toInt(34);
+    row.whiteScreenDelay = cells.toFloat(35);
+    row.shakeScreen = cells.toInt(36);
+    row.shakeScreenDelay = cells.toFloat(37);
     return row;
 }
 
@@ -109,11 +108,12 @@ void EffectDatabase::Reload() { load(); }
 
 void EffectDatabase::load() {
     m_rows.clear();
-    for (const battletable::Cells& cells : battletable::ReadRows(kEffectFile, 1, kEffectCells)) {
+    const std::string text = CFileUtil::GetFileByName(kEffectFile);
+    forEachTableRow(text, TableRules::Exactly(1, kEffectCells), [this](const CfgRow& cells) {
         int key = 0;
-        if (!MakeKey(battletable::ToInt(cells[0]), battletable::ToInt(cells[1]), &key)) continue;
+        if (!MakeKey(cells.toInt(0), cells.toInt(1), &key)) return;
         m_rows.emplace(key, readRow(cells));  // an existing key keeps its first row
-    }
+    });
 }
 
 bool EffectDatabase::MakeKey(int soldierType, int skill, int* key) {

@@ -1,8 +1,13 @@
 #pragma once
-// Common reading of the tab-separated configuration tables under "data/":
-// the container base, the row walker and the cell reader.
+// The one reader of the game's tab-separated tables: the registry's
+// configuration tables under "data/", the battle tables and the companion
+// table. Lines are cut at "\n" and cells at "\t", empty pieces kept, with
+// no quoting; the kinds of table differ only in the TableRules below. Also
+// the container base of the registry's tables and the cell conversions.
+// Stateless; main thread only, like every table.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Base of every table container. Containers own their records; a record
@@ -16,14 +21,36 @@ public:
     virtual ~IBaseData() = default;
 };
 
-// One data row, read by cell position. A cell past the end of the row
-// reads as empty text (so as 0 for numbers): short rows never read out of
-// bounds.
+// Which lines of a table text are rows.
+struct TableRules {
+    // Lines before the first row; they are never read.
+    size_t headerLines = 2;
+    // A line with fewer cells is skipped (a blank line has one cell).
+    size_t minCells = 2;
+    // When not 0, a line with any other number of cells is skipped.
+    size_t exactCells = 0;
+
+    // The registry's tables: two header lines; a line needs at least
+    // minCells cells, and a row shorter than its table reads its missing
+    // cells as empty.
+    static TableRules AtLeast(size_t minCells);
+    // Fixed-width tables (battle, companion): a row has exactly cells cells,
+    // so every cell a reader asks for is there.
+    static TableRules Exactly(size_t headerLines, size_t cells);
+};
+
+// One row, read by cell position. A cell past the end of the row reads as
+// empty text (so as 0 for numbers): short rows never read out of bounds.
+// The cells are views into the text being read: copy what you keep.
 class CfgRow {
 public:
-    explicit CfgRow(const std::vector<std::string>& cells) : m_cells(cells) {}
+    CfgRow() = default;
+    // A row over cells the caller keeps alive.
+    explicit CfgRow(const std::vector<std::string>& cells);
+    // Replaces the cells by those of one line (cut at "\t").
+    void assign(std::string_view line);
     size_t size() const { return m_cells.size(); }
-    const std::string& str(size_t i) const;
+    std::string_view str(size_t i) const { return i < m_cells.size() ? m_cells[i] : std::string_view(); }
     int toInt(size_t i) const;
     float toFloat(size_t i) const;
     // A text shown to the player: the cell itself.
@@ -36,21 +63,23 @@ public:
     std::string cutAtCR(size_t i) const;
 
 private:
-    const std::vector<std::string>& m_cells;
+    std::vector<std::string_view> m_cells;
 };
 
-// Calls fn for every data row of a table text: lines split on "\n", the
-// first two lines are headers, cells split on "\t" with empty cells kept,
-// rows with fewer than minCells cells skipped.
-void forEachCfgRow(const std::string& text, size_t minCells,
-                   const std::function<void(const CfgRow&)>& fn);
+// Calls fn for every row of a table text, in file order. The row passed to
+// fn is only valid during the call.
+void forEachTableRow(std::string_view text, const TableRules& rules, const std::function<void(const CfgRow&)>& fn);
 
-// atoi: leading blanks, sign, digits up to the first other character, 0 for
-// none. Like the other table readers, a value past the int range wraps as
-// atoi does, so an unsigned 32-bit id keeps its bit pattern.
-int cfgAtoi(const std::string& s);
-// atof semantics as a float; out-of-range values clamp to the float range
-// and non-numbers ("nan", "inf") read as 0.
-float cfgAtof(const std::string& s);
+// atoi, for a cell that need not end in a NUL: leading blanks, sign,
+// digits up to the first other character, 0 for none. As the C library's,
+// the long result is narrowed to int, so a value past the int range wraps
+// and an unsigned 32-bit id keeps its bit pattern.
+int cfgAtoi(std::string_view s);
+// atof (strtod), for a cell that need not end in a NUL.
+double cfgAtod(std::string_view s);
+// cfgAtod as a float that is always finite: numbers beyond the float range
+// clamp to it, and the words "nan" and "inf" read as 0, like any other
+// non-number.
+float cfgAtof(std::string_view s);
 // Removes trailing "\n" and "\r" characters.
-std::string trimLineEnd(const std::string& s);
+std::string trimLineEnd(std::string_view s);

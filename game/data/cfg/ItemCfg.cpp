@@ -2,12 +2,11 @@
 
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 // atof truncated toward zero, kept inside the int range.
-int truncatedFloatCell(const std::string& s) {
-    double v = std::strtod(s.c_str(), nullptr);
+int truncatedFloatCell(std::string_view s) {
+    double v = cfgAtod(s);
     if (!std::isfinite(v)) return 0;
     if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
     if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
@@ -19,33 +18,32 @@ void setSoldierFlag(int kind, int flags[5]) {
 }
 }  // namespace
 
-void parseEquipSoldierTypes(const std::string& cell, int flags[5]) {
-    std::string rest = cell;
+void parseEquipSoldierTypes(std::string_view cell, int flags[5]) {
     size_t comma;
-    while ((comma = rest.find(',')) != std::string::npos) {
-        setSoldierFlag(cfgAtoi(rest.substr(0, comma)), flags);
-        rest.erase(0, comma + 1);
+    while ((comma = cell.find(',')) != std::string_view::npos) {
+        setSoldierFlag(cfgAtoi(cell.substr(0, comma)), flags);
+        cell.remove_prefix(comma + 1);
     }
-    if (!rest.empty()) setSoldierFlag(cfgAtoi(rest), flags);
+    if (!cell.empty()) setSoldierFlag(cfgAtoi(cell), flags);
 }
 
-std::map<std::string, int> parseEquipStatCell(const std::string& cell) {
+std::map<std::string, int> parseEquipStatCell(std::string_view cell) {
     std::map<std::string, int> stats;
     size_t start = 0;
     while (start <= cell.size()) {
         size_t semi = cell.find(';', start);
-        size_t end = semi == std::string::npos ? cell.size() : semi;
-        std::string piece = cell.substr(start, end - start);
+        size_t end = semi == std::string_view::npos ? cell.size() : semi;
+        std::string_view piece = cell.substr(start, end - start);
         size_t colon = piece.find(':');
-        if (colon != std::string::npos) stats[piece.substr(0, colon)] = cfgAtoi(piece.substr(colon + 1));
-        if (semi == std::string::npos) break;
+        if (colon != std::string_view::npos) stats[std::string(piece.substr(0, colon))] = cfgAtoi(piece.substr(colon + 1));
+        if (semi == std::string_view::npos) break;
         start = semi + 1;
     }
     return stats;
 }
 
 void SequipsCfgContainer::InitData(std::string text) {
-    forEachCfgRow(text, 2, [this](const CfgRow& row) {
+    forEachTableRow(text, TableRules::AtLeast(2), [this](const CfgRow& row) {
         m_store.emplace_back();
         SequipsCfg& r = m_store.back();
         r.id = row.toInt(0);
@@ -73,7 +71,7 @@ void SequipsCfgContainer::InitData(std::string text) {
 }
 
 void SequipextrastatCfgContainer::InitData(std::string text) {
-    forEachCfgRow(text, 2, [this](const CfgRow& row) {
+    forEachTableRow(text, TableRules::AtLeast(2), [this](const CfgRow& row) {
         m_store.emplace_back();
         SequipextrastatCfg& r = m_store.back();
         r.id = row.toInt(0);
@@ -88,7 +86,7 @@ void SequipextrastatCfgContainer::InitData(std::string text) {
 }
 
 void SgemCfgContainer::InitData(std::string text) {
-    forEachCfgRow(text, 2, [this](const CfgRow& row) {
+    forEachTableRow(text, TableRules::AtLeast(2), [this](const CfgRow& row) {
         m_store.emplace_back();
         SgemCfg& r = m_store.back();
         r.id = row.toInt(0);
@@ -108,7 +106,7 @@ void SgemCfgContainer::InitData(std::string text) {
 }
 
 void SgemOpenCfgContainer::InitData(std::string text) {
-    forEachCfgRow(text, 2, [this](const CfgRow& row) {
+    forEachTableRow(text, TableRules::AtLeast(2), [this](const CfgRow& row) {
         m_store.emplace_back();
         SgemOpenCfg& r = m_store.back();
         r.id = row.toInt(0);
@@ -120,7 +118,7 @@ void SgemOpenCfgContainer::InitData(std::string text) {
 }
 
 void SmaterialCfgContainer::InitData(std::string text) {
-    forEachCfgRow(text, 2, [this](const CfgRow& row) {
+    forEachTableRow(text, TableRules::AtLeast(2), [this](const CfgRow& row) {
         m_store.emplace_back();
         SmaterialCfg& r = m_store.back();
         r.id = row.toInt(0);

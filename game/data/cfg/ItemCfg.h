@@ -134,7 +134,7 @@ private:
 
 // Equipment soldier-kind list "1,3": sets the flags of the kinds named;
 // kinds outside 1-5 are ignored.
-void parseEquipSoldierTypes(const std::string& cell, int flags[5]);
+void parseEquipSoldierTypes(std::string_view cell, int flags[5]);
 // Equipment stat list "attack:10;defence:5": a repeated name keeps its
 // last value; a piece without a colon is ignored.
-std::map<std::string, int> parseEquipStatCell(const std::string& cell);
+std::map<std::string, int> parseEquipStatCell(std::string_view cell);

@@ -1,14 +1,14 @@
 #include "data/cfg/PlayerCfg.h"
 
-std::string stripSettingName(const std::string& s) {
+std::string stripSettingName(std::string_view s) {
     size_t begin = s.find_first_not_of(' ');
-    if (begin == std::string::npos) return s;
+    if (begin == std::string_view::npos) return std::string(s);
     size_t end = s.find_last_not_of(' ');
-    return s.substr(begin, end - begin + 1);
+    return std::string(s.substr(begin, end - begin + 1));
 }
 
 void SlevelCfgContainer::InitData(std::string text) {
-    forEachCfgRow(text, 2, [this](const CfgRow& row) {
+    forEachTableRow(text, TableRules::AtLeast(2), [this](const CfgRow& row) {
         m_store.emplace_back();
         SlevelCfg& r = m_store.back();
         r.level = row.toInt(0);
@@ -26,7 +26,7 @@ void SlevelCfgContainer::InitData(std::string text) {
 }
 
 void SglobalCfgContainer::InitData(std::string text) {
-    forEachCfgRow(text, 2, [this](const CfgRow& row) {
+    forEachTableRow(text, TableRules::AtLeast(2), [this](const CfgRow& row) {
         m_store.emplace_back();
         SglobalCfg& r = m_store.back();
         r.id = row.str(0);
@@ -50,7 +50,7 @@ const SglobalCfg* SglobalCfgContainer::findLast(const std::string& name) const {
 }
 
 void SbuyCfgContainer::InitData(std::string text) {
-    forEachCfgRow(text, 2, [this](const CfgRow& row) {
+    forEachTableRow(text, TableRules::AtLeast(2), [this](const CfgRow& row) {
         m_store.emplace_back();
         SbuyCfg& r = m_store.back();
         r.id = row.toInt(0);
@@ -65,7 +65,7 @@ void SbuyCfgContainer::InitData(std::string text) {
 }
 
 void SsoundCfgContainer::InitData(std::string text) {
-    forEachCfgRow(text, 2, [this](const CfgRow& row) {
+    forEachTableRow(text, TableRules::AtLeast(2), [this](const CfgRow& row) {
         m_store.emplace_back();
         SsoundCfg& r = m_store.back();
         r.id = row.toInt(0);
@@ -76,7 +76,7 @@ void SsoundCfgContainer::InitData(std::string text) {
 }
 
 void SopenCfgContainer::InitData(std::string text) {
-    forEachCfgRow(text, 2, [this](const CfgRow& row) {
+    forEachTableRow(text, TableRules::AtLeast(2), [this](const CfgRow& row) {
         m_store.emplace_back();
         SopenCfg& r = m_store.back();
         r.id = row.toInt(0);
@@ -90,7 +90,7 @@ void SopenCfgContainer::InitData(std::string text) {
 }
 
 void SActivityCfgContainer::InitData(std::string text) {
-    forEachCfgRow(text, 2, [this](const CfgRow& row) {
+    forEachTableRow(text, TableRules::AtLeast(2), [this](const CfgRow& row) {
         m_store.emplace_back();
         SActivityCfg& r = m_store.back();
         r.key = row.str(0);

@@ -132,4 +132,4 @@ private:
 
 // Removes spaces (code 32 only) from both ends; a text of spaces only is
 // left as it is.
-std::string stripSettingName(const std::string& s);
+std::string stripSettingName(std::string_view s);

@@ -1,6 +1,6 @@
 #include "data/cfg/Quality.h"
 
-int QualityOfWord(const std::string& word) {
+int QualityOfWord(std::string_view word) {
     if (word == "red") return E_ROLE_QUALITY_RED;
     if (word == "orange") return E_ROLE_QUALITY_ORANGE;
     if (word == "purple") return E_ROLE_QUALITY_PURPLE;

@@ -1,7 +1,7 @@
 #pragma once
 // Quality codes of heroes, cards and items, and the words the tables write
 // them with. Stateless.
-#include <string>
+#include <string_view>
 
 enum E_ROLE_QUALITY {
     E_ROLE_QUALITY_ERROR = -1,
@@ -15,4 +15,4 @@ enum E_ROLE_QUALITY {
 
 // "red" 4, "orange" 3, "purple" 2, "blue" 1, "green" 0, anything else -1
 // (exact, case-sensitive).
-int QualityOfWord(const std::string& word);
+int QualityOfWord(std::string_view word);

@@ -1,7 +1,7 @@
 #include "data/cfg/StageCfg.h"
 
 void SnewBattlesCfgContainer::InitData(std::string text) {
-    forEachCfgRow(text, 2, [this](const CfgRow& row) {
+    forEachTableRow(text, TableRules::AtLeast(2), [this](const CfgRow& row) {
         m_store.emplace_back();
         SbattlesCfg& r = m_store.back();
         r.id = row.toInt(0);
@@ -22,7 +22,7 @@ void SnewBattlesCfgContainer::InitData(std::string text) {
 }
 
 void SActivityBattlesCfgContainer::InitData(std::string text) {
-    forEachCfgRow(text, 2, [this](const CfgRow& row) {
+    forEachTableRow(text, TableRules::AtLeast(2), [this](const CfgRow& row) {
         m_store.emplace_back();
         SactivityBattlesCfg& r = m_store.back();
         r.id = row.toInt(0);
@@ -38,7 +38,7 @@ void SActivityBattlesCfgContainer::InitData(std::string text) {
 }
 
 void STowerCfgContainer::InitData(std::string text) {
-    forEachCfgRow(text, 2, [this](const CfgRow& row) {
+    forEachTableRow(text, TableRules::AtLeast(2), [this](const CfgRow& row) {
         m_store.emplace_back();
         StowerCfg& r = m_store.back();
         r.id = row.toInt(0);
@@ -50,7 +50,7 @@ void STowerCfgContainer::InitData(std::string text) {
 }
 
 void SGoldminePosDataContainer::InitData(std::string text) {
-    forEachCfgRow(text, 2, [this](const CfgRow& row) {
+    forEachTableRow(text, TableRules::AtLeast(2), [this](const CfgRow& row) {
         m_store.emplace_back();
         SGoldminePos& r = m_store.back();
         r.id = row.toInt(0);
@@ -61,7 +61,7 @@ void SGoldminePosDataContainer::InitData(std::string text) {
 }
 
 void SmineCfgContainer::InitData(std::string text) {
-    forEachCfgRow(text, 2, [this](const CfgRow& row) {
+    forEachTableRow(text, TableRules::AtLeast(2), [this](const CfgRow& row) {
         m_store.emplace_back();
         SmineCfg& r = m_store.back();
         r.id = row.toInt(0);

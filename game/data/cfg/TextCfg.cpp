@@ -1,7 +1,7 @@
 #include "data/cfg/TextCfg.h"
 
 void SlocaltextDataContainer::InitData(std::string text) {
-    forEachCfgRow(text, 2, [this](const CfgRow& row) {
+    forEachTableRow(text, TableRules::AtLeast(2), [this](const CfgRow& row) {
         m_store.emplace_back();
         SlocaltextData& r = m_store.back();
         r.key = row.str(0);
@@ -11,7 +11,7 @@ void SlocaltextDataContainer::InitData(std::string text) {
 }
 
 void SmultiLanguageCfgContainer::InitData(std::string text) {
-    forEachCfgRow(text, 2, [this](const CfgRow& row) {
+    forEachTableRow(text, TableRules::AtLeast(2), [this](const CfgRow& row) {
         m_store.emplace_back();
         SmultiLanguageCfg& r = m_store.back();
         r.key = row.str(0);
@@ -21,7 +21,7 @@ void SmultiLanguageCfgContainer::InitData(std::string text) {
 }
 
 void SresourceCfgContainer::InitData(std::string text) {
-    forEachCfgRow(text, 2, [this](const CfgRow& row) {
+    forEachTableRow(text, TableRules::AtLeast(2), [this](const CfgRow& row) {
         m_store.emplace_back();
         SresourceCfg& r = m_store.back();
         r.name = row.str(0);
@@ -32,7 +32,7 @@ void SresourceCfgContainer::InitData(std::string text) {
 }
 
 void SserverListPaltformContainer::InitData(std::string text) {
-    forEachCfgRow(text, 4, [this](const CfgRow& row) {
+    forEachTableRow(text, TableRules::AtLeast(4), [this](const CfgRow& row) {
         m_store.emplace_back();
         SserverListPlatformCfg& r = m_store.back();
         r.id = row.toInt(0);

@@ -1,21 +1,44 @@
 #include "data/cfg/UnitCfg.h"
 
-#include "core/util/StringUtil.h"
 #include "data/cfg/Quality.h"
 
-StatMap parseRoleStatCell(const std::string& cell) {
+namespace {
+
+// The text without its double quotes; a view of it when it has none, else
+// a copy made in scratch.
+std::string_view unquoted(std::string_view text, std::string& scratch) {
+    if (text.find('"') == std::string_view::npos) return text;
+    scratch.clear();
+    for (char c : text)
+        if (c != '"') scratch += c;
+    return scratch;
+}
+
+}  // namespace
+
+// Quotes are dropped wherever they stand; since a quote is neither "," nor
+// ":", dropping them piece by piece cuts the cell exactly as dropping them
+// from the whole cell first would.
+StatMap parseRoleStatCell(std::string_view cell) {
     StatMap stats;
-    std::string unquoted = CStringUtil::trim(cell, "\"");
-    for (const std::string& piece : CStringUtil::split(unquoted, ",")) {
-        std::vector<std::string> parts = CStringUtil::split(piece, ":");
-        if (parts.size() < 2) continue;
-        stats.insert(std::make_pair(parts[0], cfgAtoi(parts[1])));
+    std::string scratch;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = cell.find(',', start);
+        const std::string_view piece = cell.substr(start, comma == std::string_view::npos ? comma : comma - start);
+        const size_t colon = piece.find(':');
+        if (colon != std::string_view::npos) {
+            const std::string_view valueText = piece.substr(colon + 1, piece.find(':', colon + 1) - colon - 1);
+            const int value = cfgAtoi(unquoted(valueText, scratch));
+            stats.try_emplace(std::string(unquoted(piece.substr(0, colon), scratch)), value);
+        }
+        if (comma == std::string_view::npos) return stats;
+        start = comma + 1;
     }
-    return stats;
 }
 
 void SroleCfgContainer::InitData(std::string text) {
-    forEachCfgRow(text, 2, [this](const CfgRow& row) {
+    forEachTableRow(text, TableRules::AtLeast(2), [this](const CfgRow& row) {
         if (row.toInt(0) == 0) return;
         m_store.emplace_back();
         SroleCfg& r = m_store.back();
@@ -53,7 +76,7 @@ void SroleCfgContainer::InitData(std::string text) {
 }
 
 void SrolelevelCfgContainer::InitData(std::string text) {
-    forEachCfgRow(text, 2, [this](const CfgRow& row) {
+    forEachTableRow(text, TableRules::AtLeast(2), [this](const CfgRow& row) {
         m_store.emplace_back();
         SrolelevelCfg& r = m_store.back();
         r.level = row.toInt(0);
@@ -65,7 +88,7 @@ void SrolelevelCfgContainer::InitData(std::string text) {
 }
 
 void SmonsterCfgContainer::InitData(std::string text) {
-    forEachCfgRow(text, 2, [this](const CfgRow& row) {
+    forEachTableRow(text, TableRules::AtLeast(2), [this](const CfgRow& row) {
         m_store.emplace_back();
         SmonsterCfg& r = m_store.back();
         r.id = row.toInt(0);
@@ -80,9 +103,9 @@ void SmonsterCfgContainer::InitData(std::string text) {
         r.godRes = row.str(20);
         // The last cell of a CR LF file ends in "\r"; a leading "\r" is kept
         // (and gives an unknown word).
-        std::string word = row.str(21);
+        std::string_view word = row.str(21);
         size_t cr = word.find('\r');
-        if (cr != std::string::npos && cr > 0) word.erase(cr);
+        if (cr != std::string_view::npos && cr > 0) word = word.substr(0, cr);
         r.quality = QualityOfWord(word);
         m_list.push_back(&r);
         m_map[r.id] = &r;
@@ -90,7 +113,7 @@ void SmonsterCfgContainer::InitData(std::string text) {
 }
 
 void SsoldierCfgContainer::InitData(std::string text) {
-    forEachCfgRow(text, 2, [this](const CfgRow& row) {
+    forEachTableRow(text, TableRules::AtLeast(2), [this](const CfgRow& row) {
         m_store.emplace_back();
         SsoldierCfg& r = m_store.back();
         r.soldierType = row.toInt(0);
@@ -115,7 +138,7 @@ SsoldierCfg* SsoldierCfgContainer::find(int soldierType, int level) const {
 }
 
 void SskillCfgContainer::InitData(std::string text) {
-    forEachCfgRow(text, 2, [this](const CfgRow& row) {
+    forEachTableRow(text, TableRules::AtLeast(2), [this](const CfgRow& row) {
         m_store.emplace_back();
         SskillCfg& r = m_store.back();
         r.soldierType = row.toInt(0);
@@ -137,7 +160,7 @@ SskillCfg* SskillCfgContainer::find(int soldierType, int skillLevel) const {
 }
 
 void SskilleffectCfgContainer::InitData(std::string text) {
-    forEachCfgRow(text, 2, [this](const CfgRow& row) {
+    forEachTableRow(text, TableRules::AtLeast(2), [this](const CfgRow& row) {
         m_store.emplace_back();
         SskilleffectCfg& r = m_store.back();
         r.soldierType = row.toInt(0);

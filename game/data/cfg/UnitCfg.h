@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/cfg/CfgRow.h"
@@ -172,4 +173,4 @@ private:
 
 // Parses a hero stat cell: pairs "name:value" separated by ",", double
 // quotes ignored, a repeated name keeps its first value.
-StatMap parseRoleStatCell(const std::string& cell);
+StatMap parseRoleStatCell(std::string_view cell);

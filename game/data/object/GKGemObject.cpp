@@ -60,12 +60,10 @@ std::string CGKGemObject::GetGemName() { return m_pRow ? m_pRow->name : std::str
 
 cocos2d::ccColor3B CGKGemObject::GetNameColor() {
     if (!m_pRow) return GK_WHITE;
-    const std::string& w = m_pRow->qualityWord;
-    if (w == "orange") return GK_ORANGE;
-    if (w == "green") return GK_GREEN;
-    if (w == "blue") return GK_BLUE;
-    if (w == "purple") return GK_PURPLE;
-    return GK_WHITE;
+    // Gem grades stop at orange: a "red" word names no gem colour.
+    int quality = GK_TOOLS::TransferQuality(m_pRow->qualityWord);
+    if (quality == E_ROLE_QUALITY_RED) quality = E_ROLE_QUALITY_ERROR;
+    return GK_TOOLS::GetColorRGB(quality, GK_WHITE);
 }
 
 std::string CGKGemObject::GetResource() { return m_pRow ? kIconFolder + m_pRow->image : std::string(); }

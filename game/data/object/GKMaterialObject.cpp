@@ -22,13 +22,7 @@ std::string CGKMaterialObject::GetMaterialName() { return m_pRow ? m_pRow->name 
 
 cocos2d::ccColor3B CGKMaterialObject::GetMaterialNameColor() {
     if (!m_pRow) return GK_WHITE;
-    const std::string& w = m_pRow->qualityWord;
-    if (w == "orange") return GK_ORANGE;
-    if (w == "green") return GK_GREEN;
-    if (w == "blue") return GK_BLUE;
-    if (w == "purple") return GK_PURPLE;
-    if (w == "red") return GK_RED;
-    return cocos2d::ccc3(0, 0, 0);
+    return GK_TOOLS::GetColorRGB(GK_TOOLS::TransferQuality(m_pRow->qualityWord));
 }
 
 std::string CGKMaterialObject::GetResource() { return m_pRow ? kIconFolder + m_pRow->image : std::string(); }

@@ -129,13 +129,18 @@ void CGKRoleObject::bindRow() {
 
 void CGKRoleObject::Initial(cs::CSJsonDictionary* roles, int id) {
     if (!roles) return;
-    m_nHeroId = id;
+    std::unique_ptr<cs::CSJsonDictionary> member;
     for (const std::string& name : roles->getAllMemberNames()) {
         if (cfgAtoi(name) != id) continue;
-        std::unique_ptr<cs::CSJsonDictionary> hero(roles->getSubDictionary(name.c_str()));
-        if (hero && hero->value().isObject()) fillRecord(*hero);
+        member.reset(roles->getSubDictionary(name.c_str()));
         break;
     }
+    InitialFromMember(member.get(), id);
+}
+
+void CGKRoleObject::InitialFromMember(const cs::CSJsonDictionary* member, int id) {
+    m_nHeroId = id;
+    if (member && member->value().isObject()) fillRecord(*member);
     if (!m_pInfo) return;
     bindRow();
     gkscript::callId(gkscript::kRolePool, "createRoleItemAPI", m_nHeroId);

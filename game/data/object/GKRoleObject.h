@@ -63,6 +63,9 @@ public:
     // hero takes the member whose name is id, binds its row and announces
     // itself. A hero without any record stays unbound and silent.
     void Initial(cs::CSJsonDictionary* roles, int id);
+    // Initial with the member already found (borrowed; null when no member
+    // matched), for a caller that finds the members of many heroes at once.
+    void InitialFromMember(const cs::CSJsonDictionary* member, int id);
     // hero is one hero record; this operation takes it (deletes it on every
     // path). Announces the hero only when role.dat has its id.
     void InitialEx(cs::CSJsonDictionary* hero, int id);

@@ -154,11 +154,17 @@ void CUserdata::parseEquips(cs::CSJsonDictionary* equips) {
     objects->SortEquipObject();
 }
 
+// Each hero takes the first member, in name order, whose name reads as its
+// id (CGKRoleObject::Initial); those members are found in one pass over the
+// names for all heroes, not in one pass per hero.
 void CUserdata::parseRoles(cs::CSJsonDictionary* roles) {
     Dict owned(roles);
     if (!owned) return;
+    const std::vector<std::string> names = owned->getAllMemberNames();
+    std::map<int, const std::string*> firstOfId;
+    for (const std::string& name : names) firstOfId.emplace(idOf(name), &name);
     CGKObjectManager* objects = CGKObjectManager::GetInst();
-    for (const std::string& name : owned->getAllMemberNames()) {
+    for (const std::string& name : names) {
         if (owned->getItemType(name.c_str()) != kTypeObject) continue;
         Dict hero(owned->getSubDictionary(name.c_str()));
         const int heroId = hero->getItemIntValue("id", 0);
@@ -167,7 +173,16 @@ void CUserdata::parseRoles(cs::CSJsonDictionary* roles) {
             continue;
         }
         auto* role = static_cast<CGKRoleObject*>(objects->CreateGKObject(heroId, OBJECT_TYPE_ROLE));
-        if (role) role->Initial(owned.get(), heroId);
+        if (!role) continue;
+        auto first = firstOfId.find(heroId);
+        if (first == firstOfId.end()) {
+            role->InitialFromMember(nullptr, heroId);
+        } else if (first->second == &name) {
+            role->InitialFromMember(hero.get(), heroId);
+        } else {
+            Dict member(owned->getSubDictionary(first->second->c_str()));
+            role->InitialFromMember(member.get(), heroId);
+        }
     }
 }
 

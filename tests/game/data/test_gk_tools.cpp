@@ -21,3 +21,11 @@ TEST(GKTools, QualityWordsAndColours) {
     EXPECT_TRUE(cocos2d::ccc3BEqual(GK_TOOLS::GetColorRGB(5), cocos2d::ccc3(0, 0, 0)));
     EXPECT_TRUE(cocos2d::ccc3BEqual(GK_WHITE, cocos2d::ccc3(255, 255, 255)));
 }
+
+// The fallback colour is the caller's: gem names fall back to white.
+TEST(GKTools, ColourFallbackIsTheCallers) {
+    const cocos2d::ccColor3B kWhite = {255, 255, 255};
+    EXPECT_TRUE(cocos2d::ccc3BEqual(GK_TOOLS::GetColorRGB(E_ROLE_QUALITY_RED, kWhite), GK_RED));
+    EXPECT_TRUE(cocos2d::ccc3BEqual(GK_TOOLS::GetColorRGB(E_ROLE_QUALITY_ERROR, kWhite), kWhite));
+    EXPECT_TRUE(cocos2d::ccc3BEqual(GK_TOOLS::GetColorRGB(E_ROLE_QUALITY_COUNT, kWhite), kWhite));
+}

@@ -152,3 +152,71 @@ TEST_F(TablesTest, PurgeWithoutRegistryIsHarmless) {
     CGameDataMgr::purge();
     EXPECT_NE(load(), nullptr);
 }
+
+// The one reader under both rule sets: the registry's tables take any line
+// of two cells or more after two header lines; the fixed-width tables
+// (battle, companion) take exactly their width after their header lines.
+TEST(TableReader, BothRuleSetsSideBySide) {
+    const std::string text =
+        "header\n"
+        "h\t1\t2\n"        // second header line: a row only when one header line is skipped
+        "one\n"            // a single cell: never a row
+        "two\t2\n"
+        "three\t3\t3\n"
+        "four\t4\t4\t4\r\n"
+        "\n"
+        "three-cr\t3\t3\r\n"
+        "last\t5\t5";      // no final line break
+    struct Case {
+        const char* name;
+        TableRules rules;
+        std::vector<std::string> firstCells;
+    } cases[] = {
+        {"registry", TableRules::AtLeast(2), {"two", "three", "four", "three-cr", "last"}},
+        {"server platforms", TableRules::AtLeast(4), {"four"}},
+        {"exactly 3, two headers", TableRules::Exactly(2, 3), {"three", "three-cr", "last"}},
+        {"exactly 3, one header", TableRules::Exactly(1, 3), {"h", "three", "three-cr", "last"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> seen;
+        forEachTableRow(text, c.rules, [&seen](const CfgRow& row) { seen.emplace_back(row.str(0)); });
+        EXPECT_EQ(seen, c.firstCells) << c.name;
+    }
+    // A registry row shorter than its table reads empty past its end; the
+    // last cell of a CR LF line keeps its "\r" until a reader strips it.
+    std::vector<std::string> past;
+    std::vector<std::string> lastCells;
+    forEachTableRow(text, TableRules::AtLeast(2), [&](const CfgRow& row) {
+        past.emplace_back(row.str(7));
+        lastCells.emplace_back(row.str(row.size() - 1));
+    });
+    EXPECT_EQ(past, std::vector<std::string>(5, ""));
+    EXPECT_EQ(lastCells, (std::vector<std::string>{"2", "3", "4\r", "3\r", "5"}));
+}
+
+// Cells are views into the table text, not NUL-terminated strings: a
+// number stops at the cell's end, and the conversions keep the C
+// library's answers.
+TEST(TableReader, CellConversionsStopAtTheCellEnd) {
+    const std::string buffer = "1234\t1.5e3";
+    EXPECT_EQ(cfgAtoi(std::string_view(buffer).substr(0, 2)), 12);
+    EXPECT_FLOAT_EQ(cfgAtof(std::string_view(buffer).substr(5, 3)), 1.5f);
+    EXPECT_EQ(cfgAtoi(std::string_view(buffer).substr(4, 0)), 0);
+
+    const char* const ints[] = {"0", "-0", "+7", " \t\v\f\r\n42", "--1", "+-1", "- 1", "12abc", "2147483647",
+                                "2147483648", "-2147483649", "4294967295", "9223372036854775807",
+                                "9223372036854775808", "-9223372036854775808", "-9223372036854775809",
+                                "99999999999999999999999", "-99999999999999999999999", "\xC2\xA0" "5"};
+    for (const char* s : ints) EXPECT_EQ(cfgAtoi(s), std::atoi(s)) << s;
+    const std::string longCell = std::string(80, '0') + "12.5";
+    const char* const reals[] = {"", "1.5", " -2.25x", ".5", "1e-400", "0x1p3", "1e300", longCell.c_str()};
+    for (const char* s : reals) EXPECT_EQ(cfgAtod(s), std::strtod(s, nullptr)) << s;
+
+    // Floats stay finite: words that are not numbers read as 0, numbers
+    // too large for a float (or a double) clamp.
+    struct Case {
+        const char* cell;
+        float value;
+    } floats[] = {{"inf", 0.0f}, {"-Infinity", 0.0f}, {"nan", 0.0f}, {"1e39", FLT_MAX}, {"-1e999", -FLT_MAX}};
+    for (const Case& c : floats) EXPECT_EQ(cfgAtof(c.cell), c.value) << c.cell;
+}

@@ -174,3 +174,19 @@ TEST_F(TablesTest, SkillAndSkillEffectRows) {
     EXPECT_EQ(mgr->GetSkillEffectData(2, 5, 2)->effectKind, "hurt");
     EXPECT_EQ(mgr->GetSkillEffectData(2, 102, 1), nullptr);  // key 3 is cell 3, not cell 2
 }
+
+// Quotes are dropped wherever they stand, before the cell is cut; the
+// parser cuts first and drops them piece by piece, to the same answers.
+TEST(RoleStatCells, QuotesAnywhereAndOddPieces) {
+    struct Case {
+        const char* cell;
+        StatMap stats;
+    } cases[] = {
+        {"\"at\"tack\":\"1\"2", {{"attack", 12}}},
+        {"a:1:2,b", {{"a", 1}}},          // the value ends at a second colon; a piece without one is ignored
+        {"a:1,a:2", {{"a", 1}}},          // a repeated name keeps its first value
+        {":5,\"\"", {{"", 5}}},
+        {"a:\"x\",b:3\"", {{"a", 0}, {"b", 3}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parseRoleStatCell(c.cell), c.stats) << c.cell;
+}

@@ -364,3 +364,73 @@ TEST(JsonDictionary, StyledTextOfTextsAndReals) {
     EXPECT_EQ("{\n   \"id\" : 10003.0,\n   \"name\" : \"\xE7\x8E\xA9\xE5\xAE\xB6\",\n   \"rate\" : 0.1000000014901161\n}\n",
               made.getDescription());
 }
+
+// Sub-dictionaries share their parent's tree: each still behaves as a deep
+// copy whichever side is changed or deleted first, and texts handed out
+// stay valid as long as the dictionary that gave them.
+TEST(JsonDictionary, SharedSubDictionariesOutliveAndIgnoreTheirParent) {
+    auto parent = parse(R"({"data": {"name": "ann", "list": [[1, [3, 4]], {"k": "v"}]}, "n": 1})");
+    std::unique_ptr<CSJsonDictionary> data(parent->getSubDictionary("data"));
+    std::unique_ptr<CSJsonDictionary> inner(data->getSubItemFromArray("list", 0));
+    CSJsonDictionary* element = nullptr;
+    ASSERT_TRUE(inner->getDataFromArrayByIndex(1, &element));
+    std::unique_ptr<CSJsonDictionary> two(element);
+    const char* name = data->getItemStringValue("name");
+
+    // Changing or replacing the parent changes none of them.
+    parent->insertItem("data", 5);
+    parent->insertItem("n", 2);
+    EXPECT_STREQ("ann", data->getItemStringValue("name"));
+    EXPECT_STREQ("ann", name);
+    EXPECT_EQ(2, inner->getItemCount());
+    parent->initWithDescription(R"({"other": true})");
+    parent.reset();
+    EXPECT_EQ(2, data->getArrayItemCount("list"));
+
+    // Changing one of them changes neither its source nor its siblings.
+    std::unique_ptr<CSJsonDictionary> twin(data->getSubItemFromArray("list", 1));
+    std::unique_ptr<CSJsonDictionary> object(data->getSubItemFromArray("list", 1));
+    object->insertItem("k", "changed");
+    EXPECT_STREQ("v", twin->getItemStringValue("k"));
+    EXPECT_STREQ("changed", object->getItemStringValue("k"));
+    std::unique_ptr<CSJsonDictionary> again(data->getSubItemFromArray("list", 1));
+    EXPECT_STREQ("v", again->getItemStringValue("k"));
+
+    // The last holders, each deleted in turn, leave the others whole.
+    data.reset();
+    inner.reset();
+    int number = 0;
+    ASSERT_TRUE(two->getDataFromArrayByIndex(1, number));
+    EXPECT_EQ(4, number);
+    twin.reset();
+    again.reset();
+    object->insertItem("alone", 1);   // the only holder left changes its part in place
+    EXPECT_EQ("{\n   \"alone\" : 1,\n   \"k\" : \"changed\"\n}\n", object->getDescription());
+    EXPECT_EQ(2, two->getItemCount());
+
+    // A sub-dictionary left alone with its parent's tree changes it in place.
+    std::unique_ptr<CSJsonDictionary> lone(parse(R"({"o": {"a": 1}, "big": [1, 2, 3]})")->getSubDictionary("o"));
+    lone->insertItem("b", 2);
+    EXPECT_EQ("{\n   \"a\" : 1,\n   \"b\" : 2\n}\n", lone->getDescription());
+}
+
+// Copies share the same way; a moved-from dictionary reads as empty.
+TEST(JsonDictionary, CopiesShareAndMovesEmpty) {
+    CSJsonDictionary original;
+    original.initWithDescription(R"({"id": 7, "list": [1]})");
+    CSJsonDictionary copy(original);
+    original.insertItem("id", 8);
+    EXPECT_EQ(7, copy.getItemIntValue("id", 0));
+    copy = original;
+    EXPECT_EQ(8, copy.getItemIntValue("id", 0));
+    copy.insertItem("id", 9);
+    EXPECT_EQ(8, original.getItemIntValue("id", 0));
+
+    CSJsonDictionary moved(std::move(original));
+    EXPECT_EQ(8, moved.getItemIntValue("id", 0));
+    EXPECT_EQ(0, original.getItemCount());  // the moved-from state is defined
+    EXPECT_EQ("{}\n", original.getDescription());
+    original.insertItem("fresh", 1);
+    EXPECT_EQ(1, original.getItemCount());
+    EXPECT_EQ(2, moved.getItemCount());
+}

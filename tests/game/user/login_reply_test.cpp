@@ -268,4 +268,23 @@ TEST_F(LoginReplyTest, OneHeroFromJson) {
     EXPECT_EQ(log.count("hero record without an id"), 1u);
 }
 
+// Each hero takes the first member, in name order, whose name reads as its
+// id, which need not be the member that named the hero.
+TEST_F(LoginReplyTest, HeroesTakeTheFirstMemberNamedByTheirId) {
+    makeSelf();
+    std::unique_ptr<cs::CSJsonDictionary> reply(dict(R"({"data": {"role": {
+        "05": {"id": 5, "level": 2}, "5": {"id": 5, "level": 3},
+        "8": {"id": 9, "level": 4}, "9": {"id": 8, "level": 6},
+        "10": {"id": 11, "level": 7}}}})"));
+    CUserdata::GetInst()->ParseJsonUserData(reply.get());
+    reply.reset();
+    EXPECT_EQ(PlayerCore::getRoleCount(), 4);   // 5 (once), 9, 8, 11
+    EXPECT_EQ(PlayerCore::getRoleObjectByID(5)->GetRoleLevel(), 2);
+    EXPECT_EQ(PlayerCore::getRoleObjectByID(9)->GetRoleLevel(), 6);
+    EXPECT_EQ(PlayerCore::getRoleObjectByID(9)->GetID(), 8);
+    EXPECT_EQ(PlayerCore::getRoleObjectByID(8)->GetRoleLevel(), 4);
+    EXPECT_EQ(PlayerCore::getRoleObjectByID(11)->GetID(), -1);   // no member "11": no record
+    EXPECT_EQ(stubs::count("createRoleItemAPI"), 3u);
+}
+
 }  // namespace
