@@ -1,6 +1,7 @@
 // Helpers shared by the test programs.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -22,18 +23,21 @@ private:
     std::string m_path;
 };
 
-// Collects the engine log while alive (and keeps it off stderr).
+// Collects the engine log while alive (and keeps it off stderr). Worker
+// threads (HTTP client, updater) log into it while the test thread reads
+// it: every member takes the lock, and lines() hands out a copy.
 class LogCapture {
 public:
     LogCapture();
     ~LogCapture();
-    const std::vector<std::string>& lines() const { return m_lines; }
+    std::vector<std::string> lines() const;
     bool contains(const std::string& fragment) const;
     size_t count(const std::string& fragment) const;
-    void clear() { m_lines.clear(); }
+    void clear();
 
 private:
-    std::vector<std::string> m_lines;
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_lines;   // guarded by m_mutex
 };
 
 // Path of a file in tests/fixtures.
