@@ -28,10 +28,19 @@ ClientRun runClient(const testsupport::TempDir& dir, const std::string& env, con
     return {status, testsupport::readFile(out)};
 }
 
+// The client's line saying why it runs without a window, or empty.
+std::string noWindowLine(const ClientRun& run) {
+    size_t at = run.output.find("running without a window");
+    if (at == std::string::npos) return "";
+    size_t start = run.output.rfind('\n', at);
+    return run.output.substr(start == std::string::npos ? 0 : start + 1, at - start);
+}
+
 TEST(ClientProgram, RunsAFewFramesOnTheOffscreenDriverAndEndsWithZero) {
     testsupport::TempDir dir;
     ClientRun run = runClient(dir, "SDL_VIDEODRIVER=offscreen", "--frames 23");
     EXPECT_EQ(0, run.status) << run.output;
+    CLIENT_REQUIRE_GL(noWindowLine(run).empty(), noWindowLine(run));
     EXPECT_NE(std::string::npos, run.output.find("1136x640 window")) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("frame limit of 23 reached")) << run.output;
 }
@@ -42,6 +51,7 @@ TEST(ClientProgram, ShowsTheLogosInAHeadlessRun) {
     const std::string shot = dir.path() + "/frame.png";
     ClientRun run = runClient(dir, "SDL_VIDEODRIVER=offscreen", "--frames 500 --screenshot 60:" + shot);
     ASSERT_EQ(0, run.status) << run.output;
+    CLIENT_REQUIRE_GL(noWindowLine(run).empty(), noWindowLine(run));
     ASSERT_NE(std::string::npos, run.output.find("frame 60 saved")) << run.output;
     cocos2d::CCImage image;
     ASSERT_TRUE(image.initWithImageFile(shot.c_str()));
@@ -66,6 +76,7 @@ TEST(ClientProgram, SavesSeveralScreenshotsAndLogsTheOnesItCannotTake) {
                               "--frames 12 --screenshot 4:" + first + " --screenshot 10:" + second +
                                   " --screenshot 10:" + unwritable + " --screenshot 30:" + late);
     ASSERT_EQ(0, run.status) << run.output;
+    CLIENT_REQUIRE_GL(noWindowLine(run).empty(), noWindowLine(run));
     EXPECT_NE(std::string::npos, run.output.find("frame 4 saved to " + first)) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("frame 10 saved to " + second)) << run.output;
     EXPECT_NE(std::string::npos,

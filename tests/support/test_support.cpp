@@ -68,6 +68,11 @@ size_t LogCapture::count(const std::string& fragment) const {
     return n;
 }
 
+bool noGLAllowed() {
+    const char* allow = std::getenv("CLIENT_ALLOW_NO_GL");
+    return allow && std::string(allow) == "1";
+}
+
 std::string fixture(const std::string& relative) { return std::string(CLIENT_FIXTURES_DIR) + "/" + relative; }
 
 std::string readFile(const std::string& path) {

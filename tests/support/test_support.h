@@ -1,6 +1,8 @@
 // Helpers shared by the test programs.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <mutex>
 #include <string>
 #include <vector>
@@ -39,6 +41,20 @@ private:
     mutable std::mutex m_mutex;
     std::vector<std::string> m_lines;   // guarded by m_mutex
 };
+
+// A GL test that gets no GL context fails with the reason, unless the
+// environment sets CLIENT_ALLOW_NO_GL=1 (a machine known to have no GL), in
+// which case it is skipped. Use in a test body or SetUp:
+//     CLIENT_REQUIRE_GL(view->isOpenGLReady(), view->getFailureReason());
+bool noGLAllowed();
+#define CLIENT_REQUIRE_GL(available, why)                                                                  \
+    do {                                                                                                   \
+        if (!(available)) {                                                                                \
+            if (testsupport::noGLAllowed()) GTEST_SKIP() << "no GL context (" << (why) << ")";             \
+            FAIL() << "no GL context (" << (why) << "); set CLIENT_ALLOW_NO_GL=1 to skip the GL tests on " \
+                   << "a machine without GL";                                                              \
+        }                                                                                                  \
+    } while (0)
 
 // Path of a file in tests/fixtures.
 std::string fixture(const std::string& relative);

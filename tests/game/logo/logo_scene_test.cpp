@@ -145,7 +145,7 @@ TEST_F(LogoSceneTest, MissingLogosAndNoFactoryStillHandOverOnTime) {
 TEST_F(LogoSceneTest, FirstLogoShowsCentredOnWhiteInTheWindow) {
     ccInstallGraphicsHooks();
     CCEGLView* view = CCEGLView::sharedOpenGLView();
-    if (!view->isOpenGLReady()) GTEST_SKIP() << "no offscreen GL view: " << view->getFailureReason();
+    CLIENT_REQUIRE_GL(view->isOpenGLReady(), view->getFailureReason());
     director->setOpenGLView(view);
     view->setDesignResolutionSize(1136, 640, kResolutionExactFit);
     director->runWithScene(CPreLoginScene::create());
