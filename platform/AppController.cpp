@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -45,10 +46,26 @@ bool signalOf(const SDL_Event& event, WindowSignal* signal) {
 }
 
 // "N:FILE" with N a whole number above 0 and a non-empty file name.
-bool parseScreenshot(const char* text, std::uint64_t* frame, std::string* path) {
+bool parseScreenshot(const char* text, ScreenshotRequest* out) {
     const char* colon = text ? std::strchr(text, ':') : nullptr;
     if (!colon || !colon[1]) return false;
-    return parseFrames(std::string(text, colon).c_str(), frame) && (path->assign(colon + 1), true);
+    if (!parseFrames(std::string(text, colon).c_str(), &out->frame)) return false;
+    out->path = colon + 1;
+    return true;
+}
+
+void logNotTaken(const ScreenshotRequest& shot, const std::string& why) {
+    CCLog("frame %llu not saved to %s: %s", (unsigned long long)shot.frame, shot.path.c_str(), why.c_str());
+}
+
+// Why the director draws nothing, or empty when it draws.
+std::string whyNoFrames() {
+    CCEGLViewProtocol* view = CCDirector::sharedDirector()->getOpenGLView();
+    if (view && view->isOpenGLReady()) return "";
+    std::string why = "no GL context";
+    CCEGLView* window = dynamic_cast<CCEGLView*>(view);
+    if (window && !window->getFailureReason().empty()) why += " (" + window->getFailureReason() + ")";
+    return why;
 }
 
 }  // namespace
@@ -56,7 +73,7 @@ bool parseScreenshot(const char* text, std::uint64_t* frame, std::string* path) 
 const char* clientUsage() {
     return "usage: client [--frames N] [--screenshot N:FILE]\n"
            "  --frames N            end after N frames (also CLIENT_FRAMES=N)\n"
-           "  --screenshot N:FILE   save frame N as a PNG file\n";
+           "  --screenshot N:FILE   save frame N as a PNG file (repeat for more frames)\n";
 }
 
 ClientOptions parseClientOptions(int argc, const char* const* argv, const char* envFrames) {
@@ -83,11 +100,13 @@ ClientOptions parseClientOptions(int argc, const char* const* argv, const char* 
             }
         } else if (arg == "--screenshot") {
             const char* value = i + 1 < argc ? argv[++i] : nullptr;
-            if (!parseScreenshot(value, &options.screenshotFrame, &options.screenshotPath)) {
+            ScreenshotRequest shot;
+            if (!parseScreenshot(value, &shot)) {
                 options.error = std::string("--screenshot needs N:FILE with N above 0, not \"") +
                                 (value ? value : "") + "\"";
                 return options;
             }
+            options.screenshots.push_back(shot);
         } else {
             options.error = "unknown argument \"" + arg + "\"";
             return options;
@@ -135,7 +154,7 @@ int AppController::main(int argc, char** argv) {
     CCEGLView::sharedOpenGLView();   // the window, or a headless view with the reason logged
     m_frameBase = CCDirectorCaller::sharedDirectorCaller()->getMainLoopRuns();
     app->run();
-    if (options.screenshotFrame) armScreenshot(options.screenshotFrame, options.screenshotPath);
+    armScreenshots(options.screenshots);
 
     int status = 0;
     if (!CCDirectorCaller::sharedDirectorCaller()->isRunning()) {
@@ -144,6 +163,7 @@ int AppController::main(int argc, char** argv) {
     } else {
         runLoop();
     }
+    reportScreenshotsNotTaken();
     if (m_stop) apply(LifeCycleEvent::WillTerminate);
     AppExit::shutdown();
     // No SDL_Quit: the window is gone, and unloading the GL driver before
@@ -173,21 +193,54 @@ void AppController::runLoop() {
     }
 }
 
+struct AppController::Screenshots {
+    std::vector<ScreenshotRequest> pending;   // not taken yet, in the order given
+};
+
 // Wraps the director's end-of-frame hook (set while the application
-// launched), so the frame is read before the buffers are swapped.
-void AppController::armScreenshot(std::uint64_t frame, const std::string& path) {
+// launched), so the frame is read before the buffers are swapped. Several
+// requests for one frame share one read-back.
+void AppController::armScreenshots(const std::vector<ScreenshotRequest>& requests) {
+    if (requests.empty()) return;
+    const std::string why = whyNoFrames();
+    if (!why.empty()) {
+        for (const ScreenshotRequest& shot : requests) logNotTaken(shot, why);
+        return;
+    }
+    std::shared_ptr<Screenshots> state = std::make_shared<Screenshots>();
+    state->pending = requests;
+    m_screenshots = state;
     std::function<void()> previous = CCDirector::s_endFrameHook;
-    CCDirector::s_endFrameHook = [previous, frame, path] {
+    CCDirector::s_endFrameHook = [previous, state] {
         if (previous) previous();
-        if (CCDirector::sharedDirector()->getTotalFrames() + 1 != frame) return;
+        const std::uint64_t frame = CCDirector::sharedDirector()->getTotalFrames() + 1ull;
+        std::vector<ScreenshotRequest>& pending = state->pending;
+        auto due = std::stable_partition(pending.begin(), pending.end(),
+                                         [frame](const ScreenshotRequest& shot) { return shot.frame != frame; });
+        if (due == pending.end()) return;
         CCImage* image = ccCaptureFrame();
-        if (image && image->saveToFile(path.c_str())) {
-            CCLog("frame %llu saved to %s", (unsigned long long)frame, path.c_str());
-        } else {
-            CCLog("frame %llu could not be saved to %s (no GL view?)", (unsigned long long)frame, path.c_str());
+        for (auto it = due; it != pending.end(); ++it) {
+            if (!image) {
+                logNotTaken(*it, "the frame could not be read back");
+            } else if (!image->saveToFile(it->path.c_str())) {
+                logNotTaken(*it, "the file could not be written");
+            } else {
+                CCLog("frame %llu saved to %s", (unsigned long long)frame, it->path.c_str());
+            }
         }
         CC_SAFE_RELEASE(image);
+        pending.erase(due, pending.end());
     };
+}
+
+void AppController::reportScreenshotsNotTaken() {
+    if (!m_screenshots) return;
+    const std::uint64_t frames = CCDirector::sharedDirector()->getTotalFrames();
+    for (const ScreenshotRequest& shot : m_screenshots->pending) {
+        logNotTaken(shot, shot.frame > frames ? "the run ended after " + std::to_string(frames) + " frames"
+                                              : std::string("no GL context when it was drawn"));
+    }
+    m_screenshots->pending.clear();
 }
 
 void AppController::refresh() {

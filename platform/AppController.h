@@ -8,19 +8,26 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "AppLifeCycle.h"
 
 union SDL_Event;
 
+// "--screenshot N:FILE": frame N (counted from 1) saved as a PNG file.
+struct ScreenshotRequest {
+    std::uint64_t frame = 0;
+    std::string path;
+};
+
 // Command line and environment: "--frames N" (or CLIENT_FRAMES=N, the
-// argument wins) ends the run after N main-loop runs; "--screenshot N:FILE"
-// saves frame N (counted from 1) as a PNG file.
+// argument wins) ends the run after N main-loop runs; each "--screenshot
+// N:FILE" adds one screenshot, in the order given.
 struct ClientOptions {
     std::uint64_t frameLimit = 0;   // 0: no limit
-    std::uint64_t screenshotFrame = 0;   // 0: none
-    std::string screenshotPath;
+    std::vector<ScreenshotRequest> screenshots;
     bool help = false;
     std::string error;              // non-empty: bad input, nothing ran
 };
@@ -63,12 +70,21 @@ public:
     void setLifeCycleHook(std::function<void(LifeCycleEvent)> hook) { m_hook = std::move(hook); }
 
 private:
+    struct Screenshots;
+
     void runLoop();
-    void armScreenshot(std::uint64_t frame, const std::string& path);
+    // Saves the requested frames from the end-of-frame hook; a screenshot
+    // that cannot be taken is logged with its frame and file, at once when
+    // there is no GL context, else when its frame fails or the run ends
+    // before it.
+    void armScreenshots(const std::vector<ScreenshotRequest>& requests);
+    void reportScreenshotsNotTaken();
 
     AppLifeCycle m_lifeCycle;
     std::function<void(LifeCycleEvent)> m_hook;
     std::uint64_t m_frameLimit = 0;
     std::uint64_t m_frameBase = 0;
     bool m_stop = false;
+    // Shared with the end-of-frame hook, which may outlive the controller.
+    std::shared_ptr<Screenshots> m_screenshots;
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "CCActionInterval.h"
+#include "CCAutoreleased.h"
 #include "CCDirector.h"
 #include "CCLog.h"
 #include "CCNode.h"
@@ -58,12 +59,7 @@ CCSpeed::~CCSpeed() { CC_SAFE_RELEASE(m_pInnerAction); }
 
 CCSpeed* CCSpeed::create(CCActionInterval* action, float speed) {
     CCSpeed* s = new CCSpeed();
-    if (s->initWithAction(action, speed)) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
+    return autoreleased(s, s->initWithAction(action, speed));
 }
 
 bool CCSpeed::initWithAction(CCActionInterval* action, float speed) {
@@ -116,12 +112,7 @@ CCFollow::~CCFollow() { CC_SAFE_RELEASE(m_pobFollowedNode); }
 
 CCFollow* CCFollow::create(CCNode* followedNode, const CCRect& rect) {
     CCFollow* f = new CCFollow();
-    if (f->initWithTarget(followedNode, rect)) {
-        f->autorelease();
-        return f;
-    }
-    delete f;
-    return nullptr;
+    return autoreleased(f, f->initWithTarget(followedNode, rect));
 }
 
 bool CCFollow::initWithTarget(CCNode* followedNode, const CCRect& rect) {

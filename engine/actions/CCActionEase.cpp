@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "CCAutoreleased.h"
 #include "CCZoneCopy.h"
 
 NS_CC_BEGIN
@@ -10,16 +11,6 @@ namespace {
 const float kPi = 3.14159265358979f;
 const float kHalfPi = kPi / 2.f;
 const float kDefaultPeriod = 0.3f;
-
-template <typename T>
-T* autoreleased(T* action, bool ok) {
-    if (ok) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
-}
 
 // Every curve starts at 0 and ends at exactly 1, whatever rounding the
 // formula has at its ends.

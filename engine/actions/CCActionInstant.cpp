@@ -1,5 +1,6 @@
 #include "CCActionInstant.h"
 
+#include "CCAutoreleased.h"
 #include "CCNode.h"
 #include "CCScriptSupport.h"
 #include "CCZoneCopy.h"
@@ -7,16 +8,6 @@
 NS_CC_BEGIN
 
 namespace {
-template <typename T>
-T* autoreleased(T* action, bool ok) {
-    if (ok) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
-}
-
 CCScriptEngineProtocol* scriptEngine() { return CCScriptEngineManager::sharedManager()->getScriptEngine(); }
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "CCActionInstant.h"
+#include "CCAutoreleased.h"
 #include "CCLog.h"
 #include "CCNode.h"
 #include "CCPointExtension.h"
@@ -31,16 +32,6 @@ public:
     void update(float time) override { CC_UNUSED_PARAM(time); }
     void step(float dt) override { CC_UNUSED_PARAM(dt); }
 };
-
-template <typename T>
-T* autoreleased(T* action, bool ok) {
-    if (ok) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
-}
 
 CCRGBAProtocol* rgbaOf(CCNode* node) { return dynamic_cast<CCRGBAProtocol*>(node); }
 

@@ -3,6 +3,7 @@
 #include <EGL/egl.h>
 #include <SDL.h>
 
+#include "CCGLProgram.h"
 #include "CCLog.h"
 #include "CCRenderQueue.h"
 
@@ -124,6 +125,25 @@ void ccGLEnableVertexAttribs(unsigned int flags) {
 void ccSetProjectionMatrixDirty() {}
 
 void ccGLFlushPending() { flushQueue(); }
+
+void ccGLDrawTriangles(CCGLProgram* program, const ccBlendFunc& blend, const ccV2F_C4B_T2F* vertices, size_t count,
+                       const char* where) {
+    if (!program || !vertices || count == 0 || !ccGLHasContext()) return;
+    flushQueue();
+    program->use();
+    program->setUniformsForBuiltins();
+    ccGLBlendFunc(blend.src, blend.dst);
+    ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
+    const GLsizei stride = sizeof(ccV2F_C4B_T2F);
+    const char* base = reinterpret_cast<const char*>(vertices);
+    glVertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, stride, base);
+    glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + sizeof(ccVertex2F));
+    glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
+                          base + sizeof(ccVertex2F) + sizeof(ccColor4B));
+    glDrawArrays(GL_TRIANGLES, 0, (GLsizei)count);
+    ccGLAddDrawCalls(1);
+    ccGLCheckError(where);
+}
 
 unsigned int ccGLDrawCallCount() { return g_drawCalls; }
 void ccGLResetDrawCallCount() { g_drawCalls = 0; }

@@ -10,9 +10,14 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstddef>
+
 #include "ccMacros.h"
+#include "ccTypes.h"
 
 NS_CC_BEGIN
+
+class CCGLProgram;
 
 enum {
     kCCVertexAttribFlag_None = 0,
@@ -44,6 +49,14 @@ void ccSetProjectionMatrixDirty();
 
 // Draws the sprite quads queued so far.
 void ccGLFlushPending();
+
+// One draw call of coloured, textured triangles from client memory (three
+// vertices a triangle), after the queued sprites: the program with its
+// built-in uniforms for the current matrices, the blend function, and
+// whatever texture the caller bound on unit 0. where names the pass in GL
+// error logs.
+void ccGLDrawTriangles(CCGLProgram* program, const ccBlendFunc& blend, const ccV2F_C4B_T2F* vertices, size_t count,
+                       const char* where);
 
 // Draw calls issued since the last reset (statistics, tests, benchmarks).
 unsigned int ccGLDrawCallCount();

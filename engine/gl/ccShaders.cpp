@@ -2,7 +2,10 @@
 
 NS_CC_BEGIN
 
-const GLchar* ccPositionTextureColor_vert = R"(
+namespace {
+// Programs that differ only in how they colour the texel share one vertex
+// stage.
+const GLchar kTexturedColouredVert[] = R"(
 attribute vec4 a_position;
 attribute vec2 a_texCoord;
 attribute vec4 a_color;
@@ -14,6 +17,19 @@ void main() {
     v_texCoord = a_texCoord;
 }
 )";
+
+const GLchar kTexturedVert[] = R"(
+attribute vec4 a_position;
+attribute vec2 a_texCoord;
+varying mediump vec2 v_texCoord;
+void main() {
+    gl_Position = CC_MVPMatrix * a_position;
+    v_texCoord = a_texCoord;
+}
+)";
+}  // namespace
+
+const GLchar* ccPositionTextureColor_vert = kTexturedColouredVert;
 
 const GLchar* ccPositionTextureColor_frag = R"(
 varying lowp vec4 v_fragmentColor;
@@ -55,15 +71,7 @@ void main() {
 }
 )";
 
-const GLchar* ccPositionTexture_vert = R"(
-attribute vec4 a_position;
-attribute vec2 a_texCoord;
-varying mediump vec2 v_texCoord;
-void main() {
-    gl_Position = CC_MVPMatrix * a_position;
-    v_texCoord = a_texCoord;
-}
-)";
+const GLchar* ccPositionTexture_vert = kTexturedVert;
 
 const GLchar* ccPositionTexture_frag = R"(
 varying mediump vec2 v_texCoord;
@@ -73,15 +81,7 @@ void main() {
 }
 )";
 
-const GLchar* ccPositionTexture_uColor_vert = R"(
-attribute vec4 a_position;
-attribute vec2 a_texCoord;
-varying mediump vec2 v_texCoord;
-void main() {
-    gl_Position = CC_MVPMatrix * a_position;
-    v_texCoord = a_texCoord;
-}
-)";
+const GLchar* ccPositionTexture_uColor_vert = kTexturedVert;
 
 const GLchar* ccPositionTexture_uColor_frag = R"(
 uniform vec4 u_color;
@@ -92,18 +92,7 @@ void main() {
 }
 )";
 
-const GLchar* ccPositionTextureA8Color_vert = R"(
-attribute vec4 a_position;
-attribute vec2 a_texCoord;
-attribute vec4 a_color;
-varying lowp vec4 v_fragmentColor;
-varying mediump vec2 v_texCoord;
-void main() {
-    gl_Position = CC_MVPMatrix * a_position;
-    v_fragmentColor = a_color;
-    v_texCoord = a_texCoord;
-}
-)";
+const GLchar* ccPositionTextureA8Color_vert = kTexturedColouredVert;
 
 const GLchar* ccPositionTextureA8Color_frag = R"(
 varying lowp vec4 v_fragmentColor;

@@ -72,20 +72,7 @@ void CCDrawNode::clear() { m_buffer.clear(); }
 
 void CCDrawNode::draw() {
     if (m_buffer.empty() || !m_pShaderProgram || !ccGLHasContext()) return;
-    ccGLFlushPending();
-    m_pShaderProgram->use();
-    m_pShaderProgram->setUniformsForBuiltins();
-    ccGLBlendFunc(m_sBlendFunc.src, m_sBlendFunc.dst);
-    ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
-    const GLsizei stride = sizeof(ccV2F_C4B_T2F);
-    const char* base = reinterpret_cast<const char*>(m_buffer.data());
-    glVertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, stride, base);
-    glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + sizeof(ccVertex2F));
-    glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
-                          base + sizeof(ccVertex2F) + sizeof(ccColor4B));
-    glDrawArrays(GL_TRIANGLES, 0, (GLsizei)m_buffer.size());
-    ccGLAddDrawCalls(1);
-    ccGLCheckError("CCDrawNode");
+    ccGLDrawTriangles(m_pShaderProgram, m_sBlendFunc, m_buffer.data(), m_buffer.size(), "CCDrawNode");
 }
 
 NS_CC_END

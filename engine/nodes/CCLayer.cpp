@@ -285,8 +285,7 @@ void CCLayerRGBA::setOpacity(GLubyte opacity) {
 }
 
 void CCLayerRGBA::updateDisplayedOpacity(GLubyte parentOpacity) {
-    _displayedOpacity = static_cast<GLubyte>(_realOpacity * parentOpacity / 255.0);
-    if (_cascadeOpacityEnabled) ccCascadeOpacityToChildren(this, _displayedOpacity);
+    ccUpdateDisplayedOpacity(this, _realOpacity, parentOpacity, _cascadeOpacityEnabled, _displayedOpacity);
 }
 
 void CCLayerRGBA::setColor(const ccColor3B& color) {
@@ -295,10 +294,7 @@ void CCLayerRGBA::setColor(const ccColor3B& color) {
 }
 
 void CCLayerRGBA::updateDisplayedColor(const ccColor3B& parentColor) {
-    _displayedColor.r = static_cast<GLubyte>(_realColor.r * parentColor.r / 255.0);
-    _displayedColor.g = static_cast<GLubyte>(_realColor.g * parentColor.g / 255.0);
-    _displayedColor.b = static_cast<GLubyte>(_realColor.b * parentColor.b / 255.0);
-    if (_cascadeColorEnabled) ccCascadeColorToChildren(this, _displayedColor);
+    ccUpdateDisplayedColor(this, _realColor, parentColor, _cascadeColorEnabled, _displayedColor);
 }
 
 // --- CCLayerColor ------------------------------------------------------------------------

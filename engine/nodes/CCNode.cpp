@@ -659,6 +659,19 @@ void ccCascadeColorToChildren(CCNode* node, const ccColor3B& displayed) {
     }
 }
 
+void ccUpdateDisplayedOpacity(CCNode* node, GLubyte real, GLubyte parent, bool cascade, GLubyte& displayed) {
+    displayed = static_cast<GLubyte>(real * parent / 255.0);
+    if (cascade) ccCascadeOpacityToChildren(node, displayed);
+}
+
+void ccUpdateDisplayedColor(CCNode* node, const ccColor3B& real, const ccColor3B& parent, bool cascade,
+                            ccColor3B& displayed) {
+    displayed.r = static_cast<GLubyte>(real.r * parent.r / 255.0);
+    displayed.g = static_cast<GLubyte>(real.g * parent.g / 255.0);
+    displayed.b = static_cast<GLubyte>(real.b * parent.b / 255.0);
+    if (cascade) ccCascadeColorToChildren(node, displayed);
+}
+
 CCNodeRGBA::CCNodeRGBA() = default;
 
 bool CCNodeRGBA::init() {
@@ -685,8 +698,7 @@ void CCNodeRGBA::setOpacity(GLubyte opacity) {
 }
 
 void CCNodeRGBA::updateDisplayedOpacity(GLubyte parentOpacity) {
-    _displayedOpacity = static_cast<GLubyte>(_realOpacity * parentOpacity / 255.0);
-    if (_cascadeOpacityEnabled) ccCascadeOpacityToChildren(this, _displayedOpacity);
+    ccUpdateDisplayedOpacity(this, _realOpacity, parentOpacity, _cascadeOpacityEnabled, _displayedOpacity);
 }
 
 void CCNodeRGBA::setColor(const ccColor3B& color) {
@@ -695,10 +707,7 @@ void CCNodeRGBA::setColor(const ccColor3B& color) {
 }
 
 void CCNodeRGBA::updateDisplayedColor(const ccColor3B& parentColor) {
-    _displayedColor.r = static_cast<GLubyte>(_realColor.r * parentColor.r / 255.0);
-    _displayedColor.g = static_cast<GLubyte>(_realColor.g * parentColor.g / 255.0);
-    _displayedColor.b = static_cast<GLubyte>(_realColor.b * parentColor.b / 255.0);
-    if (_cascadeColorEnabled) ccCascadeColorToChildren(this, _displayedColor);
+    ccUpdateDisplayedColor(this, _realColor, parentColor, _cascadeColorEnabled, _displayedColor);
 }
 
 NS_CC_END

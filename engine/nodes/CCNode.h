@@ -285,5 +285,10 @@ ccColor3B ccParentDisplayedColor(CCNode* parent);
 // Passes a displayed colour/opacity on to every child with the protocol.
 void ccCascadeOpacityToChildren(CCNode* node, GLubyte displayed);
 void ccCascadeColorToChildren(CCNode* node, const ccColor3B& displayed);
+// Sets displayed to the node's own value times its parent's, then passes it
+// on to the children when the node cascades.
+void ccUpdateDisplayedOpacity(CCNode* node, GLubyte real, GLubyte parent, bool cascade, GLubyte& displayed);
+void ccUpdateDisplayedColor(CCNode* node, const ccColor3B& real, const ccColor3B& parent, bool cascade,
+                            ccColor3B& displayed);
 
 NS_CC_END

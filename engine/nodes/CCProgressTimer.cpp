@@ -233,22 +233,9 @@ void CCProgressTimer::updateQuartarBar() {
 void CCProgressTimer::draw() {
     if (m_vertexData.empty() || !m_pSprite || !m_pShaderProgram || !ccGLHasContext()) return;
     CCTexture2D* texture = m_pSprite->getTexture();
-    ccGLFlushPending();
-    m_pShaderProgram->use();
-    m_pShaderProgram->setUniformsForBuiltins();
-    ccBlendFunc blend = m_pSprite->getBlendFunc();
-    ccGLBlendFunc(blend.src, blend.dst);
     ccGLBindTexture2D(texture ? texture->getName() : 0);
-    ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
-    const GLsizei stride = sizeof(ccV2F_C4B_T2F);
-    const char* base = reinterpret_cast<const char*>(m_vertexData.data());
-    glVertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, stride, base);
-    glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + sizeof(ccVertex2F));
-    glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
-                          base + sizeof(ccVertex2F) + sizeof(ccColor4B));
-    glDrawArrays(GL_TRIANGLES, 0, (GLsizei)m_vertexData.size());
-    ccGLAddDrawCalls(1);
-    ccGLCheckError("CCProgressTimer");
+    ccGLDrawTriangles(m_pShaderProgram, m_pSprite->getBlendFunc(), m_vertexData.data(), m_vertexData.size(),
+                      "CCProgressTimer");
 }
 
 NS_CC_END

@@ -43,9 +43,11 @@ bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelForma
     if (format != kCCTexture2DPixelFormat_RGBA8888 && format != kCCTexture2DPixelFormat_RGB888)
         format = kCCTexture2DPixelFormat_RGBA8888;
     m_ePixelFormat = format;
-    std::vector<unsigned char> zeros((size_t)w * h * 4, 0);
+    // No pixels are uploaded: the framebuffer clears the new texture below,
+    // which spares a screen-sized buffer of zeros (a frame's worth of time
+    // when a transition makes two of them).
     m_pTexture = new CCTexture2D();
-    if (!m_pTexture->initWithData(zeros.data(), format, (unsigned)w, (unsigned)h, CCSize((float)w, (float)h))) {
+    if (!m_pTexture->initWithData(nullptr, format, (unsigned)w, (unsigned)h, CCSize((float)w, (float)h))) {
         CC_SAFE_RELEASE_NULL(m_pTexture);
         return false;
     }
@@ -65,6 +67,7 @@ bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelForma
                                           m_uDepthRenderBuffer);
         }
         GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        if (status == GL_FRAMEBUFFER_COMPLETE) clearToTransparent();
         glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)m_nOldFBO);
         if (status != GL_FRAMEBUFFER_COMPLETE) {
             CCLog("CCRenderTexture: framebuffer incomplete (0x%04x)", (unsigned)status);
@@ -79,6 +82,19 @@ bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelForma
     sprite->setBlendFunc(blend);
     setSprite(sprite);
     return true;
+}
+
+// The bound framebuffer, whole (scissor off meanwhile), to transparent black;
+// the clear colour and the scissor test are left as they were.
+void CCRenderTexture::clearToTransparent() {
+    GLfloat oldColor[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, oldColor);
+    const bool scissor = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+    if (scissor) glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(oldColor[0], oldColor[1], oldColor[2], oldColor[3]);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
 }
 
 void CCRenderTexture::setSprite(CCSprite* sprite) {

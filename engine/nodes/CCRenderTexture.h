@@ -51,6 +51,8 @@ public:
     void setAutoDraw(bool autoDraw) { m_bAutoDraw = autoDraw; }
 
 protected:
+    void clearToTransparent();
+
     GLuint m_uFBO = 0;
     GLuint m_uDepthRenderBuffer = 0;
     GLint m_nOldFBO = 0;

@@ -95,6 +95,11 @@ bool CCEGLView::createWindow(int width, int height) {
     // The frame caller paces the frames; a swap that waits for the screen
     // would pace them twice.
     SDL_GL_SetSwapInterval(0);
+    // The offscreen driver's swap presents nothing, so nothing pushes the
+    // GL work through: Mesa piles frames up and draws them in one burst
+    // that stalls a later frame. Finishing each frame keeps a headless
+    // run's pictures and timings those of a window.
+    m_bFinishEachFrame = std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0;
 
     int w = width, h = height;
     SDL_GL_GetDrawableSize(m_pWindow, &w, &h);
@@ -133,7 +138,9 @@ void CCEGLView::end() {
 }
 
 void CCEGLView::swapBuffers() {
-    if (isOpenGLReady()) SDL_GL_SwapWindow(m_pWindow);
+    if (!isOpenGLReady()) return;
+    if (m_bFinishEachFrame) glFinish();
+    SDL_GL_SwapWindow(m_pWindow);
 }
 
 void CCEGLView::setIMEKeyboardState(bool open) {

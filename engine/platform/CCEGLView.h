@@ -2,7 +2,9 @@
 // OpenGL ES 2.0 context (RGBA8, depth 24, stencil 8). With the "offscreen"
 // video driver it gets a real context on Mesa without a display. When the
 // window or the context cannot be made, the reason is logged and the view
-// stays headless (isOpenGLReady() false); the program still runs.
+// stays headless (isOpenGLReady() false); the program still runs. On the
+// offscreen driver each frame's GL work is finished before the swap, so
+// frames are drawn one by one as in a window.
 // Mouse (touch id 0) and finger events become touches; Escape is the back
 // key. Text input (typed and composed text, backspace, enter, escape) goes
 // to the attached IME delegate while there is one. Main thread only.
@@ -70,6 +72,7 @@ private:
     bool m_bVideoStarted = false;           // SDL video is up (kept until exit)
     bool m_bMouseDown = false;
     bool m_bIMEOpen = false;
+    bool m_bFinishEachFrame = false;        // no real window: see createWindow
     std::map<long long, int> m_fingerIds;   // SDL finger id -> touch id (1..)
     std::map<int, CCPoint> m_lastPositions; // touch id -> frame pixels
     std::string m_failure;

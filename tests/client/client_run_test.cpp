@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "CCImage.h"
@@ -27,10 +28,19 @@ ClientRun runClient(const testsupport::TempDir& dir, const std::string& env, con
     return {status, testsupport::readFile(out)};
 }
 
+// The client's line saying why it runs without a window, or empty.
+std::string noWindowLine(const ClientRun& run) {
+    size_t at = run.output.find("running without a window");
+    if (at == std::string::npos) return "";
+    size_t start = run.output.rfind('\n', at);
+    return run.output.substr(start == std::string::npos ? 0 : start + 1, at - start);
+}
+
 TEST(ClientProgram, RunsAFewFramesOnTheOffscreenDriverAndEndsWithZero) {
     testsupport::TempDir dir;
     ClientRun run = runClient(dir, "SDL_VIDEODRIVER=offscreen", "--frames 23");
     EXPECT_EQ(0, run.status) << run.output;
+    CLIENT_REQUIRE_GL(noWindowLine(run).empty(), noWindowLine(run));
     EXPECT_NE(std::string::npos, run.output.find("1136x640 window")) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("frame limit of 23 reached")) << run.output;
 }
@@ -41,6 +51,7 @@ TEST(ClientProgram, ShowsTheLogosInAHeadlessRun) {
     const std::string shot = dir.path() + "/frame.png";
     ClientRun run = runClient(dir, "SDL_VIDEODRIVER=offscreen", "--frames 500 --screenshot 60:" + shot);
     ASSERT_EQ(0, run.status) << run.output;
+    CLIENT_REQUIRE_GL(noWindowLine(run).empty(), noWindowLine(run));
     ASSERT_NE(std::string::npos, run.output.find("frame 60 saved")) << run.output;
     cocos2d::CCImage image;
     ASSERT_TRUE(image.initWithImageFile(shot.c_str()));
@@ -51,6 +62,43 @@ TEST(ClientProgram, ShowsTheLogosInAHeadlessRun) {
         if (p[i] != p[0] || p[i + 1] != p[1] || p[i + 2] != p[2]) ++differing;
     }
     EXPECT_GT(differing, 1000u);
+}
+
+bool fileExists(const std::string& path) { return std::ifstream(path).good(); }
+
+// Two frames saved in one run; the ones that cannot be saved are logged
+// with their frame and file, and the run still ends normally.
+TEST(ClientProgram, SavesSeveralScreenshotsAndLogsTheOnesItCannotTake) {
+    testsupport::TempDir dir;
+    const std::string first = dir.path() + "/first.png", second = dir.path() + "/second.png";
+    const std::string unwritable = dir.path() + "/no-such-folder/x.png", late = dir.path() + "/late.png";
+    ClientRun run = runClient(dir, "SDL_VIDEODRIVER=offscreen",
+                              "--frames 12 --screenshot 4:" + first + " --screenshot 10:" + second +
+                                  " --screenshot 10:" + unwritable + " --screenshot 30:" + late);
+    ASSERT_EQ(0, run.status) << run.output;
+    CLIENT_REQUIRE_GL(noWindowLine(run).empty(), noWindowLine(run));
+    EXPECT_NE(std::string::npos, run.output.find("frame 4 saved to " + first)) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("frame 10 saved to " + second)) << run.output;
+    EXPECT_NE(std::string::npos,
+              run.output.find("frame 10 not saved to " + unwritable + ": the file could not be written"))
+        << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("frame 30 not saved to " + late + ": the run ended after 12 frames"))
+        << run.output;
+    for (const std::string& shot : {first, second}) {
+        cocos2d::CCImage image;
+        ASSERT_TRUE(image.initWithImageFile(shot.c_str())) << shot;
+        EXPECT_EQ(1136, image.getWidth()) << shot;
+    }
+    EXPECT_FALSE(fileExists(late));
+}
+
+TEST(ClientProgram, ScreenshotWithoutGLIsLoggedNotSilentlyDropped) {
+    testsupport::TempDir dir;
+    const std::string shot = dir.path() + "/frame.png";
+    ClientRun run = runClient(dir, "SDL_VIDEODRIVER=no-such-driver", "--frames 3 --screenshot 2:" + shot);
+    EXPECT_EQ(0, run.status) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("frame 2 not saved to " + shot + ": no GL context")) << run.output;
+    EXPECT_FALSE(fileExists(shot));
 }
 
 TEST(ClientProgram, FrameLimitFromTheEnvironment) {

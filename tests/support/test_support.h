@@ -1,6 +1,9 @@
 // Helpers shared by the test programs.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -22,19 +25,36 @@ private:
     std::string m_path;
 };
 
-// Collects the engine log while alive (and keeps it off stderr).
+// Collects the engine log while alive (and keeps it off stderr). Worker
+// threads (HTTP client, updater) log into it while the test thread reads
+// it: every member takes the lock, and lines() hands out a copy.
 class LogCapture {
 public:
     LogCapture();
     ~LogCapture();
-    const std::vector<std::string>& lines() const { return m_lines; }
+    std::vector<std::string> lines() const;
     bool contains(const std::string& fragment) const;
     size_t count(const std::string& fragment) const;
-    void clear() { m_lines.clear(); }
+    void clear();
 
 private:
-    std::vector<std::string> m_lines;
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_lines;   // guarded by m_mutex
 };
+
+// A GL test that gets no GL context fails with the reason, unless the
+// environment sets CLIENT_ALLOW_NO_GL=1 (a machine known to have no GL), in
+// which case it is skipped. Use in a test body or SetUp:
+//     CLIENT_REQUIRE_GL(view->isOpenGLReady(), view->getFailureReason());
+bool noGLAllowed();
+#define CLIENT_REQUIRE_GL(available, why)                                                                  \
+    do {                                                                                                   \
+        if (!(available)) {                                                                                \
+            if (testsupport::noGLAllowed()) GTEST_SKIP() << "no GL context (" << (why) << ")";             \
+            FAIL() << "no GL context (" << (why) << "); set CLIENT_ALLOW_NO_GL=1 to skip the GL tests on " \
+                   << "a machine without GL";                                                              \
+        }                                                                                                  \
+    } while (0)
 
 // Path of a file in tests/fixtures.
 std::string fixture(const std::string& relative);

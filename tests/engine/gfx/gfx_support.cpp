@@ -20,11 +20,25 @@ USING_NS_CC;
 
 namespace gfxtest {
 
+namespace {
+std::string& failure() {
+    static std::string why;
+    return why;
+}
+
+bool fail(const char* step) {
+    failure() = std::string(step) + ": " + SDL_GetError();
+    return false;
+}
+}  // namespace
+
+const std::string& contextFailure() { return failure(); }
+
 bool ensureContext() {
     static int state = 0;   // 0 untried, 1 ok, -1 failed
     if (state != 0) return state > 0;
     state = -1;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL video could not start");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -35,9 +49,9 @@ bool ensureContext() {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_Window* window = SDL_CreateWindow("gfx", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!window) return false;
+    if (!window) return fail("no window");
     SDL_GLContext ctx = SDL_GL_CreateContext(window);
-    if (!ctx || SDL_GL_MakeCurrent(window, ctx) != 0) return false;
+    if (!ctx || SDL_GL_MakeCurrent(window, ctx) != 0) return fail("no OpenGL ES 2.0 context");
     ccGLInvalidateStateCache();
     ccInstallGraphicsHooks();
     state = 1;
@@ -158,7 +172,7 @@ std::string writePng(const std::string& path, const std::vector<unsigned char>& 
 }
 
 void PixelFixture::SetUp() {
-    if (!ensureContext()) GTEST_SKIP() << "no offscreen GL context";
+    CLIENT_REQUIRE_GL(ensureContext(), contextFailure());
     m_files = CCFileUtils::sharedFileUtils();
     m_savedPaths = m_files->getSearchPaths();
     m_files->setSearchPaths({dir.path() + "/"});

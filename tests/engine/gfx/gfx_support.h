@@ -18,8 +18,9 @@ const int kWidth = 256;
 const int kHeight = 256;
 
 // Creates the context on first use (SDL offscreen driver); false when no GL
-// is available, so a test can skip.
+// is available (see CLIENT_REQUIRE_GL), with the reason in contextFailure().
 bool ensureContext();
+const std::string& contextFailure();
 // Clears to the colour and loads a pixel-exact 2D projection.
 void beginFrame(float r = 0, float g = 0, float b = 0, float a = 1);
 
@@ -39,7 +40,7 @@ std::vector<unsigned char> encodeWebp(const std::vector<unsigned char>& rgba, in
 std::string writePng(const std::string& path, const std::vector<unsigned char>& rgba, int w, int h);
 std::vector<unsigned char> solid(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 
-// A pixel test: skipped without a GL context; files are found only in its
+// A pixel test: needs a GL context (CLIENT_REQUIRE_GL); files are found only in its
 // temporary folder; it starts on a frame cleared to the given colour and
 // lets go of textures, sprite frames and autoreleased objects afterwards.
 class PixelFixture : public ::testing::Test {

@@ -77,6 +77,35 @@ TEST_F(NodePixelTest, RenderTextureDrawnAndReadBack) {
     EXPECT_EQ(back.getWidth(), 32);
 }
 
+// A new render texture holds transparent black everywhere, even when made
+// inside a scissor box; the caller's clear colour and scissor test stay.
+TEST_F(NodePixelTest, NewRenderTextureStartsTransparent) {
+    // A white one made and freed first, so the new one's storage may be the
+    // old one's memory.
+    CCRenderTexture* old = new CCRenderTexture();
+    ASSERT_TRUE(old->initWithWidthAndHeight(16, 16, kCCTexture2DPixelFormat_RGBA8888, 0));
+    old->clear(1, 1, 1, 1);
+    old->release();
+    glClearColor(1, 0, 1, 1);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 4, 4);
+    CCRenderTexture* rt = CCRenderTexture::create(16, 16);
+    EXPECT_EQ(GL_TRUE, glIsEnabled(GL_SCISSOR_TEST));
+    GLfloat clear[4] = {0, 0, 0, 0};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    glDisable(GL_SCISSOR_TEST);
+    EXPECT_EQ(1.f, clear[0]);
+    EXPECT_EQ(0.f, clear[1]);
+    EXPECT_EQ(1.f, clear[3]);
+    ASSERT_NE(rt, nullptr);
+    CCImage* img = rt->newCCImage(true);
+    ASSERT_NE(img, nullptr);
+    size_t nonZero = 0;
+    for (int i = 0; i < img->getDataLen(); ++i) nonZero += img->getData()[i] != 0;
+    EXPECT_EQ(0u, nonZero);
+    img->release();
+}
+
 TEST_F(NodePixelTest, ProgressTimerAtQuarter) {
     struct Case {
         const char* name;

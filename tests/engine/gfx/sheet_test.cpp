@@ -363,17 +363,16 @@ TEST(ShaderCacheTest, StandardProgramsByKeyAndRegisteredKinds) {
     EXPECT_FALSE(untouched->isLinked());
     untouched->release();
 
-    if (gfxtest::ensureContext()) {
-        CCGLProgram* p = cache->programForKey(kCCShader_PositionTextureColor);
-        p->use();
-        EXPECT_TRUE(p->isLinked());
-        EXPECT_NE(p->getUniformLocation(kCCUniformMVPMatrix), -1);
-        EXPECT_NE(p->getUniformLocation(kCCUniformSampler), -1);
-        EXPECT_NE(p->getUniformLocation(kCCUniformAmbientLight), -1);
-        EXPECT_EQ(p->getUniformLocation(kCCUniformTime), -1);
-        testsupport::LogCapture log;
-        CCGLProgram bad;
-        EXPECT_FALSE(bad.initWithVertexShaderByteArray("void main() { oops }", "void main() {}"));
-        EXPECT_TRUE(log.contains("does not compile"));
-    }
+    CLIENT_REQUIRE_GL(gfxtest::ensureContext(), gfxtest::contextFailure());
+    CCGLProgram* p = cache->programForKey(kCCShader_PositionTextureColor);
+    p->use();
+    EXPECT_TRUE(p->isLinked());
+    EXPECT_NE(p->getUniformLocation(kCCUniformMVPMatrix), -1);
+    EXPECT_NE(p->getUniformLocation(kCCUniformSampler), -1);
+    EXPECT_NE(p->getUniformLocation(kCCUniformAmbientLight), -1);
+    EXPECT_EQ(p->getUniformLocation(kCCUniformTime), -1);
+    testsupport::LogCapture log;
+    CCGLProgram bad;
+    EXPECT_FALSE(bad.initWithVertexShaderByteArray("void main() { oops }", "void main() {}"));
+    EXPECT_TRUE(log.contains("does not compile"));
 }

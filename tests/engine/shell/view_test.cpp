@@ -40,7 +40,7 @@ class ViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         view = CCEGLView::sharedOpenGLView();
-        ASSERT_TRUE(view->isOpenGLReady()) << view->getFailureReason();
+        CLIENT_REQUIRE_GL(view->isOpenGLReady(), view->getFailureReason());
     }
     void TearDown() override {
         CCDirector::purgeSharedDirector();

@@ -37,6 +37,9 @@ protected:
     }
     void TearDown() override {
         CPreLoginScene::setNextSceneFactory(nullptr);
+        // The window and its GL context outlive the director: the engine's
+        // caches hold GL objects of that one context for the whole program.
+        director->setOpenGLView(nullptr);
         CCDirector::purgeSharedDirector();
         CCPoolManager::sharedPoolManager()->pop();
         fu->setSearchPaths(savedPaths);
@@ -142,13 +145,21 @@ TEST_F(LogoSceneTest, MissingLogosAndNoFactoryStillHandOverOnTime) {
     EXPECT_TRUE(log.contains("logo"));
 }
 
-TEST_F(LogoSceneTest, FirstLogoShowsCentredOnWhiteInTheWindow) {
-    ccInstallGraphicsHooks();
-    CCEGLView* view = CCEGLView::sharedOpenGLView();
-    if (!view->isOpenGLReady()) GTEST_SKIP() << "no offscreen GL view: " << view->getFailureReason();
-    director->setOpenGLView(view);
-    view->setDesignResolutionSize(1136, 640, kResolutionExactFit);
-    director->runWithScene(CPreLoginScene::create());
+// The logo scene drawn in the offscreen window.
+class LogoWindowTest : public LogoSceneTest {
+protected:
+    void SetUp() override {
+        LogoSceneTest::SetUp();
+        ccInstallGraphicsHooks();
+        CCEGLView* view = CCEGLView::sharedOpenGLView();
+        CLIENT_REQUIRE_GL(view->isOpenGLReady(), view->getFailureReason());
+        director->setOpenGLView(view);
+        view->setDesignResolutionSize(1136, 640, kResolutionExactFit);
+        director->runWithScene(CPreLoginScene::create());
+    }
+};
+
+TEST_F(LogoWindowTest, FirstLogoShowsCentredOnWhite) {
     runUntil(2.0);   // logo0 fully shown
     CCImage* frame = ccCaptureFrame();
     ASSERT_NE(frame, nullptr);
@@ -164,4 +175,28 @@ TEST_F(LogoSceneTest, FirstLogoShowsCentredOnWhiteInTheWindow) {
     EXPECT_NEAR(centre[1], 170, 3);
     EXPECT_NEAR(centre[2], 40, 3);
     frame->release();
+}
+
+// Frame by frame at a steady frame rate, the hand-over fades from the white
+// logo scene to the black empty one through frames in between.
+TEST_F(LogoWindowTest, CrossFadeShowsFramesInBetween) {
+    runUntil(8.5 - kDt);
+    std::vector<int> corners;   // red of a corner pixel, one a frame
+    for (int i = 0; i < 8; ++i) {
+        runUntil(8.5 + i * kDt);
+        CCImage* frame = ccCaptureFrame();
+        ASSERT_NE(frame, nullptr);
+        corners.push_back(frame->getData()[(20 * frame->getWidth() + 20) * 4]);
+        frame->release();
+    }
+    EXPECT_EQ(corners.front(), 255);
+    EXPECT_EQ(corners.back(), 0);
+    size_t between = 0;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        if (i > 0) {
+            EXPECT_LE(corners[i], corners[i - 1]) << "frame " << i;
+        }
+        if (corners[i] > 10 && corners[i] < 245) ++between;
+    }
+    EXPECT_GE(between, 2u) << ::testing::PrintToString(corners);
 }

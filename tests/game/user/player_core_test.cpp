@@ -180,7 +180,7 @@ TEST_F(PlayerCoreTest, LoginDayIsArmedOnlyByARealServerTime) {
 std::string localDigits(time_t t) {
     std::tm local{};
     localtime_r(&t, &local);
-    char text[16];
+    char text[40];   // room for any three ints, so the compiler sees no truncation
     std::snprintf(text, sizeof(text), "%04d%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     return text;
 }

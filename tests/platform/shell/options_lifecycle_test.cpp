@@ -23,16 +23,31 @@ TEST(ClientOptions, FrameLimitFromArgumentOrEnvironment) {
     EXPECT_TRUE(parse({"--help"}).help);
 }
 
+TEST(ClientOptions, EveryScreenshotIsKeptInTheOrderGiven) {
+    ClientOptions o = parse({"--screenshot", "392:a.png", "--frames", "400", "--screenshot", "5:dir/b:c.png",
+                             "--screenshot", "392:a.png"});
+    ASSERT_TRUE(o.error.empty()) << o.error;
+    ASSERT_EQ(3u, o.screenshots.size());
+    EXPECT_EQ(392u, o.screenshots[0].frame);
+    EXPECT_EQ("a.png", o.screenshots[0].path);
+    EXPECT_EQ(5u, o.screenshots[1].frame);
+    EXPECT_EQ("dir/b:c.png", o.screenshots[1].path) << "only the first colon splits";
+    EXPECT_EQ(392u, o.screenshots[2].frame);
+}
+
 TEST(ClientOptions, BadInputIsAnErrorNamingIt) {
     const std::vector<std::vector<const char*>> bad = {
         {"--frames"}, {"--frames", "0"}, {"--frames", "-1"}, {"--frames", "abc"},
         {"--frames", "10x"}, {"--frames", "1e3"}, {"--frames", ""}, {"--frames="},
         {"--frames", "99999999999999999999999"}, {"--fast"},
+        {"--screenshot"}, {"--screenshot", "0:a.png"}, {"--screenshot", "7"}, {"--screenshot", "7:"},
+        {"--screenshot", ":a.png"}, {"--screenshot", "x:a.png"},
     };
     for (const auto& args : bad) {
         ClientOptions o = parse(args);
         EXPECT_FALSE(o.error.empty()) << args.back();
         EXPECT_EQ(0u, o.frameLimit) << args.back();
+        EXPECT_TRUE(o.screenshots.empty()) << args.back();
     }
     EXPECT_NE(std::string::npos, parse({"--frames", "abc"}).error.find("\"abc\""));
     EXPECT_NE(std::string::npos, parse({}, "ten").error.find("CLIENT_FRAMES"));
