@@ -49,6 +49,8 @@ protected:
         CGlobalData::GetInst()->m_strGameServer.clear();
         VipProfile::resetMaxVipLevel();
         scripts.reset(new testsupport::ScriptStubScope());
+        // compact(json): the text without its layout, for comparing.
+        ASSERT_EQ(lua("function compact(text) return (text:gsub('%s+', '')) end"), "");
         stubs::clear();
     }
     void TearDown() override {
@@ -92,14 +94,17 @@ protected:
     }
 
     // What the main layer and the login flow do with a game-login reply
-    // (tests/fixtures/user/login_reply.json): an empty stack for every
-    // material, gem and hero-card row, a self object, then the reply's
-    // walk and its server time.
+    // (tests/fixtures/user/login_reply.json): the objects and login values
+    // of an earlier reply dropped, an empty stack for every material, gem
+    // and hero-card row, a self object, then the reply's walk and its
+    // server time.
     static void login(const std::string& fixtureName = "user/login_reply.json") {
         cs::CSJsonDictionary reply;
         ASSERT_TRUE(reply.initWithDescription(testsupport::readFile(testsupport::fixture(fixtureName)).c_str()));
         CGameDataMgr* data = CGameDataMgr::GetInst();
         CGKObjectManager* objects = CGKObjectManager::GetInst();
+        objects->ClearAllObject();
+        CUserdata::GetInst()->ReLoadClearData();
         for (SmaterialCfg* row : data->GetMaterialCfgContainer()->m_list)
             static_cast<CGKMaterialObject*>(objects->CreateGKObject(row->id, OBJECT_TYPE_MATERIAL))
                 ->InitWithIdCount(row->id, 0);
