@@ -58,6 +58,9 @@ TEST_F(ConventionTest, ChecksConversionsAndResults) {
         {"a self holding no object", "return CGKRoleObject.GetRoleLevel(nullOf('CGKRoleObject'))",
          "error: invalid 'self' in function 'GetRoleLevel'"},
         {"nil as self", "return CGKRoleObject.GetRoleLevel(nil)", "error: invalid 'self' in function 'GetRoleLevel'"},
+        // The error leaves the binding after its texts were copied: they are freed on the way out.
+        {"nil as self after a long text", "return CGKRoleObject.setEquipIdByType(nil, string.rep('x', 64), 1)",
+         "error: invalid 'self' in function 'setEquipIdByType'"},
         {"a derived object as the base class", "return CGKObject.GetID(PlayerCore:getEquipObjectByID(501))", "501"},
         // Defaults count only for missing arguments; an explicit nil is an argument.
         {"default count", "local c = PlayerCore:getRoleCardObjectByID(12) local n = c:GetCount() c:Add() "
