@@ -74,12 +74,56 @@ void clearFromTypeUbox(lua_State* L, void* ptr, const char* type) {
     lua_pop(L, 1);
 }
 
+// Key of the cast source in the cast result's peer table: a light userdata
+// no script can spell, so the peer's fields stay the scripts' own.
+const char kCastSourceKey = 0;
+
+// tolua.cast(object, type), keeping object alive in the result's peer
+// table when the result is another userdata. Upvalue 1: the runtime's cast.
+int castKeepingSource(lua_State* L) {
+    const int n = lua_gettop(L);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    for (int i = 1; i <= n; ++i) lua_pushvalue(L, i);
+    lua_call(L, n, 1);
+    const int result = lua_gettop(L);
+    if (n >= 1 && lua_type(L, 1) == LUA_TUSERDATA && lua_type(L, result) == LUA_TUSERDATA &&
+        !lua_rawequal(L, 1, result)) {
+        lua_getfenv(L, result);
+        if (!lua_istable(L, -1) || lua_rawequal(L, -1, LUA_REGISTRYINDEX)) {  // the runtime's "no peer"
+            lua_pop(L, 1);
+            lua_newtable(L);
+            lua_pushvalue(L, -1);
+            lua_setfenv(L, result);
+        }
+        lua_pushlightuserdata(L, const_cast<char*>(&kCastSourceKey));
+        lua_pushvalue(L, 1);
+        lua_rawset(L, -3);
+        lua_pop(L, 1);
+    }
+    return 1;
+}
+
+void wrapCast(lua_State* L) {
+    lua_getglobal(L, "tolua");
+    if (lua_istable(L, -1)) {
+        lua_getfield(L, -1, "cast");
+        if (lua_iscfunction(L, -1)) {
+            lua_pushcclosure(L, castKeepingSource, 1);
+            lua_setfield(L, -2, "cast");
+        } else {
+            lua_pop(L, 1);
+        }
+    }
+    lua_pop(L, 1);
+}
+
 }  // namespace
 
 void toluafix_open(lua_State* L) {
     newRegistryTable(L, kFunctionMap);
     newRegistryTable(L, kPtrMap);
     newRegistryTable(L, kTypeMap);
+    wrapCast(L);
 }
 
 int toluafix_pushusertype_ccobject(lua_State* L, int uid, int* p_refid, void* ptr, const char* type) {

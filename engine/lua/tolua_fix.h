@@ -9,11 +9,17 @@
 // is the same userdata on every push (tolua++'s ubox). When the object dies,
 // toluafix_remove_ccobject_by_refid nulls that userdata, so a script holding
 // it no longer reaches freed memory (bound methods then see a null self).
+// Casts: tolua.cast hands back a second userdata for the same object when
+// the target type keeps its userdata apart from the source's (a type name
+// without a class table cast to a class). The source may be the one Lua's
+// collector owns (a value copy); toluafix_open makes the cast result keep
+// the source alive, so the object is not freed while either is held.
 // Main thread only.
 #pragma once
 
 #include "tolua++.h"
 
+// The handler-id and object tables, and the cast above (tolua must be open).
 void toluafix_open(lua_State* L);
 
 // Pushes ptr typed `type` (nil for null). On the first push *p_refid is set

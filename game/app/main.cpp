@@ -6,6 +6,7 @@
 #include "AppController.h"
 #include "CCFileUtils.h"
 #include "CCLog.h"
+#include "LuaCocos2d.h"
 #include "app/AppDelegate.h"
 
 USING_NS_CC;
@@ -27,6 +28,9 @@ void setResourceRoot() {
 
 int main(int argc, char** argv) {
     setResourceRoot();
+    // Before anything creates the script engine: its state registers the
+    // binding surface as it is made.
+    InstallScriptBindings();
     AppController controller;
     return controller.main(argc, argv);
 }

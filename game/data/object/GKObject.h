@@ -7,8 +7,9 @@
 
 // Kinds of player-state object. The scripts see the same values as the
 // OBJECT_TYPE_... constants. No kind has the code 7; the manager still
-// keeps a (always empty) map for it.
-enum E_OBJECT_TYPE {
+// keeps a (always empty) map for it. Scripts pass kinds as any number, so
+// the type holds every int (an out-of-range code is refused, not undefined).
+enum E_OBJECT_TYPE : int {
     OBJECT_TYPE_ERROR = -1,
     OBJECT_TYPE_SELF = 0,
     OBJECT_TYPE_ROLE = 1,
@@ -20,8 +21,8 @@ enum E_OBJECT_TYPE {
     OBJECT_TYPE_COUNT = 8,
 };
 
-// Image kinds asked of the icon getters.
-enum E_RESOURCE_TYPE {
+// Image kinds asked of the icon getters; any int, like the object kinds.
+enum E_RESOURCE_TYPE : int {
     E_RESOURCE_TYPE_ERROR = -1,
     E_RESOURCE_TYPE_BIG = 0,
     E_RESOURCE_TYPE_NORMAL = 1,

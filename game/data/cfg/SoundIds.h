@@ -1,0 +1,81 @@
+#pragma once
+// Ids of the sound table ("sound.dat"): background music and sound effects.
+// The scripts see each member as a global number of the same name, so the
+// names stay exactly as they are, misspellings and missing prefixes
+// included. Stateless.
+
+enum E_BGM_TYPE {
+    E_NONE_BGM = -1,
+
+    // Sound effects, 100 to 150 in this order.
+    E_CHICK_EFFECT = 100,
+    E_FOOD_EFFECT,
+    E_GOLD_EFFECT,
+    E_FINISH_TASK_EFFECT,
+    E_BATTLE_VICTORY_EFFECT,
+    E_BATTLE_FAILURE,
+    E_DAO_ATTACK_EFFECT,
+    E_DAO_LEIYAN_EFFECT,
+    E_DAO_NIZHUAN_EFFECT,
+    E_DAO_SUILONG_EFFECT,
+    E_CLOSE_PANEL_EFFECT,
+    E_GIRL_MEIREN_ATTACK_EFFECT,
+    E_GIRL_MEIREN_BEATTACK_EFFECT,
+    E_GIRL_ATTACK_ATTACK_EFFECT,
+    E_GIRL_ATTACK_BEATTACK_EFFECT,
+    E_GIRL_SHANHUA_ATTACK_EFFECT,
+    E_GIRL_SHANHUA_BEATTACK_EFFECT,
+    E_GIRL_YINGGE_ATTACK_EFFECT,
+    E_GIRL_YINGGE_BEATTACK_EFFECT,
+    E_MOSHI_BANBU_BEATTACK_EFFECT,
+    E_MOSHI_LUBUSHISHU_BEATTACK_EFFECT,
+    E_MOSHI_ATTACK_ATTACK_EFFECT,
+    E_MOSHI_ATTACK_BEATTACK_EFFECT,
+    E_MOSHI_TIANLEIBAO_BEATTACK_EFFECT,
+    QIBI_JIFENGZHAN_ATTACK_EFFECT,
+    QIBI_KUANGYEJIANTA_ATTACK_EFFECT,
+    QIBI_KUANGYEJIANTA_BEATTACK_EFFECT,
+    QIBI_ATTACK_ATTACK_EFFECT,
+    QIBI_ZHANGRI_ATTACK_EFFECT,
+    QIBI_ZHANGRI_EEATTACK_EFFECT,
+    QIANGBI_BAJUE_ATTACK_EFFECT,
+    QIANGBI_HENGSHAO_ATTACK_EFFECT,
+    QIANGBI_ATTACK_ATTACK_EFFECT,
+    QIANGBI_LIUXING_ATTACK_EFFECT,
+    E_SOLICIT_RED_EFFECT,
+    E_SUCCESS_EFFECT,
+    E_FAILIURE_EFFECT,
+    E_OPENFUN_EFFECT,
+    E_TAKE_ONE_CARD_EFFECT,
+    E_TAKE_TEN_CARD_EFFECT,
+    E_REPLACE_SCENE_EFFECT,
+    E_SKILL_UPGRADE_EFFECT,
+    E_SKILL_COMPOUND_EFFECT,
+    E_OPEN_BOX_EFFECT,
+    E_BATTLE_BACKGROUND_EFFECT,
+    E_CITY_BACKGROUND_EFFECT,
+    E_STAT_EFFECT,
+    E_EQUIP_EFFECT,
+    E_DRAGONBEAD_EFFECT,
+    E_STRENGTHEN_EFFECT,
+    E_REDBAG_EFFECT,
+
+    // Music.
+    E_CITY_BGM = 1000,
+    E_BATTLE_BGM = 1001,
+    E_GOLDMINE_BGM = 1002,
+
+    // Voices and weather of the battle field.
+    E_DONGLAUGHTER = 10000,
+    E_THUNDER = 10001,
+    E_DRAGON = 10002,
+    E_LIGHTNING = 10003,
+    E_AEROLITE = 10004,
+};
+
+// The effect block is counted, not spelled out: these pin its landmarks.
+static_assert(E_CLOSE_PANEL_EFFECT == 110, "sound effect ids moved");
+static_assert(E_MOSHI_LUBUSHISHU_BEATTACK_EFFECT == 120, "sound effect ids moved");
+static_assert(QIANGBI_BAJUE_ATTACK_EFFECT == 130, "sound effect ids moved");
+static_assert(E_REPLACE_SCENE_EFFECT == 140, "sound effect ids moved");
+static_assert(E_REDBAG_EFFECT == 150, "sound effect ids moved");
