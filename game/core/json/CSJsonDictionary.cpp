@@ -2,7 +2,6 @@
 
 #include <json/reader.h>
 
-#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -310,8 +309,6 @@ CSJsonDictionary* CSJsonDictionary::share(const CSJson::Value* value) const {
 
 CSJson::Value& CSJsonDictionary::own() {
     const bool alone = m_tree && m_tree.use_count() == 1;
-    // The other holders' last reads of the tree happen before it is changed here.
-    std::atomic_thread_fence(std::memory_order_acquire);
     if (alone && m_pValue == m_tree.get()) return *m_tree;
     auto tree = std::make_shared<Value>();
     if (alone) {

@@ -18,9 +18,10 @@
 // Reading never changes the dictionary: getters look members up without
 // adding them, and an index past the end allocates nothing.
 //
-// Threads: a dictionary is used by one thread at a time. Dictionaries that
-// share a tree may be read and changed on different threads: the tree is
-// only read while shared, and its reference count is atomic.
+// Threads: a dictionary is used by one thread at a time, and dictionaries
+// that share a tree (a parent, its sub-dictionaries, their copies) stay
+// together on one thread; hand them to another thread only all at once,
+// through a lock. Dictionaries that share nothing may live on any threads.
 //
 // Type codes (getItemType): 0 null, 1 integer, 2 unsigned integer, 3 real,
 // 4 string, 5 boolean, 6 array, 7 object.
