@@ -93,6 +93,8 @@ public:
     void take(GlyphSlot* slot) { m_free.erase(slot); }
     void give_back(GlyphSlot* slot) { m_free.insert(slot); }
 
+    int width() const { return m_width; }
+    int height() const { return m_height; }
     int slot_count() const { return (int)m_slots.size(); }
     int columns() const { return m_columns; }
     int rows() const { return m_rows; }
