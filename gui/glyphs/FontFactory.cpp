@@ -21,43 +21,34 @@ const char* kDefaultAlias = "default";
 const int kTextureSize = 256;
 const int kMaxTextures = 8;
 
-// The passes of each style, in drawing order.
+RenderPassParam pass(uint32_t color, EBlenderType blender, int offset_x, int offset_y, bool stroke = false,
+                     long stroke_radius = 0) {
+    RenderPassParam p;
+    p.color = ColorRGBA::from_u32(color);
+    p.blender = blender;
+    p.offset_x = offset_x;
+    p.offset_y = offset_y;
+    p.stroke = stroke;
+    p.stroke_radius = stroke_radius;
+    return p;
+}
+
+// The passes of each style, in drawing order:
+//   0 fill           text colour, replace
+//   1 stroke         text colour, replace, stroked
+//   2 stroke + fill  stroke colour, replace, stroked; then text colour, additive
+//   3 shadow + fill  stroke colour, replace, moved right and down; then text colour, additive
 void add_style_passes(FontInfo* info, EFontStyle style, uint32_t color, float stroke_size, uint32_t stroke_color) {
-    const ColorRGBA text = ColorRGBA::from_u32(color);
-    const ColorRGBA outline = ColorRGBA::from_u32(stroke_color);
     const long radius = (long)(int)stroke_size * 64;
-    RenderPassParam fill;
-    fill.color = text;
     switch (style) {
-        case FontStyleStroke: {
-            RenderPassParam p = fill;
-            p.stroke = true;
-            p.stroke_radius = radius;
-            info->add_pass(p);
-            return;
-        }
-        case FontStyleStrokeFill: {
-            RenderPassParam p;
-            p.color = outline;
-            p.stroke = true;
-            p.stroke_radius = radius;
-            info->add_pass(p);
+        case FontStyleStroke: info->add_pass(pass(color, ReplaceBlenderType, 0, 0, true, radius)); return;
+        case FontStyleStrokeFill: info->add_pass(pass(stroke_color, ReplaceBlenderType, 0, 0, true, radius)); break;
+        case FontStyleShadowFill:
+            info->add_pass(pass(stroke_color, ReplaceBlenderType, (int)stroke_size, (int)(-stroke_size)));
             break;
-        }
-        case FontStyleShadowFill: {
-            RenderPassParam p;
-            p.color = outline;
-            p.offset_x = (int)stroke_size;
-            p.offset_y = (int)(-stroke_size);
-            info->add_pass(p);
-            break;
-        }
-        default:
-            info->add_pass(fill);
-            return;
+        default: info->add_pass(pass(color, ReplaceBlenderType, 0, 0)); return;
     }
-    fill.blender = AdditiveBlenderType;
-    info->add_pass(fill);
+    info->add_pass(pass(color, AdditiveBlenderType, 0, 0));
 }
 
 }  // namespace

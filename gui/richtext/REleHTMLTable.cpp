@@ -148,9 +148,13 @@ void REleHTMLRow::addChildren(IRichElement* child) {
     }
 }
 
+void RCellAlignment::parse(attrs_t& attrs) {
+    hasH = REleHTMLNode::parseAlignment(attrs["align"], h);
+    hasV = REleHTMLNode::parseAlignment(attrs["valign"], v);
+}
+
 bool REleHTMLRow::onParseAttributes(IRichParser*, attrs_t& attrs) {
-    m_bHasAlignment = parseAlignment(attrs["align"], m_rAlignment);
-    m_bHasVAlignment = parseAlignment(attrs["valign"], m_rVAlignment);
+    m_rAlignment.parse(attrs);
     return true;
 }
 
@@ -179,8 +183,7 @@ REleHTMLCell::~REleHTMLCell() { delete m_pBackground; }
 bool REleHTMLCell::onParseAttributes(IRichParser*, attrs_t& attrs) {
     m_rWidth = parseOptSize(attrs["width"]);
     m_rHeight = parseOptSize(attrs["height"]);
-    m_bHasAlignment = parseAlignment(attrs["align"], m_rAlignment);
-    m_bHasVAlignment = parseAlignment(attrs["valign"], m_rVAlignment);
+    m_rAlignment.parse(attrs);
     m_rLineCache.setPadding(parsePixel(attrs["padding"]));
     m_rLineCache.setSpacing(parsePixel(attrs["spacing"]));
     if (attrs["nowrap"] == "nowrap") m_rLineCache.setWrapline(false);
@@ -303,16 +306,10 @@ RRect RHTMLTableCache::flush(IRichCompositor*) {
 }
 
 void RHTMLTableCache::recompositCell(REleHTMLCell* cell) {
-    REleHTMLRow* row = cell->getRow();
-    EAlignment h = m_rHAlign, v = m_rVAlign;
-    if (cell->hasHAlignment())
-        h = cell->getHAlignment();
-    else if (row && row->hasHAlignment())
-        h = row->getHAlignment();
-    if (cell->hasVAlignment())
-        v = cell->getVAlignment();
-    else if (row && row->hasVAlignment())
-        v = row->getVAlignment();
+    const RCellAlignment& c = cell->getAlignment();
+    const RCellAlignment* r = cell->getRow() ? &cell->getRow()->getAlignment() : nullptr;
+    const EAlignment h = c.hasH ? c.h : r && r->hasH ? r->h : m_rHAlign;
+    const EAlignment v = c.hasV ? c.v : r && r->hasV ? r->v : m_rVAlign;
     const long cw = cell->getMetrics()->rect.w, ch = cell->getMetrics()->rect.h;
     const long w = cell->getContentRect().w, ht = cell->getContentRect().h, pad = m_rPadding;
     long dx = 0, dy = 0;

@@ -15,6 +15,16 @@ class REleHTMLTable;
 class REleHTMLRow;
 class REleHTMLCell;
 
+// A row's or cell's "align" and "valign"; each counts only when its word
+// is known.
+struct RCellAlignment {
+    bool hasH = false;
+    EAlignment h = e_align_left;
+    bool hasV = false;
+    EAlignment v = e_align_bottom;
+    void parse(attrs_t& attrs);
+};
+
 // Collects a table's rows; flushing measures columns and rows and places
 // rows and cells.
 class RHTMLTableCache : public RCacheBase {
@@ -84,10 +94,7 @@ public:
     // The width a cell of the column gets (and takes from the row's free
     // width): its own width, else an equal share of what is left.
     short getCellWidth(int column, const ROptSize& width);
-    bool hasHAlignment() const { return m_bHasAlignment; }
-    EAlignment getHAlignment() const { return m_rAlignment; }
-    bool hasVAlignment() const { return m_bHasVAlignment; }
-    EAlignment getVAlignment() const { return m_rVAlignment; }
+    const RCellAlignment& getAlignment() const { return m_rAlignment; }
 
 protected:
     bool onParseAttributes(IRichParser* parser, attrs_t& attrs) override;
@@ -97,10 +104,7 @@ protected:
 private:
     REleHTMLTable* m_rTable = nullptr;
     std::vector<REleHTMLCell*> m_rCells;
-    bool m_bHasAlignment = false;
-    EAlignment m_rAlignment = e_align_left;
-    bool m_bHasVAlignment = false;
-    EAlignment m_rVAlignment = e_align_bottom;
+    RCellAlignment m_rAlignment;
     short m_rFreeWidth = 0;
 };
 
@@ -117,10 +121,7 @@ public:
     int getColumnIndex() const { return m_rColumn; }
     const ROptSize& getWidth() const { return m_rWidth; }
     const RRect& getContentRect() const { return m_rContentRect; }
-    bool hasHAlignment() const { return m_bHasAlignment; }
-    EAlignment getHAlignment() const { return m_rAlignment; }
-    bool hasVAlignment() const { return m_bHasVAlignment; }
-    EAlignment getVAlignment() const { return m_rVAlignment; }
+    const RCellAlignment& getAlignment() const { return m_rAlignment; }
     RAtlasHelper* getBackground() { return m_pBackground; }
 
 protected:
@@ -132,10 +133,7 @@ protected:
 private:
     REleHTMLRow* m_rRow = nullptr;
     RLineCache m_rLineCache;
-    bool m_bHasAlignment = false;
-    EAlignment m_rAlignment = e_align_left;
-    bool m_bHasVAlignment = false;
-    EAlignment m_rVAlignment = e_align_bottom;
+    RCellAlignment m_rAlignment;
     int m_rColumn = 0;
     ROptSize m_rWidth;
     ROptSize m_rHeight;
