@@ -108,10 +108,9 @@ void REleHTMLSpans::onRenderPost(const RRichCanvas& canvas) {
 // ---------------------------------------------------------------------------
 // Touchables
 
-void REleHTMLTouchable::parseTouchable(attrs_t& attrs, const char* valueAttribute, std::string& name,
-                                       std::string& value) {
-    name = attrs["name"];
-    value = attrs[valueAttribute];
+bool REleHTMLTouchable::onParseAttributes(IRichParser*, attrs_t& attrs) {
+    m_rName = attrs["name"];
+    m_rValue = attrs[m_valueAttribute];
     const uint32_t bg = parseColor(attrs["bgcolor"]);
     m_bUnderline = true;
     m_bBackground = false;
@@ -120,6 +119,7 @@ void REleHTMLTouchable::parseTouchable(attrs_t& attrs, const char* valueAttribut
         m_rBGColor = bg;
     }
     m_bEnabled = true;
+    return true;
 }
 
 void REleHTMLTouchable::onCompositStart(IRichCompositor* compositor) {

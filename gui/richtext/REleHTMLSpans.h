@@ -62,14 +62,16 @@ public:
 };
 
 // Links and buttons: registered with the rich node's overlay when laid
-// out; the overlay tests taps against their hit rectangles.
+// out; the overlay tests taps against their hit rectangles. Both read
+// "name", their value attribute ("href" or "value") and "bgcolor" (a
+// background behind the span); both are underlined and enabled.
 class REleHTMLTouchable : public REleHTMLSpans {
 public:
-    REleHTMLTouchable() { m_bRenderPending = true; }
     void setEnabled(bool on) { m_bEnabled = on; }
     bool isEnabled() const { return m_bEnabled; }
-    virtual std::string getName() = 0;
-    virtual std::string getValue() = 0;
+    virtual std::string getName() { return m_rName; }
+    virtual std::string getValue() { return m_rValue; }
+    void setName(const std::string& name) { m_rName = name; }
     // p in the rich node's space; false before the first draw.
     bool isLocationInside(const CCPoint& p);
     virtual bool onTouchBegan(CCNode*, CCTouch*, CCEvent*) { return false; }
@@ -78,48 +80,31 @@ public:
     virtual void onTouchCancelled(CCNode*, CCTouch*, CCEvent*) {}
 
 protected:
+    explicit REleHTMLTouchable(const char* valueAttribute) : m_valueAttribute(valueAttribute) {
+        m_bRenderPending = true;
+    }
+    bool onParseAttributes(IRichParser* parser, attrs_t& attrs) override;
     void onCompositStart(IRichCompositor* compositor) override;
-    // "name", the value attribute, "bgcolor"; underline on, enabled.
-    void parseTouchable(attrs_t& attrs, const char* valueAttribute, std::string& name, std::string& value);
 
     bool m_bEnabled = false;
+    std::string m_rName;
+    std::string m_rValue;
+
+private:
+    const char* m_valueAttribute = "value";
 };
 
 class REleHTMLAnchor : public REleHTMLTouchable {
 public:
-    std::string getName() override { return m_rName; }
-    std::string getValue() override { return m_rHref; }
-    const std::string& getHref() const { return m_rHref; }
-    void setName(const std::string& name) { m_rName = name; }
-    void setHerf(const std::string& href) { m_rHref = href; }
-
-protected:
-    bool onParseAttributes(IRichParser*, attrs_t& attrs) override {
-        parseTouchable(attrs, "href", m_rName, m_rHref);
-        return true;
-    }
-
-private:
-    std::string m_rName;
-    std::string m_rHref;
+    REleHTMLAnchor() : REleHTMLTouchable("href") {}
+    const std::string& getHref() const { return m_rValue; }
+    void setHerf(const std::string& href) { m_rValue = href; }
 };
 
 class REleHTMLButton : public REleHTMLTouchable {
 public:
-    std::string getName() override { return m_rName; }
-    std::string getValue() override { return m_rValue; }
-    void setName(const std::string& name) { m_rName = name; }
+    REleHTMLButton() : REleHTMLTouchable("value") {}
     void setValue(const std::string& value) { m_rValue = value; }
-
-protected:
-    bool onParseAttributes(IRichParser*, attrs_t& attrs) override {
-        parseTouchable(attrs, "value", m_rName, m_rValue);
-        return true;
-    }
-
-private:
-    std::string m_rName;
-    std::string m_rValue;
 };
 
 NS_CC_EXT_END

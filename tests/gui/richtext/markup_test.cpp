@@ -177,6 +177,22 @@ TEST(RichMarkup, AttributeRules) {
     EXPECT_EQ("", a->getHref()) << "missing attributes read as empty";
     RSimpleHTMLParser::deleteElements(list);
 
+    list = parser.parseString("<a name='n' href='h' bgcolor='#00ff0080'>c</a><button name='b' value='v'>d</button>");
+    ASSERT_NE(nullptr, list);
+    element_list_t& kids = *(*list)[0]->getChildren();
+    REleHTMLAnchor* anchor = dynamic_cast<REleHTMLAnchor*>(kids[0]);
+    REleHTMLButton* button = dynamic_cast<REleHTMLButton*>(kids[1]);
+    ASSERT_TRUE(anchor && button);
+    EXPECT_EQ("n", anchor->getName());
+    EXPECT_EQ("h", anchor->getHref());
+    EXPECT_EQ("h", anchor->getValue());
+    EXPECT_TRUE(anchor->isDrawBackground());
+    EXPECT_EQ(0x8000FF00u, anchor->getBGColor());
+    EXPECT_EQ("b", button->getName());
+    EXPECT_EQ("v", button->getValue());
+    EXPECT_TRUE(button->isEnabled());
+    RSimpleHTMLParser::deleteElements(list);
+
     attrs_t attrs;
     const char* twice[] = {"id", "1", "id", "2", "name", nullptr, "late", "x", nullptr};
     REleBase::parseAttributes(twice, attrs);
