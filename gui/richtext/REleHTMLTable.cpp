@@ -254,10 +254,14 @@ RRect RHTMLTableCache::flush(IRichCompositor*) {
     std::vector<long> heights;
     const long pad = m_rPadding, s = m_rSpacing, b = m_rTable ? m_rTable->getBorder() : 0;
     long totalHeight = 0;
+    bool refused = false;
     for (IRichElement* e : m_rCachedElements) {
         REleHTMLRow* row = dynamic_cast<REleHTMLRow*>(e);
         if (!row) {
-            CCLog("[CCRich] Table cache can only accept 'REleHTMLRow' element!");
+            // Text between a table's tags (blanks and line ends too) lands here:
+            // one line per table, not one per character.
+            if (!refused) CCLog("[CCRich] Table cache can only accept 'REleHTMLRow' element!");
+            refused = true;
             continue;
         }
         long height = 0;

@@ -89,6 +89,13 @@ TEST_F(RichTable, CellContentAlignment) {
     }
 }
 
+TEST_F(RichTable, TextBetweenTableTagsIsSkippedWithOneLine) {
+    testsupport::LogCapture log;
+    node->setStringUTF8("<table width='100'>\n  <tr> <td>a</td> </tr>\n</table>");
+    EXPECT_EQ(1u, log.count("[CCRich] Table cache can only accept 'REleHTMLRow' element!"));
+    EXPECT_EQ(100, table()->getMetrics()->rect.w) << "the row is laid out as if the blanks were not there";
+}
+
 TEST_F(RichTable, PercentHeightsInsideATableAreZero) {
     node->setStringUTF8("<table width='100'><tr><td height='50%'>a</td></tr></table>");
     EXPECT_EQ(20, table()->getRows()[0]->getMetrics()->rect.h) << "as tall as the content only";
