@@ -26,6 +26,8 @@ public:
     ccBlendFunc getBlendFunc() const { return m_sBlendFunc; }
     void setBlendFunc(const ccBlendFunc& blendFunc) { m_sBlendFunc = blendFunc; }
     unsigned int getTriangleCount() const { return (unsigned int)(m_buffer.size() / 3); }
+    // Three vertices per triangle, in node space.
+    const std::vector<ccV2F_C4B_T2F>& getVertices() const { return m_buffer; }
 
     void draw() override;
 

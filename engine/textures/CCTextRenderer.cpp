@@ -9,16 +9,12 @@
 
 #include "CCFileUtils.h"
 #include "CCLog.h"
+#include "CCSystemFonts.h"
 #include "ccUTF8.h"
 
 NS_CC_BEGIN
 
 namespace {
-
-const char* kDefaultFonts[] = {
-    "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-};
 
 FT_Library s_library = nullptr;
 std::map<std::string, FT_Face> s_faces;
@@ -101,9 +97,10 @@ std::string ccResolveFontPath(const std::string& fontName) {
             if (fu->isFileExist(ttf)) return ttf;
         }
     }
-    for (const char* path : kDefaultFonts)
+    const std::vector<std::string> defaults = ccSystemFontPaths();
+    for (const std::string& path : defaults)
         if (CCFileUtils::sharedFileUtils()->isFileExist(path)) return path;
-    return kDefaultFonts[0];
+    return defaults[0];
 }
 
 bool ccRenderText(const ccTextDefinition& def, ccTextBitmap* out) {
@@ -111,7 +108,7 @@ bool ccRenderText(const ccTextDefinition& def, ccTextBitmap* out) {
     std::string path = ccResolveFontPath(def.fontName);
     FT_Face face = faceForPath(path);
     if (!face) {
-        for (const char* fallback : kDefaultFonts) {
+        for (const std::string& fallback : ccSystemFontPaths()) {
             if (path == fallback) continue;
             face = faceForPath(fallback);
             if (face) break;

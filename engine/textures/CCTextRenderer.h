@@ -1,8 +1,8 @@
 // Renders a text block with FreeType into a premultiplied white RGBA
 // bitmap (colour comes from the label's vertex colour). A font name is a
 // font file found through the search paths; any other name, or a file
-// that cannot be opened, uses the default font (the CJK font of
-// fonts-wqy-microhei, else DejaVu Sans). Main thread only.
+// that cannot be opened, uses the system fonts (CCSystemFonts.h: the CJK
+// face, else the Latin one). Main thread only.
 #pragma once
 
 #include <string>

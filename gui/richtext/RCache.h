@@ -1,0 +1,62 @@
+// Layout caches: they collect the elements of one block in arrival order
+// and, when flushed, place them (RLineCache: lines broken between any two
+// elements at the zone width, aligned, one spacing plus 2 between lines).
+// They do not own the elements.
+#pragma once
+
+#include "RichTypes.h"
+
+NS_CC_EXT_BEGIN
+
+class RCacheBase : public ICompositCache {
+public:
+    void appendElement(IRichElement* element) override { m_rCachedElements.push_back(element); }
+    void clear() override { m_rCachedElements.clear(); }
+    EAlignment getHAlign() override { return m_rHAlign; }
+    EAlignment getVAlign() override { return m_rVAlign; }
+    void setHAlign(EAlignment a) override { m_rHAlign = a; }
+    void setVAlign(EAlignment a) override { m_rVAlign = a; }
+    void setWrapline(bool on) override { m_rWrapline = on; }
+    bool isWrapline() override { return m_rWrapline; }
+    short getSpacing() override { return m_rSpacing; }
+    short getPadding() override { return m_rPadding; }
+    void setSpacing(short s) override { m_rSpacing = s; }
+    void setPadding(short p) override { m_rPadding = p; }
+    // Kept for the markup's "line-height"; no layout step reads it.
+    short getLineHeight() override { return m_rLineHeight; }
+    void setLineHeight(short h) override { m_rLineHeight = h; }
+    element_list_t& getCachedElements() override { return m_rCachedElements; }
+
+protected:
+    EAlignment m_rHAlign = e_align_left;
+    EAlignment m_rVAlign = e_align_bottom;
+    short m_rLineHeight = 0;
+    short m_rSpacing = 0;
+    short m_rPadding = 0;
+    bool m_rWrapline = true;
+    element_list_t m_rCachedElements;
+};
+
+class RLineCache : public RCacheBase {
+public:
+    // Also lowers the baseline to the element's when that is lower.
+    void appendElement(IRichElement* element) override;
+    void clear() override;
+    RRect flush(IRichCompositor* compositor) override;
+    // The lowest baseline of the elements appended since the last clear
+    // (never above 0); elements that ask for baseline correction sit on it.
+    short getBaseline() const { return m_rBaseline; }
+
+private:
+    struct Line {
+        size_t first;   // index of the element that opens the line
+        short width;
+        short height;
+    };
+    std::vector<Line> breakLines(IRichCompositor* compositor, RRect& total);
+    void placeLines(IRichCompositor* compositor, const std::vector<Line>& lines, long blockWidth);
+
+    short m_rBaseline = 0;
+};
+
+NS_CC_EXT_END

@@ -1,0 +1,135 @@
+#include "RSimpleHTMLParser.h"
+
+#include <cstring>
+
+#include "CCFileUtils.h"
+#include "CCLog.h"
+#include "REleDrawables.h"
+#include "REleHTMLBlocks.h"
+#include "REleHTMLSpans.h"
+#include "REleHTMLTable.h"
+#include "ccUTF8.h"
+
+NS_CC_EXT_BEGIN
+
+RSimpleHTMLParser::~RSimpleHTMLParser() { deleteElements(m_rElements); }
+
+void RSimpleHTMLParser::deleteElements(element_list_t* list) {
+    if (!list) return;
+    for (IRichElement* e : *list) delete e;
+    delete list;
+}
+
+element_list_t* RSimpleHTMLParser::parseString(const char* utf8_str) {
+    if (!utf8_str) {
+        CCLog("[CCRich] utf8_str is null!");
+        return nullptr;
+    }
+    if (!m_bPlainMode) {
+        if (element_list_t* list = parseHTMLString(utf8_str)) return list;
+    }
+    // Plain mode, or markup that gave nothing: the text as it stands.
+    m_rElements = new element_list_t();
+    REleHTMLRoot* root = new REleHTMLRoot();
+    m_rElements->push_back(root);
+    m_rCurrentElement = root;
+    textHandler(nullptr, utf8_str, (int)std::strlen(utf8_str));
+    m_rCurrentElement = nullptr;
+    element_list_t* list = m_rElements;
+    m_rElements = nullptr;
+    return list;
+}
+
+element_list_t* RSimpleHTMLParser::parseHTMLString(const char* utf8_str) {
+    CCSAXParser parser;
+    if (!parser.init("UTF-8")) {
+        CCLog("[CCRich] CCSAXParser.init failed!");
+        return nullptr;
+    }
+    parser.setDelegator(this);
+    deleteElements(m_rElements);
+    m_rElements = new element_list_t();
+    m_rCurrentElement = nullptr;
+    const std::string document = std::string("<root>") + utf8_str + "</root>";
+    const bool ok = parser.parse(document.c_str(), (unsigned int)document.size());
+    m_rCurrentElement = nullptr;
+    element_list_t* list = m_rElements;
+    m_rElements = nullptr;
+    if (!ok || list->empty()) {
+        deleteElements(list);
+        return nullptr;
+    }
+    return list;
+}
+
+element_list_t* RSimpleHTMLParser::parseFile(const char* filename) {
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    const std::string path = files->fullPathForFilename(filename ? filename : "");
+    unsigned long size = 0;
+    unsigned char* data = filename ? files->getFileData(path.c_str(), "rb", &size) : nullptr;
+    if (!data) {
+        CCLog("[CCRich] open file failed! %s", filename ? filename : "(null)");
+        return nullptr;
+    }
+    // The text ends at its first zero byte, as a C string would.
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    delete[] data;
+    return parseString(text.c_str());
+}
+
+IRichElement* RSimpleHTMLParser::createElement(const std::string& name) {
+    if (name == "br") return new REleHTMLBR();
+    if (name == "u") return new REleHTMLU();
+    if (name == "font") return new REleHTMLFont();
+    if (name == "table") return new REleHTMLTable();
+    if (name == "tr") {
+        if (dynamic_cast<REleHTMLTable*>(m_rCurrentElement)) return new REleHTMLRow();
+        return new REleHTMLNotSupport();
+    }
+    if (name == "td") {
+        if (dynamic_cast<REleHTMLRow*>(m_rCurrentElement)) return new REleHTMLCell();
+        return new REleHTMLNotSupport();
+    }
+    if (name == "a") return new REleHTMLAnchor();
+    if (name == "button") return new REleHTMLButton();
+    if (name == "img") return new REleHTMLImg();
+    if (name == "ccb") return new REleCCBNode();
+    if (name == "hr") return new REleHTMLHR();
+    if (name == "p") return new REleHTMLP();
+    if (name == "node" || name == "root" || name == "body") return new REleHTMLRoot();
+    return new REleHTMLNotSupport();
+}
+
+void RSimpleHTMLParser::startElement(void*, const char* name, const char** atts) {
+    if (!m_rElements) return;
+    IRichElement* element = createElement(name ? name : "");
+    element->parse(this, atts);
+    if (m_rCurrentElement)
+        m_rCurrentElement->addChildren(element);
+    else
+        m_rElements->push_back(element);
+    m_rCurrentElement = element;
+}
+
+void RSimpleHTMLParser::endElement(void*, const char*) {
+    if (m_rCurrentElement) m_rCurrentElement = m_rCurrentElement->getParent();
+}
+
+// Every UTF-16 unit of exactly the given bytes is a glyph: blanks and line
+// feeds included, and a character beyond the basic plane gives two.
+void RSimpleHTMLParser::textHandler(void*, const char* s, int len) {
+    if (!s || len <= 0 || !m_rCurrentElement) return;
+    int count = 0;
+    unsigned short* units = cc_utf8_to_utf16(s, len, &count);
+    if (!units) return;
+    for (int i = 0; i < count; ++i) {
+        REleGlyph* glyph = new REleGlyph(units[i]);
+        if (glyph->parse(this, nullptr))
+            m_rCurrentElement->addChildren(glyph);
+        else
+            delete glyph;
+    }
+    delete[] units;
+}
+
+NS_CC_EXT_END
