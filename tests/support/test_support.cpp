@@ -36,7 +36,10 @@ std::string TempDir::write(const std::string& relative, const std::string& conte
 
 LogCapture::LogCapture() {
     cocos2d::CCLogSetQuiet(true);
-    cocos2d::CCLogSetSink([this](const std::string& line) { m_lines.push_back(line); });
+    cocos2d::CCLogSetSink([this](const std::string& line) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lines.push_back(line);
+    });
 }
 
 LogCapture::~LogCapture() {
@@ -44,9 +47,20 @@ LogCapture::~LogCapture() {
     cocos2d::CCLogSetQuiet(false);
 }
 
+std::vector<std::string> LogCapture::lines() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_lines;
+}
+
+void LogCapture::clear() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_lines.clear();
+}
+
 bool LogCapture::contains(const std::string& fragment) const { return count(fragment) > 0; }
 
 size_t LogCapture::count(const std::string& fragment) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
     size_t n = 0;
     for (const std::string& l : m_lines) {
         if (l.find(fragment) != std::string::npos) ++n;

@@ -1,6 +1,7 @@
 // Helpers shared by the test programs.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -22,17 +23,22 @@ private:
     std::string m_path;
 };
 
-// Collects the engine log while alive (and keeps it off stderr).
+// Collects the engine log while alive (and keeps it off stderr). Lines may
+// arrive from any thread (the updater's and the HTTP client's workers log
+// too); every member takes the capture's lock, and lines() answers a copy.
 class LogCapture {
 public:
     LogCapture();
     ~LogCapture();
-    const std::vector<std::string>& lines() const { return m_lines; }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+    std::vector<std::string> lines() const;
     bool contains(const std::string& fragment) const;
     size_t count(const std::string& fragment) const;
-    void clear() { m_lines.clear(); }
+    void clear();
 
 private:
+    mutable std::mutex m_mutex;   // guards m_lines
     std::vector<std::string> m_lines;
 };
 
