@@ -12,6 +12,11 @@
 // version texts are guarded by m_dataMutex; the message list by the
 // pump's own mutex. The destructor stops a running transfer and joins.
 //
+// Every transfer is limited in size while it arrives: the version file,
+// the table's MD5 and the table to 16 MB each, a file to the size its
+// table line gives. Past the limit the transfer ends and fails as a
+// dropped connection does (error 1).
+//
 // Files under the writable root:
 //   hash/ver.hash     hash table of the deployed content, as downloaded
 //   hash/version.dat  the content version, plain text
@@ -197,7 +202,7 @@ private:
     std::string loadVersionFromLocal();
     void sendErrorMessage(ErrorCode code);
     void postMessage(int kind, int value, const std::string& text = std::string());
-    // GET into text with the check settings; the libcurl code.
+    // GET into text with the check settings, at most 16 MB; the libcurl code.
     int getText(const std::string& url, std::string* out);
     void applyTransferSettings(CURL* handle);
 

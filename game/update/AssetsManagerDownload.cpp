@@ -31,8 +31,25 @@ NS_CC_EXT_BEGIN
 namespace {
 
 
+// A file may carry no more bytes than its table line says; more ends the
+// transfer while it arrives.
+struct FileSink {
+    FILE* fp;
+    size_t limit;
+    size_t written = 0;
+    bool overflowed = false;
+};
+
 size_t writeToFile(char* data, size_t size, size_t count, void* userdata) {
-    return std::fwrite(data, size, count, static_cast<FILE*>(userdata)) * size;
+    auto* sink = static_cast<FileSink*>(userdata);
+    const size_t n = size * count;
+    if (n > sink->limit - sink->written) {
+        sink->overflowed = true;
+        return 0;
+    }
+    const size_t done = std::fwrite(data, 1, n, sink->fp);
+    sink->written += done;
+    return done;
 }
 
 bool startsWith(const std::string& text, const std::string& prefix) {
@@ -161,9 +178,13 @@ bool AssetsManager::downloadOne(CURL* handle, const std::string& address, const 
     curl_easy_reset(handle);
     applyTransferSettings(handle);
     curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
+    FileSink sink{fp, item.size > 0 ? static_cast<size_t>(item.size) : 0};
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, writeToFile);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, fp);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
     CURLcode code = curl_easy_perform(handle);
+    if (sink.overflowed) {
+        CCLog("%s is larger than its table size of %d bytes; transfer ended", item.name.c_str(), item.size);
+    }
     // A file that cannot be flushed is as broken as a failed transfer.
     bool closed = std::fclose(fp) == 0;
     if (code != CURLE_OK || !closed) {

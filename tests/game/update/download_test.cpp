@@ -76,6 +76,8 @@ TEST_F(UpdaterTest, ProgressPercentagesAndExtensionHashes) {
 TEST_F(UpdaterTest, SizesSummingToZeroGiveATotalOfOne) {
     // The total is the plain sum of the size column, negative sizes too,
     // and at least 1; progress stays within 0..100 whatever the sizes say.
+    // A file carries no more bytes than its size says, so the files that
+    // make the sums small are empty.
     struct Case {
         int e1, e2;
         Events checked, updated;
@@ -87,7 +89,7 @@ TEST_F(UpdaterTest, SizesSummingToZeroGiveATotalOfOne) {
     for (const Case& k : cases) {
         std::filesystem::remove_all(root);
         Content c;
-        c.files = {{"e1", "x"}, {"e2", "y"}};
+        c.files = {{"e1", k.e1 > 0 ? "x" : ""}, {"e2", ""}};
         c.sizes = {{"e1", k.e1}, {"e2", k.e2}};
         c.publish(server);
         EXPECT_EQ(runCheck(), k.checked) << k.e1 << " " << k.e2;
@@ -117,6 +119,37 @@ TEST_F(UpdaterTest, OneBadFileOfThreeFailsThePhaseAndRecordsNothing) {
     EXPECT_FALSE(exists("cache/" + c.hashOf("img/c.png")));   // the bad copy is deleted
     // The next check lists the same files again.
     EXPECT_EQ(runCheck(), (Events{"version:2", "size:29", "checked:1"}));
+}
+
+TEST_F(UpdaterTest, FileLargerThanItsTableSizeFailsAndLeavesTheInstalledFiles) {
+    struct Row {
+        const char* what;
+        bool flood;
+    } rows[] = {{"one byte more", false}, {"endless", true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::filesystem::remove_all(root);
+        Content c = baseContent();
+        install(c);
+        const std::string oldTable = read("hash/ver.hash");
+        // Name order: a.txt, img/c.png, sub/b.lua; the last is too big.
+        c.version = "3";
+        c.files["a.txt"] = "alpha three";
+        c.files["sub/b.lua"] = "return 'beta three'";
+        c.sizes["sub/b.lua"] = static_cast<int>(c.files["sub/b.lua"].size()) - 1;
+        c.publish(server);
+        if (row.flood) server.flood("/cdn/res/" + c.hashOf("sub/b.lua"));
+        putDefaultVersionFile("3");
+        EXPECT_EQ(runCheck().back(), "checked:1");
+        EXPECT_EQ(runUpdate(), (Events{"progress:37", "error:1", "error:1"}));
+        EXPECT_TRUE(log.contains("sub/b.lua is larger than its table size of 18 bytes; transfer ended"));
+        EXPECT_FALSE(exists("cache/" + c.hashOf("sub/b.lua")));
+        EXPECT_EQ(read("version/a.txt"), "alpha");
+        EXPECT_EQ(read("version/sub/b.lua"), "return 'beta'");
+        EXPECT_EQ(read("hash/ver.hash"), oldTable);
+        EXPECT_EQ(read("hash/version.dat"), "2");
+    }
+    EXPECT_LT(server.floodedBytes(), size_t(32) << 20);
 }
 
 TEST_F(UpdaterTest, FailedPhaseCanBeStartedAgainWithoutANewCheck) {
