@@ -199,7 +199,10 @@ bool AssetsManager::ensureLocalDirectory(const std::string& path) {
     struct stat st;
     size_t last = path.rfind('/');
     if (last == std::string::npos || last == 0) return true;
-    return ::stat(path.substr(0, last).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (::stat(path.substr(0, last).c_str(), &st) != 0) return false;
+    if (S_ISDIR(st.st_mode)) return true;
+    errno = ENOTDIR;   // a file (or a link to one) stands where a folder must be
+    return false;
 }
 
 std::string AssetsManager::hashBuffer(const void* data, size_t len) {
@@ -224,13 +227,7 @@ bool AssetsManager::isSafeName(const std::string& name) {
         size_t end = name.find('/', start);
         std::string part = name.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (part.empty() || part == "." || part == "..") return false;
-        if (end == std::string::npos) {
-            // The deployment's own side files would clash with such a name.
-            auto endsWith = [&part](const std::string& s) {
-                return part.size() >= s.size() && part.compare(part.size() - s.size(), s.size(), s) == 0;
-            };
-            return !endsWith(kStagedSuffix) && !endsWith(kBackupSuffix);
-        }
+        if (end == std::string::npos) return true;
         start = end + 1;
     }
 }

@@ -259,15 +259,18 @@ TEST_F(UpdaterTest, NamesThatLeaveTheUpdateFolderAreRefused) {
 
 TEST_F(UpdaterTest, DeployFailureKeepsOldFilesAndOldRecords) {
     Content c;
-    c.files = {{"a.txt", "old a"}, {"b.txt", "old b"}};
+    c.files = {{"a.txt", "old a"}, {"b.txt", "old b"}, {"gone.txt", "old gone"}};
     install(c);
     const std::string oldTable = read("hash/ver.hash");
     const std::string oldVersion = read("hash/version.dat");
-    // Root ignores permissions, so the last destination is occupied by a
-    // folder instead: its rename fails after a.txt and b.txt were replaced.
-    ASSERT_EQ(::mkdir(path("version/z.txt").c_str(), 0755), 0);
+    // A link the player made is never followed or removed, so the folder
+    // the last new file needs cannot be made: that rename fails after
+    // gone.txt went and a.txt and b.txt were replaced.
+    testsupport::TempDir outside;
+    outside.write("q", "outside file");
+    ASSERT_EQ(::symlink((outside.path() + "/q").c_str(), path("version/q").c_str()), 0);
     c.version = "3";
-    c.files = {{"a.txt", "new a"}, {"b.txt", "new b"}, {"z.txt", "new z"}};
+    c.files = {{"a.txt", "new a"}, {"b.txt", "new b"}, {"q/z.txt", "new z"}};
     c.publish(server);
     putDefaultVersionFile("3");
     EXPECT_EQ(runCheck().back(), "checked:1");
@@ -276,16 +279,52 @@ TEST_F(UpdaterTest, DeployFailureKeepsOldFilesAndOldRecords) {
     EXPECT_FALSE(manager->isUpdateSuccess());
     EXPECT_EQ(read("version/a.txt"), "old a");
     EXPECT_EQ(read("version/b.txt"), "old b");
+    EXPECT_EQ(read("version/gone.txt"), "old gone");
     EXPECT_EQ(read("hash/ver.hash"), oldTable);
     EXPECT_EQ(read("hash/version.dat"), oldVersion);
-    EXPECT_EQ(listTree(path("version")), (std::vector<std::string>{"a.txt", "b.txt", "z.txt"}));
-    EXPECT_TRUE(log.contains("can not deploy file " + root + "/version/z.txt"));
+    EXPECT_EQ(listTree(path("version")), (std::vector<std::string>{"a.txt", "b.txt", "gone.txt", "q"}));
+    EXPECT_EQ(listTree(path("hash")), (std::vector<std::string>{"ver.hash", "version.dat"}));
+    EXPECT_FALSE(exists("deploy"));
+    EXPECT_TRUE(log.contains("can not deploy file " + root + "/version/q/z.txt: Not a directory"));
     EXPECT_FALSE(log.contains("Success update to new version"));
-    // Once the folder is gone the same update goes through.
-    ::rmdir(path("version/z.txt").c_str());
+    EXPECT_EQ(testsupport::readFile(outside.path() + "/q"), "outside file");
+    // Once the link is gone the same update goes through.
+    ::unlink(path("version/q").c_str());
     EXPECT_EQ(runCheck().back(), "checked:1");
     EXPECT_EQ(runUpdate().back(), "success");
-    EXPECT_EQ(read("version/z.txt"), "new z");
+    EXPECT_EQ(read("version/q/z.txt"), "new z");
+    EXPECT_FALSE(exists("version/gone.txt"));
+}
+
+// A name that changes kind between versions deploys: the file gives way to
+// a folder of its name, the folder to a file, in one transaction.
+TEST_F(UpdaterTest, FileBecomesFolderAndFolderBecomesFile) {
+    Content v2;
+    v2.files = {{"a", "a file"}, {"d/x.txt", "in a folder"}, {"d/e/y.txt", "deeper"}, {"keep.txt", "kept"}};
+    install(v2);
+    Content v3;
+    v3.version = "3";
+    v3.files = {{"a/b.txt", "now in a folder"}, {"d", "now a file"}, {"keep.txt", "kept"}};
+    v3.publish(server);
+    putDefaultVersionFile("3");
+    EXPECT_EQ(runCheck(), (Events{"version:3", "size:25", "checked:1"}));
+    EXPECT_EQ(runUpdate().back(), "success");
+    EXPECT_EQ(listTree(path("version")), (std::vector<std::string>{"a", "a/b.txt", "d", "keep.txt"}));
+    EXPECT_EQ(read("version/a/b.txt"), "now in a folder");
+    EXPECT_EQ(read("version/d"), "now a file");
+    EXPECT_EQ(read("hash/ver.hash"), v3.table());
+    EXPECT_EQ(read("hash/version.dat"), "3");
+    EXPECT_FALSE(exists("deploy"));
+    // And back again.
+    v2.version = "4";
+    v2.publish(server);
+    putDefaultVersionFile("4");
+    EXPECT_EQ(runCheck().back(), "checked:1");
+    EXPECT_EQ(runUpdate().back(), "success");
+    EXPECT_EQ(listTree(path("version")),
+              (std::vector<std::string>{"a", "d", "d/e", "d/e/y.txt", "d/x.txt", "keep.txt"}));
+    EXPECT_EQ(read("version/a"), "a file");
+    EXPECT_EQ(read("hash/ver.hash"), v2.table());
 }
 
 TEST_F(UpdaterTest, StalledServerEndsWithAnError) {
