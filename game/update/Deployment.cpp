@@ -224,8 +224,8 @@ bool Deployment::applyEntry(size_t index) {
 }
 
 // Reads only the disk and the entry, so it serves a failed run and a
-// restart alike, whatever step the entry reached.
-void Deployment::undoEntry(size_t index) {
+// restart alike, whatever step the entry reached, and may run twice.
+bool Deployment::undoEntry(size_t index) {
     const Entry& entry = m_entries[index];
     const std::string target = installed(entry.name);
     const std::string old = aside("old", index);
@@ -234,13 +234,13 @@ void Deployment::undoEntry(size_t index) {
     if (entry.kind == Kind::Put && entry.was != Was::File && !updatefiles::exists(aside("new", index))) {
         ::unlink(target.c_str());
     }
-    if (!updatefiles::exists(old)) return;
+    if (!updatefiles::exists(old)) return true;
     AssetsManager::ensureLocalDirectory(target);
     // A folder made for a new file where this file stood is empty by now.
     ::rmdir(target.c_str());
-    if (::rename(old.c_str(), target.c_str()) != 0) {
-        CCLog("can not put back %s: %s", target.c_str(), std::strerror(errno));
-    }
+    if (::rename(old.c_str(), target.c_str()) == 0) return true;
+    CCLog("can not put back %s: %s", target.c_str(), std::strerror(errno));
+    return false;
 }
 
 void Deployment::syncTouchedFolders() const {
@@ -289,29 +289,46 @@ void Deployment::finish() {
     step("finished");
 }
 
-void Deployment::rollBack() {
+bool Deployment::rollBack() {
     const std::vector<size_t> order = applyOrder();
-    for (auto it = order.rbegin(); it != order.rend(); ++it) undoEntry(*it);
+    bool whole = true;
+    for (auto it = order.rbegin(); it != order.rend(); ++it) whole = undoEntry(*it) && whole;
     // The version text is renamed in before the table; put the old one back.
     if (!updatefiles::exists(path("version.dat"))) {
         const std::string version = m_root + "/hash/version.dat";
-        if (m_hadOldVersion) {
-            ::rename(path("version.dat.old").c_str(), version.c_str());
-        } else {
+        if (m_hadOldVersion && updatefiles::exists(path("version.dat.old"))) {
+            whole = ::rename(path("version.dat.old").c_str(), version.c_str()) == 0 && whole;
+        } else if (!m_hadOldVersion) {
             ::unlink(version.c_str());
         }
         updatefiles::syncFolder(m_root + "/hash");
     }
     removeEmptyBelow(m_root + "/version");
     syncTouchedFolders();
+    return whole;
+}
+
+// What could not be put back stays aside for the next start to try again;
+// meanwhile the local table no longer vouches for any file, so the next
+// check downloads and deploys every one.
+bool Deployment::rollBackOrKeep() {
+    if (rollBack()) return true;
+    ::unlink((m_root + "/hash/ver.hash").c_str());
+    CCLog("update: deployment of version %s not fully undone; %s is kept for the next start and every file will "
+          "be downloaded again",
+          m_version.c_str(), sideFolder(m_root).c_str());
+    return false;
 }
 
 void Deployment::abandon() {
-    if (updatefiles::exists(path("journal"))) rollBack();
+    if (updatefiles::exists(path("journal")) && !rollBackOrKeep()) return;
     removeSideFolder();
 }
 
 void Deployment::removeSideFolder() {
+    // The journal goes first: while it exists, every side file it names does.
+    ::unlink(path("journal").c_str());
+    updatefiles::syncFolder(sideFolder(m_root));
     std::error_code ec;
     std::filesystem::remove_all(sideFolder(m_root), ec);
     updatefiles::syncFolder(m_root);
@@ -345,7 +362,7 @@ void Deployment::recover(const std::string& root) {
         CCLog("update: the interrupted deployment of version %s was completed", deployment.m_version.c_str());
         return;
     }
-    deployment.rollBack();
+    if (!deployment.rollBackOrKeep()) return;
     deployment.removeSideFolder();
     CCLog("update: the interrupted deployment of version %s was rolled back; the next check downloads it again",
           deployment.m_version.c_str());

@@ -73,13 +73,15 @@ public:
     bool record();
     // Removes the side files of a recorded deployment.
     void finish();
-    // Undoes whatever was applied and removes the side files.
+    // Undoes whatever was applied and removes the side files (kept, with
+    // the local table dropped, when something could not be put back).
     void abandon();
 
     // The start-up step: finds an unfinished deployment under root and
     // completes it (it was recorded) or rolls it back, then removes every
     // side file. One log line says what was done; nothing when there was
-    // nothing to do.
+    // nothing to do. A roll-back that cannot put everything back keeps the
+    // side files for the next start and drops the local table.
     static void recover(const std::string& root);
 
     // Tests only: called with each step's name, so a test can end the
@@ -98,8 +100,10 @@ private:
     std::string journalText() const;
     bool readJournal();
     bool applyEntry(size_t index);
-    void undoEntry(size_t index);
-    void rollBack();
+    bool undoEntry(size_t index);
+    // False when something could not be put back.
+    bool rollBack();
+    bool rollBackOrKeep();
     void syncTouchedFolders() const;
     void removeSideFolder();
     // Apply order: removals, then puts, each in entry order.

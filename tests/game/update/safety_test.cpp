@@ -195,6 +195,32 @@ TEST_F(UpdaterTest, KilledAtAnyStepOfADeploymentTheNextStartSeesAllOldOrAllNew) 
     EXPECT_EQ(read("hash/version.dat"), "3");
 }
 
+TEST_F(UpdaterTest, RollBackThatCannotPutAFileBackIsTriedAgainAtTheNextStart) {
+    Content v2;
+    v2.files = {{"a.txt", "a two"}};
+    install(v2);
+    // Killed after a.txt was moved aside for removal; then something else
+    // took its name.
+    ASSERT_EQ(::mkdir(path("deploy").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(path("deploy/old").c_str(), 0755), 0);
+    ASSERT_EQ(::rename(path("version/a.txt").c_str(), path("deploy/old/0").c_str()), 0);
+    writeFile("deploy/ver.hash", "");
+    writeFile("deploy/version.dat", "3");
+    writeFile("deploy/journal", "update deployment 1\nversion 1:3\nold version 1\nentries 1\nremove file 5:a.txt\nend\n");
+    writeFile("version/a.txt/in-the-way", "x");
+    Deployment::recover(root);
+    EXPECT_TRUE(log.contains("update: deployment of version 3 not fully undone"));
+    EXPECT_FALSE(exists("hash/ver.hash"));   // no file is vouched for any more
+    EXPECT_EQ(read("deploy/old/0"), "a two");
+    EXPECT_EQ(read("hash/version.dat"), "2");
+    std::filesystem::remove_all(path("version/a.txt"));
+    log.clear();
+    Deployment::recover(root);
+    EXPECT_EQ(read("version/a.txt"), "a two");
+    EXPECT_FALSE(exists("deploy"));
+    EXPECT_TRUE(log.contains("the interrupted deployment of version 3 was rolled back"));
+}
+
 TEST_F(UpdaterTest, RecoveryWithAJournalItCannotTrustDropsTheLocalTable) {
     Content v2;
     v2.files = {{"a.txt", "a two"}};
