@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -10,6 +11,17 @@ namespace fs = std::filesystem;
 namespace updatetest {
 
 std::string md5(const std::string& bytes) { return AssetsManager::hashBuffer(bytes.data(), bytes.size()); }
+
+std::vector<std::string> listTree(const std::string& folder) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        out.push_back(it->path().lexically_relative(folder).string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
 
 // --- server -----------------------------------------------------------------------------------
 

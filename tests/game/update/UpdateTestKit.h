@@ -90,6 +90,9 @@ struct Content {
     void publish(ContentServer& server, const std::string& cdn = "/cdn") const;
 };
 
+// Names of every entry under a folder (folders too), relative to it, sorted.
+std::vector<std::string> listTree(const std::string& folder);
+
 class UpdaterTest : public ::testing::Test {
 protected:
     void SetUp() override;

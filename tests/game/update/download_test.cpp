@@ -20,18 +20,6 @@ Content baseContent() {
     return c;
 }
 
-// Names of every entry under a folder, relative to it, sorted.
-std::vector<std::string> listTree(const std::string& folder) {
-    std::vector<std::string> out;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        out.push_back(it->path().lexically_relative(folder).string());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 TEST_F(UpdaterTest, FullUpdateDeploysRecordsAndLogs) {
     Content c = baseContent();
     c.publish(server);

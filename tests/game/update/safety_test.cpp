@@ -79,18 +79,6 @@ void manyFiles(Content& v2, Content& v3) {
     v3.version = "3";
 }
 
-// Every entry below the version folder (folders too), sorted.
-std::vector<std::string> treeOf(const std::string& folder) {
-    std::vector<std::string> out;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        out.push_back(it->path().lexically_relative(folder).string());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 std::vector<std::string> expectedTree(const Content& c) {
     std::set<std::string> names;
     for (const auto& f : c.files) {
@@ -104,7 +92,7 @@ std::vector<std::string> expectedTree(const Content& c) {
 // Side files of any kind anywhere under the writable root.
 std::vector<std::string> sideFiles(const std::string& root) {
     std::vector<std::string> found;
-    for (const std::string& entry : treeOf(root)) {
+    for (const std::string& entry : listTree(root)) {
         const bool tmp = entry.size() > 4 && entry.compare(entry.size() - 4, 4, ".tmp") == 0;
         if (tmp || entry == "deploy" || entry.find(".upd") != std::string::npos) found.push_back(entry);
     }
@@ -119,7 +107,7 @@ void expectAllOldOrAllNew(const std::string& root, const Content& v2, const Cont
     ASSERT_TRUE(version == "2" || version == "3") << when << ": version " << version;
     const Content& c = version == "2" ? v2 : v3;
     EXPECT_EQ(testsupport::readFile(root + "/hash/ver.hash"), c.table()) << when << ": version " << version;
-    EXPECT_EQ(treeOf(root + "/version"), expectedTree(c)) << when << ": version " << version;
+    EXPECT_EQ(listTree(root + "/version"), expectedTree(c)) << when << ": version " << version;
     size_t wrong = 0;
     for (const auto& f : c.files) wrong += testsupport::readFile(root + "/version/" + f.first) != f.second;
     EXPECT_EQ(wrong, 0u) << when << ": files not of version " << version;
