@@ -20,7 +20,6 @@ NS_CC_EXT_BEGIN
 
 namespace {
 
-
 // A file may carry no more bytes than its table line says; more ends the
 // transfer while it arrives.
 struct FileSink {
