@@ -272,7 +272,10 @@ bool Deployment::record() {
     const std::string version = m_root + "/hash/version.dat";
     const std::string table = m_root + "/hash/ver.hash";
     bool ok = AssetsManager::ensureLocalDirectory(version) && ::rename(path("version.dat").c_str(), version.c_str()) == 0;
-    if (ok) step("version");
+    if (ok) {
+        updatefiles::syncFolder(m_root + "/hash");   // on disk before the table
+        step("version");
+    }
     ok = ok && ::rename(path("ver.hash").c_str(), table.c_str()) == 0;
     if (!ok) {
         CCLog("can not record version %s in %s/hash: %s", m_version.c_str(), m_root.c_str(), std::strerror(errno));
@@ -357,6 +360,12 @@ void Deployment::recover(const std::string& root) {
         return;
     }
     if (!updatefiles::exists(deployment.path("ver.hash"))) {
+        // Recorded. The version text went first; should a disk have kept
+        // only the table's rename, the version follows it now.
+        if (updatefiles::exists(deployment.path("version.dat"))) {
+            ::rename(deployment.path("version.dat").c_str(), (root + "/hash/version.dat").c_str());
+            updatefiles::syncFolder(root + "/hash");
+        }
         deployment.removeEmptiedFolders();
         deployment.removeSideFolder();
         CCLog("update: the interrupted deployment of version %s was completed", deployment.m_version.c_str());

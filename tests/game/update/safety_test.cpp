@@ -209,6 +209,35 @@ TEST_F(UpdaterTest, RollBackThatCannotPutAFileBackIsTriedAgainAtTheNextStart) {
     EXPECT_TRUE(log.contains("the interrupted deployment of version 3 was rolled back"));
 }
 
+// The table's rename is the commit point; a disk that kept it but lost the
+// version's rename before it still ends with both of the new version.
+TEST_F(UpdaterTest, RecordedDeploymentIsCompletedAtTheNextStart) {
+    Content v2;
+    v2.files = {{"a.txt", "a two"}, {"old/b.txt", "b two"}};
+    install(v2);
+    Content v3;
+    v3.version = "3";
+    v3.files = {{"a.txt", "a three"}};
+    ASSERT_EQ(::mkdir(path("deploy").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(path("deploy/old").c_str(), 0755), 0);
+    ASSERT_EQ(::rename(path("version/old/b.txt").c_str(), path("deploy/old/0").c_str()), 0);
+    ASSERT_EQ(::link(path("version/a.txt").c_str(), path("deploy/old/1").c_str()), 0);
+    writeFile("version/a.txt.new", "a three");
+    ASSERT_EQ(::rename(path("version/a.txt.new").c_str(), path("version/a.txt").c_str()), 0);
+    writeFile("hash/ver.hash", v3.table());
+    writeFile("deploy/version.dat", "3");
+    writeFile("deploy/version.dat.old", "2");
+    writeFile("deploy/journal", "update deployment 1\nversion 1:3\nold version 1\nentries 2\n"
+                                "remove file 9:old/b.txt\nput file 5:a.txt\nend\n");
+    log.clear();
+    Deployment::recover(root);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"update: the interrupted deployment of version 3 was completed"});
+    EXPECT_EQ(listTree(path("version")), std::vector<std::string>{"a.txt"});   // the emptied folder went too
+    EXPECT_EQ(read("version/a.txt"), "a three");
+    EXPECT_EQ(read("hash/version.dat"), "3");
+    EXPECT_FALSE(exists("deploy"));
+}
+
 TEST_F(UpdaterTest, RecoveryWithAJournalItCannotTrustDropsTheLocalTable) {
     Content v2;
     v2.files = {{"a.txt", "a two"}};
