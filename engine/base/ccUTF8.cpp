@@ -153,6 +153,18 @@ long cc_utf8_strlen(const char* p, int max) {
     return count;
 }
 
+size_t cc_utf8_valid_prefix(const char* s, size_t length) {
+    static const char kReplacement[] = "\xEF\xBF\xBD";
+    size_t end = 0;
+    while (end < length) {
+        unsigned int cp;
+        size_t step = cc_utf8_decode(s + end, length - end, &cp);
+        if (cp == kCCUnicodeReplacement && (step != 3 || memcmp(s + end, kReplacement, 3) != 0)) break;
+        end += step;
+    }
+    return end;
+}
+
 size_t cc_utf8_cut_bytes(const char* s, size_t length, size_t maxBytes) {
     size_t end = 0;
     while (end < length) {

@@ -49,6 +49,11 @@ char* cc_utf16_to_utf8(const unsigned short* str, long len, long* items_read, lo
 // Units before the terminating zero.
 int cc_wcslen(const unsigned short* str);
 
+// The byte length of the longest beginning of s that is well-formed UTF-8
+// (length itself when all of s is). A U+FFFD written out in the text is
+// well-formed; only bad sequences end the beginning.
+size_t cc_utf8_valid_prefix(const char* s, size_t length);
+
 // Characters in the first `max` bytes of p (up to the terminating zero
 // when max is negative), each bad sequence counting as one.
 long cc_utf8_strlen(const char* p, int max = -1);

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 
@@ -24,6 +25,7 @@ struct CCHttpClient::Job {
     std::string caFile;
     // Ends early when the client is destroyed (worker transfers only).
     bool abortable;
+    size_t sizeLimit;   // of the body
 };
 
 // What the worker hands back; turned into a CCHttpResponse on the main thread.
@@ -43,10 +45,31 @@ CCHttpClient* s_pHttpClient = nullptr;
 // promptly when the client is destroyed.
 std::atomic<bool> s_abortTransfers{false};
 
-size_t appendData(char* ptr, size_t size, size_t nmemb, void* userdata) {
-    auto* out = static_cast<std::vector<char>*>(userdata);
-    out->insert(out->end(), ptr, ptr + size * nmemb);
-    return size * nmemb;
+// Header lines beyond this are a server gone wrong, like an endless body.
+const size_t kHeaderSizeLimit = 262144;
+
+// Collects a body or the headers, never past the limit: the bytes that
+// would pass it end the transfer instead (libcurl fails a write that
+// takes less than it was given).
+struct CappedSink {
+    std::vector<char>* out;
+    size_t limit;
+    bool overflowed = false;
+};
+
+size_t appendCapped(char* ptr, size_t size, size_t nmemb, void* userdata) {
+    auto* sink = static_cast<CappedSink*>(userdata);
+    std::vector<char>& out = *sink->out;
+    const size_t n = size * nmemb;
+    if (n > sink->limit - out.size()) {
+        sink->overflowed = true;
+        return 0;
+    }
+    // Grown by doubling as usual, but never beyond the limit.
+    if (out.size() + n > out.capacity())
+        out.reserve(std::min(sink->limit, std::max(out.capacity() * 2, out.size() + n)));
+    out.insert(out.end(), ptr, ptr + n);
+    return n;
 }
 
 // A request sent by the scripts hears of its response as text.
@@ -128,7 +151,8 @@ void CCHttpClient::send(CCHttpRequest* request) {
     if (!request) return;
     request->retain();
     auto* job = new Job{request, request->getRequestType(), request->getUrl(), {}, request->getHeaders(),
-                        m_nTimeoutForConnect * 1000L, m_nTimeoutForRead * 1000L, m_sSslCaFile, true};
+                        m_nTimeoutForConnect * 1000L, m_nTimeoutForRead * 1000L, m_sSslCaFile, true,
+                        request->getResponseSizeLimit()};
     copyBody(request, job->body);
     scheduleDispatch();
     {
@@ -177,7 +201,7 @@ CCHttpResponse* CCHttpClient::sendBlocking(CCHttpRequest* request, const std::st
     if (!request) return nullptr;
     initCurlOnce();
     Job job{request, request->getRequestType(), request->getUrl(), {}, request->getHeaders(),
-            0, totalLimitMs, caFile, false};
+            0, totalLimitMs, caFile, false, request->getResponseSizeLimit()};
     copyBody(request, job.body);
     Result result;
     result.request = request;
@@ -204,10 +228,12 @@ void CCHttpClient::perform(const Job& job, Result& result) {
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!job.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, job.caFile.c_str());
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendData);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.data);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, appendData);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &result.header);
+    CappedSink body{&result.data, job.sizeLimit};
+    CappedSink header{&result.header, kHeaderSizeLimit};
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendCapped);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, appendCapped);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &header);
     if (job.abortable) {
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortIfQuitting);
@@ -225,7 +251,11 @@ void CCHttpClient::perform(const Job& job, Result& result) {
 
     CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.code);
-    if (code != CURLE_OK) {
+    if (body.overflowed || header.overflowed) {
+        result.error = body.overflowed ? "reply larger than " + std::to_string(job.sizeLimit) + " bytes; transfer ended"
+                                       : "reply headers larger than " + std::to_string(kHeaderSizeLimit) +
+                                             " bytes; transfer ended";
+    } else if (code != CURLE_OK) {
         // The kind of failure first, then libcurl's detail when it has one.
         result.error = curl_easy_strerror(code);
         if (errorBuffer[0]) result.error += std::string(": ") + errorBuffer;

@@ -13,6 +13,8 @@
 //
 // TLS peer and host verification are always on; setSslCaFile names the
 // trusted roots (tests use a self-made authority), empty = system store.
+// Every reply body is limited while it arrives (the request's
+// setResponseSizeLimit, 2 MB unless set), and so are its headers.
 #pragma once
 
 #include <condition_variable>

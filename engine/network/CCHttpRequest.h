@@ -56,6 +56,14 @@ public:
     void setHeaders(const std::vector<std::string>& headers) { m_headers = headers; }
     const std::vector<std::string>& getHeaders() const { return m_headers; }
 
+    // Bodies longer than this many bytes are refused while they arrive: the
+    // transfer ends there and the response fails as for a dropped
+    // connection (not succeeded, the status that came, an error text that
+    // names the limit), holding at most the limit. Default 2 MB.
+    static const size_t kDefaultResponseSizeLimit = 2097152;
+    void setResponseSizeLimit(size_t bytes) { m_responseSizeLimit = bytes; }
+    size_t getResponseSizeLimit() const { return m_responseSizeLimit; }
+
     // Script handler id called with the response body after the target
     // (0 = none). Not released here: whoever registered it releases it.
     void setScriptHandler(int handler) { m_nScriptHandler = handler; }
@@ -71,6 +79,7 @@ private:
     void* m_pUserData = nullptr;
     std::vector<std::string> m_headers;
     int m_nScriptHandler = 0;
+    size_t m_responseSizeLimit = kDefaultResponseSizeLimit;
 };
 
 NS_CC_EXT_END

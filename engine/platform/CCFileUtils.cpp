@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "CCLog.h"
 
@@ -171,7 +172,12 @@ unsigned char* CCFileUtils::getFileData(const char* fileName, const char* mode, 
         CCLog("Get data from file(%s) failed: cannot tell its size", full.c_str());
         return nullptr;
     }
-    unsigned char* buffer = new unsigned char[static_cast<size_t>(length) + 1];
+    unsigned char* buffer = new (std::nothrow) unsigned char[static_cast<size_t>(length) + 1];
+    if (!buffer) {
+        std::fclose(fp);
+        CCLog("Get data from file(%s) failed: out of memory for its %ld bytes", full.c_str(), length);
+        return nullptr;
+    }
     size_t read = std::fread(buffer, 1, static_cast<size_t>(length), fp);
     std::fclose(fp);
     buffer[read] = 0;

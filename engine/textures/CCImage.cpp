@@ -1,10 +1,12 @@
 #include "CCImage.h"
 
 #include <csetjmp>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include <jpeglib.h>
@@ -14,14 +16,47 @@
 
 #include "CCFileUtils.h"
 #include "CCLog.h"
+#include "ccGLStateCache.h"
 
 NS_CC_BEGIN
 
 namespace {
 
-// Larger images than this are refused: GL ES 2 drivers top out well below
-// it and the pixel count would overflow the 16-bit size fields.
-const int kMaxImageSide = 16384;
+// The largest side when no GL context is current to ask (a worker thread,
+// a test without a window): what every GL ES 2 driver we run on supports.
+const int kMaxImageSideWithoutContext = 8192;
+// No picture the game shows needs more pixel memory than this (4096 x 4096
+// RGBA); a header that asks for more is refused before anything is
+// allocated, whatever the driver would take.
+const size_t kMaxPixelBytes = size_t(64) << 20;
+
+int largestImageSide() {
+    if (!ccGLHasContext()) return kMaxImageSideWithoutContext;
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    // The size fields are 16 bits wide.
+    return size > 0 ? std::min<int>(size, 65535) : kMaxImageSideWithoutContext;
+}
+
+// Whether a picture of this size may be decoded; why not, otherwise.
+bool sizeAllowed(long long width, long long height, std::string* why) {
+    const int side = largestImageSide();
+    char text[160];
+    if (width <= 0 || height <= 0 || width > side || height > side) {
+        snprintf(text, sizeof text, "image size %lldx%lld refused: each side must be 1 to %d pixels", width, height,
+                 side);
+        *why = text;
+        return false;
+    }
+    const unsigned long long bytes = (unsigned long long)width * (unsigned long long)height * 4;
+    if (bytes > kMaxPixelBytes) {
+        snprintf(text, sizeof text, "image size %lldx%lld refused: its %llu bytes of pixels pass the limit of %zu",
+                 width, height, bytes, kMaxPixelBytes);
+        *why = text;
+        return false;
+    }
+    return true;
+}
 
 void premultiply(unsigned char* px, int count) {
     for (int i = 0; i < count; ++i, px += 4) {
@@ -37,13 +72,17 @@ struct JpegError {
     jpeg_error_mgr pub;
     jmp_buf jump;
     bool truncated;
+    char message[JMSG_LENGTH_MAX];
 };
+
+// The JPEG decoder returns through longjmp: it builds no C++ text itself.
+__attribute__((noinline)) void setReason(std::string* why, const char* prefix, const char* detail) {
+    *why = std::string(prefix) + detail;
+}
 
 void jpegErrorExit(j_common_ptr cinfo) {
     JpegError* err = reinterpret_cast<JpegError*>(cinfo->err);
-    char text[JMSG_LENGTH_MAX];
-    err->pub.format_message(cinfo, text);
-    CCLog("CCImage: jpeg decode failed: %s", text);
+    err->pub.format_message(cinfo, err->message);
     longjmp(err->jump, 1);
 }
 
@@ -79,12 +118,13 @@ void CCImage::reset() {
     m_bHasAlpha = m_bPreMulti = false;
 }
 
-bool CCImage::allocate(int width, int height) {
-    if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) {
-        CCLog("CCImage: unsupported image size %dx%d", width, height);
+bool CCImage::allocate(long long width, long long height, std::string* why) {
+    if (!sizeAllowed(width, height, why)) return false;
+    m_pData = new (std::nothrow) unsigned char[(size_t)width * (size_t)height * 4];
+    if (!m_pData) {
+        *why = "out of memory for " + std::to_string(width) + "x" + std::to_string(height) + " pixels";
         return false;
     }
-    m_pData = new unsigned char[(size_t)width * height * 4];
     m_nWidth = (unsigned short)width;
     m_nHeight = (unsigned short)height;
     m_nBitsPerComponent = 8;
@@ -111,11 +151,14 @@ bool CCImage::initWithImageFile(const char* path, EImageFormat format) {
 
 bool CCImage::initWithImageFileThreadSafe(const char* fullPath, EImageFormat format) {
     CC_UNUSED_PARAM(format);
+    reset();
     unsigned long size = 0;
+    // A file that cannot be read has said so in the log already.
     unsigned char* data = CCFileUtils::sharedFileUtils()->getFileData(fullPath, "rb", &size);
     if (!data) return false;
-    bool ok = initWithImageData(data, (int)size, kFmtUnKnown);
-    if (!ok) CCLog("CCImage: cannot decode image %s", fullPath);
+    std::string why;
+    bool ok = size <= (unsigned long)INT_MAX && decode(data, (int)size, kFmtUnKnown, 0, 0, 8, &why);
+    if (!ok) CCLog("CCImage: cannot load %s: %s", fullPath, why.empty() ? "file too large" : why.c_str());
     delete[] data;
     return ok;
 }
@@ -123,43 +166,52 @@ bool CCImage::initWithImageFileThreadSafe(const char* fullPath, EImageFormat for
 bool CCImage::initWithImageData(void* data, int dataLen, EImageFormat format, int width, int height,
                                 int bitsPerComponent) {
     reset();
-    if (!data || dataLen <= 0) {
-        CCLog("CCImage: no image data");
+    std::string why;
+    bool ok = decode(static_cast<const unsigned char*>(data), dataLen, format, width, height, bitsPerComponent, &why);
+    if (!ok) CCLog("CCImage: %s", why.c_str());
+    return ok;
+}
+
+bool CCImage::decode(const unsigned char* bytes, int dataLen, EImageFormat format, int width, int height,
+                     int bitsPerComponent, std::string* why) {
+    if (!bytes || dataLen <= 0) {
+        *why = "no image data";
         return false;
     }
-    const unsigned char* bytes = static_cast<const unsigned char*>(data);
-    if (format == kFmtRawData) return initWithRawData(bytes, dataLen, width, height, bitsPerComponent, false);
-
-    // The bytes decide: a .png name on JPEG data still loads.
-    EImageFormat sniffed = detectFormat(bytes, dataLen);
-    if (sniffed != kFmtUnKnown) format = sniffed;
     bool ok = false;
-    switch (format) {
-        case kFmtPng: ok = initWithPngData(bytes, dataLen); break;
-        case kFmtJpg: ok = initWithJpgData(bytes, dataLen); break;
-        case kFmtWebp: ok = initWithWebpData(bytes, dataLen); break;
-        default: CCLog("CCImage: unknown or unsupported image format (%d bytes)", dataLen); break;
+    if (format == kFmtRawData) {
+        ok = initWithRawData(bytes, dataLen, width, height, bitsPerComponent, false, why);
+    } else {
+        // The bytes decide: a .png name on JPEG data still loads.
+        EImageFormat sniffed = detectFormat(bytes, dataLen);
+        if (sniffed != kFmtUnKnown) format = sniffed;
+        switch (format) {
+            case kFmtPng: ok = initWithPngData(bytes, dataLen, why); break;
+            case kFmtJpg: ok = initWithJpgData(bytes, dataLen, why); break;
+            case kFmtWebp: ok = initWithWebpData(bytes, dataLen, why); break;
+            default: *why = "unknown or unsupported image format (" + std::to_string(dataLen) + " bytes)"; break;
+        }
     }
     if (!ok) reset();
     return ok;
 }
 
-bool CCImage::initWithPngData(const unsigned char* data, int len) {
+bool CCImage::initWithPngData(const unsigned char* data, int len, std::string* why) {
     png_image img;
     memset(&img, 0, sizeof(img));
     img.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&img, data, (size_t)len)) {
-        CCLog("CCImage: png header unreadable: %s", img.message);
+        *why = std::string("png header unreadable: ") + img.message;
         return false;
     }
     bool sourceAlpha = (img.format & PNG_FORMAT_FLAG_ALPHA) != 0;
     img.format = PNG_FORMAT_RGBA;
-    if (!allocate((int)img.width, (int)img.height)) {
+    if (!allocate(img.width, img.height, why)) {
         png_image_free(&img);
         return false;
     }
     if (!png_image_finish_read(&img, nullptr, m_pData, 0, nullptr)) {
-        CCLog("CCImage: png decode failed: %s", img.message);
+        *why = std::string("png decode failed: ") + img.message;
         png_image_free(&img);
         return false;
     }
@@ -169,7 +221,7 @@ bool CCImage::initWithPngData(const unsigned char* data, int len) {
     return true;
 }
 
-bool CCImage::initWithJpgData(const unsigned char* data, int len) {
+bool CCImage::initWithJpgData(const unsigned char* data, int len, std::string* why) {
     jpeg_decompress_struct cinfo;
     JpegError err;
     memset(&err, 0, sizeof(err));
@@ -178,15 +230,27 @@ bool CCImage::initWithJpgData(const unsigned char* data, int len) {
     err.pub.emit_message = jpegEmitMessage;
     std::vector<unsigned char> row;
     if (setjmp(err.jump)) {
+        setReason(why, "jpeg decode failed: ", err.message);
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, const_cast<unsigned char*>(data), (unsigned long)len);
     jpeg_read_header(&cinfo, TRUE);
+    // Before the decoder sets up: a progressive stream would allocate
+    // buffers for the whole picture there.
+    if (!sizeAllowed(cinfo.image_width, cinfo.image_height, why)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
     cinfo.out_color_space = JCS_RGB;
     jpeg_start_decompress(&cinfo);
-    if (cinfo.output_components != 3 || !allocate((int)cinfo.output_width, (int)cinfo.output_height)) {
+    if (cinfo.output_components != 3) {
+        setReason(why, "jpeg decode failed: ", "not a colour picture");
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    if (!allocate(cinfo.output_width, cinfo.output_height, why)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -207,7 +271,7 @@ bool CCImage::initWithJpgData(const unsigned char* data, int len) {
     truncated = truncated || err.truncated;
     jpeg_destroy_decompress(&cinfo);
     if (truncated) {
-        CCLog("CCImage: jpeg data ends early");
+        setReason(why, "jpeg data ends early", "");
         return false;
     }
     m_bHasAlpha = true;
@@ -215,16 +279,16 @@ bool CCImage::initWithJpgData(const unsigned char* data, int len) {
     return true;
 }
 
-bool CCImage::initWithWebpData(const unsigned char* data, int len) {
+bool CCImage::initWithWebpData(const unsigned char* data, int len, std::string* why) {
     WebPBitstreamFeatures features;
     if (WebPGetFeatures(data, (size_t)len, &features) != VP8_STATUS_OK) {
-        CCLog("CCImage: webp header unreadable");
+        *why = "webp header unreadable";
         return false;
     }
-    if (!allocate(features.width, features.height)) return false;
+    if (!allocate(features.width, features.height, why)) return false;
     size_t stride = (size_t)m_nWidth * 4;
     if (!WebPDecodeRGBAInto(data, (size_t)len, m_pData, stride * m_nHeight, (int)stride)) {
-        CCLog("CCImage: webp decode failed");
+        *why = "webp decode failed";
         return false;
     }
     // The pixels are RGBA either way (alpha 255 when the stream has none);
@@ -235,16 +299,17 @@ bool CCImage::initWithWebpData(const unsigned char* data, int len) {
 }
 
 bool CCImage::initWithRawData(const unsigned char* data, int len, int width, int height, int bitsPerComponent,
-                              bool preMulti) {
+                              bool preMulti, std::string* why) {
     if (bitsPerComponent != 8) {
-        CCLog("CCImage: raw data must be 8 bits a component, got %d", bitsPerComponent);
+        *why = "raw data must be 8 bits a component, got " + std::to_string(bitsPerComponent);
         return false;
     }
     if (width <= 0 || height <= 0 || (long long)len < (long long)width * height * 4) {
-        CCLog("CCImage: raw data of %d bytes is too short for %dx%d RGBA", len, width, height);
+        *why = "raw data of " + std::to_string(len) + " bytes is too short for " + std::to_string(width) + "x" +
+               std::to_string(height) + " RGBA";
         return false;
     }
-    if (!allocate(width, height)) return false;
+    if (!allocate(width, height, why)) return false;
     memcpy(m_pData, data, (size_t)width * height * 4);
     // Raw pixels are RGBA as the caller declares them, with the caller's
     // premultiplication.

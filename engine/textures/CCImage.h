@@ -4,6 +4,11 @@
 // the source carries alpha. WebP reports alpha only when its bitstream has
 // it (straight alpha); raw data reports alpha, not premultiplied. Main
 // thread or any thread (no GL).
+//
+// Sizes are checked before any pixel memory is taken: each side at most
+// the largest texture of the GL context current on the calling thread
+// (8192 without one), and at most 64 MB of RGBA pixels. A refused size,
+// bad data or memory that cannot be had is one log line and no image.
 #pragma once
 
 #include <string>
@@ -54,13 +59,17 @@ public:
     static EImageFormat detectFormat(const unsigned char* data, int len);
 
 protected:
-    bool initWithPngData(const unsigned char* data, int len);
-    bool initWithJpgData(const unsigned char* data, int len);
-    bool initWithWebpData(const unsigned char* data, int len);
+    // Each decoder leaves the reason for a failure in *why; the callers
+    // above log it once.
+    bool decode(const unsigned char* data, int dataLen, EImageFormat format, int width, int height,
+                int bitsPerComponent, std::string* why);
+    bool initWithPngData(const unsigned char* data, int len, std::string* why);
+    bool initWithJpgData(const unsigned char* data, int len, std::string* why);
+    bool initWithWebpData(const unsigned char* data, int len, std::string* why);
     bool initWithRawData(const unsigned char* data, int len, int width, int height, int bitsPerComponent,
-                         bool preMulti);
+                         bool preMulti, std::string* why);
     void reset();
-    bool allocate(int width, int height);
+    bool allocate(long long width, long long height, std::string* why);
 
     unsigned char* m_pData = nullptr;
     unsigned short m_nWidth = 0;

@@ -40,7 +40,7 @@ CCTexture2D* CCTextureCache::addImage(const char* path) {
     CCImage* image = new CCImage();
     bool ok = image->initWithImageFile(full.c_str());
     if (!ok) {
-        CCLog("CCTextureCache: image %s not loaded (search paths and format)", path);
+        // The image has logged why, with the path it tried.
         image->release();
         return nullptr;
     }

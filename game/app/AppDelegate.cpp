@@ -2,16 +2,21 @@
 
 #include "CCDirector.h"
 #include "CCEGLView.h"
+#include "CCFileUtils.h"
 #include "CCGraphicsHooks.h"
 #include "CCLog.h"
 #include "CCLuaEngine.h"
 #include "CCScene.h"
 #include "app/LogoScene.h"
 #include "data/GameDataMgr.h"
+#include "update/Deployment.h"
 
 USING_NS_CC;
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    // Before anything reads a resource: an update the last run left half
+    // deployed is completed or rolled back, so files and records agree.
+    extension::Deployment::recover(CCFileUtils::sharedFileUtils()->getWritablePath());
     InstallTextLookup();
     // Every script call of the game reaches the engine registered here
     // (core/script/ScriptEngine.h).

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "CCDirector.h"
+#include "ccUTF8.h"
 #include "core/json/CSJsonDictionary.h"
 #include "core/services/SceneChanges.h"
 #include "core/util/DeviceTime.h"
@@ -24,14 +25,6 @@ void appendAwardPart(const CSJson::Value& award, int i, std::string& out) {
     } else if (v.type() == CSJson::uintValue) {
         out += std::to_string(v.asLargestUInt());
     }
-}
-
-// The text cut to at most max bytes, never inside a UTF-8 sequence.
-std::string cutUtf8(const std::string& text, size_t max) {
-    if (text.size() <= max) return text;
-    size_t end = max;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    return text.substr(0, end);
 }
 
 int leadingOnes(unsigned char byte) {
@@ -115,7 +108,7 @@ std::string GK_TOOLS::IntToTimeAgo(long t) {
     } else {
         text = getLocalStringValue("E_STR_TIME_JUST_NOW");
     }
-    return cutUtf8(text, 63);
+    return text.substr(0, cocos2d::cc_utf8_cut_bytes(text.data(), text.size(), 63));
 }
 
 void GK_TOOLS::AdaptWindowForFullScreen(IBasePanel* panel, const char* bgName, const char* fgName) {

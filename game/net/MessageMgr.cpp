@@ -228,6 +228,7 @@ void CMessageMgr::sendPost(const char* url, const std::string& act, const std::s
     request->setResponseCallback(this, selector);
     request->setTag(tag.c_str());
     request->setUserData(reinterpret_cast<void*>(static_cast<intptr_t>(entryId)));
+    request->setResponseSizeLimit(kReplyBufferSize);
     CCHttpClient* client = CCHttpClient::getInstance();
     client->setSslCaFile(DeployConfig::caFile());
     if (entryId == 0) client->setTimeoutForConnect(kConnectTimeoutSeconds);   // foreground only
@@ -240,6 +241,7 @@ void CMessageMgr::sendGet(const std::string& url, cocos2d::extension::SEL_HttpRe
     request->setUrl(url.c_str());
     request->setRequestType(CCHttpRequest::kHttpGet);
     request->setResponseCallback(this, selector);
+    request->setResponseSizeLimit(kReplyBufferSize);
     CCHttpClient* client = CCHttpClient::getInstance();
     client->setSslCaFile(DeployConfig::caFile());
     client->send(request);

@@ -53,7 +53,9 @@ typedef void (cocos2d::CCObject::*SEL_MsgCallback)(cs::CSJsonDictionary*);
 
 class CMessageMgr : public cocos2d::CCObject {
 public:
-    // Size of the buffer that compressed replies are inflated into.
+    // Size of the buffer that compressed replies are inflated into, and the
+    // most any reply may carry: a longer one is ended while it arrives and
+    // fails as a dropped connection does.
     static const unsigned long kReplyBufferSize = 2097152;
     // The text of the fixed restart message (session code 2).
     static const char* const kServerRestartedText;

@@ -27,9 +27,25 @@ const char kBuiltInVersion[] = "1.0.00";
 // Content base used when a version file names no content server.
 const char kDevelopmentContentBase[] = "http://127.0.0.1:8000/content";
 
+// The version file, the table's MD5 and the table itself are small texts;
+// a table of 100,000 files is about 6 MB. A reply past this is a server
+// gone wrong, ended while it arrives.
+const size_t kTextSizeLimit = 16u << 20;
+
+struct TextSink {
+    std::string* out;
+    bool overflowed = false;
+};
+
 size_t appendToString(char* data, size_t size, size_t count, void* userdata) {
-    static_cast<std::string*>(userdata)->append(data, size * count);
-    return size * count;
+    auto* sink = static_cast<TextSink*>(userdata);
+    const size_t n = size * count;
+    if (n > kTextSizeLimit - sink->out->size()) {
+        sink->overflowed = true;
+        return 0;   // libcurl ends a transfer whose write takes less than it gave
+    }
+    sink->out->append(data, n);
+    return n;
 }
 
 void initCurlOnce() {
@@ -183,7 +199,10 @@ bool AssetsManager::ensureLocalDirectory(const std::string& path) {
     struct stat st;
     size_t last = path.rfind('/');
     if (last == std::string::npos || last == 0) return true;
-    return ::stat(path.substr(0, last).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (::stat(path.substr(0, last).c_str(), &st) != 0) return false;
+    if (S_ISDIR(st.st_mode)) return true;
+    errno = ENOTDIR;   // a file (or a link to one) stands where a folder must be
+    return false;
 }
 
 std::string AssetsManager::hashBuffer(const void* data, size_t len) {
@@ -208,13 +227,7 @@ bool AssetsManager::isSafeName(const std::string& name) {
         size_t end = name.find('/', start);
         std::string part = name.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (part.empty() || part == "." || part == "..") return false;
-        if (end == std::string::npos) {
-            // The deployment's own side files would clash with such a name.
-            auto endsWith = [&part](const std::string& s) {
-                return part.size() >= s.size() && part.compare(part.size() - s.size(), s.size(), s) == 0;
-            };
-            return !endsWith(kStagedSuffix) && !endsWith(kBackupSuffix);
-        }
+        if (end == std::string::npos) return true;
         start = end + 1;
     }
 }
@@ -407,12 +420,15 @@ void AssetsManager::applyTransferSettings(CURL* handle) {
 }
 
 int AssetsManager::getText(const std::string& url, std::string* out) {
+    TextSink sink{out};
     curl_easy_reset(m_checkHandle);
     applyTransferSettings(m_checkHandle);
     curl_easy_setopt(m_checkHandle, CURLOPT_URL, url.c_str());
     curl_easy_setopt(m_checkHandle, CURLOPT_WRITEFUNCTION, appendToString);
-    curl_easy_setopt(m_checkHandle, CURLOPT_WRITEDATA, out);
-    return curl_easy_perform(m_checkHandle);
+    curl_easy_setopt(m_checkHandle, CURLOPT_WRITEDATA, &sink);
+    int code = curl_easy_perform(m_checkHandle);
+    if (sink.overflowed) CCLog("%s: reply larger than %zu bytes; transfer ended", url.c_str(), kTextSizeLimit);
+    return code;
 }
 
 bool AssetsManager::checkUpdate() {

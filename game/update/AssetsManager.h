@@ -12,11 +12,18 @@
 // version texts are guarded by m_dataMutex; the message list by the
 // pump's own mutex. The destructor stops a running transfer and joins.
 //
+// Every transfer is limited in size while it arrives: the version file,
+// the table's MD5 and the table to 16 MB each, a file to the size its
+// table line gives. Past the limit the transfer ends and fails as a
+// dropped connection does (error 1).
+//
 // Files under the writable root:
 //   hash/ver.hash     hash table of the deployed content, as downloaded
 //   hash/version.dat  the content version, plain text
 //   cache/<hash>      downloaded files
 //   version/<name>    deployed files
+//   deploy/           side files of a deployment in progress (Deployment.h);
+//                     the start-up's Deployment::recover finishes or undoes it
 
 #include <atomic>
 #include <chrono>
@@ -51,6 +58,7 @@ struct PackType {
 };
 
 class AssetsManagerDelegateProtocol;
+class Deployment;
 
 class AssetsManager {
 public:
@@ -62,11 +70,6 @@ public:
     };
 
     typedef std::map<std::string, AssetItem> AssetMap;
-
-    // Side files of a deployment, beside their destination: the staged new
-    // copy and the kept old one.
-    static constexpr const char* kStagedSuffix = ".updnew";
-    static constexpr const char* kBackupSuffix = ".updold";
 
     struct _Message {
         int what = 0;
@@ -150,12 +153,6 @@ public:
     // joins the finished threads. False when the bound passed first.
     bool waitUntilIdle(std::chrono::milliseconds bound);
 
-    // Tests only: called on the download thread at each step of the
-    // deployment ("staged", "pending", "committed", "cleaned", "version",
-    // "table"), so a test can end the process exactly there.
-    typedef void (*StepHook)(const char* step);
-    static void setStepHookForTesting(StepHook hook);
-
     // Text of "hash/version.dat", or "1.0.00" when missing or empty.
     std::string getVersion();
     std::string getBaseVersion();
@@ -171,8 +168,7 @@ public:
     // folder, are skipped (the latter with one log line).
     static void loadAVMFromString(const std::string& text, AssetMap& out);
     static bool parseOneLine(const std::string& line, AssetItem& item);
-    // Names the server may use: relative, no "", "." or ".." part, no NUL,
-    // not ending in the deployment's side-file suffixes.
+    // Names the server may use: relative, no "", "." or ".." part, no NUL.
     static bool isSafeName(const std::string& name);
     // A download name: one path part, not "." or "..".
     static bool isSafeHash(const std::string& hash);
@@ -197,7 +193,7 @@ private:
     std::string loadVersionFromLocal();
     void sendErrorMessage(ErrorCode code);
     void postMessage(int kind, int value, const std::string& text = std::string());
-    // GET into text with the check settings; the libcurl code.
+    // GET into text with the check settings, at most 16 MB; the libcurl code.
     int getText(const std::string& url, std::string* out);
     void applyTransferSettings(CURL* handle);
 
@@ -209,21 +205,17 @@ private:
     bool download();
     bool downloadOne(CURL* handle, const std::string& address, const AssetItem& item);
     bool checkFileIfIsThere(const std::string& path, const std::string& hash);
-    bool deploy();
-    bool copyFile(const std::string& source, const std::string& destination);
-    void cleanup();
+    // Stages, journals and applies the download list and the removals.
+    bool deploy(Deployment& deployment);
+    void cleanup(Deployment& deployment);
     void cleanupCacheFolder();
-    bool walkAndCheck(const std::string& folder);
+    // Adds every regular file below folder that the server table does not list.
+    void walkAndCheck(const std::string& folder, std::vector<std::string>& doomed);
     void walkCache(const std::string& folder);
     bool isCurrentlyValid(const std::string& path);
     bool isWorkingCache(const std::string& path);
-    bool updateLocalVersionMap();
-    bool writePendingLocalTable();
-    void restoreTable();
-    void restoreVersionText();
     void markBasePackDone();
     void workerEnded(std::atomic<bool>& activeFlag);
-    static void step(const char* name);
 
     static bool existsUnderVersion(const std::string& root, const std::string& name);
     std::string rootPath(const char* relative);
@@ -265,10 +257,6 @@ private:
     std::string m_caFile;
     long m_lowSpeedBytes = 1;
     long m_lowSpeedSeconds = 30;
-    std::string m_oldTableBytes;                 // "hash/ver.hash" before the phase
-    bool m_hadOldTable = false;
-    std::string m_oldVersionText;                // "hash/version.dat" before the phase
-    bool m_hadOldVersion = false;
 
     friend class Helper;
 };

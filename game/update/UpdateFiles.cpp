@@ -29,14 +29,37 @@ bool writeAll(int fd, const char* data, size_t size) {
 // Makes the rename itself durable.
 void syncFolderOf(const std::string& path) {
     size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    syncFolder(slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash)));
+}
+
+}  // namespace
+
+void syncFolder(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
 }
 
-}  // namespace
+bool copyFileSynced(const std::string& source, const std::string& destination) {
+    if (!cocos2d::extension::AssetsManager::ensureLocalDirectory(destination)) return false;
+    FILE* in = std::fopen(source.c_str(), "rb");
+    if (!in) return false;
+    ::unlink(destination.c_str());
+    int out = ::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (out < 0) {
+        std::fclose(in);
+        return false;
+    }
+    char chunk[1024];
+    bool ok = true;
+    size_t n;
+    while (ok && (n = std::fread(chunk, 1, sizeof chunk, in)) > 0) ok = writeAll(out, chunk, n);
+    ok = ok && !std::ferror(in) && ::fsync(out) == 0;
+    ok = (::close(out) == 0) && ok;
+    std::fclose(in);
+    return ok;
+}
 
 bool readWholeFile(const std::string& path, std::string* out) {
     out->clear();

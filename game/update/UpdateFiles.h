@@ -16,6 +16,15 @@ bool readWholeFile(const std::string& path, std::string* out);
 // with path unchanged.
 bool writeFileAtomic(const std::string& path, const std::string& data);
 
+// Copies source to destination (made anew, mode 0600, its folders created)
+// and flushes the copy to disk. False on any failure; a destination that
+// cannot be created may be left missing.
+bool copyFileSynced(const std::string& source, const std::string& destination);
+
+// Flushes a folder's entries (renames, links, removals in it) to disk.
+// Quietly does nothing for a folder that cannot be opened.
+void syncFolder(const std::string& folder);
+
 // True when path names a regular file (symbolic links are not followed).
 bool isRegularFile(const std::string& path);
 // True when path names anything at all (links are not followed).

@@ -1,6 +1,7 @@
 // The client program run headless for a few frames, as CI runs it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -114,6 +115,29 @@ TEST(ClientProgram, RunsHeadlessWhenNoWindowCanBeMade) {
     EXPECT_EQ(0, run.status) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("running without a window")) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("frame limit of 3 reached")) << run.output;
+}
+
+// A kill in the middle of an update's deployment left a new file in place
+// and the old one aside; the next start puts the old one back before
+// anything reads it, and leaves no side file.
+TEST(ClientProgram, StartUpRollsBackAnUnfinishedDeployment) {
+    testsupport::TempDir dir;
+    const std::string root = dir.path() + "/cache/tmpupdate";
+    dir.write("cache/tmpupdate/version/a.txt", "new a");
+    dir.write("cache/tmpupdate/deploy/old/0", "old a");
+    dir.write("cache/tmpupdate/deploy/version.dat", "3");
+    dir.write("cache/tmpupdate/deploy/ver.hash", "a.txt\t0123456789abcdef0123456789abcdef\t5\n");
+    dir.write("cache/tmpupdate/deploy/journal",
+              "update deployment 1\nversion 1:3\nold version 0\nentries 1\nput file 5:a.txt\nend\n");
+    dir.write("cache/tmpupdate/hash/version.dat.tmp", "half");
+    ClientRun run = runClient(dir, "SDL_VIDEODRIVER=offscreen", "--frames 2");
+    EXPECT_EQ(0, run.status) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("the interrupted deployment of version 3 was rolled back"))
+        << run.output;
+    EXPECT_EQ(testsupport::readFile(root + "/version/a.txt"), "old a");
+    struct stat st;
+    EXPECT_NE(0, ::stat((root + "/deploy").c_str(), &st));
+    EXPECT_NE(0, ::stat((root + "/hash/version.dat.tmp").c_str(), &st));
 }
 
 TEST(ClientProgram, BadArgumentsAreRefusedWithUsage) {

@@ -23,6 +23,9 @@ bool LoopbackServer::start() {
         ADD_FAILURE() << "loopback server: unusable TLS certificate or key";
         return false;
     }
+    // Replies go out as headers and body in separate writes; without this
+    // each would wait on the peer's delayed acknowledgement.
+    m_server->set_tcp_nodelay(true);
     m_port = m_server->bind_to_any_port("127.0.0.1");
     if (m_port <= 0) {
         ADD_FAILURE() << "loopback server: no port on 127.0.0.1";

@@ -32,6 +32,8 @@ class LogCapture {
 public:
     LogCapture();
     ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
     std::vector<std::string> lines() const;
     bool contains(const std::string& fragment) const;
     size_t count(const std::string& fragment) const;

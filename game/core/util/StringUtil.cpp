@@ -1,5 +1,6 @@
 #include "core/util/StringUtil.h"
 
+#include "ccUTF8.h"
 #include "core/util/SafeFormat.h"
 #include "core/util/TextLookup.h"
 
@@ -59,22 +60,6 @@ std::string CStringUtil::replace(std::string& text, const char* from, const char
     return text;
 }
 
-namespace {
-
-// Cuts a display text to at most max bytes without splitting a UTF-8 character.
-void cutUtf8(std::string& text, size_t max) {
-    if (text.size() <= max) {
-        return;
-    }
-    size_t end = max;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-        --end;
-    }
-    text.resize(end);
-}
-
-}  // namespace
-
 std::string CStringUtil::numToStr(int n) {
     std::string out;
     if (n >= 100000000) {
@@ -84,7 +69,7 @@ std::string CStringUtil::numToStr(int n) {
     } else {
         out = std::to_string(n);
     }
-    cutUtf8(out, 63);
+    out.resize(cocos2d::cc_utf8_cut_bytes(out.data(), out.size(), 63));
     return out;
 }
 

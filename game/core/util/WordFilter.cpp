@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "CCLog.h"
+#include "ccUTF8.h"
 #include "core/util/FileUtil.h"
 #include "core/util/StringUtil.h"
 
@@ -65,6 +66,14 @@ void WordFilter::AddWord(const char* word) {
                        kMaxWordLength);
         return;
     }
+    // A word with a broken character could match half of a character in a
+    // text, and the mask would leave the other half behind.
+    const size_t valid = cocos2d::cc_utf8_valid_prefix(word, length);
+    if (valid != length) {
+        cocos2d::CCLog("word filter: a word of %zu bytes is not valid UTF-8 (bad byte 0x%02X at %zu) and is skipped",
+                       length, static_cast<unsigned char>(word[valid]), valid);
+        return;
+    }
     Filter* level = &m_root;
     for (size_t i = 0; i < length; ++i) {
         FilterNode* node = level->addNode(foldCase(static_cast<unsigned char>(word[i])));
@@ -80,7 +89,12 @@ void WordFilter::AddWord(const char* word) {
 }
 
 void WordFilter::CheckAndModifystring(std::string& text, char mask) const {
-    for (size_t start = 0; start < text.size(); ++start) {
+    // Matches start only where a character starts: listed words are whole
+    // characters, so a match also ends where one ends. The step to the next
+    // start is read after any masking, from the bytes as they are now.
+    unsigned int codepoint;
+    for (size_t start = 0; start < text.size();
+         start += cocos2d::cc_utf8_decode(text.data() + start, text.size() - start, &codepoint)) {
         const Filter* level = &m_root;
         for (size_t k = start; k < text.size() && level != nullptr; ++k) {
             const FilterNode* node = level->findNode(foldCase(static_cast<unsigned char>(text[k])));

@@ -2,7 +2,8 @@
 // Masks listed sensitive words in texts players type (names, chat). The
 // list "data/Sensitivewords.txt" holds one word per line (LF or CRLF) and
 // is kept in a byte trie; matching ignores the case of A to Z only, and
-// UTF-8 words match byte for byte. Main thread only.
+// UTF-8 words match byte for byte, starting only where a character of the
+// text starts. Main thread only.
 
 #include <map>
 #include <string>
@@ -56,9 +57,12 @@ public:
     // blanks only are ignored. A missing file adds nothing. Loading the same
     // file again changes nothing.
     void Addfile(const char* path);
-    // Adds one word (null or empty adds nothing).
+    // Adds one word (null or empty adds nothing). A word that is not valid
+    // UTF-8 is refused with one log line, so no match ever ends inside a
+    // character of the text.
     void AddWord(const char* word);
-    // Overwrites, byte for byte, every listed word found in text with mask.
+    // Overwrites, byte for byte, every listed word found in text with mask;
+    // a character is masked whole or not at all.
     // After a match the scan from the same start goes on, so a longer word
     // that begins with it is masked too; later starts see earlier masks.
     void CheckAndModifystring(std::string& text, char mask) const;

@@ -9,8 +9,9 @@
 namespace BlockingGet {
 
 // The body of a 200 answer. False, with out emptied and one log line, when
-// the transfer cannot start or fails, runs out of time, or the status is
-// not 200.
+// the transfer cannot start or fails, runs out of time, the body passes
+// the engine's reply limit (2 MB, ended while it arrives), or the status
+// is not 200.
 bool fetch(const std::string& url, std::string& out);
 
 // Total time limit of one transfer in milliseconds (10000 unless changed;

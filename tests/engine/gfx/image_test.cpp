@@ -178,3 +178,22 @@ TEST(CCTextureTest, KnowsSizesWithoutContextAndCachesByPath) {
     fu->setSearchPaths(saved);
     fu->purgeCachedEntries();
 }
+
+// With a GL context current, the largest side an image may have is the
+// context's largest texture; without one it is 8192 (tests/engine/image_limits).
+TEST(CCImageTest, LargestSideIsTheContextsLargestTexture) {
+    if (!gfxtest::ensureContext()) GTEST_SKIP() << "no GL context";
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    ASSERT_GT(largest, 0);
+    testsupport::LogCapture log;
+    CCImage img;
+    std::vector<unsigned char> fits = encodePng(gfxtest::solid(largest, 1, 1, 2, 3, 255), largest, 1, 4);
+    ASSERT_TRUE(img.initWithImageData(fits.data(), (int)fits.size()));
+    EXPECT_EQ(img.getWidth(), largest);
+    std::vector<unsigned char> over = encodePng(gfxtest::solid(1, largest + 1, 1, 2, 3, 255), 1, largest + 1, 4);
+    EXPECT_FALSE(img.initWithImageData(over.data(), (int)over.size()));
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"CCImage: image size 1x" + std::to_string(largest + 1) +
+                                                    " refused: each side must be 1 to " + std::to_string(largest) +
+                                                    " pixels"});
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -143,6 +144,76 @@ TEST_F(HttpClientTest, FailedTransfersEndCleanly) {
         EXPECT_FALSE(recorder->seen[i].error.empty());
     }
     EXPECT_EQ(recorder->seen[0].body, "broken");
+}
+
+// A server that streams far more than any limit: the reply is cut off at
+// the limit, the client holds no more than that, and the server sees the
+// connection end long before its 300 MB are out.
+TEST_F(HttpClientTest, RepliesPastTheSizeLimitEndAsADroppedConnection) {
+    const size_t kFlood = 300u << 20;
+    std::atomic<size_t> sent{0};
+    testsupport::LoopbackServer server;
+    auto provide = [&sent, kFlood](size_t offset, httplib::DataSink& sink) {
+        static const std::string chunk(65536, 'x');
+        if (offset >= kFlood) {
+            sink.done();
+            return true;
+        }
+        if (!sink.write(chunk.data(), chunk.size())) return false;
+        sent += chunk.size();
+        return true;
+    };
+    server.server().Get("/chunked", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("application/octet-stream", provide);
+    });
+    server.server().Get("/declared", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(kFlood, "application/octet-stream",
+                                 [&](size_t offset, size_t, httplib::DataSink& sink) { return provide(offset, sink); });
+    });
+    server.start();
+
+    struct Row {
+        const char* tag;
+        const char* path;
+        size_t limit;   // 0: the default
+        bool blocking;
+    } rows[] = {
+        {"chunked, queued", "/chunked", 1u << 20, false},
+        {"declared length, queued", "/declared", 0, false},
+        {"chunked, blocking", "/chunked", 0, true},
+        {"declared length, blocking", "/declared", 1u << 20, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.tag);
+        const size_t limit = row.limit ? row.limit : CCHttpRequest::kDefaultResponseSizeLimit;
+        CCHttpRequest* request = makeRequest(server.url(row.path), CCHttpRequest::kHttpGet, row.tag);
+        if (row.limit) request->setResponseSizeLimit(row.limit);
+        CCHttpResponse* response = nullptr;
+        if (row.blocking) {
+            response = CCHttpClient::sendBlocking(request, "", 60000);
+            request->release();
+        } else {
+            recorder->seen.clear();
+            sendAndRelease(request);
+            deliver(1);
+            ASSERT_EQ(recorder->seen.size(), 1u);
+        }
+        const Seen seen = row.blocking ? Seen{row.tag, response->isSucceed(), response->getResponseCode(),
+                                              std::string(response->getResponseData()->begin(),
+                                                          response->getResponseData()->end()),
+                                              response->getErrorBuffer()}
+                                       : recorder->seen[0];
+        if (response) response->release();
+        EXPECT_FALSE(seen.succeed);
+        EXPECT_EQ(seen.code, 200);   // the status came; the body broke off, as when the server hangs up
+        EXPECT_LE(seen.body.size(), limit);
+        EXPECT_GT(seen.body.size(), limit / 2);
+        EXPECT_EQ(seen.error, "reply larger than " + std::to_string(limit) + " bytes; transfer ended");
+    }
+    server.stop();   // every handler has seen its connection end
+    // 1.2 GB were offered; what went out is the limits plus what the
+    // loopback socket buffers took.
+    EXPECT_LT(sent.load(), size_t(64) << 20) << "the server kept streaming";
 }
 
 TEST_F(HttpClientTest, ResponsesWaitForTheMainThreadDispatch) {

@@ -90,6 +90,29 @@ TEST(Utf8, Utf16RoundTripsAndLoneSurrogatesBecomeReplacements) {
     EXPECT_EQ(2, cc_wcslen(zeroEnded));
 }
 
+TEST(Utf8, WellFormedBeginningEndsAtTheFirstBadSequence) {
+    struct Row {
+        const char* name;
+        std::string bytes;
+        size_t prefix;
+    };
+    const Row rows[] = {
+        {"empty", "", 0},
+        {"every length", "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80", 10},
+        {"replacement written out", "x\xEF\xBF\xBD", 4},
+        {"zero byte inside", std::string("a\0b", 3), 3},
+        {"lone lead", "ok\xE5", 2},
+        {"cut character", "\xE5\xA5", 0},
+        {"stray continuation", "a\x80", 1},
+        {"overlong", "ab\xC0\xAF", 2},
+        {"surrogate", "\xED\xA0\x80", 0},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", 0},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(r.prefix, cc_utf8_valid_prefix(r.bytes.data(), r.bytes.size())) << r.name;
+    }
+}
+
 TEST(Utf8, CutsOnlyAtCharacterBoundaries) {
     const std::string t = "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80";   // 1 + 2 + 3 + 4 bytes
     struct Row {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
@@ -508,6 +509,32 @@ TEST_F(MessageMgrTest, ReplyCutInTheMiddleEndsCleanly) {
     EXPECT_NE(fake.scriptCalls[0].text.find("net_error"), std::string::npos);
     EXPECT_EQ(fake.released(), std::vector<int>{7});
     EXPECT_TRUE(mgr->isIdle());
+}
+
+TEST_F(MessageMgrTest, ReplyPastTheBufferSizeIsADroppedConnection) {
+    testsupport::LoopbackServer flooding;
+    std::atomic<size_t> sent{0};
+    flooding.server().Post("/game", [&sent](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("application/json", [&sent](size_t offset, httplib::DataSink& sink) {
+            static const std::string chunk = "{\"code\":0,\"pad\":\"" + std::string(65536, 'p');
+            if (offset > (size_t(300) << 20)) return false;
+            if (!sink.write(chunk.data(), chunk.size())) return false;
+            sent += chunk.size();
+            return true;
+        });
+    });
+    flooding.start();
+    mgr->RequestPost(flooding.url("/game").c_str(), "get", "bag", "{}", requester,
+                     msgcallback_selector(Requester::onReply));
+    pump();
+    flooding.stop();
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(fake.boxes[0].text, "E_STR_NET_ABNORMAL");
+    ASSERT_EQ(requester->got.size(), 1u);
+    EXPECT_TRUE(requester->got[0].netError);
+    EXPECT_TRUE(mgr->isIdle());
+    EXPECT_TRUE(log.contains("reply larger than 2097152 bytes; transfer ended"));
+    EXPECT_LT(sent.load(), size_t(32) << 20);
 }
 
 // --- script handlers ----------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -10,6 +11,17 @@ namespace fs = std::filesystem;
 namespace updatetest {
 
 std::string md5(const std::string& bytes) { return AssetsManager::hashBuffer(bytes.data(), bytes.size()); }
+
+std::vector<std::string> listTree(const std::string& folder) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        out.push_back(it->path().lexically_relative(folder).string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
 
 // --- server -----------------------------------------------------------------------------------
 
@@ -24,6 +36,7 @@ void ContentServer::start() {
         std::string body;
         bool found = false;
         bool stalled = false;
+        bool flooded = false;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_requests.push_back(req.path);
@@ -31,6 +44,18 @@ void ContentServer::start() {
             found = it != m_files.end();
             if (found) body = it->second;
             stalled = m_stalled.count(req.path) > 0;
+            flooded = m_flooded.count(req.path) > 0;
+        }
+        if (flooded) {
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [this](size_t offset, httplib::DataSink& sink) {
+                                                 static const std::string chunk(65536, 'f');
+                                                 if (offset >= (size_t(300) << 20)) return false;
+                                                 if (!sink.write(chunk.data(), chunk.size())) return false;
+                                                 m_floodedBytes += chunk.size();
+                                                 return true;
+                                             });
+            return;
         }
         if (stalled) {
             res.set_chunked_content_provider("application/octet-stream",
@@ -74,6 +99,11 @@ void ContentServer::remove(const std::string& path) {
 void ContentServer::stall(const std::string& path) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_stalled.insert(path);
+}
+
+void ContentServer::flood(const std::string& path) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_flooded.insert(path);
 }
 
 void ContentServer::release() {

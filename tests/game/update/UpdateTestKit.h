@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -26,7 +27,8 @@ using cocos2d::extension::AssetsManager;
 std::string md5(const std::string& bytes);
 
 // Serves `files` (path -> body); anything else is 404. A path in `stalled`
-// sends a few bytes and then nothing until release() or the bound.
+// sends a few bytes and then nothing until release() or the bound; a path
+// in `flooded` streams up to 300 MB, counting what it got out.
 class ContentServer {
 public:
     ContentServer();
@@ -36,6 +38,9 @@ public:
     void put(const std::string& path, const std::string& body);
     void remove(const std::string& path);
     void stall(const std::string& path);
+    void flood(const std::string& path);
+    // Bytes the flooded paths sent so far.
+    size_t floodedBytes() const { return m_floodedBytes; }
     void release();
     std::vector<std::string> requests();
     std::string url(const std::string& path) const;
@@ -48,6 +53,8 @@ private:
     bool m_isReleased = false;
     std::map<std::string, std::string> m_files;
     std::set<std::string> m_stalled;
+    std::set<std::string> m_flooded;
+    std::atomic<size_t> m_floodedBytes{0};
     std::vector<std::string> m_requests;
 };
 
@@ -82,6 +89,9 @@ struct Content {
     // Puts the table, its MD5 and every file on the server.
     void publish(ContentServer& server, const std::string& cdn = "/cdn") const;
 };
+
+// Names of every entry under a folder (folders too), relative to it, sorted.
+std::vector<std::string> listTree(const std::string& folder);
 
 class UpdaterTest : public ::testing::Test {
 protected:

@@ -66,6 +66,28 @@ TEST_F(UpdaterTest, ChangedFileIsListedAlone) {
     EXPECT_EQ(runCheck(), (Events{"version:3", "size:9", "checked:1"}));
 }
 
+TEST_F(UpdaterTest, CheckRepliesPastTheirLimitEndAsDroppedConnections) {
+    threeFiles().publish(server);
+    // Each flood stops the check one step earlier than the one before.
+    struct Row {
+        const char* path;
+        Events events;
+    } rows[] = {
+        {"/cdn/hashv/2.txt", {"version:2", "error:1", "error:1", "checked:0"}},
+        {"/cdn/versionhash.txt", {"version:2", "error:1", "error:2", "checked:0"}},
+        {"/version.json", {"error:1", "error:2", "checked:0"}},
+    };
+    for (const Row& row : rows) {
+        server.flood(row.path);
+        EXPECT_EQ(runCheck(), row.events) << row.path;
+        EXPECT_TRUE(log.contains(server.url(row.path) + ": reply larger than 16777216 bytes; transfer ended"))
+            << row.path;
+    }
+    EXPECT_TRUE(manager->getDownloadList().empty());
+    // 900 MB were offered; what went out is the limits and the socket buffers.
+    EXPECT_LT(server.floodedBytes(), size_t(100) << 20);
+}
+
 TEST_F(UpdaterTest, TableWhoseMd5DiffersFailsTheCheck) {
     Content c = threeFiles();
     c.publish(server);

@@ -20,18 +20,6 @@ Content baseContent() {
     return c;
 }
 
-// Names of every entry under a folder, relative to it, sorted.
-std::vector<std::string> listTree(const std::string& folder) {
-    std::vector<std::string> out;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        out.push_back(it->path().lexically_relative(folder).string());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 TEST_F(UpdaterTest, FullUpdateDeploysRecordsAndLogs) {
     Content c = baseContent();
     c.publish(server);
@@ -76,6 +64,8 @@ TEST_F(UpdaterTest, ProgressPercentagesAndExtensionHashes) {
 TEST_F(UpdaterTest, SizesSummingToZeroGiveATotalOfOne) {
     // The total is the plain sum of the size column, negative sizes too,
     // and at least 1; progress stays within 0..100 whatever the sizes say.
+    // A file carries no more bytes than its size says, so the files that
+    // make the sums small are empty.
     struct Case {
         int e1, e2;
         Events checked, updated;
@@ -87,7 +77,7 @@ TEST_F(UpdaterTest, SizesSummingToZeroGiveATotalOfOne) {
     for (const Case& k : cases) {
         std::filesystem::remove_all(root);
         Content c;
-        c.files = {{"e1", "x"}, {"e2", "y"}};
+        c.files = {{"e1", k.e1 > 0 ? "x" : ""}, {"e2", ""}};
         c.sizes = {{"e1", k.e1}, {"e2", k.e2}};
         c.publish(server);
         EXPECT_EQ(runCheck(), k.checked) << k.e1 << " " << k.e2;
@@ -117,6 +107,37 @@ TEST_F(UpdaterTest, OneBadFileOfThreeFailsThePhaseAndRecordsNothing) {
     EXPECT_FALSE(exists("cache/" + c.hashOf("img/c.png")));   // the bad copy is deleted
     // The next check lists the same files again.
     EXPECT_EQ(runCheck(), (Events{"version:2", "size:29", "checked:1"}));
+}
+
+TEST_F(UpdaterTest, FileLargerThanItsTableSizeFailsAndLeavesTheInstalledFiles) {
+    struct Row {
+        const char* what;
+        bool flood;
+    } rows[] = {{"one byte more", false}, {"endless", true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::filesystem::remove_all(root);
+        Content c = baseContent();
+        install(c);
+        const std::string oldTable = read("hash/ver.hash");
+        // Name order: a.txt, img/c.png, sub/b.lua; the last is too big.
+        c.version = "3";
+        c.files["a.txt"] = "alpha three";
+        c.files["sub/b.lua"] = "return 'beta three'";
+        c.sizes["sub/b.lua"] = static_cast<int>(c.files["sub/b.lua"].size()) - 1;
+        c.publish(server);
+        if (row.flood) server.flood("/cdn/res/" + c.hashOf("sub/b.lua"));
+        putDefaultVersionFile("3");
+        EXPECT_EQ(runCheck().back(), "checked:1");
+        EXPECT_EQ(runUpdate(), (Events{"progress:37", "error:1", "error:1"}));
+        EXPECT_TRUE(log.contains("sub/b.lua is larger than its table size of 18 bytes; transfer ended"));
+        EXPECT_FALSE(exists("cache/" + c.hashOf("sub/b.lua")));
+        EXPECT_EQ(read("version/a.txt"), "alpha");
+        EXPECT_EQ(read("version/sub/b.lua"), "return 'beta'");
+        EXPECT_EQ(read("hash/ver.hash"), oldTable);
+        EXPECT_EQ(read("hash/version.dat"), "2");
+    }
+    EXPECT_LT(server.floodedBytes(), size_t(32) << 20);
 }
 
 TEST_F(UpdaterTest, FailedPhaseCanBeStartedAgainWithoutANewCheck) {
@@ -226,15 +247,18 @@ TEST_F(UpdaterTest, NamesThatLeaveTheUpdateFolderAreRefused) {
 
 TEST_F(UpdaterTest, DeployFailureKeepsOldFilesAndOldRecords) {
     Content c;
-    c.files = {{"a.txt", "old a"}, {"b.txt", "old b"}};
+    c.files = {{"a.txt", "old a"}, {"b.txt", "old b"}, {"gone.txt", "old gone"}};
     install(c);
     const std::string oldTable = read("hash/ver.hash");
     const std::string oldVersion = read("hash/version.dat");
-    // Root ignores permissions, so the last destination is occupied by a
-    // folder instead: its rename fails after a.txt and b.txt were replaced.
-    ASSERT_EQ(::mkdir(path("version/z.txt").c_str(), 0755), 0);
+    // A link the player made is never followed or removed, so the folder
+    // the last new file needs cannot be made: that rename fails after
+    // gone.txt went and a.txt and b.txt were replaced.
+    testsupport::TempDir outside;
+    outside.write("q", "outside file");
+    ASSERT_EQ(::symlink((outside.path() + "/q").c_str(), path("version/q").c_str()), 0);
     c.version = "3";
-    c.files = {{"a.txt", "new a"}, {"b.txt", "new b"}, {"z.txt", "new z"}};
+    c.files = {{"a.txt", "new a"}, {"b.txt", "new b"}, {"q/z.txt", "new z"}};
     c.publish(server);
     putDefaultVersionFile("3");
     EXPECT_EQ(runCheck().back(), "checked:1");
@@ -243,16 +267,52 @@ TEST_F(UpdaterTest, DeployFailureKeepsOldFilesAndOldRecords) {
     EXPECT_FALSE(manager->isUpdateSuccess());
     EXPECT_EQ(read("version/a.txt"), "old a");
     EXPECT_EQ(read("version/b.txt"), "old b");
+    EXPECT_EQ(read("version/gone.txt"), "old gone");
     EXPECT_EQ(read("hash/ver.hash"), oldTable);
     EXPECT_EQ(read("hash/version.dat"), oldVersion);
-    EXPECT_EQ(listTree(path("version")), (std::vector<std::string>{"a.txt", "b.txt", "z.txt"}));
-    EXPECT_TRUE(log.contains("can not deploy file " + root + "/version/z.txt"));
+    EXPECT_EQ(listTree(path("version")), (std::vector<std::string>{"a.txt", "b.txt", "gone.txt", "q"}));
+    EXPECT_EQ(listTree(path("hash")), (std::vector<std::string>{"ver.hash", "version.dat"}));
+    EXPECT_FALSE(exists("deploy"));
+    EXPECT_TRUE(log.contains("can not deploy file " + root + "/version/q/z.txt: Not a directory"));
     EXPECT_FALSE(log.contains("Success update to new version"));
-    // Once the folder is gone the same update goes through.
-    ::rmdir(path("version/z.txt").c_str());
+    EXPECT_EQ(testsupport::readFile(outside.path() + "/q"), "outside file");
+    // Once the link is gone the same update goes through.
+    ::unlink(path("version/q").c_str());
     EXPECT_EQ(runCheck().back(), "checked:1");
     EXPECT_EQ(runUpdate().back(), "success");
-    EXPECT_EQ(read("version/z.txt"), "new z");
+    EXPECT_EQ(read("version/q/z.txt"), "new z");
+    EXPECT_FALSE(exists("version/gone.txt"));
+}
+
+// A name that changes kind between versions deploys: the file gives way to
+// a folder of its name, the folder to a file, in one transaction.
+TEST_F(UpdaterTest, FileBecomesFolderAndFolderBecomesFile) {
+    Content v2;
+    v2.files = {{"a", "a file"}, {"d/x.txt", "in a folder"}, {"d/e/y.txt", "deeper"}, {"keep.txt", "kept"}};
+    install(v2);
+    Content v3;
+    v3.version = "3";
+    v3.files = {{"a/b.txt", "now in a folder"}, {"d", "now a file"}, {"keep.txt", "kept"}};
+    v3.publish(server);
+    putDefaultVersionFile("3");
+    EXPECT_EQ(runCheck(), (Events{"version:3", "size:25", "checked:1"}));
+    EXPECT_EQ(runUpdate().back(), "success");
+    EXPECT_EQ(listTree(path("version")), (std::vector<std::string>{"a", "a/b.txt", "d", "keep.txt"}));
+    EXPECT_EQ(read("version/a/b.txt"), "now in a folder");
+    EXPECT_EQ(read("version/d"), "now a file");
+    EXPECT_EQ(read("hash/ver.hash"), v3.table());
+    EXPECT_EQ(read("hash/version.dat"), "3");
+    EXPECT_FALSE(exists("deploy"));
+    // And back again.
+    v2.version = "4";
+    v2.publish(server);
+    putDefaultVersionFile("4");
+    EXPECT_EQ(runCheck().back(), "checked:1");
+    EXPECT_EQ(runUpdate().back(), "success");
+    EXPECT_EQ(listTree(path("version")),
+              (std::vector<std::string>{"a", "d", "d/e", "d/e/y.txt", "d/x.txt", "keep.txt"}));
+    EXPECT_EQ(read("version/a"), "a file");
+    EXPECT_EQ(read("hash/ver.hash"), v2.table());
 }
 
 TEST_F(UpdaterTest, StalledServerEndsWithAnError) {

@@ -44,8 +44,7 @@ TEST(HashTable, NamesAndHashesThatWouldLeaveTheFolder) {
     } names[] = {{"a.txt", true},     {"ui/panel/x.json", true}, {"..a", true},       {"a..", true},
                  {"", false},          {"/etc/passwd", false},    {"../x", false},     {"a/../../x", false},
                  {"a/..", false},      {"..", false},             {"./a", false},      {"a//b", false},
-                 {"a/", false},        {".", false},              {"a.txt.updnew", false}, {"a.txt.updold", false},
-                 {"a.updold/b", true}};
+                 {"a/", false},        {".", false},              {"deploy/a", true}};
     for (const Case& c : names) EXPECT_EQ(AssetsManager::isSafeName(c.name), c.safe) << c.name;
     EXPECT_FALSE(AssetsManager::isSafeName(std::string("a\0b", 3)));
 

@@ -182,17 +182,20 @@ TEST_F(ServerListTest, ServerListGetAppliesA200JsonReplyOnly) {
 
     struct Case {
         int status;
-        const char* body;
+        std::string body;
     } failures[] = {
         {500, "{\"server_list\":[{\"id\":20,\"name\":\"x\"}],\"bulletin\":\"b\"}"},
         {404, "{}"},
         {200, "<html>gateway</html>"},
         {200, ""},
+        // A good list that passes 2 MB is cut off like a dropped connection.
+        {200, "{\"server_list\":[{\"id\":20,\"name\":\"x\"}],\"bulletin\":\"" + std::string(3u << 20, 'b') + "\"}"},
     };
     for (const Case& c : failures) {
         server.answer(c.status, c.body);
-        EXPECT_FALSE(list.fetch(server.url("/list"), "li")) << c.status << " " << c.body;
+        EXPECT_FALSE(list.fetch(server.url("/list"), "li")) << c.status << " " << c.body.substr(0, 60);
     }
+    EXPECT_EQ(log.count("failed: reply larger than 2097152 bytes; transfer ended"), 1u);
     EXPECT_EQ(list.GetServerMap().size(), 2u);
     EXPECT_EQ(CGlobalData::GetInst()->m_strOpenId, "open-78");   // nothing of the failures applied
     EXPECT_EQ(CGlobalData::GetInst()->m_strBulletin, "");

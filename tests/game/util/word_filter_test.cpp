@@ -82,6 +82,29 @@ TEST(WordFilter, RefusesOverlongWords) {
     EXPECT_EQ(std::string(longest.size(), '*'), masked(filter, longest));
 }
 
+TEST(WordFilter, WordsThatAreNotUtf8AreRefusedAndNoCharacterIsSplit) {
+    testsupport::TempDir dir;
+    // One good word between broken ones: a lone lead byte, the first two
+    // bytes of a character, a stray continuation, an overlong slash, a
+    // surrogate.
+    const std::string list = dir.write("words.txt", "\xE5\n\xE5\xA5\nbad\x80\n\xC0\xAF\n\xED\xA0\x80\n\xE5\x9D\x8F\n");
+    testsupport::LogCapture log;
+    WordFilter filter;
+    filter.Addfile(list.c_str());
+    EXPECT_EQ(5u, log.count("is not valid UTF-8"));
+    EXPECT_EQ(5u, log.lines().size());
+    const std::string good = "\xE5\xA5\xBD";   // 好, which begins with both refused words
+    EXPECT_EQ(good, masked(filter, good));
+    EXPECT_EQ("bad\x80", masked(filter, "bad\x80"));
+    EXPECT_EQ(good + "***", masked(filter, good + "\xE5\x9D\x8F"));   // 坏 still listed
+    // A broken text is scanned too: the bad bytes stay, listed words around them go.
+    filter.AddWord("ab");
+    EXPECT_EQ("\xE5" "**\xA5", masked(filter, "\xE5" "ab\xA5"));
+    // A written-out U+FFFD is a character like any other.
+    filter.AddWord("\xEF\xBF\xBD");
+    EXPECT_EQ("x***", masked(filter, "x\xEF\xBF\xBD"));
+}
+
 TEST(WordFilter, SharedFilterReadsTheListFromData) {
     std::string root = utiltest::resourceRoot();
     std::ofstream(root + "/data/Sensitivewords.txt") << "spam\r\n";
