@@ -7,12 +7,14 @@
 #include "CCLuaEngine.h"
 #include "CCScene.h"
 #include "app/LogoScene.h"
+#include "app/UiServices.h"
 #include "data/GameDataMgr.h"
 
 USING_NS_CC;
 
 bool AppDelegate::applicationDidFinishLaunching() {
     InstallTextLookup();
+    InstallUiServices();
     // Every script call of the game reaches the engine registered here
     // (core/script/ScriptEngine.h).
     CCScriptEngineManager::sharedManager()->setScriptEngine(CCLuaEngine::defaultEngine());
