@@ -60,34 +60,30 @@ void CNumEditorAct::hold(UIWidget* minus, CCEditBox* box, UIWidget* plus, int li
 
 void CNumEditorAct::numAdd(UIWidget* minus, CCEditBox* box, UIWidget* plus, int max, CCObject* target,
                            SEL_CallFunc selector) {
-    if (!box || !box->getText()) return;
-    const int start = box->getTextFromInt();
-    hold(minus, box, plus, max, start);
-    if (start < max) {
-        enable(minus);
-        m_nMode = kAdding;
-        m_pTarget = target;
-        m_pSelector = selector;
-        scheduler()->scheduleSelector(schedule_selector(CNumEditorAct::_update), this, kStepSeconds, false);
-    } else {
-        disable(plus);
-        clear();
-    }
+    startHold(kAdding, minus, box, plus, max, target, selector);
 }
 
 void CNumEditorAct::numDec(UIWidget* minus, CCEditBox* box, UIWidget* plus, int min, CCObject* target,
                            SEL_CallFunc selector) {
+    startHold(kSubtracting, minus, box, plus, min, target, selector);
+}
+
+// Adding moves toward max with the plus button, away from it with minus;
+// subtracting the other way round.
+void CNumEditorAct::startHold(Mode mode, UIWidget* minus, CCEditBox* box, UIWidget* plus, int limit,
+                              CCObject* target, SEL_CallFunc selector) {
     if (!box || !box->getText()) return;
     const int start = box->getTextFromInt();
-    hold(minus, box, plus, min, start);
-    if (start > min) {
-        enable(plus);
-        m_nMode = kSubtracting;
+    hold(minus, box, plus, limit, start);
+    const bool adding = mode == kAdding;
+    if (adding ? start < limit : start > limit) {
+        enable(adding ? minus : plus);
+        m_nMode = mode;
         m_pTarget = target;
         m_pSelector = selector;
         scheduler()->scheduleSelector(schedule_selector(CNumEditorAct::_update), this, kStepSeconds, false);
     } else {
-        disable(minus);
+        disable(adding ? plus : minus);
         clear();
     }
 }
@@ -95,35 +91,22 @@ void CNumEditorAct::numDec(UIWidget* minus, CCEditBox* box, UIWidget* plus, int 
 // Values are worked out in 64 bits, so a hold near the int range's end
 // stops at the limit instead of wrapping.
 void CNumEditorAct::_update(float dt) {
-    if (!m_pBox) {
+    if (!m_pBox || (m_nMode != kAdding && m_nMode != kSubtracting)) {
         stop();
         return;
     }
     m_fElapsed += dt;
     const long long steps = (long long)(m_fElapsed / kStepSeconds);
-    if (m_nMode == kAdding) {
-        const long long v = (long long)m_nStart + steps;
-        if (v < m_nLimit) {
-            m_pBox->setTextFromInt((int)v);
-            callCompletion();
-        } else {
-            m_pBox->setTextFromInt(m_nLimit);
-            disable(m_pPlus);
-            stop();
-        }
-    } else if (m_nMode == kSubtracting) {
-        const long long v = (long long)m_nStart - steps;
-        if (v > m_nLimit) {
-            m_pBox->setTextFromInt((int)v);
-            callCompletion();
-        } else {
-            m_pBox->setTextFromInt(m_nLimit);
-            disable(m_pMinus);
-            stop();
-        }
-    } else {
-        stop();
+    const bool adding = m_nMode == kAdding;
+    const long long v = (long long)m_nStart + (adding ? steps : -steps);
+    if (adding ? v < m_nLimit : v > m_nLimit) {
+        m_pBox->setTextFromInt((int)v);
+        callCompletion();
+        return;
     }
+    m_pBox->setTextFromInt(m_nLimit);
+    disable(adding ? m_pPlus : m_pMinus);
+    stop();
 }
 
 // The completion, then the add and the subtract handlers, each when set.

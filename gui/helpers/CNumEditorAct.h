@@ -52,6 +52,8 @@ public:
 
 private:
     CNumEditorAct() = default;
+    void startHold(Mode mode, UIWidget* minus, CCEditBox* box, UIWidget* plus, int limit, CCObject* target,
+                   SEL_CallFunc selector);
     // Remembers what a hold works on (retained).
     void hold(UIWidget* minus, CCEditBox* box, UIWidget* plus, int limit, int start);
     // Back to idle with nothing remembered (handler ids released).

@@ -27,18 +27,25 @@ int truncatedInt(float v) {
 }
 }  // namespace
 
-dfont::FontCatalog* uiMakeTextFont(const std::string& fontName, int fontSize, uint32_t color, std::string* key) {
+dfont::FontCatalog* uiApplyTextFont(CCHTMLLabel* label, const std::string& fontName, int fontSize, uint32_t color,
+                                    std::string* key) {
     char buffer[kFontKeySize];
     snprintf(buffer, sizeof buffer, "%s_%d", fontName.c_str(), fontSize);
     *key = buffer;
-    return dfont::FontFactory::instance()->create_font(buffer, fontName.c_str(), color, fontSize,
-                                                       dfont::FontStyleStrokeFill, kStrokeSize, kStrokeColor, 0,
-                                                       dfont::dfont_default_ppi);
+    dfont::FontCatalog* font = dfont::FontFactory::instance()->create_font(
+        buffer, fontName.c_str(), color, fontSize, dfont::FontStyleStrokeFill, kStrokeSize, kStrokeColor, 0,
+        dfont::dfont_default_ppi);
+    // The label refers to the alias text: it is the widget's own key.
+    label->setDefaultFontAlias(key->c_str());
+    return font;
 }
 
-CCHTMLLabel* uiCreateTextRichLabel() {
+CCHTMLLabel* uiAddTextRichLabel(CCNode* parent) {
     CCHTMLLabel* label = CCHTMLLabel::create();
-    if (label) label->setDefaultSpacing(kTextSpacing);
+    if (!label) return nullptr;
+    label->retain();
+    label->setDefaultSpacing(kTextSpacing);
+    parent->addChild(label);
     return label;
 }
 
@@ -61,17 +68,14 @@ bool UILabel::init() {
 
 void UILabel::initNodes() {
     UIWidget::initNodes();
-    m_pRichLabel = uiCreateTextRichLabel();
-    CC_SAFE_RETAIN(m_pRichLabel);
+    m_pRichLabel = uiAddTextRichLabel(m_pRender);
     if (!m_pRichLabel) return;
     setFontCatalog();
-    m_pRender->addChild(m_pRichLabel);
     setAnchorPoint(CCPoint(0.5f, 0.5f));
 }
 
 void UILabel::setFontCatalog() {
-    m_pFontCatalog = uiMakeTextFont(m_strFontName, m_nFontSize, m_nTextColor, &m_strFontKey);
-    m_pRichLabel->setDefaultFontAlias(m_strFontKey.c_str());
+    m_pFontCatalog = uiApplyTextFont(m_pRichLabel, m_strFontName, m_nFontSize, m_nTextColor, &m_strFontKey);
 }
 
 void UILabel::setText(const char* text) {

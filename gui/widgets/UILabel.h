@@ -34,13 +34,16 @@ enum LabelGravity {
 // The font every text widget uses.
 extern const char* const kUITextFontName;
 
-// The text widgets' font under "<fontName>_<fontSize>" (the key, at most 63
+// Makes the text widgets' font "<fontName>_<fontSize>" (the key, at most 63
 // characters, is stored in *key): outlined (style 2, stroke 2 pixels of
-// 0xFF072134) over the given fill colour (red in the low byte).
-dfont::FontCatalog* uiMakeTextFont(const std::string& fontName, int fontSize, uint32_t color, std::string* key);
+// 0xFF072134) over the given fill colour (red in the low byte); it becomes
+// the label's default font.
+dfont::FontCatalog* uiApplyTextFont(CCHTMLLabel* label, const std::string& fontName, int fontSize, uint32_t color,
+                                    std::string* key);
 
-// A rich-text label as the text widgets use it: spacing -3 (autoreleased).
-CCHTMLLabel* uiCreateTextRichLabel();
+// A rich-text label as the text widgets use it (spacing -3), added to the
+// parent and retained once for the caller; null when it cannot be made.
+CCHTMLLabel* uiAddTextRichLabel(CCNode* parent);
 
 // The colour image (red low, opaque) of an engine colour.
 inline uint32_t uiColorImage(const ccColor3B& c) {

@@ -34,15 +34,7 @@ void UILoadingBar::initNodes() {
     replaceRenderer(bar);
 }
 
-void UILoadingBar::replaceRenderer(CCNode* renderer) {
-    if (m_pRenderBar) {
-        m_pRender->removeChild(m_pRenderBar, true);
-        m_pRenderBar->release();
-    }
-    m_pRenderBar = renderer;
-    m_pRenderBar->retain();
-    m_pRender->addChild(m_pRenderBar);
-}
+void UILoadingBar::replaceRenderer(CCNode* renderer) { uiReplaceNode(m_pRender, m_pRenderBar, renderer); }
 
 void UILoadingBar::setDirection(int direction) {
     if (direction == m_nBarType) return;

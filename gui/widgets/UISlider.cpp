@@ -78,15 +78,7 @@ void UISlider::initNodes() {
     replaceBar(CCSprite::create());
 }
 
-void UISlider::replaceBar(CCNode* bar) {
-    if (m_pBarNode) {
-        m_pRender->removeChild(m_pBarNode, true);
-        m_pBarNode->release();
-    }
-    m_pBarNode = bar;
-    m_pBarNode->retain();
-    m_pRender->addChild(m_pBarNode);
-}
+void UISlider::replaceBar(CCNode* bar) { uiReplaceNode(m_pRender, m_pBarNode, bar); }
 
 void UISlider::setBarTextureScale9Enable(bool able) {
     if (able == m_bBarScale9Enable) return;

@@ -18,16 +18,12 @@ UITextArea* UITextArea::create() {
 
 void UITextArea::initNodes() {
     UIWidget::initNodes();
-    m_pRichLabel = uiCreateTextRichLabel();
-    CC_SAFE_RETAIN(m_pRichLabel);
-    if (!m_pRichLabel) return;
-    setFontCatalog();
-    m_pRender->addChild(m_pRichLabel);
+    m_pRichLabel = uiAddTextRichLabel(m_pRender);
+    if (m_pRichLabel) setFontCatalog();
 }
 
 void UITextArea::setFontCatalog() {
-    uiMakeTextFont(m_strFontName, (int)m_fFontSize, m_nTextColor, &m_strFontKey);
-    m_pRichLabel->setDefaultFontAlias(m_strFontKey.c_str());
+    uiApplyTextFont(m_pRichLabel, m_strFontName, (int)m_fFontSize, m_nTextColor, &m_strFontKey);
 }
 
 void UITextArea::setText(const char* text) {

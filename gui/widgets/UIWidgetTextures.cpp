@@ -35,6 +35,16 @@ bool uiLoadTexture(CCNode* renderer, const char* name, TextureResType kind, cons
     return loaded;
 }
 
+void uiReplaceNode(CCNode* parent, CCNode*& slot, CCNode* replacement) {
+    if (slot) {
+        parent->removeChild(slot, true);
+        slot->release();
+    }
+    slot = replacement;
+    slot->retain();
+    parent->addChild(slot);
+}
+
 void uiCopyColorAndOpacity(UIWidget* widget, CCNode* node) {
     CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(node);
     if (!rgba) return;

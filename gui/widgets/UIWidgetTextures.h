@@ -1,4 +1,4 @@
-// Image loading shared by the widgets that draw sprites (bars, slider,
+// Image loading and renderer swaps shared by the widgets that draw sprites (bars, slider,
 // check box): one image into a CCSprite or a CCScale9Sprite, from a file
 // or from a sprite frame of a loaded sheet. Main thread only.
 #pragma once
@@ -13,6 +13,10 @@ NS_CC_EXT_BEGIN
 // neither kind of sprite or the image cannot be loaded.
 bool uiLoadTexture(CCNode* renderer, const char* name, TextureResType kind, const char* who,
                    const CCRect* capInsets = nullptr);
+
+// Puts `replacement` where `slot` was in the parent: the old node leaves
+// with clean-up and is released, the new one is retained and added.
+void uiReplaceNode(CCNode* parent, CCNode*& slot, CCNode* replacement);
 
 // The widget's colour and opacity onto a node that has a colour side.
 void uiCopyColorAndOpacity(UIWidget* widget, CCNode* node);

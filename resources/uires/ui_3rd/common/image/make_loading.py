@@ -2,13 +2,15 @@
 """Writes the loading spinner (loading.png) next to this file.
 
 Twelve round dots on a ring, fading from opaque white to faint, on a
-transparent background, drawn with the standard library only, so the image
-can be regenerated anywhere: python3 make_loading.py
+transparent background, drawn with the logo script's helpers (standard
+library only): python3 make_loading.py
 """
 import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "logo"))
+import make_logos as draw  # noqa: E402
 
 SIZE = 200
 DOTS = 12
@@ -16,36 +18,18 @@ RING = 70      # ring radius
 DOT = 14       # dot radius
 
 
-def png(path, pixels):
-    raw = b"".join(b"\x00" + bytes(row) for row in pixels)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
-
-
 def main():
-    pixels = [[0] * (SIZE * 4) for _ in range(SIZE)]
-    c = SIZE / 2
+    draw.W = draw.H = SIZE
+    px = draw.canvas()
     for i in range(DOTS):
         a = 2 * math.pi * i / DOTS
-        cx, cy = c + RING * math.sin(a), c - RING * math.cos(a)
-        alpha = 255 - i * 200 // DOTS
-        for y in range(int(cy - DOT - 1), int(cy + DOT + 2)):
-            for x in range(int(cx - DOT - 1), int(cx + DOT + 2)):
-                d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
-                cover = max(0.0, min(1.0, DOT + 0.5 - d))
-                if cover <= 0:
-                    continue
-                p = pixels[y]
-                p[x * 4:x * 4 + 4] = [255, 255, 255, int(alpha * cover)]
-    png(os.path.join(os.path.dirname(os.path.abspath(__file__)), "loading.png"), pixels)
+        cx, cy = SIZE / 2 + RING * math.sin(a), SIZE / 2 - RING * math.cos(a)
+        fade = (255 - i * 200 // DOTS) / 255
+        for y in range(int(cy - DOT - 2), int(cy + DOT + 2)):
+            for x in range(int(cx - DOT - 2), int(cx + DOT + 2)):
+                cover = min(1.0, DOT - math.hypot(x + 0.5 - cx, y + 0.5 - cy) + 0.5)
+                draw.put(px, x, y, (255, 255, 255), cover * fade)
+    draw.png(os.path.join(os.path.dirname(os.path.abspath(__file__)), "loading.png"), px)
 
 
 if __name__ == "__main__":
