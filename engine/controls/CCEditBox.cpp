@@ -1,5 +1,9 @@
 #include "CCEditBox.h"
 
+#include <cctype>
+#include <climits>
+#include <cstdio>
+
 #include "CCEditBoxImpl.h"
 #include "CCScale9Sprite.h"
 #include "CCScriptSupport.h"
@@ -114,6 +118,39 @@ void CCEditBox::setPlaceHolder(const char* text) {
     if (m_pEditBoxImpl) m_pEditBoxImpl->setPlaceHolder(text);
 }
 
+void CCEditBox::setHAlignment(CCTextAlignment alignment) {
+    if (m_pEditBoxImpl) m_pEditBoxImpl->setHAlignment(alignment);
+}
+
+void CCEditBox::setVAlignment(CCVerticalTextAlignment alignment) {
+    if (m_pEditBoxImpl) m_pEditBoxImpl->setVAlignment(alignment);
+}
+
+void CCEditBox::setTextFromInt(int v) {
+    char buffer[64];
+    snprintf(buffer, sizeof buffer, "%d", v);
+    setText(buffer);
+}
+
+// atoi's reading (blanks, a sign, digits) without its overflow: a number
+// typed past the int range stops at the range's end.
+int CCEditBox::getTextFromInt() {
+    const char* p = m_pEditBoxImpl ? m_pEditBoxImpl->getText() : nullptr;
+    if (!p) return 0;
+    while (isspace((unsigned char)*p)) ++p;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    long long value = 0;
+    for (; isdigit((unsigned char)*p); ++p) {
+        value = value * 10 + (*p - '0');
+        if (value > (long long)INT_MAX + 1) break;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return (int)value;
+}
+
 void CCEditBox::setInputMode(EditBoxInputMode inputMode) {
     m_eEditBoxInputMode = inputMode;
     if (m_pEditBoxImpl) m_pEditBoxImpl->setInputMode(inputMode);
@@ -136,9 +173,15 @@ void CCEditBox::setReturnType(KeyboardReturnType returnType) {
 
 bool CCEditBox::isEditing() { return m_pEditBoxImpl && m_pEditBoxImpl->isEditing(); }
 
+void CCEditBox::setPreferredSize(CCSize size) {
+    CCControlButton::setPreferredSize(size);
+    if (m_pEditBoxImpl) m_pEditBoxImpl->initWithSize(size);
+}
+
 void CCEditBox::setPosition(const CCPoint& pos) {
     CCControlButton::setPosition(pos);
     if (m_pEditBoxImpl) m_pEditBoxImpl->setPosition(pos);
+    if (m_homePosition.equals(CCPointZero) && !pos.equals(CCPointZero)) m_homePosition = pos;
 }
 
 void CCEditBox::setVisible(bool visible) {
@@ -172,18 +215,27 @@ void CCEditBox::onExit() {
 }
 
 // The box's world rectangle, lowered by 4 points of margin; when the
-// keyboard's end rectangle meets it, the view must rise by the overlap.
+// keyboard's end rectangle meets it, the view must rise by the overlap. A
+// keyboard that does not meet it moves nothing (an overlap kept from an
+// earlier keyboard would move the view again and leave it shifted).
 void CCEditBox::keyboardWillShow(CCIMEKeyboardNotificationInfo& info) {
     CCRect box = CCRectApplyAffineTransform(CCRect(0, 0, getContentSize().width, getContentSize().height),
                                             nodeToWorldTransform());
     box.origin.y -= 4;
-    if (!box.intersectsRect(info.end)) return;
-    m_fAdjustHeight = info.end.getMaxY() - box.getMinY();
-    if (m_pEditBoxImpl) m_pEditBoxImpl->doAnimationWhenKeyboardMove(info.duration, m_fAdjustHeight);
+    m_fAdjustHeight = box.intersectsRect(info.end) ? info.end.getMaxY() - box.getMinY() : 0.f;
+    if (!m_pEditBoxImpl) return;
+    m_pEditBoxImpl->doAnimationWhenKeyboardMove(info.duration, m_fAdjustHeight);
+    goHome();
 }
 
 void CCEditBox::keyboardWillHide(CCIMEKeyboardNotificationInfo& info) {
-    if (m_pEditBoxImpl) m_pEditBoxImpl->doAnimationWhenKeyboardMove(info.duration, -m_fAdjustHeight);
+    if (!m_pEditBoxImpl) return;
+    m_pEditBoxImpl->doAnimationWhenKeyboardMove(info.duration, -m_fAdjustHeight);
+    goHome();
+}
+
+void CCEditBox::goHome() {
+    if (!m_homePosition.equals(CCPointZero)) setPosition(m_homePosition);
 }
 
 NS_CC_EXT_END

@@ -11,7 +11,14 @@
 //   | editing ends (enter, escape,    | editBoxEditingDidEnd, editBoxReturn    | "ended", "return"  |
 //   |  another receiver, onExit)      |                                        |                    |
 //
-// Text set by code reports nothing. Ownership: the delegate is not owned;
+// Text set by code reports nothing.
+//
+// The first position other than (0, 0) is the box's home: a keyboard that
+// rises over the box moves the view up by the overlap (keyboard top less
+// the box's bottom, 4 points of margin), its hiding moves it back, and
+// each time the box is set back home.
+//
+// Ownership: the delegate is not owned;
 // the script handler is released when replaced and by the destructor.
 // Main thread only.
 #pragma once
@@ -92,6 +99,14 @@ public:
     void setPlaceholderFontColor(const cocos2d::ccColor3B& color);
     void setPlaceHolder(const char* text);
     const char* getPlaceHolder() { return m_strPlaceHolder.c_str(); }
+    // Placement of the text while not editing (editing is left-aligned).
+    void setHAlignment(cocos2d::CCTextAlignment alignment);
+    void setVAlignment(cocos2d::CCVerticalTextAlignment alignment);
+    // The decimal form of v.
+    void setTextFromInt(int v);
+    // The text's leading decimal integer (after blanks, with a sign),
+    // saturated to the int range; 0 when there is none or no text.
+    int getTextFromInt();
     void setInputMode(EditBoxInputMode inputMode);
     // Characters; negative for no limit.
     void setMaxLength(int maxLength);
@@ -100,7 +115,12 @@ public:
     void setReturnType(KeyboardReturnType returnType);
     bool isEditing();
 
+    // The background's size, then the platform part is sized again.
+    void setPreferredSize(cocos2d::CCSize size) override;
     void setPosition(const cocos2d::CCPoint& pos) override;
+    // (0, 0) until a position other than (0, 0) has been set.
+    const cocos2d::CCPoint& getHomePosition() const { return m_homePosition; }
+    float getAdjustHeight() const { return m_fAdjustHeight; }
     void setVisible(bool visible) override;
     void setContentSize(const cocos2d::CCSize& size) override;
     void setAnchorPoint(const cocos2d::CCPoint& anchorPoint) override;
@@ -119,6 +139,9 @@ public:
     CCEditBoxImpl* getEditBoxImpl() { return m_pEditBoxImpl; }
 
 protected:
+    // Back to the home position, when there is one.
+    void goHome();
+
     CCEditBoxImpl* m_pEditBoxImpl = nullptr;
     CCEditBoxDelegate* m_pDelegate = nullptr;
     EditBoxInputMode m_eEditBoxInputMode = kEditBoxInputModeAny;
@@ -135,6 +158,7 @@ protected:
     int m_nMaxLength = 0;
     float m_fAdjustHeight = 0.f;
     int m_nScriptEditBoxHandler = 0;
+    cocos2d::CCPoint m_homePosition;
 };
 
 NS_CC_EXT_END

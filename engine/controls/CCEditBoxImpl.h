@@ -26,6 +26,10 @@ public:
     virtual void setText(const char* text) = 0;
     virtual const char* getText() = 0;
     virtual void setPlaceHolder(const char* text) = 0;
+    // How the text is placed while the box is not being edited (it is
+    // edited left-aligned).
+    virtual void setHAlignment(cocos2d::CCTextAlignment alignment) = 0;
+    virtual void setVAlignment(cocos2d::CCVerticalTextAlignment alignment) = 0;
     // distance > 0 raises the view over a keyboard, < 0 lowers it back.
     virtual void doAnimationWhenKeyboardMove(float duration, float distance) = 0;
     virtual void openKeyboard() = 0;

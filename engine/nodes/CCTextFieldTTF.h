@@ -80,8 +80,9 @@ protected:
     void setCompositionText(const char* text, int len) override;
     void deleteBackward() override;
     const char* getContentText() override { return m_sInputText.c_str(); }
-    // What the label shows: the text and the composition, or the placeholder.
-    void updateShownText();
+    // What the label shows: the text and the composition, or the
+    // placeholder. Fields that mask their text show something else.
+    virtual void updateShownText();
 
     CCTextFieldDelegate* m_pDelegate = nullptr;
     std::string m_sInputText;

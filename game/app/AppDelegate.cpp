@@ -8,6 +8,7 @@
 #include "CCLuaEngine.h"
 #include "CCScene.h"
 #include "app/LogoScene.h"
+#include "app/UiServices.h"
 #include "data/GameDataMgr.h"
 #include "update/Deployment.h"
 
@@ -18,6 +19,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // deployed is completed or rolled back, so files and records agree.
     extension::Deployment::recover(CCFileUtils::sharedFileUtils()->getWritablePath());
     InstallTextLookup();
+    InstallUiServices();
     // Every script call of the game reaches the engine registered here
     // (core/script/ScriptEngine.h).
     CCScriptEngineManager::sharedManager()->setScriptEngine(CCLuaEngine::defaultEngine());

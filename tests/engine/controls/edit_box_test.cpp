@@ -342,3 +342,144 @@ TEST_F(EditBoxTest, ScreenWithGradientEditBoxesAndQuartarBar) {
     EXPECT_TRUE(field(note)->isPlaceholderShown());
     shot->release();
 }
+
+TEST_F(EditBoxTest, IntegerTextReadsLeadingDigitsWithoutOverflow) {
+    CCEditBox* b = box(CCPoint(568, 320));
+    b->setTextFromInt(-5);
+    EXPECT_STREQ("-5", b->getText());
+    EXPECT_EQ(-5, b->getTextFromInt());
+    const struct {
+        const char* text;
+        int value;
+    } rows[] = {{"12ab", 12},           {"", 0},           {"abc", 0},          {"  +7x", 7},
+                {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}, {"-2147483648", -2147483647 - 1},
+                {"0042", 42},           {"- 3", 0}};
+    for (const auto& row : rows) {
+        b->setText(row.text);
+        EXPECT_EQ(row.value, b->getTextFromInt()) << '"' << row.text << '"';
+    }
+}
+
+TEST_F(EditBoxTest, IdleTextIsOutlinedAlignedCutAndGivesWayToThePlaceholder) {
+    CCEditBox* b = box(CCPoint(568, 320));   // 360 x 60: the text has 350 points
+    b->setPlaceHolder("type here");
+    CCEditBoxImplDesktop* f = field(b);
+    EXPECT_TRUE(f->isPlaceholderShown());
+    EXPECT_FALSE(f->isStrokeShown());
+
+    b->setText("abc");
+    EXPECT_TRUE(f->getTextLabel()->isVisible());
+    EXPECT_FALSE(f->isPlaceholderShown());
+    ASSERT_TRUE(f->isStrokeShown());
+    // The outline is 2 points wider on each side, under the text.
+    const CCSize text = f->getTextLabel()->getContentSize();
+    EXPECT_FLOAT_EQ((int)(text.width + 4), f->getStroke()->getSprite()->getContentSize().width);
+    EXPECT_EQ(100, f->getStroke()->getZOrder());
+    EXPECT_EQ(101, f->getTextLabel()->getZOrder());
+    EXPECT_EQ(b, f->getStroke()->getParent());
+
+    // Alignments place the idle text in the box; editing is left-aligned
+    // and plain.
+    EXPECT_FLOAT_EQ(5, f->getTextLabel()->getPositionX());
+    b->setHAlignment(kCCTextAlignmentCenter);
+    EXPECT_FLOAT_EQ(5 + (350 - text.width) / 2, f->getTextLabel()->getPositionX());
+    b->setHAlignment(kCCTextAlignmentRight);
+    EXPECT_FLOAT_EQ(355 - text.width, f->getTextLabel()->getPositionX());
+    b->setVAlignment(kCCVerticalTextAlignmentTop);
+    EXPECT_FLOAT_EQ(60 - 6 - text.height / 2, f->getTextLabel()->getPositionY());
+    b->setVAlignment(kCCVerticalTextAlignmentBottom);
+    EXPECT_FLOAT_EQ(6 + text.height / 2, f->getTextLabel()->getPositionY());
+    b->setVAlignment(kCCVerticalTextAlignmentCenter);
+    step();
+    tap(CCPoint(568, 320));
+    ASSERT_TRUE(b->isEditing());
+    EXPECT_FLOAT_EQ(5, f->getTextLabel()->getPositionX());
+    EXPECT_FALSE(f->isStrokeShown());
+    send({key(SDLK_RETURN)});
+    EXPECT_FLOAT_EQ(355 - text.width, f->getTextLabel()->getPositionX());
+    EXPECT_TRUE(f->isStrokeShown()) << "a new outline at the end of editing";
+
+    // A password shows a dot per character; a long text is cut to the
+    // box less 10 points.
+    b->setInputFlag(kEditBoxInputFlagPassword);
+    b->setText("abc");
+    EXPECT_EQ(std::string(kDot) + kDot + kDot, f->getShownText());
+    b->setInputFlag(kEditBoxInputFlagInitialCapsWord);
+    EXPECT_TRUE(f->getFieldTraits().secure) << "each flag sets only its own setting";
+    CCEditBox* plain = box(CCPoint(568, 120));
+    plain->setText(std::string(200, 'W').c_str());
+    EXPECT_FLOAT_EQ(350, field(plain)->getTextLabel()->getContentSize().width);
+    EXPECT_FLOAT_EQ(5, field(plain)->getTextLabel()->getPositionX());
+    EXPECT_LE(field(plain)->getStroke()->getSprite()->getContentSize().width, 354);
+
+    // An empty text: the placeholder, no text, no outline.
+    b->setText("");
+    EXPECT_TRUE(f->isPlaceholderShown());
+    EXPECT_FALSE(f->getTextLabel()->isVisible());
+    EXPECT_FALSE(f->isStrokeShown());
+    EXPECT_EQ(nullptr, f->getStroke());
+
+    // A preferred size sizes the field and its text again.
+    b->setPreferredSize(CCSize(300, 90));
+    EXPECT_EQ(CCSize(300, 90), b->getContentSize());
+    EXPECT_FLOAT_EQ(60, f->getTextLabel()->getFontSize());
+}
+
+TEST_F(EditBoxTest, KeyboardOverTheBoxMovesTheSceneAndTheBoxStaysHome) {
+    CCEditBox* b = box(CCPoint(568, 100));   // bottom at 70
+    EXPECT_EQ(CCPoint(568, 100), b->getHomePosition());
+    b->setPosition(CCPoint(0, 0));
+    b->setPosition(CCPoint(568, 100));
+    EXPECT_EQ(CCPoint(568, 100), b->getHomePosition()) << "the first position other than (0, 0)";
+    step();
+    CCIMEKeyboardNotificationInfo info;
+    info.end = CCRect(0, 0, 1136, 200);
+    info.duration = 0.25f;
+
+    // Not editing: the keyboard moves nothing up.
+    CCIMEDispatcher::sharedDispatcher()->dispatchKeyboardWillShow(info);
+    for (int i = 0; i < 20; ++i) step();
+    EXPECT_FLOAT_EQ(0, scene->getPositionY());
+
+    tap(CCPoint(568, 100));
+    ASSERT_TRUE(b->isEditing());
+    CCIMEDispatcher::sharedDispatcher()->dispatchKeyboardWillShow(info);
+    EXPECT_FLOAT_EQ(200 - 66, b->getAdjustHeight()) << "keyboard top less the box bottom and 4 points";
+    for (int i = 0; i < 20; ++i) step();
+    EXPECT_FLOAT_EQ(134, scene->getPositionY());
+    EXPECT_EQ(CCPoint(568, 100), b->getPosition());
+    CCIMEDispatcher::sharedDispatcher()->dispatchKeyboardWillHide(info);
+    for (int i = 0; i < 20; ++i) step();
+    EXPECT_FLOAT_EQ(0, scene->getPositionY());
+    EXPECT_EQ(CCPoint(568, 100), b->getPosition());
+
+    // A keyboard that does not reach the box moves nothing, also after one
+    // that did.
+    info.end = CCRect(0, 0, 1136, 20);
+    CCIMEDispatcher::sharedDispatcher()->dispatchKeyboardWillShow(info);
+    for (int i = 0; i < 20; ++i) step();
+    EXPECT_FLOAT_EQ(0, scene->getPositionY());
+    EXPECT_FLOAT_EQ(0, b->getAdjustHeight());
+}
+
+TEST(EditBoxFieldTraits, ModesSelectThePhoneFieldsSettings) {
+    const int keyboards[] = {0, 7, 2, 5, 3, 8, 0};
+    for (int mode = 0; mode <= 6; ++mode) {
+        EXPECT_EQ(keyboards[mode], CCEditBoxFieldTraits::keyboardTypeFor((EditBoxInputMode)mode)) << mode;
+    }
+    const int keys[] = {0, 9, 7, 6, 1};
+    for (int type = 0; type <= 4; ++type) {
+        EXPECT_EQ(keys[type], CCEditBoxFieldTraits::returnKeyFor((KeyboardReturnType)type)) << type;
+    }
+    CCEditBoxFieldTraits traits;
+    traits.applyInputFlag(kEditBoxInputFlagSensitive);
+    EXPECT_EQ(1, traits.autocorrection);
+    EXPECT_FALSE(traits.secure);
+    const int caps[] = {1, 2, 3};
+    for (int flag = 2; flag <= 4; ++flag) {
+        traits.applyInputFlag((EditBoxInputFlag)flag);
+        EXPECT_EQ(caps[flag - 2], traits.autocapitalization);
+    }
+    traits.applyInputFlag(kEditBoxInputFlagPassword);
+    EXPECT_TRUE(traits.secure);
+}
