@@ -8,6 +8,7 @@
 #include "CCScene.h"
 #include "app/LogoScene.h"
 #include "data/GameDataMgr.h"
+#include "effects/EffectShaders.h"
 
 USING_NS_CC;
 
@@ -24,6 +25,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
         CCLog("no GL context (%s): the director runs without drawing", view->getFailureReason().c_str());
     }
     director->setOpenGLView(view);
+    // Before anything asks for the shader cache, so the effect looks are
+    // compiled with the engine's programs.
+    ccRegisterEffectShaders();
     ccInstallGraphicsHooks();
     view->setDesignResolutionSize(kDesignWidth, kDesignHeight, kResolutionExactFit);
     director->setDisplayStats(false);
