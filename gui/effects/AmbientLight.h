@@ -18,6 +18,11 @@ struct AmbientColor {
     float r = 0.f;
     float g = 0.f;
     float b = 0.f;
+    void set(float red, float green, float blue) {
+        r = red;
+        g = green;
+        b = blue;
+    }
 };
 
 class AmbientLightScope {

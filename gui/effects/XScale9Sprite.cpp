@@ -24,11 +24,7 @@ XSpriteBatchNode* XSpriteBatchNode::createWithFile(const char* file, unsigned in
     return node;
 }
 
-void XSpriteBatchNode::setAmbients(float r, float g, float b) {
-    m_ambient.r = r;
-    m_ambient.g = g;
-    m_ambient.b = b;
-}
+void XSpriteBatchNode::setAmbients(float r, float g, float b) { m_ambient.set(r, g, b); }
 
 void XSpriteBatchNode::draw() {
     AmbientLightScope light(getShaderProgram(), m_ambient);

@@ -22,11 +22,7 @@ XSprite* XSprite::create() {
     return sprite;
 }
 
-void XSprite::setAmbients(float r, float g, float b) {
-    m_ambient.r = r;
-    m_ambient.g = g;
-    m_ambient.b = b;
-}
+void XSprite::setAmbients(float r, float g, float b) { m_ambient.set(r, g, b); }
 
 void XSprite::draw() {
     AmbientLightScope light(getShaderProgram(), m_ambient);

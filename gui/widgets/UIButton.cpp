@@ -103,14 +103,18 @@ void UIButton::setNormalTexture(const char* normal, TextureResType type) {
     updateAnchorPoint();
 }
 
-void UIButton::setPressedTexture(const char* pressed, TextureResType type) {
-    std::string name = pressed ? pressed : "";
-    const bool fallback = name.empty() || !UIImageRenderer::exists(name.c_str(), type);
+bool UIButton::resolveFallback(const char* given, std::string& name, TextureResType& type) const {
+    name = given ? given : "";
+    if (!name.empty() && UIImageRenderer::exists(name.c_str(), type)) return false;
     // The fallback is the normal picture as it was loaded.
-    if (fallback) {
-        name = m_strNormalName;
-        type = m_eNormalType;
-    }
+    name = m_strNormalName;
+    type = m_eNormalType;
+    return true;
+}
+
+void UIButton::setPressedTexture(const char* pressed, TextureResType type) {
+    std::string name;
+    const bool fallback = resolveFallback(pressed, name, type);
     if (name.empty()) return;
     m_strPressedName = name;
     m_ePressedType = type;
@@ -121,12 +125,8 @@ void UIButton::setPressedTexture(const char* pressed, TextureResType type) {
 }
 
 void UIButton::setDisabledTexture(const char* disabled, TextureResType type) {
-    std::string name = disabled ? disabled : "";
-    const bool fallback = name.empty() || !UIImageRenderer::exists(name.c_str(), type);
-    if (fallback) {
-        name = m_strNormalName;
-        type = m_eNormalType;
-    }
+    std::string name;
+    const bool fallback = resolveFallback(disabled, name, type);
     if (name.empty()) return;
     m_strDisabledName = name;
     m_eDisabledType = type;

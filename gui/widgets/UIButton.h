@@ -119,6 +119,10 @@ protected:
     // The three pictures of the current mode, added to the render root.
     void createImages();
     void showOnly(CCNode* image);
+    // The name and type to load for a pressed or disabled picture: the
+    // given ones, or (returning true) the normal picture's when the given
+    // name is empty or cannot be found.
+    bool resolveFallback(const char* given, std::string& name, TextureResType& type) const;
     // Empty when the name is the normal one: the picture then falls back
     // (and gets its fallback look) again.
     const char* ownName(const std::string& name) const;
