@@ -36,6 +36,7 @@ void UITextButton::initNodes() {
 bool UITextButton::init() {
     if (!UIButton::init()) return false;
     m_pLabel = CCHTMLLabel::create();
+    if (!m_pLabel) return false;
     m_pLabel->retain();
     m_pLabel->setAnchorPoint(CCPoint(0.5f, 0.5f));
     setFontCatalog();
