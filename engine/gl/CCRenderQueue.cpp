@@ -76,6 +76,17 @@ void CCRenderQueue::ensureBuffers() {
     }
 }
 
+void CCRenderQueue::releaseBuffers() {
+    m_quads.clear();
+    CC_SAFE_RELEASE_NULL(m_pProgram);
+    if (ccGLHasContext()) {
+        if (m_uVBO) glDeleteBuffers(1, &m_uVBO);
+        if (m_uIBO) glDeleteBuffers(1, &m_uIBO);
+    }
+    m_uVBO = m_uIBO = 0;
+    m_uIndexedQuads = 0;
+}
+
 void CCRenderQueue::flush() {
     if (m_quads.empty() || m_bFlushing) return;
     if (!ccGLHasContext()) {
@@ -84,10 +95,18 @@ void CCRenderQueue::flush() {
         return;
     }
     m_bFlushing = true;
+    m_pProgram->use();
+    if (!m_pProgram->isLinked()) {
+        // A program that failed to build (it logged why) draws nothing,
+        // rather than the quads going out with whatever program is current.
+        m_quads.clear();
+        CC_SAFE_RELEASE_NULL(m_pProgram);
+        m_bFlushing = false;
+        return;
+    }
     ensureBuffers();
     kmMat4 identity;
     kmMat4Identity(&identity);
-    m_pProgram->use();
     m_pProgram->setUniformsForBuiltins(m_tProjection, identity);
     ccGLBlendFunc(m_tBlend.src, m_tBlend.dst);
     ccGLBindTexture2D(m_uTexture);

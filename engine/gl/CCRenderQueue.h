@@ -29,6 +29,10 @@ public:
                   unsigned int n);
     // Issues the queued quads (one draw call per run of equal state).
     void flush();
+    // Drops the queued quads and deletes the GL buffers (the context must
+    // still be current); the next draw makes new ones. The view calls it
+    // before it deletes its context, so a later context starts clean.
+    void releaseBuffers();
     bool isEmpty() const { return m_quads.empty(); }
     unsigned int pendingQuads() const { return (unsigned int)m_quads.size(); }
 

@@ -167,6 +167,13 @@ CCGLProgram* CCShaderCache::programForKey(const char* key) {
     return static_cast<CCGLProgram*>(m_pPrograms->objectForKey(std::string(key)));
 }
 
+std::vector<std::string> CCShaderCache::programKeys() const {
+    std::vector<std::string> keys;
+    if (m_pPrograms)
+        for (const CCDictElement* e : m_pPrograms->elements()) keys.push_back(e->getStrKey());
+    return keys;
+}
+
 void CCShaderCache::addProgram(CCGLProgram* program, const char* key) {
     if (!program || !key) return;
     m_pPrograms->setObject(program, std::string(key));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "CCDictionary.h"
 #include "CCGLProgram.h"
@@ -41,6 +42,8 @@ public:
     CCGLProgram* programForKey(const char* key);
     // Retains the program under the key (replacing one held before).
     void addProgram(CCGLProgram* program, const char* key);
+    // The keys in the order their programs were first added.
+    std::vector<std::string> programKeys() const;
 
     // Adds a kind built by loadDefaultShaders() (and by an existing cache
     // at once). A type already known is replaced.

@@ -11,6 +11,7 @@
 #include "CCIMEDispatcher.h"
 #include "CCKeypadDelegate.h"
 #include "CCLog.h"
+#include "CCRenderQueue.h"
 
 NS_CC_BEGIN
 
@@ -116,6 +117,8 @@ void CCEGLView::destroyWindow() {
         m_bIMEOpen = false;
     }
     if (m_pContext) {
+        // GL names die with the context: the sprite queue must not keep its buffers.
+        CCRenderQueue::sharedQueue()->releaseBuffers();
         SDL_GL_DeleteContext((SDL_GLContext)m_pContext);
         m_pContext = nullptr;
     }

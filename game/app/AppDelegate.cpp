@@ -10,6 +10,7 @@
 #include "app/LogoScene.h"
 #include "app/UiServices.h"
 #include "data/GameDataMgr.h"
+#include "effects/EffectShaders.h"
 #include "update/Deployment.h"
 
 USING_NS_CC;
@@ -31,6 +32,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
         CCLog("no GL context (%s): the director runs without drawing", view->getFailureReason().c_str());
     }
     director->setOpenGLView(view);
+    // Before anything asks for the shader cache, so the effect looks are
+    // compiled with the engine's programs.
+    ccRegisterEffectShaders();
     ccInstallGraphicsHooks();
     view->setDesignResolutionSize(kDesignWidth, kDesignHeight, kResolutionExactFit);
     director->setDisplayStats(false);

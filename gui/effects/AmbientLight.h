@@ -1,0 +1,39 @@
+// The ambient light of one draw: for the life of the scope the program's
+// "CC_AmbientLight" holds the colour; afterwards it is (0, 0, 0) again, so
+// the other nodes that share the program (most sprites use the default one)
+// draw unlit. The location is looked up by name on every draw because a
+// node's program can change between draws; a program without the uniform
+// (location -1) simply draws without light. Quads queued before the scope
+// are drawn with the old value (the uniform setter flushes them).
+// Main thread only.
+#pragma once
+
+#include "ccMacros.h"
+
+namespace cocos2d {
+class CCGLProgram;
+}
+
+struct AmbientColor {
+    float r = 0.f;
+    float g = 0.f;
+    float b = 0.f;
+    void set(float red, float green, float blue) {
+        r = red;
+        g = green;
+        b = blue;
+    }
+};
+
+class AmbientLightScope {
+public:
+    // A null program lights nothing.
+    AmbientLightScope(cocos2d::CCGLProgram* program, const AmbientColor& light);
+    ~AmbientLightScope();
+    AmbientLightScope(const AmbientLightScope&) = delete;
+    AmbientLightScope& operator=(const AmbientLightScope&) = delete;
+
+private:
+    cocos2d::CCGLProgram* m_pProgram;   // retained for the scope
+    int m_nLocation = -1;
+};
