@@ -36,6 +36,8 @@ namespace {
 
 const int kPanels = 9;
 const int kWidgets = 200;   // the root, 9 panels of 21 widgets, a slider
+// The slider's ball is a button the slider makes for itself.
+const int kTreeWidgets = kWidgets + 1;
 const char* const kLayout = "panel/bench_200.json";
 
 struct Row {
@@ -121,6 +123,25 @@ void setUp() {
     CCFileUtils::sharedFileUtils()->setSearchPaths({root, CLIENT_SOURCE_DIR "/resources/"});
 }
 
+int countWidgets(UIWidget* widget) {
+    int n = 1;
+    CCArray* children = widget->getChildren();
+    for (unsigned i = 0; children && i < children->count(); ++i)
+        n += countWidgets(static_cast<UIWidget*>(children->objectAtIndex(i)));
+    return n;
+}
+
+// A tree that came out smaller than the layout says (a kind not built, a
+// file not found) would make the figures compare different work.
+bool checkTree(benchmark::State& state, UIWidget* root) {
+    const int n = root ? countWidgets(root) : 0;
+    if (root) root->removeFromParentAndCleanup(true);
+    if (n == kTreeWidgets) return true;
+    state.SkipWithError(
+        ("the tree has " + std::to_string(n) + " widgets, not " + std::to_string(kTreeWidgets)).c_str());
+    return false;
+}
+
 void perWidget(benchmark::State& state) {
     state.counters["widgets"] = kWidgets;
     // Seconds per widget (printed with its SI prefix, "12.3u" is 12.3 µs).
@@ -130,7 +151,7 @@ void perWidget(benchmark::State& state) {
 
 void BM_LayoutCached200(benchmark::State& state) {
     setUp();
-    createWidgetByName(kLayout)->removeFromParentAndCleanup(true);
+    if (!checkTree(state, createWidgetByName(kLayout))) return;
     for (auto _ : state) {
         UIWidget* root = createWidgetByName(kLayout);
         root->removeFromParentAndCleanup(true);
@@ -141,7 +162,7 @@ BENCHMARK(BM_LayoutCached200)->Unit(benchmark::kMicrosecond);
 
 void BM_LayoutColdCache200(benchmark::State& state) {
     setUp();
-    createWidgetByName(kLayout)->removeFromParentAndCleanup(true);
+    if (!checkTree(state, createWidgetByName(kLayout))) return;
     for (auto _ : state) {
         JsonLoader::sharedLoader()->eraseKey(kLayout);
         UIWidget* root = createWidgetByName(kLayout);
@@ -207,7 +228,7 @@ UIWidget* handBuilt() {
 
 void BM_HandBuilt200(benchmark::State& state) {
     setUp();
-    handBuilt()->removeFromParentAndCleanup(true);
+    if (!checkTree(state, handBuilt())) return;
     for (auto _ : state) handBuilt()->removeFromParentAndCleanup(true);
     perWidget(state);
 }
