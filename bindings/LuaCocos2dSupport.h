@@ -31,6 +31,7 @@
 #include "data/player/PlayerData.h"
 #include "data/player/VipProfile.h"
 #include "data/user/Userdata.h"
+#include "layout/JsonLoader.h"
 #include "tolua++.h"
 #include "tolua_fix.h"
 #include "widgets/UIButton.h"

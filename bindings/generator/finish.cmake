@@ -11,7 +11,8 @@
 #     pointer, not only the generator's (void*), so the compiler finds its
 #     CCObject base (the id and the Lua-id slot) whatever the class layout.
 #  3. A factory's result (create, clone, createCloneInstance, createPage,
-#     all without arguments) goes through bindings_created, which keeps a
+#     all without arguments, and createWidgetByName) goes through
+#     bindings_created, which keeps a
 #     widget's creation reference until the end of the frame and passes
 #     anything else through (LuaCocos2dSupport.h).
 #  4. Every result handed to Lua's collector (a pushusertype followed by
@@ -45,9 +46,15 @@ endif()
 # 3. factory results
 string(REGEX REPLACE "\\(([A-Za-z_]+)\\*\\)  ([A-Za-z_]+::create|self->clone|self->createCloneInstance|self->createPage)\\(\\)@SEMI@"
        "(\\1*)  bindings_created(\\2())@SEMI@" code "${code}")
+string(REGEX REPLACE "\\(([A-Za-z_]+)\\*\\)  createWidgetByName\\(([A-Za-z_]+)\\)@SEMI@"
+       "(\\1*)  bindings_created(createWidgetByName(\\2))@SEMI@" code "${code}")
 string(FIND "${code}" "bindings_created(UIWidget::create())" left)
 if(left EQUAL -1 AND code MATCHES "UIWidget::create\\(\\)")
   message(FATAL_ERROR "finish.cmake: UIWidget::create() did not go through bindings_created in ${IN}; "
+                      "the generator's output changed, adapt step 3")
+endif()
+if(code MATCHES "createWidgetByName\\([A-Za-z_]+\\)@SEMI@" AND NOT code MATCHES "bindings_created\\(createWidgetByName\\(")
+  message(FATAL_ERROR "finish.cmake: createWidgetByName did not go through bindings_created in ${IN}; "
                       "the generator's output changed, adapt step 3")
 endif()
 

@@ -379,6 +379,7 @@ M.classes = {
         getRoleObjectByID = 'S n', getRoleCardObjectByID = 'S n', getEquipObjectByID = 'S n',
         getGemObjectByID = 'S n', getMaterialObjectByID = 'S n', getSelfObject = 'S',
     } },
+    { 'JsonLoader', nil, false, {} },
     { 'CGKObject', nil, false, { GetType = 'M', GetID = 'M' } },
     { 'CGKRoleObject', 'CGKObject', false, {
         GetID = 'M', GetRoleSoldierLevel = 'M', GetSoldierType = 'M', GetCurrActiveSkill = 'M',
@@ -457,6 +458,7 @@ M.classes = {
 M.roots = {
     ccp = 'R n n', CCPointMake = 'R n n', CCSizeMake = 'R n n', CCRectMake = 'R n n n n',
     ccc3 = 'R n n n', ccc4 = 'R n n n n',
+    createWidgetByName = 'R s',
     getLocalStringValue = 'R s', getResourcePath = 'R s', getUniqueDeviceID = 'R', UpdateMainCity = 'R',
     CheckAndModifyStr = 'R s n?',
 }
