@@ -5,9 +5,13 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 
 #include "cocos2d.h"
+#include "CCEditBox.h"
+#include "CCSpriteFrameCache.h"
 #include "CCUserDefault.h"
+#include "LuaWidgetReferences.h"
 #include "core/util/TextLookup.h"
 #include "data/GameDataMgr.h"
 #include "data/GameEnums.h"
@@ -27,10 +31,28 @@
 #include "data/player/PlayerData.h"
 #include "data/player/VipProfile.h"
 #include "data/user/Userdata.h"
+#include "layout/JsonLoader.h"
 #include "tolua++.h"
 #include "tolua_fix.h"
+#include "widgets/UIButton.h"
+#include "widgets/UICheckBox.h"
+#include "widgets/UIDragPanel.h"
+#include "widgets/UIHelper.h"
+#include "widgets/UIImageView.h"
+#include "widgets/UILabel.h"
+#include "widgets/UILabelAtlas.h"
+#include "widgets/UILayer.h"
+#include "widgets/UIListView.h"
+#include "widgets/UILoadingBar.h"
+#include "widgets/UINodeContainer.h"
+#include "widgets/UIPageView.h"
+#include "widgets/UIScrollView.h"
+#include "widgets/UISlider.h"
+#include "widgets/UITextArea.h"
+#include "widgets/UITextField.h"
 
 USING_NS_CC;
+USING_NS_CC_EXT;
 
 // A Lua function parameter arrives as the handler id it was converted into
 // (0 = none); the receiver owns the id from then on.
@@ -44,3 +66,28 @@ void bindings_push_tracked(lua_State* L, cocos2d::CCObject* object, void* typed,
 // Makes the collector of the type name (one without a class table) the
 // function given, so a value Lua collects is deleted as what it was made.
 void bindings_set_collector(lua_State* L, const char* type, lua_CFunction collector);
+
+// A factory's result on its way to a script: a widget's creation
+// reference is kept until the end of the frame (LuaWidgetReferences.h);
+// any other object passes as it is. finish.cmake routes the results of
+// create, clone, createCloneInstance and createPage here.
+template <class T>
+T* bindings_created(T* object) {
+    if constexpr (std::is_base_of<UIWidget, T>::value) bindings_keep_creation_reference(object);
+    return object;
+}
+
+// What delete and Lua's collector do with an object Lua made: a widget's
+// reference ends as LuaWidgetReferences.h says (a widget in a tree is the
+// tree's, and deleting it there would free it under the tree); anything
+// else is deleted. The generated unit includes this after tolua++.h.
+template <class T>
+void bindings_delete(T* object) {
+    if constexpr (std::is_base_of<UIWidget, T>::value) {
+        bindings_end_script_widget(object);
+    } else {
+        delete object;
+    }
+}
+#undef Mtolua_delete
+#define Mtolua_delete(EXP) bindings_delete(EXP)

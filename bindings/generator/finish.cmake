@@ -1,6 +1,6 @@
 # cmake -DIN=<generated.cpp> -DOUT=<final.cpp> -P finish.cmake
 #
-# The post-step after tolua++5.1 (see hook.lua). It does three things the
+# The post-step after tolua++5.1 (see hook.lua). It does four things the
 # generator does not do by itself, and refuses to write a unit where one of
 # them could not be done:
 #  1. A Lua function parameter (type LUA_FUNCTION) is a handler id: the
@@ -10,7 +10,12 @@
 #  2. A tracked push (bindings_push_tracked) also takes the typed object
 #     pointer, not only the generator's (void*), so the compiler finds its
 #     CCObject base (the id and the Lua-id slot) whatever the class layout.
-#  3. Every result handed to Lua's collector (a pushusertype followed by
+#  3. A factory's result (create, clone, createCloneInstance, createPage,
+#     all without arguments, and createWidgetByName) goes through
+#     bindings_created, which keeps a
+#     widget's creation reference until the end of the frame and passes
+#     anything else through (LuaCocos2dSupport.h).
+#  4. Every result handed to Lua's collector (a pushusertype followed by
 #     tolua_register_gc: value results and tolua_owned pointers) needs a
 #     collector that deletes it as the type it was made with. A type with a
 #     class table gets one through tolua_cclass; a type name without one
@@ -38,7 +43,22 @@ if(NOT left EQUAL -1)
   message(FATAL_ERROR "finish.cmake: a tracked push kept a cast in ${IN}; adapt step 2")
 endif()
 
-# 3. collectors of collected types without a class-table collector
+# 3. factory results
+string(REGEX REPLACE "\\(([A-Za-z_]+)\\*\\)  ([A-Za-z_]+::create|self->clone|self->createCloneInstance|self->createPage)\\(\\)@SEMI@"
+       "(\\1*)  bindings_created(\\2())@SEMI@" code "${code}")
+string(REGEX REPLACE "\\(([A-Za-z_]+)\\*\\)  createWidgetByName\\(([A-Za-z_]+)\\)@SEMI@"
+       "(\\1*)  bindings_created(createWidgetByName(\\2))@SEMI@" code "${code}")
+string(FIND "${code}" "bindings_created(UIWidget::create())" left)
+if(left EQUAL -1 AND code MATCHES "UIWidget::create\\(\\)")
+  message(FATAL_ERROR "finish.cmake: UIWidget::create() did not go through bindings_created in ${IN}; "
+                      "the generator's output changed, adapt step 3")
+endif()
+if(code MATCHES "createWidgetByName\\([A-Za-z_]+\\)@SEMI@" AND NOT code MATCHES "bindings_created\\(createWidgetByName\\(")
+  message(FATAL_ERROR "finish.cmake: createWidgetByName did not go through bindings_created in ${IN}; "
+                      "the generator's output changed, adapt step 3")
+endif()
+
+# 4. collectors of collected types without a class-table collector
 string(REGEX MATCHALL "tolua_pushusertype\\(tolua_S,[^,\n]+,\"[^\"\n]+\"\\)@SEMI@[ \t\r\n]+tolua_register_gc"
        owned "${code}")
 set(collected_types "")
@@ -97,7 +117,7 @@ string(FIND "${code}" "${types_marker}" at)
 set(open_marker " tolua_reg_types(tolua_S)@SEMI@\n")
 string(FIND "${code}" "${open_marker}" open_at)
 if(at EQUAL -1 OR open_at EQUAL -1)
-  message(FATAL_ERROR "finish.cmake: the type registration of ${IN} was not found; adapt step 3")
+  message(FATAL_ERROR "finish.cmake: the type registration of ${IN} was not found; adapt step 4")
 endif()
 string(REPLACE "${open_marker}" "${open_marker}${registrations}" code "${code}")
 string(REPLACE "${types_marker}" "${definitions}${types_marker}" code "${code}")

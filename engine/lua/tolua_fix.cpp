@@ -173,6 +173,16 @@ int toluafix_remove_ccobject_by_refid(lua_State* L, int refid) {
 
     pushRegistryTable(L, "tolua_ubox");       // the shared ubox of classes without one of their own
     clearFromUbox(L, ptr);
+    lua_pop(L, 1);
+
+    // A Lua-owned object that died another way: its collector must not run
+    // on a later object that the allocator puts at the same address.
+    pushRegistryTable(L, "tolua_gc");
+    if (lua_istable(L, -1)) {
+        lua_pushlightuserdata(L, ptr);
+        lua_pushnil(L);
+        lua_rawset(L, -3);
+    }
     lua_settop(L, top);
     return 0;
 }

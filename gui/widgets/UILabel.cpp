@@ -164,8 +164,9 @@ void UILabel::runNumber(float from, float to, float seconds, const char* suffix)
     }
 }
 
+// The label's step is the rolling number only: its script update handler
+// never runs.
 void UILabel::update(float dt) {
-    UIWidget::update(dt);
     if (!m_bRolling) return;
     // A remaining time that is not positive (or not a number) ends the run
     // at once: it is never divided by.

@@ -81,11 +81,8 @@ bool UIWidget::addChild(UIWidget* child) {
     }
     child->m_pWidgetParent = this;
     insertChildByZOrder(child);
-    if (child->m_bHoldsCreationReference) {
-        // The tree takes the creation reference over.
-        child->m_bHoldsCreationReference = false;
-        child->release();
-    }
+    // The tree takes the creation reference over: its array holds it now.
+    child->releaseCreationReference();
     child->m_bResourcesReleased = false;
     child->forgetAncestry();
     m_pRender->addChild(child->m_pRender, child->getWidgetZOrder());
@@ -163,10 +160,13 @@ void UIWidget::removeFromParentAndCleanup(bool cleanup) {
     structureChangedEvent();
     retain();
     if (!m_bResourcesReleased) releaseResoures();
-    if (m_bHoldsCreationReference) {
-        m_bHoldsCreationReference = false;
-        release();
-    }
+    releaseCreationReference();
+    release();
+}
+
+void UIWidget::releaseCreationReference() {
+    if (!m_bHoldsCreationReference) return;
+    m_bHoldsCreationReference = false;
     release();
 }
 

@@ -246,6 +246,11 @@ public:
     // holds its creation reference.
     UIWidget* clone();
     void copyProperties(UIWidget* model);
+    // Whether the caller still holds the creation reference (no tree has
+    // taken it over), and giving it up: the widget goes unless something
+    // else holds it. Giving up does nothing once a tree has the reference.
+    bool holdsCreationReference() const { return m_bHoldsCreationReference; }
+    void releaseCreationReference();
 
     // --- state -----------------------------------------------------------------
     void setPressState(WidgetState state);

@@ -1,16 +1,19 @@
 -- What tolua_Cocos2d_open registers, transcribed from the lists of the
--- bound surface (engine subset, data-model classes, root functions,
--- constants). manifest_check.lua holds the state to it.
+-- bound surface (engine subset, widget library, data-model classes, root
+-- functions, constants). manifest_check.lua holds the state to it.
 --
 -- classes: in registration order, { name, Lua base (nil: none), collector,
---   functions, variables }. A function's entry gives its forms in
+--   functions, variables }. A variable is read and written, or only read
+--   when its name ends in ":ro". A class with new_local also has the call
+--   form. A function's entry gives its forms in
 --   registration order (the last is the entry point), separated by "|";
 --   each form is its kind, S static, M method, C const method, R root
 --   function, then its parameters: n number, s text, b boolean, o object
 --   (nil passes), f Lua function, or a value type's name; "?" marks a
 --   parameter with a default.
 -- roots: root functions, the same notation.
--- constants: name -> value.
+-- constants: the game's, name -> value; engineConstants and
+--   widgetConstants: the engine's and the widget library's.
 -- typenames: type names registered without a class table.
 
 local M = {}
@@ -85,6 +88,11 @@ M.classes = {
         getTextureRect = 'M', setDisplayFrameWithAnimationName = 'M s n', setFlipX = 'M b', isFlipX = 'M',
         setFlipY = 'M b', isFlipY = 'M', getBlendFunc = 'M', setBlendFunc = 'M ccBlendFunc',
     } },
+    { 'CCSpriteFrame', 'CCObject', false, { create = 'S s CCRect' } },
+    { 'CCSpriteFrameCache', 'CCObject', false, {
+        sharedSpriteFrameCache = 'S', addSpriteFramesWithFile = 'M s', spriteFrameByName = 'M s',
+        removeSpriteFrameByName = 'M s',
+    } },
     { 'CCAction', 'CCObject', false, { isDone = 'M', stop = 'M', getTarget = 'M', getTag = 'M', setTag = 'M n' } },
     { 'CCFiniteTimeAction', 'CCAction', false, { getDuration = 'M', setDuration = 'M n' } },
     { 'CCActionInterval', 'CCFiniteTimeAction', false, { getElapsed = 'M' } },
@@ -143,8 +151,210 @@ M.classes = {
     } },
     { 'CCControl', 'CCLayerRGBA', false, {} },
     { 'CCControlButton', 'CCControl', false, {} },
-    { 'CCEditBox', 'CCControlButton', false, {} },
+    { 'CCEditBox', 'CCControlButton', false, {
+        setText = 'M s', getText = 'M', setFontColor = 'M ccColor3B', setPlaceholderFontColor = 'M ccColor3B',
+        setPlaceHolder = 'M s', getPlaceHolder = 'M',
+        -- the game's additions
+        setHAlignment = 'M n', setVAlignment = 'M n', setTextFromInt = 'M n', getTextFromInt = 'M',
+        setInputMode = 'M n', setMaxLength = 'M n', getMaxLength = 'M', registerScriptEditBoxHandler = 'M f',
+        unregisterScriptEditBoxHandler = 'M',
+    } },
     { 'CCInteger', 'CCObject', false, { create = 'S n', getValue = 'M' } },
+
+    -- ---- the widget library ----
+    { 'UIWidget', 'CCObject', false, {
+        create = 'S', initPressState = 'M n', setPressState = 'M n', getPressState = 'M', addChild = 'M o',
+        removeChild = 'M o b', removeFromParentAndCleanup = 'M b', removeAllChildrenAndCleanUp = 'M b',
+        setWidgetZOrder = 'M n', getWidgetZOrder = 'M', reorderChild = 'M o', containsChild = 'M o',
+        setTouchEnable = 'M b b?', updateChildrenTouchEnable = 'M b b', isTouchEnable = 'M',
+        setUpdateEnable = 'M b', getUpdateEnable = 'M', isFocus = 'M', setFocus = 'M b', disable = 'M b?',
+        active = 'M b?', updateChildrenActive = 'M', updateChildrenDisable = 'M', isActive = 'M',
+        updateBeTouchEnable = 'M b', setVisible = 'M b', isVisible = 'M', setWidgetExclusive = 'M b',
+        isWidgetExclusive = 'M', isEventExclusive = 'M', getRect = 'M', getRelativeRect = 'M',
+        getContentSize = 'M', getLocationInWindow = 'M', getRelativeLeftPos = 'M', getRelativeBottomPos = 'M',
+        getRelativeRightPos = 'M', getRelativeTopPos = 'M', getValidNode = 'M', getContainerNode = 'M',
+        getWidgetParent = 'M', getChildByName = 'M s', getChildByTag = 'M n', getChildren = 'M',
+        setPosition = 'M CCPoint', setAnchorPoint = 'M CCPoint', updateAnchorPoint = 'M', getPosition = 'M',
+        getAnchorPoint = 'M', setScale = 'M n', getScale = 'M', setScaleX = 'M n', getScaleX = 'M',
+        setScaleY = 'M n', getScaleY = 'M', onScaleDirtyChanged = 'M', onScaleXDirtyChanged = 'M',
+        onScaleYDirtyChanged = 'M', setRotation = 'M n', getRotation = 'M', setRotationX = 'M n',
+        getRotationX = 'M', setRotationY = 'M n', getRotationY = 'M', setSkewX = 'M n', getSkewX = 'M',
+        setSkewY = 'M n', getSkewY = 'M', setFlipX = 'M b', isFlipX = 'M', setFlipY = 'M b', isFlipY = 'M',
+        setColor = 'M ccColor3B', getColor = 'M', setOpacity = 'M n', getOpacity = 'M',
+        isCascadeOpacityEnabled = 'M', setCascadeOpacityEnabled = 'M b', isCascadeColorEnabled = 'M',
+        setCascadeColorEnabled = 'M b', setBlendFunc = 'M ccBlendFunc', setActionManager = 'M o',
+        getActionManager = 'M', runAction = 'M o', stopAllActions = 'M', stopAction = 'M o',
+        stopActionByTag = 'M n', getActionByTag = 'M n', setActionTag = 'M n', getActionTag = 'M',
+        setNeedCheckVisibleDepandParent = 'M b', didNotSelectSelf = 'M', isClippingEnable = 'M', update = 'M n',
+        pointAtSelfBody = 'M CCPoint', checkVisibleDependParent = 'M CCPoint', checkBeVisibleInParent = 'M',
+        checkChildInfo = 'M n o CCPoint', getAbsoluteScaleX = 'M', getAbsoluteScaleY = 'M',
+        getAbsoluteVisible = 'M', updateChildrenVisibleDirty = 'M b', updateChildrenOpacityDirty = 'M b',
+        adaptSize = 'M n n', setCreateFromFile = 'M b', setFileDesignSize = 'M CCSize', getFileDesignSize = 'M',
+        setUILayer = 'M o', getUILayer = 'M', updateChildrenUILayer = 'M o', structureChangedEvent = 'M',
+        disableUpdate = 'M', getTouchStartPos = 'M', getTouchMovePos = 'M', getTouchEndPos = 'M',
+        setWidgetTag = 'M n', getWidgetTag = 'M', setName = 'M s', getName = 'M', getWidgetType = 'M',
+        getWidgetName = 'M', setBindingAction = 'M o', setIgnoreFocusOnBody = 'M b',
+        setStrictFocusEndOnBody = 'M b', isFocusOnBodyIgnored = 'M', clone = 'M', createCloneInstance = 'M',
+        copyClonedWidgetChildren = 'M o', copySpecialProperties = 'M o', copyProperties = 'M o',
+        registerScriptTapHandler = 'M f', unregisterScriptTapHandler = 'M',
+        registerScriptLongPressHandler = 'M f', unregisterScriptLongPressHandler = 'M',
+        registerScriptLongPressEndHandler = 'M f', unregisterScriptLongPressEndHandler = 'M',
+        registerScriptCancelHandler = 'M f', unregisterScriptCancelHandler = 'M',
+        registerPushDownHandler = 'M f', unregisterPushDownHandler = 'M', registerMovHandler = 'M f',
+        unregisterMovHandler = 'M', registerUpdateHandler = 'M f', unregisterUpdateHandler = 'M',
+        registerCancelHandler = 'M f', unregisterCancelHandler = 'M', registerWidgetDestroyHandler = 'M f',
+        unregisterWidgetDestroyHandler = 'M',
+    }, { '__UILayoutUnit__:ro' } },
+    { 'UIContainerWidget', 'UIWidget', true, {
+        new = 'S', new_local = 'S', delete = 'M', create = 'S', setLayoutType = 'M n', getLayoutType = 'M',
+        doLayout = 'M', addChild = 'M o', setClippingEnable = 'M b', setClipRect = 'M CCRect',
+        setSize = 'M CCSize', getWidth = 'M', getHeight = 'M', isClippingEnable = 'M', hitTest = 'M o CCPoint',
+        getWrapSize = 'M',
+    } },
+    { 'UIPanel', 'UIContainerWidget', false, {
+        create = 'S', setBackGroundImage = 'M s n?', setBackGroundImageCapInsets = 'M CCRect',
+        setBackGroundColorType = 'M n', setSize = 'M CCSize', setBackGroundImageScale9Enable = 'M b',
+        setBackGroundColor = 'M ccColor3B | M ccColor3B ccColor3B', setBackGroundColorOpacity = 'M n',
+        setBackGroundColorVector = 'M CCPoint', setColor = 'M ccColor3B', setOpacity = 'M n',
+        removeBackGroundImage = 'M', createCloneInstance = 'M', copySpecialProperties = 'M o',
+        copyClonedWidgetChildren = 'M o',
+    } },
+    { 'UIHelper', nil, false, {
+        seekWidgetByTag = 'M o n', seekWidgetByName = 'M o s', seekWidgetByRelativeName = 'M o s',
+        seekActionWidgetByActionTag = 'M o n',
+    } },
+    { 'UIScrollView', 'UIPanel', true, {
+        new = 'S', new_local = 'S', delete = 'M', create = 'S', addChild = 'M o',
+        removeAllChildrenAndCleanUp = 'M b', scrollToBottom = 'M', scrollToTop = 'M', scrollToRight = 'M',
+        scrollToLeft = 'M', addChildToRight = 'M o', addChildToTop = 'M o', addChildToBottom = 'M o',
+        moveChildren = 'M n', setSize = 'M CCSize', startAutoScrollChildren = 'M n', setMoveDirection = 'M n',
+        setVerticalBounds = 'M n n', scrollToLeftByOneItem = 'M', scrollToRightByOneItem = 'M',
+        setPinchMode = 'M n', scrollSomeItem = 'M n', resetChildrensPos = 'M', stopAction = 'M',
+        setDirection = 'M n', getDirection = 'M', setMoveMode = 'M n', getMoveMode = 'M',
+        setBerthOrientation = 'M n', getBerthOrientation = 'M', doBerth = 'M', relocateBoundaryWidgets = 'M',
+        updateChildrenVisibility = 'M', registerScrollToLeftEvent = 'M f', registerScrollToRightEvent = 'M f',
+        registerScrollToTopEvent = 'M f', registerScrollToBottomEvent = 'M f', registerScrollStopEvent = 'M f',
+        setScrollViewEnabled = 'S b',
+    } },
+    { 'UIListView', 'UIScrollView', true, {
+        new = 'S', new_local = 'S', delete = 'M', create = 'S', addChild = 'M o', removeChildMoveToTrash = 'M o',
+        removeChildReferenceOnly = 'M o', removeAllChildrenAndCleanUp = 'M b', scrollChildren = 'M n',
+        drag = 'M n', getCheckPositionChild = 'M', initChildWithDataLength = 'M n', getChildFromUpdatePool = 'M',
+        pushChildToPool = 'M', getAndCallback = 'M', getDataLength = 'M', getUpdateChild = 'M',
+        setUpdateChild = 'M o', getUpdateDataIndex = 'M', setUpdateDataIndex = 'M n', getUpdateSuccess = 'M',
+        setUpdateSuccess = 'M b', collectOverTopChild = 'M', collectOverBottomChild = 'M',
+        collectOverLeftChild = 'M', collectOverRightChild = 'M', setLoopPosition = 'M', updateChild = 'M',
+    } },
+    { 'UIPageView', 'UIPanel', true, {
+        new = 'S', new_local = 'S', delete = 'M', create = 'S', addWidgetToPage = 'M o n b', createPage = 'M',
+        addPage = 'M o b?', insertPage = 'M o n', removePage = 'M o b', removePageAtIndex = 'M n b',
+        setSize = 'M CCSize', updateChildrenSize = 'M', updateChildrenPosition = 'M', scrollToPage = 'M n n?',
+        scrollToLeft = 'M', scrollToRight = 'M', getCurrentPage = 'M', getPageCount = 'M',
+        addScroll2PageEvent = 'M o SEL_ScrollToPageEvent', removeChild = 'M o b',
+        removeAllChildrenAndCleanUp = 'M b', update = 'M n', checkChildInfo = 'M n o CCPoint',
+        addScroll2PageEventScript = 'M f', insertPageRealPos = 'M o n n n', setIsCanLoop = 'M b',
+        setLockMaxPage = 'M n', setTouchEnable = 'M b', isTouchEnable = 'M',
+    } },
+    { 'UIDragPanel', 'UIPanel', true, {
+        new = 'S', new_local = 'S', delete = 'M', create = 'S', init = 'M', initNodes = 'M',
+        releaseResoures = 'M', update = 'M n', addChild = 'M o', removeChild = 'M o b',
+        removeAllChildrenAndCleanUp = 'M b', setAutoMoveDuration = 'M n', setAutoMoveEaseRate = 'M n',
+        isBerth = 'M', isBounceEnable = 'M', setBounceEnable = 'M b',
+    } },
+    { 'UINodeContainer', 'UIWidget', true, {
+        new = 'S', new_local = 'S', delete = 'M', releaseResoures = 'M', create = 'S', addCCNode = 'M o',
+        removeAllCCNode = 'M b?', removeCCNode = 'M b',
+    } },
+    { 'UIButton', 'UIWidget', false, {
+        create = 'S', initPressState = 'M n', setTextures = 'M s s s n?', setNormalTexture = 'M s n?',
+        setPressedTexture = 'M s n?', setDisabledTexture = 'M s n?', setCapInsets = 'M CCRect',
+        getValidNode = 'M', setAnchorPoint = 'M CCPoint', setScale9Enable = 'M b', setScale9Size = 'M CCSize',
+        setFlipX = 'M b', setFlipY = 'M b', isFlipX = 'M', isFlipY = 'M', setNormalSpriteFrame = 'M o',
+        setPressedSpriteFrame = 'M o', setDisabledSpriteFrame = 'M o', selectEffect = 'M n',
+        setNormalButtonGray = 'M b', createCloneInstance = 'M', copySpecialProperties = 'M o',
+        setSoundId = 'M n', getSoundId = 'M',
+    } },
+    { 'UICheckBox', 'UIWidget', false, {
+        create = 'S', setTextures = 'M s s s s s n?', setBackGroundTexture = 'M s n?',
+        setBackGroundSelectedTexture = 'M s n?', setFrontCrossTexture = 'M s n?',
+        setBackGroundDisabledTexture = 'M s n?', setFrontCrossDisabledTexture = 'M s n?',
+        setSelectedState = 'M b', getSelectedState = 'M', getValidNode = 'M', setAnchorPoint = 'M CCPoint',
+        addSelectEvent = 'M o SEL_SelectEvent', addUnSelectEvent = 'M o SEL_UnSelectEvent', setFlipX = 'M b',
+        setFlipY = 'M b', isFlipX = 'M', isFlipY = 'M', onTouchEnded = 'M CCPoint', createCloneInstance = 'M',
+        copySpecialProperties = 'M o', addSelectEventHandler = 'M f', addUnSelectEventHandler = 'M f',
+    } },
+    { 'UIImageView', 'UIWidget', true, {
+        new = 'S', new_local = 'S', delete = 'M', create = 'S', setTexture = 'M s n?',
+        setTextureRect = 'M CCRect', doubleClickEvent = 'M', checkDoubleClick = 'M n',
+        setDoubleClickEnable = 'M b', setFlipX = 'M b', setFlipY = 'M b', isFlipX = 'M', isFlipY = 'M',
+        setScale9Enable = 'M b', setScale9Size = 'M CCSize', setDisplayFrame = 'M o', setSpriteFrame = 'M o',
+        setPreferredSize = 'M CCSize', setInsetLeft = 'M n', setInsetTop = 'M n', setInsetRight = 'M n',
+        setInsetBottom = 'M n', setCapInsets = 'M CCRect', setGray = 'M', setBanish = 'M', setBlur = 'M',
+        setFrozen = 'M', setGrayScaling = 'M', setIce = 'M', setInvisible = 'M', setMirror = 'M',
+        setPoison = 'M', setStone = 'M', setVanish = 'M', setNormal = 'M', setAmbientLight = 'M n n n',
+        getTextureFile = 'M', getValidNode = 'M', setAnchorPoint = 'M CCPoint', onTouchBegan = 'M CCPoint',
+        onTouchEnded = 'M CCPoint', startHighlightAnimation = 'M', setNextTexView = 'M s',
+        startOpening = 'M n', startShaking = 'M', createCloneInstance = 'M', copySpecialProperties = 'M o',
+    } },
+    { 'UILabel', 'UIWidget', false, {
+        create = 'S', setText = 'M s | M s n', setTextFromInt = 'M n', getStringValue = 'M',
+        getStringLength = 'M', setFontSize = 'M n', getFontSize = 'M', setFontName = 'M s',
+        setTouchScaleChangeAble = 'M b', getTouchScaleChangeAble = 'M', clickScale = 'M n', setFlipX = 'M b',
+        setFlipY = 'M b', isFlipX = 'M', isFlipY = 'M', setGravity = 'M n', adaptSize = 'M n n',
+        getValidNode = 'M', setAnchorPoint = 'M CCPoint', setPreferredSize = 'M n n',
+        setDefaultSpacing = 'M n', runNumber = 'M n n n s?', createCloneInstance = 'M',
+        copySpecialProperties = 'M o',
+    } },
+    { 'UILabelAtlas', 'UIWidget', false, {
+        create = 'S', setProperty = 'M s s n n s b?', setStringValue = 'M s', getStringValue = 'M',
+        setAnchorPoint = 'M CCPoint', getValidNode = 'M',
+    } },
+    { 'UILabelBMFont', 'UIWidget', false, {
+        create = 'S', setFntFile = 'M s', setText = 'M s', getStringValue = 'M', getValidNode = 'M',
+        setAnchorPoint = 'M CCPoint',
+    } },
+    { 'UITextArea', 'UIWidget', true, {
+        new = 'S', new_local = 'S', delete = 'M', create = 'S', initNodes = 'M', setText = 'M s',
+        setTextAreaSize = 'M CCSize', setTextHorizontalAlignment = 'M n', setTextVerticalAlignment = 'M n',
+        getStringLength = 'M', getStringValue = 'M', setTextColor = 'M n n n', setFontSize = 'M n',
+        setFontName = 'M s', setFlipX = 'M b', setFlipY = 'M b', isFlipX = 'M', isFlipY = 'M',
+        getValidNode = 'M', setAnchorPoint = 'M CCPoint', createCloneInstance = 'M',
+        copySpecialProperties = 'M o',
+    } },
+    { 'UILoadingBar', 'UIWidget', true, {
+        new = 'S', new_local = 'S', delete = 'M', create = 'S', setDirection = 'M n', getDirection = 'M',
+        setTexture = 'M s n?', setPercent = 'M n', getPercent = 'M', getTotalWidth = 'M', getTotalHeight = 'M',
+        getValidNode = 'M', setFillType = 'M LbFillType', setCapInsets = 'M CCRect',
+        setMinimumPercent = 'M n', runToPercent = 'M n n n?', createCloneInstance = 'M',
+        copySpecialProperties = 'M o',
+    } },
+    { 'UISlider', 'UIWidget', false, {
+        create = 'S', setBarTexture = 'M s n?', setBarTextureScale9 = 'M s n n n n n?',
+        setBarTextureScale9Enable = 'M b', setSlidBallTextures = 'M s s s n?',
+        setSlidBallNormalTexture = 'M s n?', setSlidBallPressedTexture = 'M s n?',
+        setSlidBallDisabledTexture = 'M s n?', setBarLength = 'M n', setShowProgressBar = 'M b',
+        setProgressBarTextureScale9 = 'M s n n n n b?', setProgressBarScale = 'M n', setSlidBallPercent = 'M n',
+        pointAtSelfBody = 'M CCPoint', getValidNode = 'M', getPercent = 'M',
+        addPercentChangedScriptHandler = 'M f', removePercentChangedScriptHandler = 'M',
+    } },
+    { 'UITextField', 'UIWidget', true, {
+        new = 'S', new_local = 'S', delete = 'M', create = 'S', init = 'M', initNodes = 'M',
+        setTouchSize = 'M CCSize', setText = 'M s', setSize = 'M CCSize', setPlaceHolder = 'M s',
+        setFontSize = 'M n', setFontName = 'M s', didNotSelectSelf = 'M', getStringValue = 'M',
+        onTouchBegan = 'M CCPoint', pointAtSelfBody = 'M CCPoint', setMaxLengthEnable = 'M b',
+        isMaxLengthEnable = 'M', setMaxLength = 'M n', getMaxLength = 'M', setPasswordEnable = 'M b',
+        isPasswordEnable = 'M', setPasswordStyleText = 'M s', update = 'M n', getAttachWithIME = 'M',
+        setAttachWithIME = 'M b', getDetachWithIME = 'M', setDetachWithIME = 'M b', getInsertText = 'M',
+        setInsertText = 'M b', getDeleteBackward = 'M', setDeleteBackward = 'M b', getValidNode = 'M',
+        setAnchorPoint = 'M CCPoint', setColor = 'M ccColor3B', setOpacity = 'M n',
+    } },
+    { 'UITextButton', 'UIButton', true, {
+        new = 'S', new_local = 'S', delete = 'M', create = 'S', init = 'M', setText = 'M s',
+        setTextColor = 'M n n n', setFontSize = 'M n', setFontName = 'M s', setFlipX = 'M b', setFlipY = 'M b',
+        setAnchorPoint = 'M CCPoint', createCloneInstance = 'M', copySpecialProperties = 'M o',
+    } },
+    -- Its functions come with the skeleton player.
+    { 'CCSkeletonAnimation', 'CCNode', false, {} },
 
     -- ---- the game's part ----
     { 'PlayerCore', nil, false, {
@@ -169,6 +379,7 @@ M.classes = {
         getRoleObjectByID = 'S n', getRoleCardObjectByID = 'S n', getEquipObjectByID = 'S n',
         getGemObjectByID = 'S n', getMaterialObjectByID = 'S n', getSelfObject = 'S',
     } },
+    { 'JsonLoader', nil, false, {} },
     { 'CGKObject', nil, false, { GetType = 'M', GetID = 'M' } },
     { 'CGKRoleObject', 'CGKObject', false, {
         GetID = 'M', GetRoleSoldierLevel = 'M', GetSoldierType = 'M', GetCurrActiveSkill = 'M',
@@ -247,14 +458,46 @@ M.classes = {
 M.roots = {
     ccp = 'R n n', CCPointMake = 'R n n', CCSizeMake = 'R n n', CCRectMake = 'R n n n n',
     ccc3 = 'R n n n', ccc4 = 'R n n n n',
+    createWidgetByName = 'R s',
     getLocalStringValue = 'R s', getResourcePath = 'R s', getUniqueDeviceID = 'R', UpdateMainCity = 'R',
     CheckAndModifyStr = 'R s n?',
 }
 
-M.constants = {
+M.engineConstants = {
     kCCTextAlignmentLeft = 0, kCCTextAlignmentCenter = 1, kCCTextAlignmentRight = 2,
     kCCVerticalTextAlignmentTop = 0, kCCVerticalTextAlignmentCenter = 1, kCCVerticalTextAlignmentBottom = 2,
+    kEditBoxInputModeAny = 0, kEditBoxInputModeEmailAddr = 1, kEditBoxInputModeNumeric = 2,
+    kEditBoxInputModePhoneNumber = 3, kEditBoxInputModeUrl = 4, kEditBoxInputModeDecimal = 5,
+    kEditBoxInputModeSingleLine = 6,
+}
 
+M.widgetConstants = {
+    UI_TEX_TYPE_LOCAL = 0, UI_TEX_TYPE_PLIST = 1,
+    WidgetStateNone = -1, WidgetStateNormal = 0, WidgetStateSelected = 1, WidgetStateDisabled = 2,
+    UI_LAYOUT_ABSOLUTE = 0, UI_LAYOUT_LINEAR_VERTICAL = 1, UI_LAYOUT_LINEAR_HORIZONTAL = 2,
+    UI_LAYOUT_RELATIVE = 3, UI_LAYOUT_GRID = 4, UI_LAYOUT_BORDER = 5, UI_LAYOUT_TABLE = 6,
+    PANEL_COLOR_NONE = 0, PANEL_COLOR_SOLID = 1, PANEL_COLOR_GRADIENT = 2,
+    LabelGravityNone = -1, LabelGravityCenter = 0, LabelGravityLelf = 1, LabelGravityRight = 2,
+    LoadingBarTypeLeft = 0, LoadingBarTypeRight = 1,
+    SCROLLVIEW_DIR_NONE = 0, SCROLLVIEW_DIR_VERTICAL = 1, SCROLLVIEW_DIR_HORIZONTAL = 2,
+    SCROLLVIEW_MOVE_DIR_NONE = 0, SCROLLVIEW_MOVE_DIR_UP = 1, SCROLLVIEW_MOVE_DIR_DOWN = 2,
+    SCROLLVIEW_MOVE_DIR_LEFT = 3, SCROLLVIEW_MOVE_DIR_RIGHT = 4,
+    SCROLLVIEW_MOVE_MODE_NONE = 0, SCROLLVIEW_MOVE_MODE_NORMAL = 1, SCROLLVIEW_MOVE_MODE_ACTION = 2,
+    SCROLLVIEW_BERTH_ORI_NONE = 0, SCROLLVIEW_BERTH_ORI_TOP = 1, SCROLLVIEW_BERTH_ORI_BOTTOM = 2,
+    SCROLLVIEW_BERTH_ORI_VERTICAL_CENTER = 3, SCROLLVIEW_BERTH_ORI_LEFT = 4, SCROLLVIEW_BERTH_ORI_RIGHT = 5,
+    SCROLLVIEW_BERTH_ORI_HORIZONTAL_CENTER = 6,
+    SCROLLVIEW_PINCHMODE_CONTINUOUS = 0, SCROLLVIEW_PINCHMODE_DISCRETE = 1,
+    PAGEVIEW_TOUCHLEFT = 0, PAGEVIEW_TOUCHRIGHT = 1,
+    DRAGPANEL_MOVE_TYPE_NONE = 0, DRAGPANEL_MOVE_TYPE_AUTOMOVE = 1, DRAGPANEL_MOVE_TYPE_BOUNCE = 2,
+    DRAGPANEL_BERTH_DIR_NONE = 0, DRAGPANEL_BERTH_DIR_LEFTBOTTOM = 1, DRAGPANEL_BERTH_DIR_LFETTOP = 2,
+    DRAGPANEL_BERTH_DIR_RIGHTBOTTOM = 3, DRAGPANEL_BERTH_DIR_RIGHTTOP = 4, DRAGPANEL_BERTH_DIR_LEFT = 5,
+    DRAGPANEL_BERTH_DIR_TOP = 6, DRAGPANEL_BERTH_DIR_RIGHT = 7, DRAGPANEL_BERTH_DIR_BOTTOM = 8,
+    DRAGPANEL_BOUNCE_DIR_NONE = 0, DRAGPANEL_BOUNCE_DIR_LEFTBOTTOM = 1, DRAGPANEL_BOUNCE_DIR_LEFTTOP = 2,
+    DRAGPANEL_BOUNCE_DIR_RIGHTBOTTOM = 3, DRAGPANEL_BOUNCE_DIR_RIGHTTOP = 4, DRAGPANEL_BOUNCE_DIR_LEFT = 5,
+    DRAGPANEL_BOUNCE_DIR_TOP = 6, DRAGPANEL_BOUNCE_DIR_RIGHT = 7, DRAGPANEL_BOUNCE_DIR_BOTTOM = 8,
+}
+
+M.constants = {
     E_EQUIP_COLOR_LEVEL_WHITE = 10, E_EQUIP_COLOR_LEVEL_GREEN = 20, E_EQUIP_COLOR_LEVEL_BLUE = 40,
     E_EQUIP_COLOR_LEVEL_PURPLE = 60, E_EQUIP_COLOR_LEVEL_ORANGE = 2147483647,
     OBJECT_TYPE_ERROR = -1, OBJECT_TYPE_SELF = 0, OBJECT_TYPE_ROLE = 1, OBJECT_TYPE_ROLE_CARD = 2,
@@ -312,6 +555,9 @@ M.constants = {
 
 M.typenames = {
     'std::map<int,CGKObject*>', 'std::vector<CGKRoleObject*>',
+    -- the widget library's
+    'UILayer', 'UILayoutUnit', 'UIActionNode', 'WidgetType', 'WidgetName', 'SEL_SelectEvent', 'SEL_UnSelectEvent',
+    'LbFillType', 'SEL_ScrollToPageEvent',
     -- the runtime's check name of Lua function parameters
     'LUA_FUNCTION',
 }

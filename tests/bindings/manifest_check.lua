@@ -133,15 +133,26 @@ return function(manifest, baseline, nullself, fake)
                     bad('stray %s.%s', name, key)
                 end
             end
-            local want = {}
-            for _, v in ipairs(variables or {}) do want[v] = true end
-            for _, which in ipairs({ '.get', '.set' }) do
-                for key in pairs(rawget(t, which) or {}) do
-                    if not want[key] then bad('stray variable %s.%s', name, tostring(key)) end
+            -- The call form comes with new_local.
+            if (type(rawget(t, '.call')) == 'function') ~= (functions.new_local ~= nil) then
+                bad('class %s: call form %s', name, tostring(rawget(t, '.call') ~= nil))
+            end
+            local want = {}   -- variable -> true when it is also written
+            for _, v in ipairs(variables or {}) do
+                local plain = v:match('^(.-):ro$')
+                want[plain or v] = plain == nil
+            end
+            local getters, setters = rawget(t, '.get') or {}, rawget(t, '.set') or {}
+            for _, which in ipairs({ getters, setters }) do
+                for key in pairs(which) do
+                    if want[key] == nil then bad('stray variable %s.%s', name, tostring(key)) end
                 end
             end
-            for v in pairs(want) do
-                if not (rawget(t, '.get') or {})[v] then bad('variable %s.%s missing', name, v) end
+            for v, written in pairs(want) do
+                if not getters[v] then bad('variable %s.%s missing', name, v) end
+                if (setters[v] ~= nil) ~= written then
+                    bad('variable %s.%s: %s', name, v, written and 'no setter' or 'a setter on a read-only variable')
+                end
             end
         end
     end
@@ -153,12 +164,21 @@ return function(manifest, baseline, nullself, fake)
         else checkFunction(nil, '', name, entry, fn) end
     end
 
-    local gameConstants = 0
-    for name, value in pairs(manifest.constants) do
-        expectedGlobals[name] = 'number'
-        if rawget(_G, name) ~= value then bad('constant %s = %s, expected %s', name, tostring(rawget(_G, name)), value) end
-        if not name:match('^kCC') then gameConstants = gameConstants + 1 end
+    local function checkConstants(list)
+        local n = 0
+        for name, value in pairs(list) do
+            n = n + 1
+            if expectedGlobals[name] then bad('constant %s listed twice', name) end
+            expectedGlobals[name] = 'number'
+            if rawget(_G, name) ~= value then
+                bad('constant %s = %s, expected %s', name, tostring(rawget(_G, name)), value)
+            end
+        end
+        return n
     end
+    checkConstants(manifest.engineConstants)
+    checkConstants(manifest.widgetConstants)
+    local gameConstants = checkConstants(manifest.constants)
     if gameConstants ~= 159 then bad('%d game constants transcribed, 159 expected', gameConstants) end
 
     for name, value in pairs(_G) do

@@ -1,7 +1,7 @@
 // Shared by the widget tests: a UI layer on a fresh director with a frozen
 // device clock, fingers put down, moved and lifted through the engine's
-// touch dispatcher, the layer's 0.01 s input step run by stepping the
-// scheduler, a recorder that logs widget events in order, and script
+// touch dispatcher (touch_fingers.h), the layer's 0.01 s input step run by
+// stepping the scheduler, a recorder that logs widget events in order, and script
 // handlers on a real Lua engine that log their calls.
 #pragma once
 
@@ -23,6 +23,7 @@
 #include "DeviceClock.h"
 #include "lua.hpp"
 #include "tolua_fix.h"
+#include "touch_fingers.h"
 #include "widgets/UILayer.h"
 
 namespace guitest {
@@ -138,7 +139,8 @@ public:
     lua_State* L = nullptr;
 };
 
-class LayerTest : public ::testing::Test {
+// Fingers (touch_fingers.h) drive the layer through the touch dispatcher.
+class LayerTest : public ::testing::Test, public testsupport::Fingers {
 protected:
     void SetUp() override {
         DeviceClock::set(100.0, 1700000000.0);
@@ -155,7 +157,7 @@ protected:
         layer->release();
         // The layer goes now, while the recorder still hears its destroy events.
         CCPoolManager::sharedPoolManager()->pop();
-        for (auto& t : m_fingers) t.second->release();
+        releaseFingers();
         recorder->release();
         CCDirector::purgeSharedDirector();
         CCPoolManager::sharedPoolManager()->pop();
@@ -163,50 +165,12 @@ protected:
     }
 
 public:
-    // Finger phases through the director's touch dispatcher, in GL points.
-    struct Finger {
-        int id;
-        float x, y;
-    };
-    void down(std::initializer_list<Finger> fingers) { send(CCTOUCHBEGAN, fingers, true); }
-    void moveTo(std::initializer_list<Finger> fingers) { send(CCTOUCHMOVED, fingers, false); }
-    void up(std::initializer_list<Finger> fingers) { send(CCTOUCHENDED, fingers, false); }
-    void cancel(std::initializer_list<Finger> fingers) { send(CCTOUCHCANCELLED, fingers, false); }
-    // One finger (id 0) down and up at a point.
-    void tap(float x, float y) {
-        down({{0, x, y}});
-        up({{0, x, y}});
-    }
-    // Time passes: the device clock moves and the layer's input step runs.
-    void wait(float seconds) {
-        DeviceClock::advance(seconds);
-        tick(seconds);
-    }
-    void tick(float dt) { CCDirector::sharedDirector()->getScheduler()->update(dt); }
     CCTouchDispatcher* dispatcher() { return CCDirector::sharedDirector()->getTouchDispatcher(); }
     UIInputManager* input() { return layer->getInputManager(); }
 
     UILayer* layer = nullptr;
     Recorder* recorder = nullptr;
     Log log;
-
-private:
-    void send(unsigned int phase, std::initializer_list<Finger> fingers, bool fresh) {
-        CCSet set;
-        const float height = CCDirector::sharedDirector()->getWinSize().height;
-        for (const Finger& f : fingers) {
-            CCTouch*& touch = m_fingers[f.id];
-            if (fresh && touch) {
-                touch->release();
-                touch = nullptr;
-            }
-            if (!touch) touch = new CCTouch();
-            touch->setTouchInfo(f.id, f.x, height - f.y);
-            set.addObject(touch);
-        }
-        dispatcher()->touches(&set, nullptr, phase);
-    }
-    std::map<int, CCTouch*> m_fingers;
 };
 
 }  // namespace guitest
