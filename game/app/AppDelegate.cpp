@@ -73,7 +73,10 @@ void AppDelegate::setupSearchPath() {
     path += "version";
     std::replace(path.begin(), path.end(), '\\', '/');
     std::vector<std::string> paths = files->getSearchPaths();
-    if (std::find(paths.begin(), paths.end(), path) != paths.end()) return;
+    // The file utilities keep folders with a closing "/": either form is
+    // the same folder.
+    for (const std::string& known : paths)
+        if (known == path || known == path + "/") return;
     paths.insert(paths.begin(), path);
     files->setSearchPaths(paths);
 }

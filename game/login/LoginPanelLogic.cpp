@@ -75,14 +75,17 @@ void LoginPanelLogic::onCheckVersionUpdateFinished(bool hasUpdate) {
         LoadingAct::Halt();
     }
     updateVersionLabel();
-    if (IsBaseOutOfDate()) {
-        showForceUpdateUi();
-        return;
+    switch (outcomeOfCheck(IsBaseOutOfDate(), hasUpdate, m_prompt, m_downloadSize)) {
+    case kForceUpdateNotice: showForceUpdateUi(); break;
+    case kUpdatePrompt: showUpdateUi(); break;
+    case kDownloadNow: StartUpdatingVersionForNow(true, false); break;
+    case kNothing: break;
     }
-    if (!hasUpdate) return;
-    if (m_prompt || m_downloadSize >= kPromptThreshold) {
-        showUpdateUi();
-    } else {
-        StartUpdatingVersionForNow(true, false);
-    }
+}
+
+LoginPanelLogic::CheckOutcome LoginPanelLogic::outcomeOfCheck(bool baseOutOfDate, bool hasUpdate, bool prompt,
+                                                              int bytes) {
+    if (baseOutOfDate) return kForceUpdateNotice;
+    if (!hasUpdate) return kNothing;
+    return prompt || bytes >= kPromptThreshold ? kUpdatePrompt : kDownloadNow;
 }

@@ -66,6 +66,10 @@ class LoginPanelLogic : public UpdateProgressDelegate {
 public:
     static constexpr int kPromptThreshold = 1048576;
 
+    // What the end of a version check leads to (the table above).
+    enum CheckOutcome { kNothing, kForceUpdateNotice, kUpdatePrompt, kDownloadNow };
+    static CheckOutcome outcomeOfCheck(bool baseOutOfDate, bool hasUpdate, bool prompt, int bytes);
+
     explicit LoginPanelLogic(LoginPanelView* view);
     ~LoginPanelLogic() override;
     LoginPanelLogic(const LoginPanelLogic&) = delete;
