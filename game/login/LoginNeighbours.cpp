@@ -5,6 +5,7 @@
 #include "CCLog.h"
 #include "CCScene.h"
 #include "CCTouchDispatcher.h"
+#include "animation/AnimationMgr.h"
 #include "core/script/ScriptEngine.h"
 
 USING_NS_CC;
@@ -42,7 +43,8 @@ void preloadLayout(const std::string& url) {
 }
 
 void preloadAnimation(const std::string& url) {
-    CCLog("preload of animation %s skipped: the animation manager is not built yet", url.c_str());
+    bool repeatForever = false;
+    CAnimationMgr::GetInst()->GetAnimation(url.c_str(), repeatForever, true);
 }
 
 cocos2d::extension::UIWidget* buildLayout(const char* path,

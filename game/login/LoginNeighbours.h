@@ -6,8 +6,8 @@
 //
 // Until then: the extra layers go on the running scene; the touch switch
 // is the touch dispatcher's plain flag (never the counted lock); the news
-// and the idle reward run their script chunks; the music, the layout and
-// the animation preloads and the layouts log that they are not built yet
+// and the idle reward run their script chunks; the music, the layout
+// preload and the layouts log that they are not built yet
 // (a layout gives no widget).
 // Main thread only.
 #pragma once
