@@ -10,6 +10,7 @@
 #include "app/AppDelegate.h"
 #include "app/MainLayer.h"
 #include "app/MasterScene.h"
+#include "core/json/CSJsonDictionary.h"
 #include "core/util/WordFilter.h"
 #include "data/object/GKObjectManager.h"
 #include "data/object/GKStackObject.h"
@@ -113,6 +114,39 @@ TEST_F(MainLayerTest, EmptyNameShowsOneMessageAndSendsNothing) {
     CLoginMgr::GetInst()->setUsername("");
     CMainLayer::GetInstance()->StartEnteringGame();
     EXPECT_EQ(box.texts(), std::vector<std::string>{"Please enter an account name."});
+}
+
+// No stuck login screen: every failed step of the request chain takes the
+// bar away, and the player sees at most one message for it.
+TEST_F(MainLayerTest, FailedLoginStepsHideTheBarWithOneMessageAtMost) {
+    RecordingScreens screens;
+    CLoginMgr::GetInst()->setScreens(&screens);
+    CMainLayer* layer = CMainLayer::GetInstance();
+    struct Case {
+        const char* reply;
+        bool gameLogin;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"{\"code\":5,\"msg\":\"no\"}", false, {}},
+        {"{\"code\":-1,\"net_error\":1}", false, {}},
+        {"{\"code\":3}", true, {"The server refused the login. Please try again."}},
+        {"{\"code\":-1,\"net_error\":1}", true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        box.opened.clear();
+        screens.view.barShown = true;
+        cs::CSJsonDictionary reply;
+        ASSERT_TRUE(reply.initWithDescription(c.reply));
+        if (c.gameLogin) {
+            layer->OnLoginResponse(&reply);
+        } else {
+            layer->OnResponse(&reply);
+        }
+        EXPECT_FALSE(screens.view.barShown);
+        EXPECT_EQ(box.texts(), c.messages);
+    }
 }
 
 TEST(MasterSceneClock, AdvancesByTheFrameAtMostOneSecond) {
