@@ -7,6 +7,7 @@
 
 #include "CCAutoreleasePool.h"
 #include "CCFileUtils.h"
+#include "MDCNoticeHelper.h"
 #include "app/AppDelegate.h"
 #include "app/MainLayer.h"
 #include "app/MasterScene.h"
@@ -187,4 +188,23 @@ TEST(AppDelegateListeners, KeyboardHideReachesEachListenerOnceInSetOrder) {
     order.clear();
     app.keyboardWillHide();
     EXPECT_EQ(order, std::vector<KeyboardListener*>{&b});
+}
+
+// What the game adds to the application's life cycle.
+TEST_F(MainLayerTest, LifeCycleSteps) {
+    namespace stubs = testsupport::scriptstubs;
+    MDCNoticeHelper* notices = MDCNoticeHelper::sharedHelper();
+    notices->reset();
+    notices->setApplicationIconBadgeNumber(3);
+    AppDelegate::onLifeCycleEvent(LifeCycleEvent::WillResignActive);
+    EXPECT_EQ(notices->getApplicationIconBadgeNumber(), 2);
+    AppDelegate::onLifeCycleEvent(LifeCycleEvent::DidEnterBackground);
+    EXPECT_EQ(stubs::count("runnotification"), 1u);
+    AppDelegate::onLifeCycleEvent(LifeCycleEvent::WillEnterForeground);
+    AppDelegate::onLifeCycleEvent(LifeCycleEvent::WillTerminate);
+    EXPECT_EQ(stubs::count("runnotification"), 2u);
+    ASSERT_TRUE(notices->registerNotificationByTitle("t", "b", 2000000000));
+    AppDelegate::onLifeCycleEvent(LifeCycleEvent::DidBecomeActive);
+    EXPECT_TRUE(notices->scheduled().empty());
+    notices->reset();
 }
