@@ -32,5 +32,6 @@ int main(int argc, char** argv) {
     // binding surface as it is made.
     InstallScriptBindings();
     AppController controller;
+    controller.setLifeCycleHook(&AppDelegate::onLifeCycleEvent);
     return controller.main(argc, argv);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CCFileUtils.h"
+#include "core/config/DeployConfig.h"
 #include "core/util/FileUtil.h"
 #include "core/util/TextLookup.h"
 #include "data/GKTools.h"
@@ -167,12 +168,12 @@ const std::string& CGameDataMgr::GetResourcePath(const std::string& name) const 
 
 std::string CGameDataMgr::GetServerListUrl(int id) const {
     SserverListPlatformCfg* row = findIn(m_pServerList->m_map, id);
-    return row ? row->serverListUrl : std::string();
+    return row ? DeployConfig::rebase(row->serverListUrl) : std::string();
 }
 
 std::string CGameDataMgr::GetResourceUri(int id) const {
     SserverListPlatformCfg* row = findIn(m_pServerList->m_map, id);
-    return row ? row->resourceUri : std::string();
+    return row ? DeployConfig::rebase(row->resourceUri) : std::string();
 }
 
 std::string CGameDataMgr::GetLocalTextValue(const std::string& key) {

@@ -55,7 +55,9 @@ public:
     SskilleffectCfg* GetSkillEffectData(int soldierType, int skill, int variant);
     // "" when the name is missing.
     const std::string& GetResourcePath(const std::string& name) const;
-    // Copies of the platform row's addresses; "" when the row is missing.
+    // The platform row's addresses, their origin replaced by the
+    // deployment's server address when one is configured
+    // (DeployConfig::rebase); "" when the row is missing.
     std::string GetServerListUrl(int id) const;
     std::string GetResourceUri(int id) const;
     // The display text of a key, or the key itself when missing.

@@ -131,15 +131,7 @@ CMessageMgr::~CMessageMgr() {
 std::string CMessageMgr::generateSignature(int stime) {
     std::string text = DeployConfig::requestSecret() + "|||" + std::to_string(session()->m_nUid) + "---" +
                        std::to_string(stime);
-    unsigned char digest[CCCrypto::MD5_BUFFER_LENGTH];
-    CCCrypto::MD5(&text[0], static_cast<int>(text.size()), digest);
-    static const char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned char byte : digest) {
-        hex.push_back(kHex[byte >> 4]);
-        hex.push_back(kHex[byte & 15]);
-    }
-    return hex.substr(0, 10);
+    return CCCrypto::MD5Hex(text).substr(0, 10);
 }
 
 std::string CMessageMgr::buildPostBody(int seq, const std::string& act, const std::string& mod,

@@ -205,18 +205,7 @@ bool AssetsManager::ensureLocalDirectory(const std::string& path) {
     return false;
 }
 
-std::string AssetsManager::hashBuffer(const void* data, size_t len) {
-    unsigned char digest[CCCrypto::MD5_BUFFER_LENGTH];
-    std::string hex;
-    if (len > static_cast<size_t>(INT_MAX)) return hex;   // never a resource file this big
-    CCCrypto::MD5(const_cast<void*>(data), static_cast<int>(len), digest);
-    static const char kDigits[] = "0123456789abcdef";
-    for (unsigned char b : digest) {
-        hex += kDigits[b >> 4];
-        hex += kDigits[b & 15];
-    }
-    return hex;
-}
+std::string AssetsManager::hashBuffer(const void* data, size_t len) { return CCCrypto::MD5Hex(data, len); }
 
 bool AssetsManager::isSafeName(const std::string& name) {
     if (name.empty() || name.find('\0') != std::string::npos || name[0] == '/') return false;

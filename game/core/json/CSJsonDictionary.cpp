@@ -119,6 +119,27 @@ public:
         return m_out;
     }
 
+    // The same texts with no space or line break between them.
+    static void compact(const Value& v, std::string& out) {
+        if (!isNonEmptyContainer(v)) {
+            scalar(v, out);
+            return;
+        }
+        const bool object = v.type() == CSJson::objectValue;
+        out += object ? '{' : '[';
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            if (it != v.begin()) out += ',';
+            if (object) {
+                const char* end = nullptr;
+                const char* name = it.memberName(&end);
+                quote(name, end, out);
+                out += ':';
+            }
+            compact(*it, out);
+        }
+        out += object ? '}' : ']';
+    }
+
 private:
     static const size_t kRightMargin = 74;
 
@@ -445,6 +466,13 @@ std::string CSJsonDictionary::getDescription() const {
         return "{}\n";
     }
     return StyledText().write(*m_pValue);
+}
+
+std::string CSJsonDictionary::getCompactDescription() const {
+    std::string out;
+    if (m_pValue->type() == CSJson::nullValue) return "{}";
+    StyledText::compact(*m_pValue, out);
+    return out;
 }
 
 int CSJsonDictionary::getItemCount() const {

@@ -93,6 +93,9 @@ public:
     // digits and always read as reals ("0.1", "2.0"). A dictionary with no
     // value is written "{}\n", so scripts get a table.
     std::string getDescription() const;
+    // The same texts on one line with no space outside them ("{}" for no
+    // value): request arguments, where a space in a name must survive.
+    std::string getCompactDescription() const;
 
     // Members of an object or elements of an array; 0 otherwise.
     int getItemCount() const;

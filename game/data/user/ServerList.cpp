@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "CCLog.h"
+#include "CCUserDefault.h"
 #include "core/codec/FormEncode.h"
 #include "core/json/CSJsonDictionary.h"
 #include "core/services/VersionReport.h"
+#include "data/GameDataMgr.h"
 #include "data/global/GlobalData.h"
 #include "data/user/BlockingGet.h"
 
@@ -62,9 +64,17 @@ void CServerList::InitServerMap(int key, const std::string& name, const std::str
     entry.status = status;
 }
 
+std::string CServerList::listAddress(const std::string& baseUrl, const std::string& accountName) {
+    return baseUrl + "?name=" + formEncode(accountName);
+}
+
 bool CServerList::fetch(const std::string& baseUrl, const std::string& accountName) {
+    return fetchAddress(listAddress(baseUrl, accountName));
+}
+
+bool CServerList::fetchAddress(const std::string& url) {
     std::string body;
-    if (!BlockingGet::fetch(baseUrl + "?name=" + formEncode(accountName), body)) return false;
+    if (!BlockingGet::fetch(url, body)) return false;
     if (!parseServerListData(body)) {
         cocos2d::CCLog("server list: the reply is not JSON, nothing applied");
         return false;
@@ -78,3 +88,10 @@ std::string CServerList::exchangeGiftCode(const std::string& code, int uid) cons
     BlockingGet::fetch(url, body);   // empties body on failure
     return body;
 }
+
+std::string formatGetServerListUrl() {
+    return CServerList::listAddress(getVerifyServerUrl(),
+                                    cocos2d::CCUserDefault::sharedUserDefault()->getStringForKey("userID", ""));
+}
+
+std::string getVerifyServerUrl() { return CGameDataMgr::GetInst()->GetServerListUrl(2); }

@@ -31,16 +31,22 @@ public:
     // Parses a reply body and applies it. A body that is not JSON changes
     // nothing and answers false.
     bool parseServerListData(const std::string& body);
+    // Forgets every server (tests: the map otherwise only grows).
+    void clear() { m_map.clear(); }
     // Inserts under key unless the key is present.
     void InitServerMap(int key, const std::string& name, const std::string& host, int id, int status);
     const ServerMap& GetServerMap() const { return m_map; }
     // "cdkey" of the last server-list reply.
     const std::string& giftCodeAddress() const { return m_strGiftCodeUrl; }
 
-    // The blocking server-list GET: baseUrl + "?name=" + the account name
-    // (percent-encoded). A failed transfer, a status other than 200 or a
-    // body that is not JSON answers false and changes nothing.
+    // The blocking server-list GET of listAddress(baseUrl, accountName). A
+    // failed transfer, a status other than 200 or a body that is not JSON
+    // answers false and changes nothing.
     bool fetch(const std::string& baseUrl, const std::string& accountName);
+    // The same GET of a whole address.
+    bool fetchAddress(const std::string& url);
+    // baseUrl + "?name=" + the account name (percent-encoded).
+    static std::string listAddress(const std::string& baseUrl, const std::string& accountName);
     // The blocking gift-code GET: gift-code address + "?cdkey=" + the code
     // (percent-encoded) + "&uid=" + uid. The reply body as the server sent
     // it (the scripts read it), or "" when the transfer fails or the status
@@ -51,3 +57,10 @@ private:
     ServerMap m_map;
     std::string m_strGiftCodeUrl;
 };
+
+// The server-list address of platform 2 for the stored account name
+// ("userID", empty when absent): the account-name panel's server list.
+std::string formatGetServerListUrl();
+// The verify address of the token check: the server-list address of
+// platform 2.
+std::string getVerifyServerUrl();

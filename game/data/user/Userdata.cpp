@@ -309,11 +309,7 @@ void CUserdata::setChallengeTowerJsonData(const char* text) { m_strTower = text 
 
 // --- server list ------------------------------------------------------------
 
-bool CUserdata::GetServerList() {
-    const std::string base = CGameDataMgr::GetInst()->GetServerListUrl(2);
-    const std::string account = CCUserDefault::sharedUserDefault()->getStringForKey("userID", "");
-    return m_serverList.fetch(base, account);
-}
+bool CUserdata::GetServerList() { return m_serverList.fetchAddress(formatGetServerListUrl()); }
 
 bool CUserdata::parseServerListData(const std::string& body) { return m_serverList.parseServerListData(body); }
 

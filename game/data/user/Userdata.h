@@ -83,6 +83,8 @@ public:
     // Inserts one server unless the key is known.
     void InitServerMap(int key, const std::string& name, const std::string& host, int id, int status);
     const ServerMap& GetServerMap() const { return m_serverList.GetServerMap(); }
+    // Forgets every server (tests: the map otherwise only grows).
+    void ClearServerMap() { m_serverList.clear(); }
     // The blocking gift-code GET; the reply body or "" on failure.
     std::string getExchangeCDKey(const char* code);
 

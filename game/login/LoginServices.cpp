@@ -1,0 +1,41 @@
+#include "login/LoginServices.h"
+
+#include "ChannelAccountService.h"
+#include "core/codec/CCCrypto.h"
+#include "core/config/DeployConfig.h"
+#include "core/services/RoleReport.h"
+#include "core/services/SceneChanges.h"
+#include "core/services/VersionReport.h"
+#include "login/LoginMgr.h"
+#include "login/SdkApi.h"
+#include "login/UpdateManager.h"
+
+namespace {
+
+class UpdaterVersionReport : public VersionReport {
+public:
+    void setVersionData(const std::string& versionJson) override { SetVersionData(versionJson.c_str()); }
+};
+
+// The login parts of the scene changes; the city, closing every panel and
+// the full-screen fits keep their defaults until their features land.
+class LoginSceneChanges : public SceneChanges {
+public:
+    void showLoginPanel(bool autoConnect) override { CLoginMgr::GetInst()->showLoginPanel(autoConnect); }
+    void showInputNamePanel() override { CLoginMgr::GetInst()->ShowInputNamePanel(); }
+};
+
+}  // namespace
+
+std::string channelTokenFor(const std::string& userId) {
+    return CCCrypto::MD5Hex(DeployConfig::requestSecret() + "|token|" + userId);
+}
+
+void InstallLoginServices() {
+    static UpdaterVersionReport versions;
+    static LoginSceneChanges scenes;
+    SetVersionReport(&versions);
+    SetRoleReport(SdkApi::Inst());
+    SetSceneChanges(&scenes);
+    ChannelAccountService::shared()->configure(DeployConfig::account(), DeployConfig::channelTag(), channelTokenFor);
+}

@@ -1,0 +1,122 @@
+#include "login/UpdateUi.h"
+
+#include "AppExit.h"
+#include "CCLog.h"
+#include "core/util/SafeFormat.h"
+#include "data/GameDataMgr.h"
+#include "login/LoginNeighbours.h"
+#include "login/UpdateManager.h"
+#include "widgets/UILabel.h"
+
+USING_NS_CC;
+USING_NS_CC_EXT;
+
+namespace {
+
+const size_t kMaxSizeText = 1023;
+
+// A named descendant of root, or null with one log line naming the layout.
+UIWidget* part(UIWidget* root, const char* name, const char* layout) {
+    UIWidget* widget = root->getChildByName(name);
+    if (!widget) CCLog("%s has no widget \"%s\"; that part of it is left out", layout, name);
+    return widget;
+}
+
+UILabel* label(UIWidget* root, const char* name, const char* layout) {
+    UILabel* text = dynamic_cast<UILabel*>(part(root, name, layout));
+    if (!text && root->getChildByName(name)) CCLog("%s: \"%s\" is not a label", layout, name);
+    return text;
+}
+
+template <class T>
+T* buildFromLayout(const char* layout) {
+    UIWidget* root = LoginNeighbours::buildLayout(layout, []() -> UIWidget* { return T::create(); });
+    T* widget = dynamic_cast<T*>(root);
+    if (root && !widget) {
+        CCLog("%s did not build a widget of its own class; nothing shown", layout);
+        root->removeFromParentAndCleanup(true);
+        return nullptr;
+    }
+    if (widget) widget->initFields();
+    return widget;
+}
+
+template <class T>
+T* createWidget() {
+    T* widget = new T();
+    if (widget->init()) return widget;
+    delete widget;
+    return nullptr;
+}
+
+}  // namespace
+
+std::string formatSizeInfo(int bytes) {
+    std::string text;
+    if (bytes > 1048576) {
+        text = SafeFormat(getLocalStringValue("E_STR_UPDATE_TARGET_VOLUME_MB"),
+                          static_cast<double>(static_cast<float>(bytes) / 1024.f / 1024.f));
+    } else if (bytes > 1024) {
+        text = SafeFormat(getLocalStringValue("E_STR_UPDATE_TARGET_VOLUME_KB"),
+                          static_cast<double>(static_cast<float>(bytes) / 1024.f));
+    } else {
+        text = SafeFormat(getLocalStringValue("E_STR_UPDATE_TARGET_VOLUME_BYTE"), bytes);
+    }
+    if (text.size() > kMaxSizeText) text.resize(kMaxSizeText);
+    return text;
+}
+
+// --- the update prompt ------------------------------------------------------------
+
+const char* const UpdateVersionUi::kLayout = "panel/update_ver_panel.json";
+
+UpdateVersionUi* UpdateVersionUi::CreateOne() { return buildFromLayout<UpdateVersionUi>(kLayout); }
+
+UpdateVersionUi* UpdateVersionUi::create() { return createWidget<UpdateVersionUi>(); }
+
+void UpdateVersionUi::initFields() {
+    if (UIWidget* ok = part(this, "ok_btn", kLayout))
+        ok->addReleaseEvent(this, (SEL_ReleaseEvent)(&UpdateVersionUi::onClickUpdate));
+    m_pProgress = label(this, "update_tx", kLayout);
+    m_pVersion = label(this, "target_version_tx", kLayout);
+    m_pSize = label(this, "target_volume_tx", kLayout);
+    if (m_pProgress) m_pProgress->setText("0%");
+    if (m_pVersion) m_pVersion->setText("");
+    if (m_pSize) m_pSize->setText("0.0 MB");
+}
+
+void UpdateVersionUi::updateProgress(int percent) {
+    if (m_pProgress) m_pProgress->setText((std::to_string(percent) + "%").c_str());
+}
+
+void UpdateVersionUi::updateTargetVersionTx(const std::string& version) {
+    if (m_pVersion) m_pVersion->setText(SafeFormat(getLocalStringValue("E_STR_UPDATE_TARGET_VERSION"), version).c_str());
+}
+
+void UpdateVersionUi::updateSizeInfo(int bytes) {
+    if (m_pSize) m_pSize->setText(formatSizeInfo(bytes).c_str());
+}
+
+void UpdateVersionUi::onClickUpdate(CCObject*) { StartUpdatingVersionForNow(false, false); }
+
+void UpdateVersionUi::releaseResoures() {
+    m_pProgress = m_pVersion = m_pSize = nullptr;
+    UIPanel::releaseResoures();
+}
+
+// --- the forced-update notice ---------------------------------------------------------
+
+const char* const UpdateInformationUi::kLayout = "panel/update_info_panel.json";
+
+UpdateInformationUi* UpdateInformationUi::CreateOne() { return buildFromLayout<UpdateInformationUi>(kLayout); }
+
+UpdateInformationUi* UpdateInformationUi::create() { return createWidget<UpdateInformationUi>(); }
+
+void UpdateInformationUi::initFields() {
+    if (UIWidget* ok = part(this, "ok_btn", kLayout))
+        ok->addReleaseEvent(this, (SEL_ReleaseEvent)(&UpdateInformationUi::onClickExit));
+}
+
+void UpdateInformationUi::onClickExit(CCObject*) { AppExit::exitGame(); }
+
+void UpdateInformationUi::releaseResoures() { UIPanel::releaseResoures(); }
