@@ -8,6 +8,7 @@
 #include "CCDirectorCaller.h"
 #include "CCEGLView.h"
 #include "CCLog.h"
+#include "SimpleAudioEngine.h"
 
 USING_NS_CC;
 
@@ -47,6 +48,8 @@ void AppExit::shutdown() {
         CCLog("teardown: %s", it->name.c_str());
         it->step();
     }
+    // The audio device closes with the rest of the engine.
+    CocosDenshion::SimpleAudioEngine::end();
     // Ends the director at once (its scenes, caches and the view's window);
     // nothing when it never existed.
     CCDirector::purgeSharedDirector();

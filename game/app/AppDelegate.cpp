@@ -11,6 +11,7 @@
 #include "app/UiServices.h"
 #include "data/GameDataMgr.h"
 #include "effects/EffectShaders.h"
+#include "panels/PanelServices.h"
 #include "update/Deployment.h"
 
 USING_NS_CC;
@@ -21,6 +22,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     extension::Deployment::recover(CCFileUtils::sharedFileUtils()->getWritablePath());
     InstallTextLookup();
     InstallUiServices();
+    InstallPanelServices();
     // Every script call of the game reaches the engine registered here
     // (core/script/ScriptEngine.h).
     CCScriptEngineManager::sharedManager()->setScriptEngine(CCLuaEngine::defaultEngine());
