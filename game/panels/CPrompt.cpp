@@ -3,7 +3,7 @@
 #include "CCActionInstant.h"
 #include "CCActionInterval.h"
 #include "panels/CSoundMgr.h"
-#include "panels/LayoutSource.h"
+#include "layout/JsonLoader.h"
 #include "panels/UiMgr.h"
 #include "widgets/UILabel.h"
 
@@ -41,7 +41,7 @@ void CPrompt::show(const char* text, const ccColor3B& colour) {
 }
 
 bool CPrompt::showToast(const std::string& text, const ccColor3B& colour, int i, int direction) {
-    UIWidget* toast = NewPanelTree(kLayoutPath);
+    UIWidget* toast = createWidgetByName(kLayoutPath);
     if (!toast) return false;
     toast->setCascadeColorEnabled(false);
     if (UILabel* label = dynamic_cast<UILabel*>(toast->getChildByName("prompt_txt_tx"))) {

@@ -3,7 +3,7 @@
 #include "CCLog.h"
 #include "core/util/Log.h"
 #include "data/GKTools.h"
-#include "panels/LayoutSource.h"
+#include "layout/JsonLoader.h"
 
 USING_NS_CC;
 using namespace cocos2d::extension;
@@ -38,7 +38,7 @@ void IBasePanel::onPanelDestroyed(CCObject* sender) {
 
 UIWidget* IBasePanel::buildRoot() {
     StopWatch watch(GetPanelResPath());
-    m_pRoot = NewPanelTree(GetPanelResPath());
+    m_pRoot = createWidgetByName(GetPanelResPath());
     watch.end();
     if (!m_pRoot) CCLog("panel %s does not open: its layout %s could not be built", GetPanelName(), GetPanelResPath());
     return m_pRoot;

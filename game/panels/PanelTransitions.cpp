@@ -25,7 +25,7 @@ const float kPanelMoveTime = 0.3f;
 const float kWipeTime = 0.5f;
 const float kCloudTime = 1.3f;
 const float kShakeScaleTime = 0.15f;
-const int kCloudSound = 140;
+const E_BGM_TYPE kCloudSound = static_cast<E_BGM_TYPE>(140);
 
 CCSize windowSize() { return CCDirector::sharedDirector()->getWinSize(); }
 

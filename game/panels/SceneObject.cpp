@@ -1,7 +1,7 @@
 #include "panels/SceneObject.h"
 
 #include "panels/CUIManager.h"
-#include "panels/LayoutSource.h"
+#include "layout/JsonLoader.h"
 
 ISceneObject::~ISceneObject() = default;
 
@@ -17,7 +17,7 @@ void ReleaseHandlePanel(ISceneObject* handle, IBasePanel* panel) {
 
 SceneObjEx* SceneObjEx::createObj(const char* layoutPath, const char* panelName, bool reload, bool persistent,
                                   bool ordered) {
-    if (reload && layoutPath) ForgetCachedLayout(layoutPath);
+    if (reload && layoutPath) JsonLoader::sharedLoader()->eraseKey(layoutPath);
     return new SceneObjEx(BasePanelEx::create(layoutPath, panelName, ordered), persistent);
 }
 
