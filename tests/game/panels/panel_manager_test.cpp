@@ -6,7 +6,9 @@
 #include <sstream>
 
 #include "panel_test_support.h"
+#include "panels/UISvr.h"
 #include "panels/UiMgr.h"
+#include "widgets/UIImageView.h"
 #include "widgets/UILabel.h"
 
 using namespace paneltest;
@@ -236,6 +238,7 @@ TEST_F(PanelManagerTest, ScriptPanelHandlersRunAndAreReleased) {
     p->registerForceUpdateHandler(handler("force"));
 
     ShowUiObject(obj, 0);
+    EXPECT_TRUE(capture.contains("Going to show S"));
     EXPECT_TRUE(manager()->IsPanelPresent("S"));
     EXPECT_FALSE(manager()->IsPanelPresent(nullptr));
     EXPECT_STREQ("S", obj->getName());
@@ -313,6 +316,29 @@ TEST_F(PanelManagerTest, TopViewStaysAboveAndTheFacadeAnswersWithoutALayer) {
     EXPECT_FALSE(touchOn());
     UiMgr::EnableTouch();
     EXPECT_TRUE(touchOn()) << "the plain switch, not a count";
+}
+
+TEST_F(PanelManagerTest, AnEditBoxTakesTheImageViewsPlace) {
+    UIWidget* parent = UIWidget::create();
+    manager()->getUILayer()->addWidget(parent);
+    UIImageView* image = UIImageView::create();
+    image->setTexture("ui/ok.png");
+    image->setPosition(CCPoint(30, 40));
+    image->setWidgetZOrder(3);
+    image->setTouchEnable(true);
+    EXPECT_EQ(nullptr, UISvr::replaceUIImageViewByCCEditBox(image)) << "no parent";
+    parent->addChild(image);
+    CCEditBox* box = UISvr::replaceUIImageViewByCCEditBox(image);
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(parent->getValidNode(), box->getParent());
+    EXPECT_EQ(CCPoint(30, 40), box->getPosition());
+    EXPECT_EQ(4, box->getZOrder());
+    EXPECT_EQ(CCSize(150, 56), box->getContentSize());
+    EXPECT_FALSE(image->isVisible());
+    EXPECT_FALSE(image->isTouchEnable());
+    UIImageView* bare = UIImageView::create();
+    parent->addChild(bare);
+    EXPECT_EQ(nullptr, UISvr::replaceUIImageViewByCCEditBox(bare)) << "no picture";
 }
 
 }  // namespace

@@ -138,6 +138,9 @@ TEST_F(TransitionPixels, TheWipeOpensThePictureOfTheOldScreenFromTheCentre) {
 
 TEST_F(TransitionPixels, AStackWipeBeforeAnySnapshotOpensFromBlack) {
     CLIENT_REQUIRE_GL(window.ready(), window.failure());
+    // Another node with the wipe's tag stays when the wipe's own node goes.
+    CCNode* decoy = CCNode::create();
+    host->addChild(decoy, 0, 49155);
     OpenPanel(panel("B"), 4);
     step(0.0625f);
     ASSERT_TRUE(draw());
@@ -145,6 +148,7 @@ TEST_F(TransitionPixels, AStackWipeBeforeAnySnapshotOpensFromBlack) {
     step(1.f);
     ASSERT_TRUE(draw());
     expectPixel(20, 20, kCity, "gone");
+    EXPECT_EQ(host, decoy->getParent());
 }
 
 TEST_F(TransitionPixels, CloudsSwapThePicturesBehindTwoClouds) {
