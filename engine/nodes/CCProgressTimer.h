@@ -54,6 +54,8 @@ public:
     void draw() override;
     // Vertex count of the current shape (tests).
     int getVertexDataCount() const { return (int)m_vertexData.size(); }
+    // The current shape's triangles (tests).
+    const std::vector<ccV2F_C4B_T2F>& getVertexData() const { return m_vertexData; }
 
 protected:
     // Rebuilds the vertex data from the type and percentage.

@@ -30,6 +30,7 @@
 #include "lua_extensions.h"
 #include "lua_extensions_ccb.h"
 #include "net/MessageMgr.h"
+#include "panels/PanelServices.h"
 #include "update/Deployment.h"
 
 USING_NS_CC;
@@ -100,6 +101,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     extension::Deployment::recover(CCFileUtils::sharedFileUtils()->getWritablePath());
     InstallTextLookup();
     InstallUiServices();
+    // The login services' scene changes extend the panel framework's, so
+    // they are installed after it.
+    InstallPanelServices();
     InstallLoginServices();
     registerTeardown(this);
     SdkApi::Inst()->Init();

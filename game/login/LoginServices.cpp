@@ -9,6 +9,7 @@
 #include "login/LoginMgr.h"
 #include "login/SdkApi.h"
 #include "login/UpdateManager.h"
+#include "panels/PanelServices.h"
 
 namespace {
 
@@ -17,9 +18,9 @@ public:
     void setVersionData(const std::string& versionJson) override { SetVersionData(versionJson.c_str()); }
 };
 
-// The login parts of the scene changes; the city, closing every panel and
-// the full-screen fits keep their defaults until their features land.
-class LoginSceneChanges : public SceneChanges {
+// The login parts of the scene changes over the panel framework's; the city
+// keeps its default until its feature lands.
+class LoginSceneChanges : public PanelSceneChanges {
 public:
     void showLoginPanel(bool autoConnect) override { CLoginMgr::GetInst()->showLoginPanel(autoConnect); }
     void showInputNamePanel() override { CLoginMgr::GetInst()->ShowInputNamePanel(); }

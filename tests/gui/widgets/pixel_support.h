@@ -66,6 +66,7 @@ public:
         scene->visit();
         kmGLPopMatrix();
         ccGLFlushPending();
+        if (m_frame) m_frame->release();   // a second draw replaces the frame
         m_frame = ccCaptureFrame();
         return m_frame != nullptr;
     }
