@@ -25,23 +25,27 @@ CCAnimate::~CCAnimate() {
 
 bool CCAnimate::initWithAnimation(CCAnimation* animation) {
     if (!animation) return false;
-    float singleDuration = animation->getDuration();
-    if (!initWithDuration(singleDuration * animation->getLoops())) return false;
+    if (!initWithDuration(animation->getDuration() * animation->getLoops())) return false;
     m_nNextFrame = 0;
     setAnimation(animation);
     CC_SAFE_RELEASE_NULL(m_pOrigFrame);
     m_uExecutedLoops = 0;
+    retime();
+    return true;
+}
+
+void CCAnimate::retime() {
+    m_fDuration = m_pAnimation->getDuration() * m_pAnimation->getLoops();
     m_splitTimes.clear();
-    float total = animation->getTotalDelayUnits();
+    float total = m_pAnimation->getTotalDelayUnits();
     float accumulated = 0;
     CCObject* obj = nullptr;
-    CCARRAY_FOREACH(animation->getFrames(), obj) {
+    CCARRAY_FOREACH(m_pAnimation->getFrames(), obj) {
         CCAnimationFrame* f = static_cast<CCAnimationFrame*>(obj);
         // With no delay units at all every frame starts at once.
         m_splitTimes.push_back(total > 0 ? accumulated / total : 0.f);
         accumulated += f->getDelayUnits();
     }
-    return true;
 }
 
 void CCAnimate::setAnimation(CCAnimation* animation) {
@@ -53,10 +57,14 @@ void CCAnimate::setAnimation(CCAnimation* animation) {
 CCObject* CCAnimate::copyWithZone(CCZone* zone) {
     CC_UNUSED_PARAM(zone);
     CCAnimate* copy = new CCAnimate();
+    initCopy(copy);
+    return copy;
+}
+
+void CCAnimate::initCopy(CCAnimate* copy) {
     CCAnimation* animation = static_cast<CCAnimation*>(m_pAnimation->copy());
     copy->initWithAnimation(animation);
     animation->release();
-    return copy;
 }
 
 void CCAnimate::startWithTarget(CCNode* target) {
@@ -77,16 +85,18 @@ void CCAnimate::stop() {
     CCActionInterval::stop();
 }
 
-void CCAnimate::update(float t) {
-    if (t < 1.0f) {
-        t *= m_pAnimation->getLoops();
-        unsigned int loopNumber = (unsigned int)t;
-        if (loopNumber > m_uExecutedLoops) {
-            m_nNextFrame = 0;
-            ++m_uExecutedLoops;
-        }
-        t = fmodf(t, 1.0f);
+float CCAnimate::passTime(float t) {
+    if (t >= 1.0f) return t;
+    t *= m_pAnimation->getLoops();
+    if ((unsigned int)t > m_uExecutedLoops) {
+        m_nNextFrame = 0;
+        ++m_uExecutedLoops;
     }
+    return fmodf(t, 1.0f);
+}
+
+void CCAnimate::update(float t) {
+    t = passTime(t);
     CCSprite* sprite = dynamic_cast<CCSprite*>(m_pTarget);
     CCArray* frames = m_pAnimation->getFrames();
     if (!sprite || !frames) return;
@@ -99,7 +109,7 @@ void CCAnimate::update(float t) {
     }
 }
 
-CCActionInterval* CCAnimate::reverse() {
+CCAnimation* CCAnimate::reversedAnimation() {
     CCArray* reversed = CCArray::create();
     CCArray* frames = m_pAnimation->getFrames();
     if (frames) {
@@ -113,7 +123,9 @@ CCActionInterval* CCAnimate::reverse() {
     CCAnimation* animation =
         CCAnimation::create(reversed, m_pAnimation->getDelayPerUnit(), m_pAnimation->getLoops());
     animation->setRestoreOriginalFrame(m_pAnimation->getRestoreOriginalFrame());
-    return CCAnimate::create(animation);
+    return animation;
 }
+
+CCActionInterval* CCAnimate::reverse() { return CCAnimate::create(reversedAnimation()); }
 
 NS_CC_END
