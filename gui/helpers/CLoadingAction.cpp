@@ -5,10 +5,10 @@
 #include "CCLayer.h"
 #include "CCLog.h"
 #include "CCScheduler.h"
-#include "CCSprite.h"
 #include "CCTouchDispatcher.h"
 #include "helpers/TopView.h"
-#include "widgets/UINodeContainer.h"
+#include "widgets/UIImageRenderer.h"
+#include "widgets/UIImageView.h"
 
 NS_CC_EXT_BEGIN
 
@@ -53,9 +53,9 @@ void CLoadingAction::createSpinning() {
         m_pOverlay->getContainerNode()->addChild(dimmer, 1);
     }
     if (!m_pSpinner) {
-        UINodeContainer* spinner = UINodeContainer::create();
-        if (CCSprite* image = CCSprite::create(kSpinnerImage)) {
-            spinner->addCCNode(image);
+        UIImageView* spinner = UIImageView::create();
+        if (UIImageRenderer::exists(kSpinnerImage, UI_TEX_TYPE_LOCAL)) {
+            spinner->setTexture(kSpinnerImage, UI_TEX_TYPE_LOCAL);
         } else {
             CCLog("loading spinner: %s not found; the window is dimmed without it", kSpinnerImage);
         }

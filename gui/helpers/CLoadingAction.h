@@ -24,6 +24,8 @@
 
 NS_CC_EXT_BEGIN
 
+class UIImageView;
+
 class CLoadingAction : public CCObject {
 public:
     static constexpr float kDelay = 1.f;
@@ -38,13 +40,13 @@ public:
 
     // The overlay and its spinner while shown, else null.
     UIPanel* getOverlay() { return m_pOverlay; }
-    UIWidget* getSpinner() { return m_pSpinner; }
+    UIImageView* getSpinner() { return m_pSpinner; }
 
 private:
     CLoadingAction() = default;
 
     UIPanel* m_pOverlay = nullptr;
-    UIWidget* m_pSpinner = nullptr;   // a child of the overlay
+    UIImageView* m_pSpinner = nullptr;   // a child of the overlay
 };
 
 class LoadingAct {

@@ -67,9 +67,4 @@ void UIHelper::addSpriteFrame(const char* plist) {
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(plist);
 }
 
-CCSReader* CCSReader::shareReader() {
-    static CCSReader* reader = new CCSReader();
-    return reader;
-}
-
 NS_CC_EXT_END

@@ -1,6 +1,8 @@
 // Widget lookups and the layout reader's shared state: widget search by
 // name, tag, action tag and relative name, the sprite sheets loaded for
-// layouts, and the design size of the last layout file read.
+// layouts, and the design size of the last layout file read. (The layout
+// reader itself, CCSReader, sits with the layout cache in game/layout: it
+// works on the game's JSON dictionaries.)
 // Singletons made on first use and kept for the process. Main thread only.
 #pragma once
 
@@ -46,18 +48,6 @@ private:
     CCArray* m_textureFiles = nullptr;   // CCString names, retained
     float m_fFileDesignWidth = 0.f;
     float m_fFileDesignHeight = 0.f;
-};
-
-// The layout reader; the layout tree compiler is one of its operations.
-class CCSReader : public CCObject {
-public:
-    static CCSReader* shareReader();
-    const std::string& getFilePath() const { return m_strFilePath; }
-    void setFilePath(const std::string& path) { m_strFilePath = path; }
-
-private:
-    CCSReader() = default;
-    std::string m_strFilePath;
 };
 
 NS_CC_EXT_END

@@ -4,50 +4,10 @@
 
 #include "CCScale9Sprite.h"
 #include "CCSprite.h"
+#include "widgets/UIButton.h"
 #include "widgets/UIWidgetTextures.h"
 
 NS_CC_EXT_BEGIN
-
-// --- the ball ---------------------------------------------------------------------------------------
-
-UISlidBall* UISlidBall::create() {
-    UISlidBall* widget = new UISlidBall();
-    if (widget->init()) return widget;
-    delete widget;
-    return nullptr;
-}
-
-void UISlidBall::initNodes() {
-    UIWidget::initNodes();
-    for (CCNode*& image : m_images) {
-        image = CCSprite::create();
-        m_pRender->addChild(image);
-    }
-}
-
-void UISlidBall::load(int which, const char* name, TextureResType texType) {
-    if (!name || !*name) return;
-    uiLoadTexture(m_images[which], name, texType, "UISlider ball");
-    uiCopyColorAndOpacity(this, m_images[which]);
-}
-
-void UISlidBall::setTextures(const char* normal, const char* pressed, const char* disabled, TextureResType texType) {
-    setNormalTexture(normal, texType);
-    setPressedTexture(pressed, texType);
-    setDisabledTexture(disabled, texType);
-}
-
-void UISlidBall::setNormalTexture(const char* normal, TextureResType texType) { load(0, normal, texType); }
-void UISlidBall::setPressedTexture(const char* pressed, TextureResType texType) { load(1, pressed, texType); }
-void UISlidBall::setDisabledTexture(const char* disabled, TextureResType texType) { load(2, disabled, texType); }
-
-void UISlidBall::showOnly(int which) {
-    for (int i = 0; i < 3; ++i) m_images[i]->setVisible(i == which);
-}
-
-CCNode* UISlidBall::getValidNode() { return m_images[0]; }
-
-// --- the slider ---------------------------------------------------------------------------------------
 
 UISlider::UISlider() { m_WidgetName = WIDGET_SLIDER; }
 
@@ -66,7 +26,7 @@ UISlider* UISlider::create() {
 
 bool UISlider::init() {
     if (!UIWidget::init()) return false;
-    m_pSlidBall = UISlidBall::create();
+    m_pSlidBall = UIButton::create();
     if (!m_pSlidBall) return false;
     m_pSlidBall->setPressState(WidgetStateNormal);
     addChild(m_pSlidBall);

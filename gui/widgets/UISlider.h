@@ -1,5 +1,5 @@
 // The slider widget: a bar (a CCSprite, or a CCScale9Sprite of a set
-// length) with a ball that the finger places and drags, an optional
+// length) with a ball (a UIButton) that the finger places and drags, an optional
 // progress bar filled to the ball, and a percent (0-100, whole numbers).
 //
 // Touch, one finger (the slider must be touch-enabled):
@@ -24,28 +24,7 @@
 NS_CC_EXT_BEGIN
 
 class CCScale9Sprite;
-
-// The slider's ball: a widget showing one of three images by its press
-// state, with the button widget's texture setters. Empty names are ignored.
-class UISlidBall : public UIWidget {
-public:
-    static UISlidBall* create();
-    void initNodes() override;
-    void setTextures(const char* normal, const char* pressed, const char* disabled,
-                     TextureResType texType = UI_TEX_TYPE_LOCAL);
-    void setNormalTexture(const char* normal, TextureResType texType = UI_TEX_TYPE_LOCAL);
-    void setPressedTexture(const char* pressed, TextureResType texType = UI_TEX_TYPE_LOCAL);
-    void setDisabledTexture(const char* disabled, TextureResType texType = UI_TEX_TYPE_LOCAL);
-    void onPressStateChangedToNormal() override { showOnly(0); }
-    void onPressStateChangedToPressed() override { showOnly(1); }
-    void onPressStateChangedToDisabled() override { showOnly(2); }
-    CCNode* getValidNode() override;
-
-private:
-    void load(int which, const char* name, TextureResType texType);
-    void showOnly(int which);
-    CCNode* m_images[3] = {};   // normal, pressed, disabled: children of the render node
-};
+class UIButton;
 
 class UISlider : public UIWidget {
 public:
@@ -94,7 +73,7 @@ public:
     bool pointAtSelfBody(const CCPoint& pt) override;
     CCNode* getValidNode() override;
 
-    UISlidBall* getSlidBall() { return m_pSlidBall; }
+    UIButton* getSlidBall() { return m_pSlidBall; }
     CCNode* getProgressBar();
 
 protected:
@@ -108,7 +87,7 @@ protected:
     CCNode* m_pBarNode = nullptr;   // child of the render node, retained
     float m_fBarLength = 0.f;
     int m_nBarPercent = 0;
-    UISlidBall* m_pSlidBall = nullptr;   // a child widget
+    UIButton* m_pSlidBall = nullptr;   // a child widget
     bool m_bBarScale9Enable = false;
     bool m_bShowProgressBar = false;
     CCScale9Sprite* m_pProgressBarNode = nullptr;   // child of the render node, retained

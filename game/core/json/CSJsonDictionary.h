@@ -130,6 +130,10 @@ public:
     // The wrapped value, for code that walks it directly. Valid until the
     // dictionary is changed or deleted.
     const CSJson::Value& value() const { return *m_pValue; }
+    // The wrapped value made this dictionary's alone (a shared tree is
+    // copied, as for any change), for code that rewrites a parsed tree in
+    // place. Valid until the dictionary is changed or deleted.
+    CSJson::Value& editValue() { return own(); }
 
 private:
     CSJsonDictionary(std::shared_ptr<CSJson::Value> tree, const CSJson::Value* value);

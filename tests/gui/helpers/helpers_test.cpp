@@ -13,6 +13,7 @@
 #include "helpers/CNumEditorAct.h"
 #include "helpers/TopView.h"
 #include "helpers/UICDLabel.h"
+#include "widgets/UIImageView.h"
 #include "test_support.h"
 
 using namespace guitest;
@@ -239,6 +240,7 @@ TEST_F(Helpers, LoadingIndicatorHoldsOneLockPerPlayAndShowsAfterASecond) {
     EXPECT_EQ(top, loading->getOverlay()->getWidgetParent());
     ASSERT_NE(nullptr, loading->getSpinner());
     EXPECT_FLOAT_EQ(0.3f, loading->getSpinner()->getScale());
+    EXPECT_STREQ(CLoadingAction::kSpinnerImage, loading->getSpinner()->getTextureFile());
     const float angle = loading->getSpinner()->getRotation();
     run(0.25f);
     EXPECT_NEAR(90, loading->getSpinner()->getRotation() - angle, 1) << "a turn a second";

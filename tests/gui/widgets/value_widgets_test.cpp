@@ -10,6 +10,7 @@
 #include "CCTextureCache.h"
 #include "test_support.h"
 #include "widget_test_support.h"
+#include "widgets/UIButton.h"
 #include "widgets/UICheckBox.h"
 #include "widgets/UILoadingBar.h"
 #include "widgets/UISlider.h"
@@ -185,6 +186,7 @@ TEST_F(ValueWidgets, SliderBallStaysOnTheBarAndReportsListenerThenScript) {
     slider->setTouchEnable(true);
     layer->addWidget(slider);
     EXPECT_FLOAT_EQ(100, slider->getBarLength());
+    EXPECT_EQ("ball.png", slider->getSlidBall()->getDisabledTextureName()) << "the ball is a button: it falls back";
     SliderLog* listener = new SliderLog(&log);
     slider->addPercentChangedEvent(listener, coco_pushselector(SliderLog::onChanged));
     slider->addPercentChangedScriptHandler(lua.handler("script"));
