@@ -20,9 +20,11 @@ Widget plate(Studio& s, const std::string& name, const std::string& titlePicture
     return p;
 }
 
+// The city picture starts centred on the window, the town square in view;
+// the panel layer pans it from there.
 void cityPanel(Studio& s) {
     Widget r = root("city_panel");
-    Widget bg = image(s.out, "city_bg_img", kCity + "city_bg.png", city::kWidth / 2.f, city::kHeight / 2.f);
+    Widget bg = image(s.out, "city_bg_img", kCity + "city_bg.png", kWinW / 2, kWinH / 2);
     bg.touch().z(-1);
     const int zOrders[] = {5, 4, 1, 1, 5, 5, 5, 5, 1, 3};
     int i = 0;
