@@ -80,9 +80,7 @@ void writeAction(Studio& s, const std::string& base, int kind, const std::string
         const float bob = action == "stand" ? 2 * std::sin(t * 2 * float(M_PI)) + 2 : 0;
         const float reach = action == "stand" ? 0 : std::sin(t * float(M_PI));
         const float glow = action == "attack" || action == "stand" ? 0 : std::sin(t * float(M_PI));
-        char name[16];
-        snprintf(name, sizeof name, "@_%d.png", i);
-        frames.push_back({name, figure(kind, bob, reach, glow)});
+        frames.push_back({"@_" + std::to_string(i) + ".png", figure(kind, bob, reach, glow)});
     }
     writeSheet(s.out, base + "/" + action, frames);
     s.out.text(base + "/" + action + "_pi.txt", std::to_string(count));

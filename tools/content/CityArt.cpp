@@ -179,9 +179,7 @@ void birds(Studio& s) {
         c.polygon({{42, 16 - lift}, {24, 18}, {28, 20}}, body);
         c.disc(24, 19, 4, body);
         c.polygon({{28, 18}, {33, 19}, {28, 21}}, orange);
-        char name[16];
-        snprintf(name, sizeof name, "@_%d.png", i);
-        frames.push_back({name, c});
+        frames.push_back({"@_" + std::to_string(i) + ".png", c});
     }
     writeSheet(s.out, "animation/npc/bird/fly", frames);
 }
