@@ -23,6 +23,7 @@
 #include "login/LoginMgr.h"
 #include "login/SdkApi.h"
 #include "net/MessageMgr.h"
+#include "panels/CUIManager.h"
 
 USING_NS_CC;
 
@@ -68,7 +69,7 @@ bool CMainLayer::init() {
 }
 
 void CMainLayer::InitGame() {
-    CCLog("the panel manager is not built yet: the UI host layer stays empty");
+    CUIManager::GetInstance()->Init(m_pHostLayer, "");
     InitObject();
     CLoginMgr* login = CLoginMgr::GetInst();
     login->CallBackEnterGame(this, (CLoginMgr::SEL_EnterGame)(&CMainLayer::StartEnteringGame));

@@ -22,9 +22,13 @@
 #include "data/player/PlayerCore.h"
 #include "data/player/PlayerData.h"
 #include "data/user/Userdata.h"
+#include "animation/AnimationMgr.h"
+#include "layout/JsonLoader.h"
 #include "login/LoginNeighbours.h"
 #include "login/LoginPanelLogic.h"
 #include "login/SdkApi.h"
+#include "panels/CSoundMgr.h"
+#include "panels/UiMgr.h"
 
 USING_NS_CC;
 
@@ -86,11 +90,15 @@ const char* loginPanelName(LoginScreens::Panel panel) {
 }
 
 namespace {
+LoginScreens* s_installedScreens = nullptr;
+
 LoginScreens& defaultScreens() {
-    static LoginScreens screens;
-    return screens;
+    static LoginScreens logging;
+    return s_installedScreens ? *s_installedScreens : logging;
 }
 }  // namespace
+
+void CLoginMgr::installScreens(LoginScreens* screens) { s_installedScreens = screens; }
 
 // --- construction ---------------------------------------------------------------
 
@@ -335,9 +343,10 @@ void CLoginMgr::preLoadData() {
         if (entry.group == "image") {
             CCTextureCache::sharedTextureCache()->addImage(entry.url.c_str());
         } else if (entry.group == "json") {
-            LoginNeighbours::preloadLayout(entry.url);
+            JsonLoader::sharedLoader()->getXNodeFromPath(entry.url);
         } else if (entry.group == "animation") {
-            LoginNeighbours::preloadAnimation(entry.url);
+            bool repeatForever = false;
+            CAnimationMgr::GetInst()->GetAnimation(entry.url.c_str(), repeatForever, true);
         }
         entry.loaded = true;
         ++loaded;
@@ -353,7 +362,7 @@ void CLoginMgr::showMainScene() {
         UpdateMainCityFunctionOpened();
         LoginNeighbours::resumeNews();
         LoginNeighbours::checkHookReward();
-        if (tutorialValue() >= 2) LoginNeighbours::playGameBGM(1000);
+        if (tutorialValue() >= 2) CSoundMgr::GetInst()->PlayGameBGM(E_CITY_BGM);
     }
     SdkApi::Inst()->sendUserDataToSdkServer("createRole");
     m_screens->hide(LoginScreens::kLoginPanel);
@@ -365,7 +374,7 @@ void CLoginMgr::preCloseAll() {
     GetSceneChanges()->closeAllPanels();
     scheduler()->unscheduleAll();
     CCLog("preCloseAll: the gold mine is not built yet; nothing to quit there");
-    LoginNeighbours::enableTouch();
+    UiMgr::EnableTouch();
     executeScriptChunk("redo_startup()");
     SdkApi::Inst()->loginOut();
 }

@@ -56,7 +56,10 @@ public:
     // Deletes the manager (tests); the next GetInst builds a new one.
     static void purgeInstance();
 
-    // The panels; null restores the logging default.
+    // The screens every manager starts with (the start-up installs the
+    // panels); null restores the logging default.
+    static void installScreens(LoginScreens* screens);
+    // The panels of this manager; null restores the installed ones.
     void setScreens(LoginScreens* screens);
     LoginScreens* screens() const { return m_screens; }
     // The login screen while shown, else null.

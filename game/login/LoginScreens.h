@@ -3,8 +3,8 @@
 // made on its first show and released on hide; only the login screen is
 // asked for while shown (its decisions, LoginPanelLogic).
 //
-// The default shows nothing and logs each call; the login screens install
-// the real panels at start-up (CLoginMgr::setScreens).
+// The default shows nothing and logs each call; the start-up installs the
+// panels (LoginPanels.h) with CLoginMgr::installScreens.
 //
 // Ownership: not owned by the manager; must outlive its installation.
 // Main thread only.

@@ -7,6 +7,7 @@
 #include "core/services/SceneChanges.h"
 #include "core/services/VersionReport.h"
 #include "login/LoginMgr.h"
+#include "login/LoginPanels.h"
 #include "login/SdkApi.h"
 #include "login/UpdateManager.h"
 #include "panels/PanelServices.h"
@@ -38,5 +39,6 @@ void InstallLoginServices() {
     SetVersionReport(&versions);
     SetRoleReport(SdkApi::Inst());
     SetSceneChanges(&scenes);
+    CLoginMgr::installScreens(LoginPanels::shared());
     ChannelAccountService::shared()->configure(DeployConfig::account(), DeployConfig::channelTag(), channelTokenFor);
 }

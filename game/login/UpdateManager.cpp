@@ -13,7 +13,8 @@
 #include "data/player/PlayerData.h"
 #include "helpers/CLoadingAction.h"
 #include "login/LoginMgr.h"
-#include "login/LoginNeighbours.h"
+#include "panels/CUIManager.h"
+#include "panels/UiMgr.h"
 
 USING_NS_CC;
 using cocos2d::extension::AssetsManager;
@@ -78,7 +79,7 @@ void UpdateManager::purgeInstance() { CC_SAFE_RELEASE_NULL(s_manager); }
 UpdateManager::~UpdateManager() {
     CCDirector::sharedDirector()->getScheduler()->unscheduleAllForTarget(this);
     if (m_blockingLayer) {
-        LoginNeighbours::removePanelLayer(m_blockingLayer);
+        CUIManager::GetInstance()->RemoveCCLayer(m_blockingLayer);
         m_blockingLayer->release();
     }
 }
@@ -96,14 +97,14 @@ void UpdateManager::startUpdating(bool showSpinner, bool spinnerFlag) {
 
 void UpdateManager::startSpinning(bool showSpinner, bool spinnerFlag) {
     if (m_blockingLayer) {
-        LoginNeighbours::removePanelLayer(m_blockingLayer);
+        CUIManager::GetInstance()->RemoveCCLayer(m_blockingLayer);
         CC_SAFE_RELEASE_NULL(m_blockingLayer);
     }
     m_blockingLayer = CCLayerColor::create(ccc4(0, 0, 0, 0));
     m_blockingLayer->setZOrder(kBlockingLayerZOrder);
-    LoginNeighbours::addPanelLayer(m_blockingLayer);
+    CUIManager::GetInstance()->AddCCLayer(m_blockingLayer);
     m_blockingLayer->retain();
-    LoginNeighbours::disableTouch();
+    UiMgr::DisableTouch();
     if (showSpinner && !m_spinnerStarted) {
         m_spinnerStarted = true;
         cocos2d::extension::CLoadingAction::getInst()->playAction(spinnerFlag);
@@ -118,7 +119,7 @@ void UpdateManager::onTickTac(float) {
 
 void UpdateManager::stopSpinning() {
     if (m_blockingLayer) {
-        LoginNeighbours::removePanelLayer(m_blockingLayer);
+        CUIManager::GetInstance()->RemoveCCLayer(m_blockingLayer);
         CC_SAFE_RELEASE_NULL(m_blockingLayer);
     }
     if (m_spinnerStarted) {
@@ -126,7 +127,7 @@ void UpdateManager::stopSpinning() {
         cocos2d::extension::CLoadingAction::getInst()->stopAction();
     }
     CLoginMgr::GetInst()->checkUpdateUi(m_proxy.isSuccess());
-    LoginNeighbours::enableTouch();
+    UiMgr::EnableTouch();
 }
 
 void UpdateManager::onUpdateComplete() {

@@ -4,7 +4,8 @@
 #include "CCLog.h"
 #include "core/util/SafeFormat.h"
 #include "data/GameDataMgr.h"
-#include "login/LoginNeighbours.h"
+#include "layout/JsonLoader.h"
+#include "layout/XNode.h"
 #include "login/UpdateManager.h"
 #include "widgets/UILabel.h"
 
@@ -30,7 +31,9 @@ UILabel* label(UIWidget* root, const char* name, const char* layout) {
 
 template <class T>
 T* buildFromLayout(const char* layout) {
-    UIWidget* root = LoginNeighbours::buildLayout(layout, []() -> UIWidget* { return T::create(); });
+    XNode* node = JsonLoader::sharedLoader()->getXNodeFromPath(layout);
+    // The layouts' roots are panels, which the class derives from.
+    UIWidget* root = node ? static_cast<UIWidget*>(node->genWidgetMeta<T>()) : nullptr;
     T* widget = dynamic_cast<T*>(root);
     if (root && !widget) {
         CCLog("%s did not build a widget of its own class; nothing shown", layout);
