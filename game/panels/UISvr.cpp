@@ -16,7 +16,9 @@ CCEditBox* UISvr::replaceUIImageViewByCCEditBox(UIImageView* image) {
     box->setAnchorPoint(image->getAnchorPoint());
     image->setVisible(false);
     image->setTouchEnable(false, false);
-    image->getWidgetParent()->getValidNode()->addChild(box, image->getWidgetZOrder() + 1);
+    // Beside the image's own node, where its position means the same; the
+    // valid node of a picture parent is its sprite, whose origin is a corner.
+    image->getWidgetParent()->getContainerNode()->addChild(box, image->getWidgetZOrder() + 1);
     return box;
 }
 

@@ -319,7 +319,9 @@ TEST_F(PanelManagerTest, TopViewStaysAboveAndTheFacadeAnswersWithoutALayer) {
 }
 
 TEST_F(PanelManagerTest, AnEditBoxTakesTheImageViewsPlace) {
-    UIWidget* parent = UIWidget::create();
+    // A picture parent: its sprite's origin is a corner, its children's the centre.
+    UIImageView* parent = UIImageView::create();
+    parent->setTexture("ui/ok.png");
     manager()->getUILayer()->addWidget(parent);
     UIImageView* image = UIImageView::create();
     image->setTexture("ui/ok.png");
@@ -330,7 +332,8 @@ TEST_F(PanelManagerTest, AnEditBoxTakesTheImageViewsPlace) {
     parent->addChild(image);
     CCEditBox* box = UISvr::replaceUIImageViewByCCEditBox(image);
     ASSERT_NE(nullptr, box);
-    EXPECT_EQ(parent->getValidNode(), box->getParent());
+    EXPECT_EQ(parent->getContainerNode(), box->getParent());
+    EXPECT_EQ(image->getContainerNode()->getParent(), box->getParent());
     EXPECT_EQ(CCPoint(30, 40), box->getPosition());
     EXPECT_EQ(4, box->getZOrder());
     EXPECT_EQ(CCSize(150, 56), box->getContentSize());
