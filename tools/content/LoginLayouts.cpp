@@ -43,10 +43,12 @@ void serverList(Studio& s) {
     r.add(around);
     writeLayout(s.out, "select_qu_panel_1.json", r);
 
-    Widget cell = panel("qu_panel_1", 0, 0, 240, 64);
-    cell.add(labelledButton(s.out, "qu_btn", Face::Blue, "", 120, 32, 240, 64));
-    cell.add(label("qu_num_tx", "Server", 24, 96, 32, colour::paper).z(2));
-    cell.add(image(s.out, "hot_ico", path::kOpenTag, 198, 32).z(2));
+    // The name starts at the left edge and keeps clear of the mark; a down
+    // server's longer name runs where its hidden mark would be.
+    Widget cell = panel("qu_panel_1", 0, 0, 248, 64);
+    cell.add(labelledButton(s.out, "qu_btn", Face::Blue, "", 124, 32, 248, 64));
+    cell.add(label("qu_num_tx", "Server", 20, 14, 32, colour::paper).anchor(0, 0.5f).z(2));
+    cell.add(image(s.out, "hot_ico", path::kOpenTag, 210, 32).z(2));
     writeLayout(s.out, "qu_panel_1.json", cell);
 }
 
