@@ -130,12 +130,22 @@ Json::Value GameWorld::serverListReply(const std::string& name) {
     reply["white"] = 0;
     reply["roll"] = 0;
     if (!m_versionData.empty()) reply["version"] = m_versionData;
-    Json::Value server;
-    server["id"] = 1;
-    server["name"] = "Local Realm";
-    server["host"] = m_addresses.base + "/login";
-    server["status"] = 1;
-    reply["server_list"].append(server);
+    // One game behind three entries, so the server list shows each mark:
+    // open, down for maintenance and new (the default choice: highest id).
+    struct Listed {
+        int id;
+        const char* name;
+        int status;
+    };
+    const Listed listed[] = {{1, "Local Realm", 1}, {2, "Quiet Realm", 0}, {3, "Sunrise Realm", 2}};
+    for (const Listed& entry : listed) {
+        Json::Value server;
+        server["id"] = entry.id;
+        server["name"] = entry.name;
+        server["host"] = m_addresses.base + "/login";
+        server["status"] = entry.status;
+        reply["server_list"].append(server);
+    }
     return reply;
 }
 
