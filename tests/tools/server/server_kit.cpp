@@ -22,9 +22,10 @@ ServerKit::~ServerKit() {
     m_codec->release();
 }
 
-void ServerKit::start(localserver::ServerOptions::Pack pack) {
+void ServerKit::start(localserver::ServerOptions::Pack pack, int onPort) {
     stop();
     localserver::ServerOptions options;
+    options.port = onPort;
     options.dataDir = data.path();
     options.pack = pack;
     options.clock = [this] { return clock.load(); };

@@ -38,8 +38,9 @@ public:
 
     // Talks to a server that runs elsewhere (the executable).
     void attach(int port, const std::string& caFile);
-    // Starts (or restarts) the server on the kit's data folder.
-    void start(localserver::ServerOptions::Pack pack = localserver::ServerOptions::Pack::Auto);
+    // Starts (or restarts) the server on the kit's data folder, on the
+    // given port (0: a free one).
+    void start(localserver::ServerOptions::Pack pack = localserver::ServerOptions::Pack::Auto, int port = 0);
     void stop();
 
     // Raw HTTPS exchanges with TLS verification on; status -1 when the
