@@ -30,6 +30,7 @@
 #include "lua_extensions.h"
 #include "lua_extensions_ccb.h"
 #include "net/MessageMgr.h"
+#include "panels/CUIManager.h"
 #include "panels/PanelServices.h"
 #include "update/Deployment.h"
 
@@ -44,14 +45,21 @@ namespace {
 bool near(float value, float target) { return std::fabs(value - target) < 0.0001f; }
 
 // What the exit path ends besides the director: audio, the request
-// manager and the listeners (the updater registers its own step).
+// manager, the panel manager, the listeners and the script engine (the
+// updater registers its own step).
 void registerTeardown(AppDelegate* app) {
     AppExit::addTeardownStep("managers and listeners", [app] {
         CMessageMgr::purgeInstance();
+        // Panels still shown are released now, while the graphics state they
+        // touch on their way out still exists.
+        CUIManager::purgeInstance();
         if (CCApplication::sharedApplication() == app) {
             for (AppChangeEventDelegate* listener : std::set<AppChangeEventDelegate*>(app->listeners()))
                 app->unregisterAppNotify(listener);
         }
+        // Closing the script state frees what its modules hold outside it
+        // (cjson's buffers).
+        CCScriptEngineManager::sharedManager()->removeScriptEngine();
     });
     AppExit::addTeardownStep("audio", [] { CocosDenshion::SimpleAudioEngine::end(); });
 }

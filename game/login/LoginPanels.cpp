@@ -457,8 +457,10 @@ void CInputNamePanel::_OnClickStar(CCObject*) {
 // --- the manager's screens ---------------------------------------------------------------------
 
 LoginPanels* LoginPanels::shared() {
-    static LoginPanels panels;
-    return &panels;
+    // Never destroyed: a handle that still holds its panel would close it
+    // through the panel manager after the graphics state is gone.
+    static LoginPanels* panels = new LoginPanels();
+    return panels;
 }
 
 ISceneObject* LoginPanels::handleOf(Panel panel) {

@@ -173,6 +173,7 @@ private:
 // The login manager's screens on the panel manager.
 class LoginPanels : public LoginScreens {
 public:
+    // Made on first use and kept for the process.
     static LoginPanels* shared();
 
     void show(Panel panel) override;

@@ -79,7 +79,8 @@ void UpdateManager::purgeInstance() { CC_SAFE_RELEASE_NULL(s_manager); }
 UpdateManager::~UpdateManager() {
     CCDirector::sharedDirector()->getScheduler()->unscheduleAllForTarget(this);
     if (m_blockingLayer) {
-        CUIManager::GetInstance()->RemoveCCLayer(m_blockingLayer);
+        // The panel manager may be gone first on the way out.
+        if (CUIManager* manager = CUIManager::existingInstance()) manager->RemoveCCLayer(m_blockingLayer);
         m_blockingLayer->release();
     }
 }
