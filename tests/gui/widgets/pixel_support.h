@@ -55,8 +55,8 @@ public:
     bool ready() const { return m_ready; }
     const std::string& failure() const { return m_failure; }
 
-    // Draws the scene on black and keeps the frame; false when it could
-    // not be read back.
+    // Draws the scene on black and keeps the frame (in place of the one
+    // before); false when it could not be read back.
     bool draw(cocos2d::CCScene* scene) {
         using namespace cocos2d;
         ccApplyDirectorProjection();

@@ -1,0 +1,10 @@
+-- The tutorial: the sample content has none. The step the program reads
+-- from the player's mark is kept for anyone who asks.
+local step = 0
+
+function setPlayerGuideStepIDAPI(id) step = id or 0 end
+function getPlayerGuideStepID() return step end
+function teammemberChangedAPI() end
+function setUnrealBattleEndAPI() end
+function mainsceneOnShowAPI() end
+function closePlayerGuidePanelAPI() end

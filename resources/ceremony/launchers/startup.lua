@@ -1,0 +1,91 @@
+-- Start-up of the sample scripts: the globals the program calls without
+-- requiring a module of its own. Runs once per process; redo_startup()
+-- runs it again after an update or a return to the login screen.
+local common = require('ceremony/common')
+
+-- Message handler of every call the program makes into the scripts: one
+-- log line with the traceback; the program goes on.
+function __G__TRACKBACK__(msg)
+    print('[ceremony] LUA ERROR: ' .. tostring(msg))
+    print(debug.traceback('', 2))
+    return msg
+end
+
+-- Modules come back fresh, so a restart after an update runs new code.
+function redo_startup()
+    for name in pairs(package.loaded) do
+        if string.sub(name, 1, 9) == 'ceremony/' then package.loaded[name] = nil end
+    end
+    common.log('scripts restarted')
+    require('ceremony/launchers/startup')
+end
+
+-- The player's legion, as the login reply's member gave it ({"id":-1} when
+-- the player is in none).
+local legion = '{"id":-1}'
+function setLegionDataAPI(text)
+    if type(text) == 'string' and text ~= '' and text ~= 'null' then legion = text end
+end
+function getLegionDataAPI()
+    return legion
+end
+
+-- The chat panel is a script panel the sample content leaves out.
+ChatMainPanel = ChatMainPanel or {}
+function ChatMainPanel:show() end
+function ChatMainPanel_updateCloseBtnVis() end
+function ChatMainPanel_closePanelAndHide() end
+
+NewsManager = NewsManager or {}
+function NewsManager:launchNews() end
+
+-- A player-state object of the object manager cast to its class, or nil.
+local function object(id, kind, class)
+    local manager = common.instance('CGKObjectManager')
+    local found = manager and kind and manager:GetGKObject(id, kind)
+    if found and tolua then return tolua.cast(found, class) end
+    return nil
+end
+
+-- A hero's fight force; 0 when the hero is unknown.
+function getRoleFightForceById(id)
+    local role = object(id, OBJECT_TYPE_ROLE, 'CGKRoleObject')
+    return role and role:GetFightForce() or 0
+end
+
+-- An equipment stat by its attribute name; 0 when it is unknown.
+local equipGetters = {
+    attack = 'GetAttack', defence = 'GetDefence', health = 'GetHealth', critdamage = 'GetCritDamage',
+    hit = 'GetHit', miss = 'GetMiss', block = 'GetBlock', unblock = 'GetUnBlock', fortitude = 'GetFortitude',
+    power = 'GetPower',
+}
+function getEquipAttrById(id, attribute)
+    local getter = equipGetters[attribute]
+    local equip = getter and object(id, OBJECT_TYPE_EQUIP, 'CGKEquipObject')
+    return equip and equip[getter](equip) or 0
+end
+
+-- Gods stand at the default offset in the sample content.
+function getGodOffset(homeSide, roleId)
+    return ''
+end
+
+-- Names are shown as typed; the word filter of the program masks them.
+function _getFilteredName(text)
+    return text or ''
+end
+
+-- VIP privileges of the sample content: none at level 0, growing by level.
+local vipProfile = {
+    JumpBattlePVE = function(level) return level >= 1 and 1 or 0 end,
+    OccupyMineFree = function(level) return 1 + level end,
+    OccupyMineCash = function(level) return 20 end,
+    Cash = function(level) return level * 100 end,
+}
+function loadVipProfileInt(level, key)
+    local rule = vipProfile[key]
+    if not rule or type(level) ~= 'number' or level < 0 or level > 10 then return nil end
+    return rule(level)
+end
+
+common.log('start-up done')

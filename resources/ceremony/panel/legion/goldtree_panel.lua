@@ -1,0 +1,6 @@
+-- The legion's gold tree is not part of the sample content yet.
+local common = require('ceremony/common')
+
+function openGoldTreePanel()
+    common.notice('The gold tree is not part of the sample content yet.')
+end

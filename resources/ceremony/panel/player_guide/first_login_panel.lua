@@ -1,0 +1,13 @@
+-- The first login: the sample content has no tutorial, so it goes straight
+-- to the city the way a later login does.
+local common = require('ceremony/common')
+
+local M = {}
+
+function M.open()
+    common.log('first login: no tutorial in the sample content, opening the city')
+    common.call('OpenMainCity')
+    common.call('UpdateMainCityFunctionOpened')
+end
+
+return M
