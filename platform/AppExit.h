@@ -1,8 +1,8 @@
 // The one way the program ends on purpose (a session that cannot go on, a
 // forced update, a script asking to quit): stop the main loop, run the
-// registered teardown steps (worker threads are stopped and joined there),
-// end the audio, end and purge the director, then exit with status 255
-// (exit(-1)).
+// registered teardown steps (worker threads are stopped and joined there;
+// the game also ends its audio and closes its script state there), end and
+// purge the director, then exit with status 255 (exit(-1)).
 // Main thread only.
 #pragma once
 

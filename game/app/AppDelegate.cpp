@@ -44,10 +44,13 @@ namespace {
 
 bool near(float value, float target) { return std::fabs(value - target) < 0.0001f; }
 
-// What the exit path ends besides the director: audio, the request
-// manager, the panel manager, the listeners and the script engine (the
-// updater registers its own step).
+// What the exit path ends besides the director: the script state, audio,
+// the request manager, the panel manager and the listeners (the updater
+// registers its own step). Steps run last-registered first, so the script state closes after
+// everything that may still call a script; nodes the director frees later
+// find no engine and give their handlers back to nobody.
 void registerTeardown(AppDelegate* app) {
+    AppExit::addTeardownStep("scripts", [] { CCScriptEngineManager::purgeSharedManager(); });
     AppExit::addTeardownStep("managers and listeners", [app] {
         CMessageMgr::purgeInstance();
         // Panels still shown are released now, while the graphics state they
@@ -57,9 +60,6 @@ void registerTeardown(AppDelegate* app) {
             for (AppChangeEventDelegate* listener : std::set<AppChangeEventDelegate*>(app->listeners()))
                 app->unregisterAppNotify(listener);
         }
-        // Closing the script state frees what its modules hold outside it
-        // (cjson's buffers).
-        CCScriptEngineManager::sharedManager()->removeScriptEngine();
     });
     AppExit::addTeardownStep("audio", [] { CocosDenshion::SimpleAudioEngine::end(); });
 }
