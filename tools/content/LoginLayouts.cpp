@@ -14,11 +14,11 @@ void loginScreen(Studio& s) {
     Widget logo = image(s.out, "logo_ico", path::kLoginLogo, 288, 285);
     logo.anchor(0, 0).z(1);
     r.add(logo);
-    Widget server = insetBox(s.out, "qu_bg_ico", kWinW / 2, 210, 380, 58);
+    Widget server = insetBox(s.out, "qu_bg_ico", kWinW / 2, 210, 440, 58);
     server.touch().z(2);
-    server.add(label("qu_caption_tx", "Server", 20, -130, 0, colour::muted));
+    server.add(label("qu_caption_tx", "Server", 20, -160, 0, colour::muted));
     server.add(label("serve_tx", "", 26, 20, 0, colour::paper));
-    server.add(label("qu_change_tx", "change", 18, 145, 0, colour::gold));
+    server.add(label("qu_change_tx", "change", 18, 175, 0, colour::gold));
     r.add(server);
     r.add(labelledButton(s.out, "enter_game_btn", Face::Green, "ENTER", kWinW / 2, 120, 280, 76, 34).z(2));
     Widget bar = image(s.out, "exp_bg_ico", path::kBarBg, kWinW / 2, 120);
