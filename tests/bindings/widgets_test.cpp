@@ -13,6 +13,7 @@
 #include "DeviceClock.h"
 #include "binding_fixture.h"
 #include "layout/JsonLoader.h"
+#include "script_stubs.h"
 #include "tolua_fix.h"
 #include "touch_fingers.h"
 #include "widgets/UILayer.h"
@@ -36,16 +37,7 @@ int addToLayer(lua_State* L) {
 
 // liveHandlers(): how many handler ids the engine keeps alive.
 int liveHandlers(lua_State* L) {
-    lua_pushstring(L, "toluafix_refid_function_mapping");
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    int n = 0;
-    lua_pushnil(L);
-    while (lua_next(L, -2)) {
-        ++n;
-        lua_pop(L, 1);
-    }
-    lua_pop(L, 1);
-    lua_pushinteger(L, n);
+    lua_pushinteger(L, testsupport::liveScriptHandlers(L));
     return 1;
 }
 

@@ -146,4 +146,19 @@ std::string encryptScript(const std::string& source, const std::string& key, con
     return sign + xxteaEncrypt(source, key);
 }
 
+int liveScriptHandlers(lua_State* L) {
+    lua_pushstring(L, "toluafix_refid_function_mapping");
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    int n = 0;
+    if (lua_istable(L, -1)) {
+        lua_pushnil(L);
+        while (lua_next(L, -2)) {
+            ++n;
+            lua_pop(L, 1);
+        }
+    }
+    lua_pop(L, 1);
+    return n;
+}
+
 }  // namespace testsupport

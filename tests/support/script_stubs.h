@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+struct lua_State;
+
 namespace testsupport {
 
 struct ScriptCall {
@@ -45,6 +47,10 @@ void setReturn(const std::string& name, const std::string& luaExpression);
 std::vector<std::string> loadedModules();
 
 }  // namespace scriptstubs
+
+// How many script handler ids the Lua state keeps alive: what a test
+// compares before and after to show that handlers are given back.
+int liveScriptHandlers(lua_State* L);
 
 // A script file as shipped encrypted: the sign followed by the XXTEA cipher
 // text of the source. The defaults are the client's key and sign.

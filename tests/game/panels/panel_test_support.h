@@ -208,17 +208,7 @@ protected:
     }
     // The handler ids alive in the script engine.
     static int liveHandlers() {
-        lua_State* L = CCLuaEngine::defaultEngine()->getLuaStack()->getLuaState();
-        lua_pushstring(L, "toluafix_refid_function_mapping");
-        lua_rawget(L, LUA_REGISTRYINDEX);
-        int n = 0;
-        lua_pushnil(L);
-        while (lua_next(L, -2)) {
-            ++n;
-            lua_pop(L, 1);
-        }
-        lua_pop(L, 1);
-        return n;
+        return testsupport::liveScriptHandlers(CCLuaEngine::defaultEngine()->getLuaStack()->getLuaState());
     }
 
     testsupport::TempDir dir;

@@ -23,6 +23,7 @@
 #include "DeviceClock.h"
 #include "lua.hpp"
 #include "tolua_fix.h"
+#include "script_stubs.h"
 #include "touch_fingers.h"
 #include "widgets/UILayer.h"
 
@@ -111,18 +112,7 @@ public:
         return id;
     }
     // The handler ids alive in the script engine.
-    int liveHandlers() {
-        lua_pushstring(L, "toluafix_refid_function_mapping");
-        lua_rawget(L, LUA_REGISTRYINDEX);
-        int n = 0;
-        lua_pushnil(L);
-        while (lua_next(L, -2)) {
-            ++n;
-            lua_pop(L, 1);
-        }
-        lua_pop(L, 1);
-        return n;
-    }
+    int liveHandlers() { return testsupport::liveScriptHandlers(L); }
     Log calls() {
         Log out;
         lua_getglobal(L, "calls");
