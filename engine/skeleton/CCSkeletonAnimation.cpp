@@ -262,6 +262,13 @@ std::string CCSkeletonAnimation::getSkinName() const {
     return m_data && m_nSkin >= 0 ? m_data->skins[(size_t)m_nSkin].name : "";
 }
 
+const SkeletonRegionAttachment* CCSkeletonAnimation::getSlotAttachment(const std::string& slotName) const {
+    const int slot = m_data ? m_data->findSlot(slotName) : -1;
+    if (slot < 0) return nullptr;
+    const std::string& name = m_pose.slots()[(size_t)slot].attachment;
+    return name.empty() ? nullptr : findAttachment(slot, name);
+}
+
 void CCSkeletonAnimation::update(float dt) {
     if (!m_pAnimation) return;
     const float step = dt * m_fTimeScale;

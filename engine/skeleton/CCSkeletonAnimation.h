@@ -70,6 +70,9 @@ public:
     std::string getAnimationName() const;
     // The skin set by setSkin; empty for none.
     std::string getSkinName() const;
+    // What the slot shows now (its skin's attachment, else the default
+    // skin's); null for none or an unknown slot.
+    const SkeletonRegionAttachment* getSlotAttachment(const std::string& slotName) const;
     // Quads queued by the last draw().
     unsigned int getLastQuadCount() const { return m_uLastQuadCount; }
 
