@@ -136,15 +136,22 @@ void SkeletonPose::updateWorldTransform() {
             bone.d = ld;
             bone.worldX = bone.x;
             bone.worldY = bone.y;
-            continue;
+        } else {
+            const SkeletonBonePose& p = m_bones[(size_t)parent];
+            bone.a = p.a * la + p.c * lb;
+            bone.b = p.b * la + p.d * lb;
+            bone.c = p.a * lc + p.c * ld;
+            bone.d = p.b * lc + p.d * ld;
+            bone.worldX = p.a * bone.x + p.c * bone.y + p.worldX;
+            bone.worldY = p.b * bone.x + p.d * bone.y + p.worldY;
         }
-        const SkeletonBonePose& p = m_bones[(size_t)parent];
-        bone.a = p.a * la + p.c * lb;
-        bone.b = p.b * la + p.d * lb;
-        bone.c = p.a * lc + p.c * ld;
-        bone.d = p.b * lc + p.d * ld;
-        bone.worldX = p.a * bone.x + p.c * bone.y + p.worldX;
-        bone.worldY = p.b * bone.x + p.d * bone.y + p.worldY;
+        // Absurd values (a chain of huge scales) overflow; such a bone
+        // shrinks to a point at the origin rather than handing on
+        // infinities to its children and to the screen.
+        if (!std::isfinite(bone.a + bone.b + bone.c + bone.d + bone.worldX + bone.worldY)) {
+            bone.a = bone.b = bone.c = bone.d = 0;
+            bone.worldX = bone.worldY = 0;
+        }
     }
 }
 

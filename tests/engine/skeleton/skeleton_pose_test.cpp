@@ -133,3 +133,20 @@ TEST(SkeletonCurve, EdgesOfEachKind) {
     EXPECT_GT(bezier.apply(0.5f), 0.5f);
     EXPECT_LT(bezier.apply(0.4f), bezier.apply(0.5f));
 }
+
+TEST(SkeletonPoseLimits, ScalesThatOverflowCollapseTheBoneInsteadOfGivingInfinities) {
+    std::string text = R"({"bones": [ {"name": "b0", "scaleX": 1e9, "scaleY": 1e9})";
+    for (int i = 1; i < 6; ++i)
+        text += ", {\"name\": \"b" + std::to_string(i) + "\", \"parent\": \"b" + std::to_string(i - 1) +
+                "\", \"x\": 1e9, \"scaleX\": 1e9, \"scaleY\": 1e9}";
+    text += "]}";
+    SkeletonData data;
+    std::string error;
+    ASSERT_TRUE(readSkeletonData(text.data(), text.size(), 1.f, &data, &error)) << error;
+    SkeletonPose pose(&data);
+    EXPECT_FLOAT_EQ(pose.bones()[0].a, 1e9f);   // still representable: kept
+    for (const SkeletonBonePose& b : pose.bones()) {
+        EXPECT_TRUE(std::isfinite(b.a) && std::isfinite(b.d) && std::isfinite(b.worldX) && std::isfinite(b.worldY));
+    }
+    EXPECT_FLOAT_EQ(pose.bones()[5].a, 0.f);
+}
