@@ -98,20 +98,30 @@ void sortByTime(std::vector<Key>& keys) {
     std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
 }
 
+// Each entry of the list root[key] ("bones", "slots"): an object with a
+// name, in file order. A missing or null list has no entries.
+template <class Fn>
+void forEachNamed(const Json::Value& root, const char* key, const char* what, Fn fn) {
+    const Json::Value* list = child(root, key);
+    if (!list || list->isNull()) return;
+    if (!list->isArray()) throw Failure{"\"" + std::string(key) + "\" is not a list"};
+    for (const Json::Value& entry : *list) {
+        if (!entry.isObject()) throw Failure{"a " + std::string(what) + " is not an object"};
+        std::string name = text(entry, "name");
+        if (name.empty()) throw Failure{"a " + std::string(what) + " has no name"};
+        fn(entry, name);
+    }
+}
+
 void readBones(const Json::Value& root, float scale, SkeletonData& data) {
-    const Json::Value* bones = child(root, "bones");
-    if (!bones || bones->isNull()) return;
-    if (!bones->isArray()) throw Failure{"\"bones\" is not a list"};
-    for (const Json::Value& b : *bones) {
-        if (!b.isObject()) throw Failure{"a bone is not an object"};
+    forEachNamed(root, "bones", "bone", [&](const Json::Value& b, const std::string& name) {
         SkeletonBoneData bone;
-        bone.name = text(b, "name");
-        if (bone.name.empty()) throw Failure{"a bone has no name"};
+        bone.name = name;
         std::string parent = text(b, "parent");
         if (!parent.empty()) {
             bone.parent = data.findBone(parent);
             if (bone.parent < 0)
-                throw Failure{"bone \"" + bone.name + "\": parent \"" + parent + "\" is not a bone listed before it"};
+                throw Failure{"bone \"" + name + "\": parent \"" + parent + "\" is not a bone listed before it"};
         }
         bone.length = member(b, "length", 0) * scale;
         bone.x = member(b, "x", 0) * scale;
@@ -120,27 +130,22 @@ void readBones(const Json::Value& root, float scale, SkeletonData& data) {
         bone.scaleX = member(b, "scaleX", 1);
         bone.scaleY = member(b, "scaleY", 1);
         data.bones.push_back(bone);
-    }
+    });
 }
 
 void readSlots(const Json::Value& root, SkeletonData& data) {
-    const Json::Value* slots = child(root, "slots");
-    if (!slots || slots->isNull()) return;
-    if (!slots->isArray()) throw Failure{"\"slots\" is not a list"};
-    for (const Json::Value& s : *slots) {
-        if (!s.isObject()) throw Failure{"a slot is not an object"};
+    forEachNamed(root, "slots", "slot", [&](const Json::Value& s, const std::string& name) {
         SkeletonSlotData slot;
-        slot.name = text(s, "name");
-        if (slot.name.empty()) throw Failure{"a slot has no name"};
+        slot.name = name;
         std::string bone = text(s, "bone");
         slot.bone = data.findBone(bone);
-        if (slot.bone < 0) throw Failure{"slot \"" + slot.name + "\": no bone \"" + bone + "\""};
+        if (slot.bone < 0) throw Failure{"slot \"" + name + "\": no bone \"" + bone + "\""};
         if (child(s, "color")) slot.color = color(text(s, "color"));
         slot.attachment = text(s, "attachment");
         const Json::Value* additive = child(s, "additive");
         slot.additive = (additive && additive->isBool() && additive->asBool()) || text(s, "blend") == "additive";
         data.slots.push_back(slot);
-    }
+    });
 }
 
 void readSkin(const std::string& name, const Json::Value& slots, float scale, SkeletonData& data,
