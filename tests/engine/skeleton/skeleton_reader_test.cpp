@@ -19,7 +19,7 @@ bool readJson(const std::string& text, SkeletonData* data, std::string* error, f
 // What an export of that editor line holds besides bones, slots, region
 // attachments and the four timeline kinds.
 const char* kExportWithExtras = R"({
-  "skeleton": { "hash": "Xk2mQ7", "spine": "1.9.07", "width": 310.5, "height": 412, "images": "./images/" },
+  "skeleton": { "hash": "Xk2mQ7", "width": 310.5, "height": 412, "images": "./images/" },
   "bones": [
     { "name": "root" },
     { "name": "hip", "parent": "root", "y": 100, "inheritScale": false },

@@ -30,7 +30,7 @@ namespace sktest {
 // Animation "idle": one rotate key at 0 (duration 0).
 inline const char* twoBonesJson() {
     return R"({
-  "skeleton": { "hash": "k3Jq", "spine": "1.6.18", "width": 120, "height": 80 },
+  "skeleton": { "hash": "k3Jq", "width": 120, "height": 80 },
   "bones": [
     { "name": "root", "x": 10, "y": 20 },
     { "name": "arm", "parent": "root", "length": 40, "x": 50, "rotation": 90 }
