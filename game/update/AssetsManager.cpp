@@ -232,12 +232,17 @@ bool AssetsManager::parseOneLine(const std::string& line, AssetItem& item) {
     if (second == std::string::npos) return false;
     item.name = line.substr(0, first);
     item.hash = line.substr(first + 1, second - first - 1);
-    // Read like atoi (leading blanks, sign, digits; the rest ignored), but
-    // clamped instead of overflowing.
+    // Read like atoi (leading blanks, sign, digits; the rest ignored). A
+    // size no file can have (below 0, past the int range) refuses the row:
+    // no download could ever match it.
     std::string rest = line.substr(second + 1, 32);
+    errno = 0;
     long long value = std::strtoll(rest.c_str(), nullptr, 10);
-    if (value > INT_MAX) value = INT_MAX;
-    if (value < INT_MIN) value = INT_MIN;
+    if (errno == ERANGE || value < 0 || value > INT_MAX) {
+        CCLog("hash table: entry \"%s\" refused: its size %s is not 0 to %d bytes", item.name.c_str(),
+              rest.substr(0, rest.find_first_of("\t\r")).c_str(), INT_MAX);
+        return false;
+    }
     item.size = static_cast<int>(value);
     return true;
 }

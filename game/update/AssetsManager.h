@@ -164,8 +164,9 @@ public:
     int getTotalBytes() const { return m_totalBytes; }
 
     // Hash-table text to map (first line of a name wins). Lines with fewer
-    // than two TABs, and lines whose name or hash would leave the update
-    // folder, are skipped (the latter with one log line).
+    // than two TABs, lines whose size is not 0 to INT_MAX, and lines whose
+    // name or hash would leave the update folder, are skipped (the latter
+    // two with one log line each).
     static void loadAVMFromString(const std::string& text, AssetMap& out);
     static bool parseOneLine(const std::string& line, AssetItem& item);
     // Names the server may use: relative, no "", "." or ".." part, no NUL.
