@@ -12,10 +12,10 @@
 
 #include "CCDirector.h"
 #include "CCFileUtils.h"
+#include "CCHttpClient.h"
 #include "CCLog.h"
 #include "CCScheduler.h"
 #include "core/codec/CCCrypto.h"
-#include "core/config/DeployConfig.h"
 #include "core/json/CSJsonDictionary.h"
 #include "update/UpdateFiles.h"
 
@@ -393,16 +393,8 @@ int AssetsManager::abortTransfer(void* self, long long, long long, long long, lo
 }
 
 void AssetsManager::applyTransferSettings(CURL* handle) {
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    std::string ca = m_caFile.empty() ? DeployConfig::caFile() : m_caFile;
-    if (!ca.empty()) curl_easy_setopt(handle, CURLOPT_CAINFO, ca.c_str());
-#if LIBCURL_VERSION_NUM >= 0x075500
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-#else
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
-#endif
+    // TLS and the allowed schemes as for every other transfer of the client.
+    CCHttpClient::applyTransferSetup(handle, CCHttpClient::caFile());
     // An error page is a failed transfer, not content.
     curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, m_lowSpeedBytes);

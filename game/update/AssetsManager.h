@@ -126,10 +126,6 @@ public:
     AssetsManagerDelegateProtocol* getDelegate() const { return m_delegate; }
     void setConnectionTimeout(unsigned int seconds) { m_connectionTimeout = seconds; }
     unsigned int getConnectionTimeout() const { return m_connectionTimeout; }
-    // PEM file of trusted roots for every transfer; empty = the deployment's
-    // configured file (CLIENT_CA_FILE) or the system store. Peer and host
-    // are always verified.
-    void setSslCaFile(const std::string& path) { m_caFile = path; }
     // A transfer slower than bytesPerSecond for `seconds` seconds is ended
     // as failed, so a stalled server cannot freeze the update.
     void setLowSpeedLimit(long bytesPerSecond, long seconds);
@@ -255,7 +251,6 @@ private:
     std::atomic<bool> m_checkReady{false};      // the last check built a download list
     std::atomic<bool> m_aborting{false};        // destructor: end transfers now
     std::string m_root;                          // writable root of the phase
-    std::string m_caFile;
     long m_lowSpeedBytes = 1;
     long m_lowSpeedSeconds = 30;
 

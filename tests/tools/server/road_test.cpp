@@ -20,7 +20,9 @@
 #include "core/util/WordFilter.h"
 #include "data/player/PlayerCore.h"
 #include "data/user/BlockingGet.h"
+#include "CCHttpClient.h"
 #include "core/config/DeployConfig.h"
+#include "core/config/TransferTrust.h"
 #include "server_kit.h"
 
 using namespace servertest;
@@ -63,6 +65,7 @@ TEST_F(ServerLogin, VerifyAndGameLoginFillThePlayerThroughTheClientsParsers) {
     // The token check as the channel bridge sends it, through the client's
     // blocking GET with the server's authority as its CA file.
     setenv("CLIENT_CA_FILE", kit.caFile.c_str(), 1);
+    InstallTransferTrust();
     const std::string token = kit.server->world().channelTokenFor("alice");
     std::string body;
     ASSERT_TRUE(BlockingGet::fetch(kit.url() + "/verify?uid=alice&token=" + token + "&platform=morvel4", body));
@@ -70,6 +73,7 @@ TEST_F(ServerLogin, VerifyAndGameLoginFillThePlayerThroughTheClientsParsers) {
     EXPECT_NE(servertest::parse(body)->getItemIntValue("code", 1), 0);
     ASSERT_TRUE(BlockingGet::fetch(kit.url() + "/verify?uid=alice&token=" + token + "&platform=morvel4", body));
     unsetenv("CLIENT_CA_FILE");
+    cocos2d::extension::CCHttpClient::setCaFileSource(nullptr);
     CUserdata* user = CUserdata::GetInst();
     ASSERT_TRUE(user->parseServerListData(body));
     ASSERT_EQ(user->GetServerMap().count(1), 1u);
