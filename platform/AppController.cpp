@@ -75,6 +75,23 @@ bool parseTap(const char* text, TapRequest* out) {
            parseNumber(std::string(colon + 1, comma), &out->x) && parseNumber(comma + 1, &out->y);
 }
 
+// The value after option argv[i] (i moves past it), parsed into a new
+// request at the end of `into`; false with the error set when it is
+// missing or bad.
+template <class Request>
+bool takeRequest(int argc, const char* const* argv, int& i, bool (*parse)(const char*, Request*),
+                 const char* expected, std::vector<Request>* into, std::string* error) {
+    const std::string option = argv[i];
+    const char* value = i + 1 < argc ? argv[++i] : nullptr;
+    Request request;
+    if (!parse(value, &request)) {
+        *error = option + " needs " + expected + ", not \"" + (value ? value : "") + "\"";
+        return false;
+    }
+    into->push_back(request);
+    return true;
+}
+
 void logNotTaken(const ScreenshotRequest& shot, const std::string& why) {
     CCLog("frame %llu not saved to %s: %s", (unsigned long long)shot.frame, shot.path.c_str(), why.c_str());
 }
@@ -126,23 +143,13 @@ ClientOptions parseClientOptions(int argc, const char* const* argv, const char* 
                 return options;
             }
         } else if (arg == "--screenshot") {
-            const char* value = i + 1 < argc ? argv[++i] : nullptr;
-            ScreenshotRequest shot;
-            if (!parseScreenshot(value, &shot)) {
-                options.error = std::string("--screenshot needs N:FILE with N above 0, not \"") +
-                                (value ? value : "") + "\"";
+            if (!takeRequest(argc, argv, i, parseScreenshot, "N:FILE with N above 0", &options.screenshots,
+                             &options.error))
                 return options;
-            }
-            options.screenshots.push_back(shot);
         } else if (arg == "--tap") {
-            const char* value = i + 1 < argc ? argv[++i] : nullptr;
-            TapRequest tap;
-            if (!parseTap(value, &tap)) {
-                options.error = std::string("--tap needs N:X,Y with N above 0 and X, Y numbers, not \"") +
-                                (value ? value : "") + "\"";
+            if (!takeRequest(argc, argv, i, parseTap, "N:X,Y with N above 0 and X, Y numbers", &options.taps,
+                             &options.error))
                 return options;
-            }
-            options.taps.push_back(tap);
         } else {
             options.error = "unknown argument \"" + arg + "\"";
             return options;

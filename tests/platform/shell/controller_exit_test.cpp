@@ -138,13 +138,19 @@ public:
     void applicationWillEnterForeground() override { CCDirector::sharedDirector()->startAnimation(); }
 };
 
+// The application launched with the director on a fixed frame time.
+CCDirector* launch(DirectorApp& app) {
+    EXPECT_EQ(0, app.run());
+    CCDirector* director = CCDirector::sharedDirector();
+    director->setFixedDeltaTime(1.f / 46);
+    return director;
+}
+
 TEST(ControllerWithDirector, BackgroundAndBackResetsTheFrameSkipCountAndRestartsDrawing) {
     testsupport::LogCapture log;
     DirectorApp app;
     AppController controller;
-    ASSERT_EQ(0, app.run());
-    CCDirector* director = CCDirector::sharedDirector();
-    director->setFixedDeltaTime(1.f / 46);
+    CCDirector* director = launch(app);
     CCDirectorCaller* caller = CCDirectorCaller::sharedDirectorCaller();
     ASSERT_TRUE(caller->isRunning());
     EXPECT_FLOAT_EQ(60.f / 46.f, CCDirectorCaller::unit) << "the director's interval reached the caller";
@@ -195,14 +201,12 @@ private:
 
 // A tap reaches the touch dispatcher through the view's mouse path, down
 // and up, just before its frame runs; taps for the same frame keep their
-// order, and one past the last frame is logged as not given.
+// order.
 TEST(ControllerWithDirector, TapsArriveAsClicksBeforeTheirFrame) {
     testsupport::LogCapture log;
     DirectorApp app;
     AppController controller;
-    ASSERT_EQ(0, app.run());
-    CCDirector* director = CCDirector::sharedDirector();
-    director->setFixedDeltaTime(1.f / 46);
+    CCDirector* director = launch(app);
     TouchRecorder recorder;
     director->getTouchDispatcher()->addTargetedDelegate(&recorder, 0, true);
     controller.addTap({3, 100, 50});
