@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -54,6 +55,43 @@ bool parseScreenshot(const char* text, ScreenshotRequest* out) {
     return true;
 }
 
+// A finite decimal number, the whole text.
+bool parseNumber(const std::string& text, float* out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(value) || std::fabs(value) > 1e6) return false;
+    *out = (float)value;
+    return true;
+}
+
+// "N:X,Y" with N a whole number above 0 and X, Y numbers.
+bool parseTap(const char* text, TapRequest* out) {
+    const char* colon = text ? std::strchr(text, ':') : nullptr;
+    const char* comma = colon ? std::strchr(colon, ',') : nullptr;
+    if (!comma) return false;
+    return parseFrames(std::string(text, colon).c_str(), &out->frame) &&
+           parseNumber(std::string(colon + 1, comma), &out->x) && parseNumber(comma + 1, &out->y);
+}
+
+// The value after option argv[i] (i moves past it), parsed into a new
+// request at the end of `into`; false with the error set when it is
+// missing or bad.
+template <class Request>
+bool takeRequest(int argc, const char* const* argv, int& i, bool (*parse)(const char*, Request*),
+                 const char* expected, std::vector<Request>* into, std::string* error) {
+    const std::string option = argv[i];
+    const char* value = i + 1 < argc ? argv[++i] : nullptr;
+    Request request;
+    if (!parse(value, &request)) {
+        *error = option + " needs " + expected + ", not \"" + (value ? value : "") + "\"";
+        return false;
+    }
+    into->push_back(request);
+    return true;
+}
+
 void logNotTaken(const ScreenshotRequest& shot, const std::string& why) {
     CCLog("frame %llu not saved to %s: %s", (unsigned long long)shot.frame, shot.path.c_str(), why.c_str());
 }
@@ -71,9 +109,15 @@ std::string whyNoFrames() {
 }  // namespace
 
 const char* clientUsage() {
-    return "usage: client [--frames N] [--screenshot N:FILE]\n"
+    return "usage: client [--frames N] [--screenshot N:FILE] [--tap N:X,Y] [--help]\n"
            "  --frames N            end after N frames (also CLIENT_FRAMES=N)\n"
-           "  --screenshot N:FILE   save frame N as a PNG file (repeat for more frames)\n";
+           "  --screenshot N:FILE   save frame N as a PNG file (repeat for more frames)\n"
+           "  --tap N:X,Y           touch down and up at design point X,Y (from the top-left\n"
+           "                        corner, as in a screenshot) on frame N: a click without\n"
+           "                        a mouse (repeat for more taps)\n"
+           "  --help                print this and exit\n"
+           "scripts/run takes these too, besides its own --account NAME, --server URL and\n"
+           "--ca FILE.\n";
 }
 
 ClientOptions parseClientOptions(int argc, const char* const* argv, const char* envFrames) {
@@ -99,14 +143,13 @@ ClientOptions parseClientOptions(int argc, const char* const* argv, const char* 
                 return options;
             }
         } else if (arg == "--screenshot") {
-            const char* value = i + 1 < argc ? argv[++i] : nullptr;
-            ScreenshotRequest shot;
-            if (!parseScreenshot(value, &shot)) {
-                options.error = std::string("--screenshot needs N:FILE with N above 0, not \"") +
-                                (value ? value : "") + "\"";
+            if (!takeRequest(argc, argv, i, parseScreenshot, "N:FILE with N above 0", &options.screenshots,
+                             &options.error))
                 return options;
-            }
-            options.screenshots.push_back(shot);
+        } else if (arg == "--tap") {
+            if (!takeRequest(argc, argv, i, parseTap, "N:X,Y with N above 0 and X, Y numbers", &options.taps,
+                             &options.error))
+                return options;
         } else {
             options.error = "unknown argument \"" + arg + "\"";
             return options;
@@ -142,6 +185,7 @@ int AppController::main(int argc, char** argv) {
         return 0;
     }
     m_frameLimit = options.frameLimit;
+    for (const TapRequest& tap : options.taps) addTap(tap);
 
     CCApplication* app = CCApplication::sharedApplication();
     if (!app) {
@@ -164,6 +208,9 @@ int AppController::main(int argc, char** argv) {
         runLoop();
     }
     reportScreenshotsNotTaken();
+    for (const TapRequest& tap : m_taps)
+        CCLog("tap at %g,%g not given: the run ended before frame %llu", tap.x, tap.y, (unsigned long long)tap.frame);
+    m_taps.clear();
     if (m_stop) apply(LifeCycleEvent::WillTerminate);
     AppExit::shutdown();
     // No SDL_Quit: the window is gone, and unloading the GL driver before
@@ -247,7 +294,46 @@ void AppController::refresh() {
     SDL_Event event;
     while (!m_stop && SDL_PollEvent(&event)) handleEvent(event);
     if (m_stop) return;
+    deliverDueTaps();
     CCDirectorCaller::sharedDirectorCaller()->refresh();
+}
+
+// Design points to the window points a mouse reports, the inverse of the
+// view's own conversion, so the click takes the mouse's whole path.
+void AppController::deliverDueTaps() {
+    if (m_taps.empty()) return;
+    // Frames are numbered as for screenshots: the director's, from 1.
+    const std::uint64_t next = CCDirector::sharedDirector()->getTotalFrames() + 1ull;
+    CCEGLView* view = CCEGLView::sharedOpenGLView();
+    for (auto it = m_taps.begin(); it != m_taps.end();) {
+        if (it->frame > next) {
+            ++it;
+            continue;
+        }
+        const CCRect& port = view->getViewPortRect();
+        float x = it->x * view->getScaleX() + port.origin.x;
+        float y = it->y * view->getScaleY() + port.origin.y;
+        int windowWidth = 0, windowHeight = 0;
+        if (view->getWindow()) SDL_GetWindowSize(view->getWindow(), &windowWidth, &windowHeight);
+        const CCSize& frame = view->getFrameSize();
+        if (windowWidth > 0 && windowHeight > 0 && frame.width > 0 && frame.height > 0) {
+            x *= (float)windowWidth / frame.width;
+            y *= (float)windowHeight / frame.height;
+        }
+        SDL_Event click;
+        std::memset(&click, 0, sizeof click);
+        click.button.button = SDL_BUTTON_LEFT;
+        click.button.clicks = 1;
+        click.button.x = (Sint32)std::lround(x);
+        click.button.y = (Sint32)std::lround(y);
+        CCLog("tap at %g,%g on frame %llu", it->x, it->y, (unsigned long long)next);
+        for (Uint32 type : {(Uint32)SDL_MOUSEBUTTONDOWN, (Uint32)SDL_MOUSEBUTTONUP}) {
+            click.type = click.button.type = type;
+            click.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            view->handleEvent(click);
+        }
+        it = m_taps.erase(it);
+    }
 }
 
 void AppController::handleEvent(const SDL_Event& event) {

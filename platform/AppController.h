@@ -22,12 +22,24 @@ struct ScreenshotRequest {
     std::string path;
 };
 
+// "--tap N:X,Y": a touch down and up at design point X,Y (x from the left
+// edge, y from the top edge, as in a screenshot of the design size) just
+// before frame N runs, given to the view as a left mouse click there is:
+// the headless counterpart of a click.
+struct TapRequest {
+    std::uint64_t frame = 0;
+    float x = 0.f;
+    float y = 0.f;
+};
+
 // Command line and environment: "--frames N" (or CLIENT_FRAMES=N, the
 // argument wins) ends the run after N main-loop runs; each "--screenshot
-// N:FILE" adds one screenshot, in the order given.
+// N:FILE" adds one screenshot and each "--tap N:X,Y" one tap, in the order
+// given.
 struct ClientOptions {
     std::uint64_t frameLimit = 0;   // 0: no limit
     std::vector<ScreenshotRequest> screenshots;
+    std::vector<TapRequest> taps;
     bool help = false;
     std::string error;              // non-empty: bad input, nothing ran
 };
@@ -60,6 +72,9 @@ public:
     void requestStop() { m_stop = true; }
     bool isStopRequested() const { return m_stop; }
     void setFrameLimit(std::uint64_t frames) { m_frameLimit = frames; }
+    // Adds a tap, given to the view when its frame runs next (main() adds
+    // the command line's).
+    void addTap(const TapRequest& tap) { m_taps.push_back(tap); }
     // Main-loop runs since this controller started its loop.
     std::uint64_t framesRun() const;
     bool frameLimitReached() const { return m_frameLimit && framesRun() >= m_frameLimit; }
@@ -79,6 +94,8 @@ private:
     // before it.
     void armScreenshots(const std::vector<ScreenshotRequest>& requests);
     void reportScreenshotsNotTaken();
+    // Gives the view the taps whose frame runs next, as mouse clicks.
+    void deliverDueTaps();
 
     AppLifeCycle m_lifeCycle;
     std::function<void(LifeCycleEvent)> m_hook;
@@ -87,4 +104,5 @@ private:
     bool m_stop = false;
     // Shared with the end-of-frame hook, which may outlive the controller.
     std::shared_ptr<Screenshots> m_screenshots;
+    std::vector<TapRequest> m_taps;   // not delivered yet, in the order given
 };

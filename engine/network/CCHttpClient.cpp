@@ -96,7 +96,49 @@ void initCurlOnce() {
     std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_ALL); });
 }
 
+// The one source of trusted roots; read by every thread that sets up a transfer.
+struct CaSource {
+    std::mutex mutex;
+    CCHttpClient::CaFileSource source;   // guarded by mutex
+};
+
+CaSource& caSource() {
+    static CaSource shared;
+    return shared;
+}
+
 }  // namespace
+
+void CCHttpClient::setCaFileSource(CaFileSource source) {
+    CaSource& shared = caSource();
+    std::lock_guard<std::mutex> lock(shared.mutex);
+    shared.source = std::move(source);
+}
+
+std::string CCHttpClient::caFile() {
+    CaFileSource source;
+    {
+        CaSource& shared = caSource();
+        std::lock_guard<std::mutex> lock(shared.mutex);
+        source = shared.source;
+    }
+    return source ? source() : std::string();
+}
+
+void CCHttpClient::applyTransferSetup(CURL* handle, const std::string& caFile) {
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.empty()) curl_easy_setopt(handle, CURLOPT_CAINFO, caFile.c_str());
+    // Addresses come from servers and tables: no scheme but the web's.
+#if LIBCURL_VERSION_NUM >= 0x075500
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+#else
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+#endif
+}
 
 CCHttpClient* CCHttpClient::getInstance() {
     if (!s_pHttpClient) s_pHttpClient = new CCHttpClient();
@@ -151,7 +193,7 @@ void CCHttpClient::send(CCHttpRequest* request) {
     if (!request) return;
     request->retain();
     auto* job = new Job{request, request->getRequestType(), request->getUrl(), {}, request->getHeaders(),
-                        m_nTimeoutForConnect * 1000L, m_nTimeoutForRead * 1000L, m_sSslCaFile, true,
+                        m_nTimeoutForConnect * 1000L, m_nTimeoutForRead * 1000L, caFile(), true,
                         request->getResponseSizeLimit()};
     copyBody(request, job->body);
     scheduleDispatch();
@@ -197,11 +239,11 @@ void CCHttpClient::workerLoop() {
     }
 }
 
-CCHttpResponse* CCHttpClient::sendBlocking(CCHttpRequest* request, const std::string& caFile, long totalLimitMs) {
+CCHttpResponse* CCHttpClient::sendBlocking(CCHttpRequest* request, long totalLimitMs) {
     if (!request) return nullptr;
     initCurlOnce();
     Job job{request, request->getRequestType(), request->getUrl(), {}, request->getHeaders(),
-            0, totalLimitMs, caFile, false, request->getResponseSizeLimit()};
+            0, totalLimitMs, caFile(), false, request->getResponseSizeLimit()};
     copyBody(request, job.body);
     Result result;
     result.request = request;
@@ -220,14 +262,11 @@ void CCHttpClient::perform(const Job& job, Result& result) {
     curl_slist* headers = nullptr;
     for (const std::string& line : job.headers) headers = curl_slist_append(headers, line.c_str());
 
+    applyTransferSetup(curl, job.caFile);
     curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, job.connectTimeoutMs);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, job.totalTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!job.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, job.caFile.c_str());
     CappedSink body{&result.data, job.sizeLimit};
     CappedSink header{&result.header, kHeaderSizeLimit};
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendCapped);
@@ -292,8 +331,11 @@ int CCHttpClient::dispatchResponses() {
     for (Result* result : ready) {
         CCHttpRequest* request = result->request;
         CCHttpResponse* response = responseOf(*result);
-        if (!result->succeed)
-            CCLog("HTTP %s failed: %s", request->getUrl(), response->getErrorBuffer());
+        if (!result->succeed) {
+            // The query may carry a token or a login key: the address alone is logged.
+            const std::string url = request->getUrl();
+            CCLog("HTTP %s failed: %s", url.substr(0, url.find('?')).c_str(), response->getErrorBuffer());
+        }
         delete result;
         cocos2d::CCObject* target = request->getTarget();
         SEL_HttpResponse selector = request->getSelector();

@@ -11,14 +11,18 @@
 //   retained, released or created off the main thread. The two queues
 //   are guarded by one mutex.
 //
-// TLS peer and host verification are always on; setSslCaFile names the
-// trusted roots (tests use a self-made authority), empty = system store.
-// Every reply body is limited while it arrives (the request's
-// setResponseSizeLimit, 2 MB unless set), and so are its headers.
+// One transfer setup for every HTTPS transfer of the process (the queue,
+// sendBlocking, and the updater's own libcurl handles through
+// applyTransferSetup): TLS peer and host verification always on, against
+// the trusted roots that one source names (setCaFileSource; the system
+// store when none is installed). Every reply body is limited while it
+// arrives (the request's setResponseSizeLimit, 2 MB unless set), and so
+// are its headers.
 #pragma once
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -31,6 +35,8 @@ NS_CC_BEGIN
 class CCScheduler;
 NS_CC_END
 
+typedef void CURL;   // libcurl's easy handle, as <curl/curl.h> declares it
+
 NS_CC_EXT_BEGIN
 
 class CCHttpClient : public cocos2d::CCObject {
@@ -42,19 +48,33 @@ public:
     // getInstance starts afresh.
     static void destroyInstance();
 
+    // Where every HTTPS transfer finds its trusted roots: the source names a
+    // PEM file, or answers empty for the system store. It is asked once per
+    // transfer (by send on the main thread, by sendBlocking and by the
+    // updater on their own threads), so a changed configuration reaches the
+    // next transfer. An empty source restores the system store. The game's
+    // start-up installs its deployment configuration here. Any thread.
+    using CaFileSource = std::function<std::string()>;
+    static void setCaFileSource(CaFileSource source);
+    // What the source answers now (empty: the system store). Any thread.
+    static std::string caFile();
+    // The setup every transfer shares, for code that drives a libcurl handle
+    // of its own (the updater): no signals, http and https only, peer and
+    // host verified against caFile (empty: the system store). Any thread.
+    static void applyTransferSetup(CURL* handle, const std::string& caFile);
+
     // Queues the request (the client holds a reference until dispatch).
     // Connect and read limits and the CA file are taken as they are now.
     void send(CCHttpRequest* request);
 
     // Performs the request at once on the calling thread, with the worker's
-    // transfer setup and results (TLS verification on, the CA file given
-    // here, empty = system store), the whole transfer limited to
+    // transfer setup and results, the whole transfer limited to
     // totalLimitMs. Answers the response, which the caller releases; the
     // request's target and script handler are not called. Needs no
     // instance: no queue, worker or dispatch is involved. It blocks its
     // caller (the main thread stops drawing meanwhile), so it is kept for
     // the few calls whose caller must have the answer before it goes on.
-    static CCHttpResponse* sendBlocking(CCHttpRequest* request, const std::string& caFile, long totalLimitMs);
+    static CCHttpResponse* sendBlocking(CCHttpRequest* request, long totalLimitMs);
 
     // Seconds to establish the connection; applies to every later request.
     void setTimeoutForConnect(int seconds) { m_nTimeoutForConnect = seconds; }
@@ -62,8 +82,6 @@ public:
     // Seconds for the whole transfer (default 60).
     void setTimeoutForRead(int seconds) { m_nTimeoutForRead = seconds; }
     int getTimeoutForRead() const { return m_nTimeoutForRead; }
-    void setSslCaFile(const std::string& path) { m_sSslCaFile = path; }
-    const std::string& getSslCaFile() const { return m_sSslCaFile; }
 
     // Scheduler entry: dispatches what has arrived.
     void dispatchResponseCallbacks(float dt);
@@ -89,7 +107,6 @@ private:
 
     int m_nTimeoutForConnect = 30;
     int m_nTimeoutForRead = 60;
-    std::string m_sSslCaFile;
     cocos2d::CCScheduler* m_pScheduler = nullptr;   // retained while our dispatch is scheduled on it
 
     std::mutex m_mutex;                   // guards the two queues and m_bQuit

@@ -2,10 +2,13 @@
 
 #include <tinyxml2.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "CCFileUtils.h"
+#include "CCFileWrite.h"
 #include "CCLog.h"
 
 NS_CC_BEGIN
@@ -37,11 +40,13 @@ bool CCUserDefault::isXMLFileExist() { return CCFileUtils::sharedFileUtils()->is
 CCUserDefault::CCUserDefault() { load(); }
 
 void CCUserDefault::load() {
+    const std::string path = getXMLFilePath();
     tinyxml2::XMLDocument doc;
-    if (doc.LoadFile(getXMLFilePath().c_str()) != tinyxml2::XML_SUCCESS) return;
-    tinyxml2::XMLElement* root = doc.FirstChildElement(kRoot);
+    const tinyxml2::XMLError error = doc.LoadFile(path.c_str());
+    if (error == tinyxml2::XML_ERROR_FILE_NOT_FOUND) return;
+    tinyxml2::XMLElement* root = error == tinyxml2::XML_SUCCESS ? doc.FirstChildElement(kRoot) : nullptr;
     if (!root) {
-        CCLog("CCUserDefault: %s has no %s element; starting empty", getXMLFilePath().c_str(), kRoot);
+        keepAside(path, error == tinyxml2::XML_SUCCESS ? "has no settings element" : doc.ErrorStr());
         return;
     }
     for (auto* e = root->FirstChildElement(kItem); e; e = e->NextSiblingElement(kItem)) {
@@ -49,6 +54,18 @@ void CCUserDefault::load() {
         if (!key) continue;
         m_values[key] = e->GetText() ? e->GetText() : "";
     }
+}
+
+// A file that cannot be read as settings is moved out of the way rather than
+// overwritten by the next save, so whatever it still holds can be recovered.
+void CCUserDefault::keepAside(const std::string& path, const char* why) {
+    const std::string aside = path + ".unreadable";
+    if (std::rename(path.c_str(), aside.c_str()) == 0)
+        CCLog("CCUserDefault: %s cannot be read as settings (%s); kept as %s, starting with no settings",
+              path.c_str(), why, aside.c_str());
+    else
+        CCLog("CCUserDefault: %s cannot be read as settings (%s) nor kept aside (%s); starting with no settings",
+              path.c_str(), why, std::strerror(errno));
 }
 
 bool CCUserDefault::lookup(const char* key, std::string* value) const {
@@ -76,12 +93,12 @@ void CCUserDefault::flush() {
         e->SetText(kv.second.c_str());
         root->InsertEndChild(e);
     }
-    std::string path = getXMLFilePath();
-    std::string temp = path + ".tmp";
-    if (doc.SaveFile(temp.c_str()) != tinyxml2::XML_SUCCESS || std::rename(temp.c_str(), path.c_str()) != 0) {
-        CCLog("CCUserDefault: cannot write %s", path.c_str());
-        std::remove(temp.c_str());
-    }
+    tinyxml2::XMLPrinter printer;
+    doc.Print(&printer);
+    const std::string path = getXMLFilePath();
+    std::string why;
+    if (!ccWriteFileReplacing(path, std::string(printer.CStr(), printer.CStrSize() - 1), &why))
+        CCLog("CCUserDefault: settings not saved (%s); %s keeps its previous contents", why.c_str(), path.c_str());
 }
 
 bool CCUserDefault::getBoolForKey(const char* key, bool defaultValue) {

@@ -1,6 +1,9 @@
 // Local settings: typed values under text keys, kept in an XML file under
-// the writable root. Every set writes the file (aside, then renamed), so a
-// value set is never lost to a crash. Main thread only.
+// the writable root. Every set writes the file (aside, checked, synced, then
+// renamed), so a value set is never lost to a crash, and a save that fails
+// (a full disk) keeps the previous file and logs one line. A file that does
+// not parse as settings is renamed to "<file>.unreadable" (one log line) and
+// the settings start empty. Main thread only.
 #pragma once
 
 #include <map>
@@ -36,6 +39,7 @@ private:
     bool lookup(const char* key, std::string* value) const;
     void store(const char* key, const std::string& value);
     void load();
+    static void keepAside(const std::string& path, const char* why);
 
     std::map<std::string, std::string> m_values;
 };

@@ -30,34 +30,6 @@ const int kMaxImageSideWithoutContext = 8192;
 // allocated, whatever the driver would take.
 const size_t kMaxPixelBytes = size_t(64) << 20;
 
-int largestImageSide() {
-    if (!ccGLHasContext()) return kMaxImageSideWithoutContext;
-    GLint size = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
-    // The size fields are 16 bits wide.
-    return size > 0 ? std::min<int>(size, 65535) : kMaxImageSideWithoutContext;
-}
-
-// Whether a picture of this size may be decoded; why not, otherwise.
-bool sizeAllowed(long long width, long long height, std::string* why) {
-    const int side = largestImageSide();
-    char text[160];
-    if (width <= 0 || height <= 0 || width > side || height > side) {
-        snprintf(text, sizeof text, "image size %lldx%lld refused: each side must be 1 to %d pixels", width, height,
-                 side);
-        *why = text;
-        return false;
-    }
-    const unsigned long long bytes = (unsigned long long)width * (unsigned long long)height * 4;
-    if (bytes > kMaxPixelBytes) {
-        snprintf(text, sizeof text, "image size %lldx%lld refused: its %llu bytes of pixels pass the limit of %zu",
-                 width, height, bytes, kMaxPixelBytes);
-        *why = text;
-        return false;
-    }
-    return true;
-}
-
 void premultiply(unsigned char* px, int count) {
     for (int i = 0; i < count; ++i, px += 4) {
         unsigned a = px[3];
@@ -106,6 +78,33 @@ bool endsWith(const std::string& s, const char* suffix) {
 
 }  // namespace
 
+int CCImage::largestSide() {
+    if (!ccGLHasContext()) return kMaxImageSideWithoutContext;
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    // The size fields are 16 bits wide.
+    return size > 0 ? std::min<int>(size, 65535) : kMaxImageSideWithoutContext;
+}
+
+bool CCImage::isSizeAllowed(long long width, long long height, std::string* why) {
+    const int side = largestSide();
+    char text[160];
+    if (width <= 0 || height <= 0 || width > side || height > side) {
+        snprintf(text, sizeof text, "image size %lldx%lld refused: each side must be 1 to %d pixels", width, height,
+                 side);
+        *why = text;
+        return false;
+    }
+    const unsigned long long bytes = (unsigned long long)width * (unsigned long long)height * 4;
+    if (bytes > kMaxPixelBytes) {
+        snprintf(text, sizeof text, "image size %lldx%lld refused: its %llu bytes of pixels pass the limit of %zu",
+                 width, height, bytes, kMaxPixelBytes);
+        *why = text;
+        return false;
+    }
+    return true;
+}
+
 CCImage::CCImage() = default;
 
 CCImage::~CCImage() { reset(); }
@@ -119,7 +118,7 @@ void CCImage::reset() {
 }
 
 bool CCImage::allocate(long long width, long long height, std::string* why) {
-    if (!sizeAllowed(width, height, why)) return false;
+    if (!isSizeAllowed(width, height, why)) return false;
     m_pData = new (std::nothrow) unsigned char[(size_t)width * (size_t)height * 4];
     if (!m_pData) {
         *why = "out of memory for " + std::to_string(width) + "x" + std::to_string(height) + " pixels";
@@ -239,7 +238,7 @@ bool CCImage::initWithJpgData(const unsigned char* data, int len, std::string* w
     jpeg_read_header(&cinfo, TRUE);
     // Before the decoder sets up: a progressive stream would allocate
     // buffers for the whole picture there.
-    if (!sizeAllowed(cinfo.image_width, cinfo.image_height, why)) {
+    if (!isSizeAllowed(cinfo.image_width, cinfo.image_height, why)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }

@@ -58,6 +58,13 @@ public:
     // Which encoded format the bytes start with (kFmtUnKnown otherwise).
     static EImageFormat detectFormat(const unsigned char* data, int len);
 
+    // The size rules above, for anything that makes RGBA pixels (decoders,
+    // rendered text): false with the reason in *why when a picture of this
+    // size may not be made. The calling thread's GL context decides the
+    // largest side (largestSide()).
+    static bool isSizeAllowed(long long width, long long height, std::string* why);
+    static int largestSide();
+
 protected:
     // Each decoder leaves the reason for a failure in *why; the callers
     // above log it once.

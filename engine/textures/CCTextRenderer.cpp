@@ -8,7 +8,9 @@
 #include FT_FREETYPE_H
 
 #include "CCFileUtils.h"
+#include "CCImage.h"
 #include "CCLog.h"
+#include "ccClamp.h"
 #include "CCSystemFonts.h"
 #include "ccUTF8.h"
 
@@ -44,7 +46,7 @@ bool looksLikeFontFile(const std::string& name) {
 
 struct Line {
     std::vector<unsigned> chars;
-    int width = 0;
+    long long width = 0;   // a long text of wide glyphs passes the int range
 };
 
 int advanceOf(FT_Face face, unsigned cp) {
@@ -52,7 +54,7 @@ int advanceOf(FT_Face face, unsigned cp) {
     return (int)(face->glyph->advance.x >> 6);
 }
 
-std::vector<Line> layoutLines(FT_Face face, const std::vector<unsigned>& text, int maxWidth) {
+std::vector<Line> layoutLines(FT_Face face, const std::vector<unsigned>& text, long long maxWidth) {
     std::vector<Line> lines(1);
     int lastSpace = -1;   // index in the current line after which we may break
     for (unsigned cp : text) {
@@ -115,27 +117,42 @@ bool ccRenderText(const ccTextDefinition& def, ccTextBitmap* out) {
         }
     }
     if (!face) return false;
-    int px = std::max(1, (int)lroundf(def.fontSize));
+    // Sizes come from layouts and scripts: each is clamped before it becomes
+    // an integer, and a glyph may be no taller than the largest picture.
+    const int px = std::max(1, ccTruncateToInt(std::round(def.fontSize)));
+    if (px > CCImage::largestSide()) {
+        CCLog("ccRenderText: font size %g refused: above %d pixels; the text is not drawn", def.fontSize,
+              CCImage::largestSide());
+        return false;
+    }
     if (FT_Set_Pixel_Sizes(face, 0, (FT_UInt)px) != 0) return false;
 
-    int maxWidth = def.dimensions.width > 0 ? (int)ceilf(def.dimensions.width) : 0;
+    const long long maxWidth = def.dimensions.width > 0 ? ccTruncateToInt(std::ceil(def.dimensions.width)) : 0;
     std::vector<Line> lines = layoutLines(face, cc_utf8_to_codepoints(def.text), maxWidth);
     int ascender = (int)(face->size->metrics.ascender >> 6);
     int lineHeight = (int)(face->size->metrics.height >> 6);
     if (lineHeight <= 0) lineHeight = px;
 
-    int textWidth = 0;
+    long long textWidth = 0;
     for (const Line& l : lines) textWidth = std::max(textWidth, l.width);
-    int textHeight = lineHeight * (int)lines.size();
-    int width = maxWidth > 0 ? maxWidth : textWidth;
-    int height = def.dimensions.height > 0 ? (int)ceilf(def.dimensions.height) : textHeight;
+    const long long textHeight = (long long)lineHeight * (long long)lines.size();
+    const long long width = maxWidth > 0 ? maxWidth : textWidth;
+    const long long height =
+        def.dimensions.height > 0 ? ccTruncateToInt(std::ceil(def.dimensions.height)) : textHeight;
     if (width <= 0 || height <= 0) return false;
+    // The same limits as for decoded pictures, checked before the bitmap
+    // is allocated.
+    std::string why;
+    if (!CCImage::isSizeAllowed(width, height, &why)) {
+        CCLog("ccRenderText: text bitmap %s; the text is not drawn", why.c_str());
+        return false;
+    }
 
-    out->width = width;
-    out->height = height;
-    out->pixels.assign((size_t)width * height * 4, 0);
+    out->width = (int)width;
+    out->height = (int)height;
+    out->pixels.assign((size_t)width * (size_t)height * 4, 0);
 
-    int top = 0;
+    long long top = 0;
     if (def.vAlignment == kCCVerticalTextAlignmentCenter)
         top = (height - textHeight) / 2;
     else if (def.vAlignment == kCCVerticalTextAlignmentBottom)
@@ -143,28 +160,28 @@ bool ccRenderText(const ccTextDefinition& def, ccTextBitmap* out) {
 
     for (size_t li = 0; li < lines.size(); ++li) {
         const Line& line = lines[li];
-        int x = 0;
+        long long x = 0;
         if (def.hAlignment == kCCTextAlignmentCenter)
             x = (width - line.width) / 2;
         else if (def.hAlignment == kCCTextAlignmentRight)
             x = width - line.width;
-        int baseline = top + (int)li * lineHeight + ascender;
+        const long long baseline = top + (long long)li * lineHeight + ascender;
         for (unsigned cp : line.chars) {
             if (FT_Load_Char(face, cp, FT_LOAD_RENDER) != 0) continue;
             FT_GlyphSlot g = face->glyph;
             const FT_Bitmap& b = g->bitmap;
             for (unsigned r = 0; r < b.rows; ++r) {
-                int y = baseline - g->bitmap_top + (int)r;
+                const long long y = baseline - g->bitmap_top + (long long)r;
                 if (y < 0 || y >= height) continue;
                 for (unsigned c = 0; c < b.width; ++c) {
-                    int xx = x + g->bitmap_left + (int)c;
+                    const long long xx = x + g->bitmap_left + (long long)c;
                     if (xx < 0 || xx >= width) continue;
                     unsigned char v = b.buffer[r * b.pitch + c];
-                    unsigned char* p = &out->pixels[((size_t)y * width + xx) * 4];
+                    unsigned char* p = &out->pixels[((size_t)y * (size_t)width + (size_t)xx) * 4];
                     if (v > p[3]) p[0] = p[1] = p[2] = p[3] = v;
                 }
             }
-            x += (int)(g->advance.x >> 6);
+            x += (long long)(g->advance.x >> 6);
         }
     }
     return true;

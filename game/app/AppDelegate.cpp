@@ -18,6 +18,7 @@
 #include "app/MasterScene.h"
 #include "app/UiServices.h"
 #include "core/config/DeployConfig.h"
+#include "core/config/TransferTrust.h"
 #include "core/script/CoreLua.h"
 #include "core/script/ScriptEngine.h"
 #include "data/GameDataMgr.h"
@@ -107,6 +108,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // Before anything reads a resource: an update the last run left half
     // deployed is completed or rolled back, so files and records agree.
     extension::Deployment::recover(CCFileUtils::sharedFileUtils()->getWritablePath());
+    InstallTransferTrust();
     InstallTextLookup();
     InstallUiServices();
     // The login services' scene changes extend the panel framework's, so

@@ -5,17 +5,13 @@
 // "options" object is present gets "default" for each string key it lacks.
 // Plain data, copied freely; main thread only, as the whole layout code.
 
-#include <climits>
 #include <string>
+
+#include "ccClamp.h"
 
 // A number from a layout file as an int: truncated toward zero, and a value
 // past the int range cut to it rather than converted out of range.
-inline int layoutTruncate(double value) {
-    if (value != value) return 0;
-    if (value <= (double)INT_MIN) return INT_MIN;
-    if (value >= (double)INT_MAX) return INT_MAX;
-    return (int)value;
-}
+inline int layoutTruncate(double value) { return cocos2d::ccTruncateToInt(value); }
 
 // An image object of the GUI editor: {"path", "plistFile", "resourceType"}.
 // resourceType 0 names an image file, 1 a sprite frame of a sheet the

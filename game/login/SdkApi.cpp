@@ -125,8 +125,10 @@ SdkApi::VerifyResult SdkApi::verify() {
 bool SdkApi::handleVerifyResult(const std::string& text) {
     cs::CSJsonDictionary reply;
     reply.initWithDescription(text.c_str());
-    CCLog("response = %s", reply.getDescription().c_str());
-    if (reply.getItemIntValue("code", 1) != 0) return false;
+    // The reply carries the login key: only that it came is logged.
+    const int code = reply.getItemIntValue("code", 1);
+    CCLog("token check reply: %zu bytes, code %d", text.size(), code);
+    if (code != 0) return false;
     CUserdata::GetInst()->parseServerListByJson(&reply);
     return true;
 }

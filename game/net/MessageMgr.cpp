@@ -222,7 +222,6 @@ void CMessageMgr::sendPost(const char* url, const std::string& act, const std::s
     request->setUserData(reinterpret_cast<void*>(static_cast<intptr_t>(entryId)));
     request->setResponseSizeLimit(kReplyBufferSize);
     CCHttpClient* client = CCHttpClient::getInstance();
-    client->setSslCaFile(DeployConfig::caFile());
     if (entryId == 0) client->setTimeoutForConnect(kConnectTimeoutSeconds);   // foreground only
     client->send(request);
     request->release();
@@ -235,7 +234,6 @@ void CMessageMgr::sendGet(const std::string& url, cocos2d::extension::SEL_HttpRe
     request->setResponseCallback(this, selector);
     request->setResponseSizeLimit(kReplyBufferSize);
     CCHttpClient* client = CCHttpClient::getInstance();
-    client->setSslCaFile(DeployConfig::caFile());
     client->send(request);
     request->release();
 }

@@ -12,10 +12,10 @@
 
 #include "CCDirector.h"
 #include "CCFileUtils.h"
+#include "CCHttpClient.h"
 #include "CCLog.h"
 #include "CCScheduler.h"
 #include "core/codec/CCCrypto.h"
-#include "core/config/DeployConfig.h"
 #include "core/json/CSJsonDictionary.h"
 #include "update/UpdateFiles.h"
 
@@ -232,12 +232,17 @@ bool AssetsManager::parseOneLine(const std::string& line, AssetItem& item) {
     if (second == std::string::npos) return false;
     item.name = line.substr(0, first);
     item.hash = line.substr(first + 1, second - first - 1);
-    // Read like atoi (leading blanks, sign, digits; the rest ignored), but
-    // clamped instead of overflowing.
+    // Read like atoi (leading blanks, sign, digits; the rest ignored). A
+    // size no file can have (below 0, past the int range) refuses the row:
+    // no download could ever match it.
     std::string rest = line.substr(second + 1, 32);
+    errno = 0;
     long long value = std::strtoll(rest.c_str(), nullptr, 10);
-    if (value > INT_MAX) value = INT_MAX;
-    if (value < INT_MIN) value = INT_MIN;
+    if (errno == ERANGE || value < 0 || value > INT_MAX) {
+        CCLog("hash table: entry \"%s\" refused: its size %s is not 0 to %d bytes", item.name.c_str(),
+              rest.substr(0, rest.find_first_of("\t\r")).c_str(), INT_MAX);
+        return false;
+    }
     item.size = static_cast<int>(value);
     return true;
 }
@@ -388,16 +393,8 @@ int AssetsManager::abortTransfer(void* self, long long, long long, long long, lo
 }
 
 void AssetsManager::applyTransferSettings(CURL* handle) {
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    std::string ca = m_caFile.empty() ? DeployConfig::caFile() : m_caFile;
-    if (!ca.empty()) curl_easy_setopt(handle, CURLOPT_CAINFO, ca.c_str());
-#if LIBCURL_VERSION_NUM >= 0x075500
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-#else
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
-#endif
+    // TLS and the allowed schemes as for every other transfer of the client.
+    CCHttpClient::applyTransferSetup(handle, CCHttpClient::caFile());
     // An error page is a failed transfer, not content.
     curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, m_lowSpeedBytes);

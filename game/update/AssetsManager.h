@@ -126,10 +126,6 @@ public:
     AssetsManagerDelegateProtocol* getDelegate() const { return m_delegate; }
     void setConnectionTimeout(unsigned int seconds) { m_connectionTimeout = seconds; }
     unsigned int getConnectionTimeout() const { return m_connectionTimeout; }
-    // PEM file of trusted roots for every transfer; empty = the deployment's
-    // configured file (CLIENT_CA_FILE) or the system store. Peer and host
-    // are always verified.
-    void setSslCaFile(const std::string& path) { m_caFile = path; }
     // A transfer slower than bytesPerSecond for `seconds` seconds is ended
     // as failed, so a stalled server cannot freeze the update.
     void setLowSpeedLimit(long bytesPerSecond, long seconds);
@@ -164,8 +160,9 @@ public:
     int getTotalBytes() const { return m_totalBytes; }
 
     // Hash-table text to map (first line of a name wins). Lines with fewer
-    // than two TABs, and lines whose name or hash would leave the update
-    // folder, are skipped (the latter with one log line).
+    // than two TABs, lines whose size is not 0 to INT_MAX, and lines whose
+    // name or hash would leave the update folder, are skipped (the latter
+    // two with one log line each).
     static void loadAVMFromString(const std::string& text, AssetMap& out);
     static bool parseOneLine(const std::string& line, AssetItem& item);
     // Names the server may use: relative, no "", "." or ".." part, no NUL.
@@ -254,7 +251,6 @@ private:
     std::atomic<bool> m_checkReady{false};      // the last check built a download list
     std::atomic<bool> m_aborting{false};        // destructor: end transfers now
     std::string m_root;                          // writable root of the phase
-    std::string m_caFile;
     long m_lowSpeedBytes = 1;
     long m_lowSpeedSeconds = 30;
 

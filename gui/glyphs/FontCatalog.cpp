@@ -137,9 +137,14 @@ void WTexture2D::flush() {
 
 FontCatalog::FontCatalog(FontInfo* info, int texture_width, int texture_height, int max_textures)
     : m_info(info), m_maxTextures(max_textures), m_textureWidth(texture_width), m_textureHeight(texture_height) {
-    const int size = info ? std::max(info->char_width_pt(), info->char_height_pt()) + info->extend_pt() : 0;
-    m_slotWidth = size;
-    m_slotHeight = size;
+    const long long size =
+        info ? (long long)std::max(info->char_width_pt(), info->char_height_pt()) + info->extend_pt() : 0;
+    // A cell larger than the texture holds no glyph (such a font draws
+    // nothing); capping it keeps the cell arithmetic inside int for any size
+    // a layout or a script asks for.
+    const long long largest = (long long)std::max(texture_width, texture_height) + 1;
+    m_slotWidth = (int)std::min(size, largest);
+    m_slotHeight = m_slotWidth;
 }
 
 FontCatalog::~FontCatalog() {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ccClamp.h"
 #include "ccUTF8.h"
 #include "glyphs/FontFactory.h"
 
@@ -17,14 +18,6 @@ const uint32_t kStrokeColor = 0xFF072134;
 const float kStrokeSize = 2.f;
 const short kTextSpacing = -3;
 const int kFontKeySize = 64;
-
-// A float shown as an integer, truncated toward zero and kept inside int.
-int truncatedInt(float v) {
-    if (!(v == v)) return 0;
-    if (v >= 2147483647.f) return 2147483647;
-    if (v <= -2147483648.f) return (-2147483647 - 1);
-    return (int)v;
-}
 }  // namespace
 
 dfont::FontCatalog* uiApplyTextFont(CCHTMLLabel* label, const std::string& fontName, int fontSize, uint32_t color,
@@ -126,7 +119,7 @@ void UILabel::setAnchorPoint(const CCPoint& pt) {
 }
 
 void UILabel::adaptSize(float xProportion, float yProportion) {
-    m_nFontSize = (int)((float)m_nFontSize * std::max(xProportion, yProportion));
+    m_nFontSize = ccTruncateToInt((float)m_nFontSize * std::max(xProportion, yProportion));
     setFontCatalog();
 }
 
@@ -187,7 +180,7 @@ void UILabel::update(float dt) {
 // no longer fits is cut between characters.
 void UILabel::showRollingNumber(float value) {
     char number[16];
-    snprintf(number, sizeof number, "%d", truncatedInt(value));
+    snprintf(number, sizeof number, "%d", ccTruncateToInt(value));
     std::string text = std::string(number) + m_szRollingSuffix;
     text.resize(cc_utf8_cut_bytes(text.data(), text.size(), kRollingTextSize - 1));
     setText(text.c_str());

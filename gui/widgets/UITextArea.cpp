@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ccClamp.h"
+
 NS_CC_EXT_BEGIN
 
 UITextArea::UITextArea() : m_strFontName(kUITextFontName) { m_WidgetName = WIDGET_TEXTAREA; }
@@ -23,7 +25,7 @@ void UITextArea::initNodes() {
 }
 
 void UITextArea::setFontCatalog() {
-    uiApplyTextFont(m_pRichLabel, m_strFontName, (int)m_fFontSize, m_nTextColor, &m_strFontKey);
+    uiApplyTextFont(m_pRichLabel, m_strFontName, ccTruncateToInt(m_fFontSize), m_nTextColor, &m_strFontKey);
 }
 
 void UITextArea::setText(const char* text) {
@@ -37,7 +39,8 @@ const char* UITextArea::getStringValue() { return m_pRichLabel->getString(); }
 int UITextArea::getStringLength() { return (int)strlen(getStringValue()); }
 
 void UITextArea::setTextAreaSize(const CCSize& size) {
-    m_pRichLabel->setPreferredSize(RSize{(short)(int)size.width, (short)(int)size.height});
+    // Sizes come from layouts and scripts: saturated to the int range first.
+    m_pRichLabel->setPreferredSize(RSize{(short)ccTruncateToInt(size.width), (short)ccTruncateToInt(size.height)});
 }
 
 // The engine's left, centre, right (0, 1, 2) in the rich text's terms.
@@ -82,7 +85,7 @@ UIWidget* UITextArea::createCloneInstance() { return UITextArea::create(); }
 void UITextArea::copySpecialProperties(UIWidget* model) {
     UITextArea* area = dynamic_cast<UITextArea*>(model);
     if (!area) return;
-    setFontSize((int)area->m_fFontSize);
+    setFontSize(ccTruncateToInt(area->m_fFontSize));
     setText(area->getStringValue());
     m_pRichLabel->setPreferredSize(area->m_pRichLabel->getPreferredSize());
     // The model's rich alignment value goes through the engine-value

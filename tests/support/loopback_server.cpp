@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <openssl/ssl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -57,6 +58,14 @@ void LoopbackServer::stop() {
     // never return; start() already waited, this covers a failed start().
     if (waitUntilRunning()) m_server->stop();
     m_thread.join();
+}
+
+bool LoopbackServer::useCertificate(const std::string& certFile, const std::string& keyFile) {
+    auto* tls = dynamic_cast<httplib::SSLServer*>(m_server.get());
+    SSL_CTX* context = tls ? tls->ssl_context() : nullptr;
+    return context && SSL_CTX_use_certificate_chain_file(context, certFile.c_str()) == 1 &&
+           SSL_CTX_use_PrivateKey_file(context, keyFile.c_str(), SSL_FILETYPE_PEM) == 1 &&
+           SSL_CTX_check_private_key(context) == 1;
 }
 
 std::string LoopbackServer::url(const std::string& path) const {

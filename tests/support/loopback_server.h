@@ -31,6 +31,12 @@ public:
     // returns. Safe before start(), after a failed start() and twice.
     void stop();
 
+    // A TLS server presents this certificate and key from its next
+    // connection on (a server whose certificate changes between two
+    // transfers). Call it while no connection is being made. False when the
+    // files cannot be used or the server is not a TLS one.
+    bool useCertificate(const std::string& certFile, const std::string& keyFile);
+
     int port() const { return m_port; }
     std::string url(const std::string& path) const;
 

@@ -19,24 +19,26 @@ bool writePem(const std::string& path, X509* cert, EVP_PKEY* key) {
 
 }  // namespace
 
-bool writeSelfSignedPair(const std::string& certPath, const std::string& keyPath) {
+bool writeSelfSignedPair(const std::string& certPath, const std::string& keyPath, const CertShape& shape) {
     EVP_PKEY* key = EVP_RSA_gen(2048);
     X509* cert = X509_new();
     bool ok = key && cert;
     if (ok) {
         X509_set_version(cert, 2);
         ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
-        X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
-        X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+        X509_gmtime_adj(X509_getm_notBefore(cert), shape.validFromSeconds);
+        X509_gmtime_adj(X509_getm_notAfter(cert), shape.validToSeconds);
         X509_set_pubkey(cert, key);
         X509_NAME* name = X509_get_subject_name(cert);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(shape.host.c_str()),
                                    -1, -1, 0);
         X509_set_issuer_name(cert, name);
         X509V3_CTX ctx;
         X509V3_set_ctx_nodb(&ctx);
         X509V3_set_ctx(&ctx, cert, cert, nullptr, nullptr, 0);
-        const char* exts[][2] = {{"basicConstraints", "critical,CA:TRUE"}, {"subjectAltName", "IP:127.0.0.1"}};
+        const bool isAddress = shape.host.find_first_not_of("0123456789.") == std::string::npos;
+        const std::string altName = (isAddress ? "IP:" : "DNS:") + shape.host;
+        const char* exts[][2] = {{"basicConstraints", "critical,CA:TRUE"}, {"subjectAltName", altName.c_str()}};
         for (auto& e : exts) {
             X509_EXTENSION* ext = X509V3_EXT_conf(nullptr, &ctx, e[0], e[1]);
             ok = ok && ext && X509_add_ext(cert, ext, -1) == 1;

@@ -21,8 +21,11 @@ namespace localserver {
 namespace {
 
 const char* const kJsonType = "application/json; charset=utf-8";
-// Response header that carries the reply code to the request log.
+// Response headers that carry to the request log what the handler learnt:
+// the reply code, and for a game request its size and "mod/act uid=N".
 const char* const kCodeHeader = "X-Reply-Code";
+const char* const kBodyBytesHeader = "X-Request-Bytes";
+const char* const kCallHeader = "X-Request-Call";
 
 std::string compact(const Json::Value& v) {
     Json::StreamWriterBuilder w;
@@ -35,6 +38,53 @@ std::map<std::string, std::string> queryOf(const httplib::Request& req) {
     std::map<std::string, std::string> q;
     for (const auto& p : req.params) q.emplace(p.first, p.second);  // the first of a repeated name counts
     return q;
+}
+
+// The whole body of a request read through its content reader (so the HTTP
+// library's own 8 KB limit on form posts does not apply; the game's saves
+// and chat lines are larger), never more than kMaxBodyBytes - 1 bytes.
+// False when it is larger or could not be read.
+bool readBody(const httplib::ContentReader& reader, std::string& body, bool& tooLarge) {
+    tooLarge = false;
+    return reader([&](const char* data, size_t length) {
+        if (length > kMaxBodyBytes - 1 - body.size()) {
+            tooLarge = true;
+            return false;
+        }
+        body.append(data, length);
+        return true;
+    });
+}
+
+std::string megabytes(size_t bytes) { return std::to_string(bytes / (1024 * 1024)) + " MB"; }
+
+// What a refusal says: what was refused and why.
+Json::Value tooLargeReply(const httplib::Request& req) {
+    const std::string length = req.get_header_value("Content-Length");
+    return errorReply(kCodeTooLarge, "request body " + (length.empty() ? std::string() : "of " + length + " bytes ") +
+                                         "refused: " + req.method + " " + req.path + " takes less than " +
+                                         megabytes(kMaxBodyBytes));
+}
+
+Json::Value unknownAddressReply(const httplib::Request& req) {
+    return errorReply(kCodeBadRequest, "no such address: " + req.method + " " + req.path);
+}
+
+Json::Value refusedReply(const httplib::Request& req, int status) {
+    return errorReply(kCodeBadRequest, req.method + " " + req.path + " refused with HTTP status " +
+                                           std::to_string(status));
+}
+
+Json::Value unreadableBodyReply(const httplib::Request& req) {
+    return errorReply(kCodeBadRequest, "request body of " + req.method + " " + req.path + " could not be read");
+}
+
+// "mod/act uid=N" of a game request whose form could be read; empty otherwise.
+std::string callOf(const std::string& body) {
+    std::map<std::string, std::string> fields;
+    std::string ignored;
+    if (!parseForm(body, fields, ignored)) return "";
+    return fields["mod"] + "/" + fields["act"] + " uid=" + fields["uid"];
 }
 
 }  // namespace
@@ -113,16 +163,15 @@ void LocalServer::log(const httplib::Request& req, const httplib::Response& res)
     struct tm tm;
     gmtime_r(&t, &tm);
     strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    // The path without its query (a token may ride in it), the game call
+    // when there is one, never a body.
     std::string what = req.path;
-    if (req.path == "/game") {
-        // The act and mod as sent, when the form could be read.
-        std::map<std::string, std::string> fields;
-        std::string ignored;
-        if (parseForm(req.body, fields, ignored)) what += " " + fields["mod"] + "/" + fields["act"] + " uid=" + fields["uid"];
-    }
+    if (res.has_header(kCallHeader)) what += " " + res.get_header_value(kCallHeader);
+    const std::string requestBytes =
+        res.has_header(kBodyBytesHeader) ? res.get_header_value(kBodyBytesHeader) : std::to_string(req.body.size());
     std::string line = std::string(stamp) + " " + req.method + " " + what + " -> " + std::to_string(res.status) +
                        " code=" + (res.has_header(kCodeHeader) ? res.get_header_value(kCodeHeader) : "-") +
-                       " bytes=" + std::to_string(req.body.size()) + "/" + std::to_string(res.body.size());
+                       " bytes=" + requestBytes + "/" + std::to_string(res.body.size());
     if (m_options.log) {
         m_options.log(line);
     } else {
@@ -146,10 +195,22 @@ void LocalServer::routes() {
     s.Get("/login", getter(&GameWorld::loginQuery));
     s.Get("/cdkey", getter(&GameWorld::giftCode));
     s.Get("/feedback", getter(&GameWorld::feedback));
-    s.Post("/game", [this, json](const httplib::Request& req, httplib::Response& res) {
+    s.Post("/game", [this, json](const httplib::Request& req, httplib::Response& res,
+                                 const httplib::ContentReader& reader) {
+        std::string body;
+        bool tooLarge = false;
+        if (!readBody(reader, body, tooLarge)) {
+            res.status = tooLarge || res.status == 413 ? 413 : 400;
+            if (res.status == 413) res.set_header("Connection", "close");   // the rest of the body is not read
+            json(res, res.status == 413 ? tooLargeReply(req) : unreadableBodyReply(req), false);
+            return;
+        }
+        res.set_header(kBodyBytesHeader, std::to_string(body.size()));
+        const std::string call = callOf(body);
+        if (!call.empty()) res.set_header(kCallHeader, call);
         SignedRequest request;
         std::string error;
-        if (!parseSignedRequest(req.body, request, error)) {
+        if (!parseSignedRequest(body, request, error)) {
             json(res, errorReply(kCodeBadRequest, "malformed request: " + error), false);
             return;
         }
@@ -182,9 +243,9 @@ void LocalServer::routes() {
 
     httplib::Server::HandlerWithResponse onError = [](const httplib::Request& req, httplib::Response& res) {
         if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        Json::Value reply =
-            res.status == 413 ? errorReply(kCodeTooLarge, "request body of 2 MB or more refused")
-                              : errorReply(kCodeBadRequest, "no such address: " + req.method + " " + req.path);
+        Json::Value reply = res.status == 413   ? tooLargeReply(req)
+                            : res.status == 404 ? unknownAddressReply(req)
+                                                : refusedReply(req, res.status);
         res.set_header(kCodeHeader, std::to_string(reply["code"].asInt()));
         res.set_content(compact(reply), kJsonType);
         return httplib::Server::HandlerResponse::Handled;

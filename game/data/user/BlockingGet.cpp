@@ -2,7 +2,6 @@
 
 #include "CCHttpClient.h"
 #include "CCLog.h"
-#include "core/config/DeployConfig.h"
 
 using cocos2d::extension::CCHttpClient;
 using cocos2d::extension::CCHttpRequest;
@@ -27,7 +26,7 @@ bool fetch(const std::string& url, std::string& out) {
     auto* request = new CCHttpRequest();
     request->setUrl(url.c_str());
     request->setRequestType(CCHttpRequest::kHttpGet);
-    CCHttpResponse* response = CCHttpClient::sendBlocking(request, DeployConfig::caFile(), s_limitMs);
+    CCHttpResponse* response = CCHttpClient::sendBlocking(request, s_limitMs);
     request->release();
     const int status = response->getResponseCode();
     // A 2xx status that still failed is a transfer cut short (or out of

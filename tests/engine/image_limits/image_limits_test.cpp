@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "CCImage.h"
+#include "CCLabelTTF.h"
+#include "CCTextRenderer.h"
 #include "test_support.h"
 
 USING_NS_CC;
@@ -112,6 +114,65 @@ TEST(ImageLimits, PixelMemoryThatCannotBeHadIsOneLineAndNoImage) {
     EXPECT_EQ(image.getData(), nullptr);
     EXPECT_EQ(log.lines(),
               std::vector<std::string>{"CCImage: cannot load " + path + ": out of memory for 4096x3584 pixels"});
+}
+
+// Rendered text makes RGBA pixels too, sized by layouts and scripts: the
+// same limits hold, checked before the bitmap is allocated (under this
+// program's allocation cap, a bitmap allocated first would end the run).
+TEST(ImageLimits, TextBitmapsAreHeldToTheSameLimits) {
+    const float kHuge = 1e30f;
+    struct Row {
+        CCSize dimensions;
+        float fontSize;
+        const char* line;   // empty: drawn
+    } rows[] = {
+        {CCSize(200, 40), 20, ""},
+        {CCSize(20000, 20000), 20,
+         "ccRenderText: text bitmap image size 20000x20000 refused: each side must be 1 to 8192 pixels; the text "
+         "is not drawn"},
+        {CCSize(46000, 46000), 20,
+         "ccRenderText: text bitmap image size 46000x46000 refused: each side must be 1 to 8192 pixels; the text "
+         "is not drawn"},
+        {CCSize(8000, 8000), 20,
+         "ccRenderText: text bitmap image size 8000x8000 refused: its 256000000 bytes of pixels pass the limit of "
+         "67108864"
+         "; the text is not drawn"},
+        {CCSize(40, kHuge), 20,
+         "ccRenderText: text bitmap image size 40x2147483647 refused: each side must be 1 to 8192 pixels; the "
+         "text is not drawn"},
+        {CCSize(4e9f, 40), 20,
+         "ccRenderText: text bitmap image size 2147483647x40 refused: each side must be 1 to 8192 pixels; the "
+         "text is not drawn"},
+        {CCSize(0, 0), 2147483648.f, "ccRenderText: font size 2.14748e+09 refused: above 8192 pixels; the text is not drawn"},
+        {CCSize(0, 0), kHuge, "ccRenderText: font size 1e+30 refused: above 8192 pixels; the text is not drawn"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        testsupport::LogCapture log;
+        ccTextDefinition def;
+        def.text = "Gold mine";
+        def.fontSize = row.fontSize;
+        def.dimensions = row.dimensions;
+        ccTextBitmap bitmap;
+        const bool drawn = ccRenderText(def, &bitmap);
+        EXPECT_EQ(drawn, row.line[0] == 0);
+        if (drawn) {
+            EXPECT_EQ(bitmap.width, 200);
+            EXPECT_EQ(bitmap.pixels.size(), 200u * 40u * 4u);
+            EXPECT_TRUE(log.lines().empty());
+        } else {
+            EXPECT_EQ(bitmap.pixels.capacity(), 0u);
+            EXPECT_EQ(log.lines(), std::vector<std::string>{row.line});
+        }
+    }
+    // A label asked for such a size is made, with no texture.
+    testsupport::LogCapture log;
+    CCLabelTTF* label = new CCLabelTTF();
+    EXPECT_TRUE(label->initWithString("Gold mine", "", 20, CCSize(20000, 20000), kCCTextAlignmentLeft));
+    EXPECT_EQ(label->getTexture(), nullptr);
+    EXPECT_EQ(log.count("refused"), 1u);
+    label->release();
+    ccPurgeTextRenderer();
 }
 
 }  // namespace

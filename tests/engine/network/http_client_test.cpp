@@ -47,6 +47,7 @@ protected:
     void SetUp() override { recorder = new Recorder(); }
     void TearDown() override {
         CCHttpClient::destroyInstance();
+        CCHttpClient::setCaFileSource(nullptr);
         recorder->release();
         CCDirector::purgeSharedDirector();
     }
@@ -128,7 +129,7 @@ TEST_F(HttpClientTest, FailedTransfersEndCleanly) {
         std::string url;
         int code;
     } rows[] = {
-        {"status 500", server.url("/boom"), 500},
+        {"status 500", server.url("/boom") + "?token=t0ken-9", 500},
         {"cut", server.url("/cut"), 200},
         {"refused", "http://127.0.0.1:" + std::to_string(refusedPort) + "/", 0},
     };
@@ -144,6 +145,10 @@ TEST_F(HttpClientTest, FailedTransfersEndCleanly) {
         EXPECT_FALSE(recorder->seen[i].error.empty());
     }
     EXPECT_EQ(recorder->seen[0].body, "broken");
+    // One line each; a query (it may carry a token) is not logged.
+    EXPECT_EQ(log.count(" failed: "), 3u);
+    EXPECT_TRUE(log.contains("HTTP " + server.url("/boom") + " failed: HTTP status 500"));
+    EXPECT_FALSE(log.contains("t0ken-9"));
 }
 
 // A server that streams far more than any limit: the reply is cut off at
@@ -190,7 +195,7 @@ TEST_F(HttpClientTest, RepliesPastTheSizeLimitEndAsADroppedConnection) {
         if (row.limit) request->setResponseSizeLimit(row.limit);
         CCHttpResponse* response = nullptr;
         if (row.blocking) {
-            response = CCHttpClient::sendBlocking(request, "", 60000);
+            response = CCHttpClient::sendBlocking(request, 60000);
             request->release();
         } else {
             recorder->seen.clear();
@@ -363,7 +368,7 @@ TEST_F(HttpClientTest, BlockingSendAnswersOnTheCallingThreadWithTheSameResults) 
         SCOPED_TRACE(row.tag);
         CCHttpRequest* request = makeRequest(row.url, row.type, row.tag);
         request->setRequestData("a=1&b=2", 7);
-        CCHttpResponse* response = CCHttpClient::sendBlocking(request, "", row.limitMs);
+        CCHttpResponse* response = CCHttpClient::sendBlocking(request, row.limitMs);
         request->release();
         ASSERT_NE(response, nullptr);
         const std::vector<char>* data = response->getResponseData();
@@ -398,7 +403,7 @@ TEST_F(HttpClientTest, TlsPeerIsVerifiedAgainstTheConfiguredAuthority) {
     sendAndRelease(makeRequest(server.url("/secure"), CCHttpRequest::kHttpGet, "untrusted"));
     deliver(1);
     // The test authority configured: accepted.
-    CCHttpClient::getInstance()->setSslCaFile(cert);
+    CCHttpClient::setCaFileSource([cert] { return cert; });
     sendAndRelease(makeRequest(server.url("/secure"), CCHttpRequest::kHttpGet, "trusted"));
     deliver(1);
 
@@ -407,14 +412,18 @@ TEST_F(HttpClientTest, TlsPeerIsVerifiedAgainstTheConfiguredAuthority) {
     EXPECT_TRUE(recorder->seen[1].succeed);
     EXPECT_EQ(recorder->seen[1].body, "sealed");
 
-    // A blocking send verifies the same way, with the CA file it is given.
+    // A blocking send verifies the same way, asking the same source.
     for (const std::string& caFile : {std::string(), cert}) {
+        CCHttpClient::setCaFileSource([caFile] { return caFile; });
         CCHttpRequest* request = makeRequest(server.url("/secure"), CCHttpRequest::kHttpGet, "blocking");
-        CCHttpResponse* response = CCHttpClient::sendBlocking(request, caFile, 10000);
+        CCHttpResponse* response = CCHttpClient::sendBlocking(request, 10000);
         request->release();
         EXPECT_EQ(response->isSucceed(), !caFile.empty()) << caFile;
         response->release();
     }
+    // No source installed: the system store, which knows no test authority.
+    CCHttpClient::setCaFileSource(nullptr);
+    EXPECT_EQ(CCHttpClient::caFile(), "");
 }
 
 }  // namespace

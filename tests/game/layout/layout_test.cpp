@@ -406,3 +406,30 @@ TEST_F(LayoutTest, GenWidgetMetaMakesTheRootOfTheGivenClass) {
     EXPECT_STREQ("absent", wrong->getName());
     EXPECT_EQ(1u, log.count("a TextArea node was given a widget of another class"));
 }
+
+// Sizes a layout can state but no picture can have: the widgets are built,
+// their text is not drawn (one line each), and nothing is converted out of
+// range on the way.
+TEST_F(LayoutTest, OutsizedTextIsNotDrawn) {
+    const std::string path = layout("outsized.json",
+                                    "{\"classname\": \"Panel\", \"children\": ["
+                                    "  {\"classname\": \"TextField\", \"options\": {\"name\": \"field\", "
+                                    "   \"width\": 20000, \"height\": 20000, \"text\": \"hi\"}},"
+                                    "  {\"classname\": \"TextArea\", \"options\": {\"name\": \"area\", "
+                                    "   \"fontSize\": 2147483648, \"areaWidth\": 4e9, \"areaHeight\": -1e30, "
+                                    "   \"text\": \"hi\"}}]}");
+    ASSERT_LT(testsupport::readFile(dir.path() + "/" + path).size(), 400u);
+    testsupport::LogCapture log;
+    UIWidget* root = build(path);
+    ASSERT_NE(nullptr, root);
+    UITextField* field = find<UITextField>(root, "field");
+    ASSERT_NE(nullptr, field);
+    EXPECT_EQ(nullptr, field->getTextField()->getTexture());
+    // The place holder's draw, then the text's: one line each.
+    EXPECT_EQ(log.count("ccRenderText: text bitmap image size 20000x20000 refused"), 2u);
+    UITextArea* area = find<UITextArea>(root, "area");
+    ASSERT_NE(nullptr, area);
+    EXPECT_EQ(area->getFontKey(), "font/main.ttf_2147483647");
+    EXPECT_EQ(area->getRichLabel()->getPreferredSize().w, -1);   // INT_MAX cut to 16 bits
+    EXPECT_EQ(area->getRichLabel()->getPreferredSize().h, 0);    // INT_MIN cut to 16 bits
+}

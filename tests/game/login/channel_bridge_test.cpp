@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "CCHttpClient.h"
 #include "core/config/DeployConfig.h"
+#include "core/config/TransferTrust.h"
 #include "core/json/CSJsonDictionary.h"
 #include "data/object/GKSelfObject.h"
 #include "login/LoginServices.h"
@@ -19,7 +21,7 @@ namespace {
 const char* const kAccount = "Ann Lee";
 
 const char* const kGoodReply =
-    "{\"code\":0,\"openid\":\"open-1\",\"server_list\":["
+    "{\"code\":0,\"openid\":\"open-1\",\"openkey\":\"key-5e1f\",\"server_list\":["
     "{\"id\":1,\"name\":\"One\",\"host\":\"https://s1/login\",\"status\":1},"
     "{\"id\":4,\"name\":\"Four\",\"host\":\"https://s4/login\",\"status\":1}]}";
 
@@ -46,6 +48,7 @@ protected:
         ASSERT_TRUE(server->start());
         setenv("CLIENT_SERVER_URL", ("https://127.0.0.1:" + std::to_string(server->port())).c_str(), 1);
         setenv("CLIENT_CA_FILE", cert.c_str(), 1);
+        InstallTransferTrust();
         setenv("CLIENT_CHANNEL_TAG", "desktop-test", 1);
         DeployConfig::reload();
         ChannelAccountService::shared()->configure(kAccount, "desktop-test", channelTokenFor);
@@ -57,6 +60,7 @@ protected:
         server->stop();
         unsetenv("CLIENT_SERVER_URL");
         unsetenv("CLIENT_CA_FILE");
+        cocos2d::extension::CCHttpClient::setCaFileSource(nullptr);
         unsetenv("CLIENT_CHANNEL_TAG");
         DeployConfig::reload();
         LoginTest::TearDown();
@@ -89,6 +93,12 @@ TEST_F(ChannelBridgeTest, SignInPassesTheTokenCheckAndChoosesAServer) {
     EXPECT_EQ(CGlobalData::GetInst()->m_strName, kAccount);
     EXPECT_EQ(settings->getIntegerForKey("serverID", 0), 4);
     EXPECT_EQ(std::string(CLoginMgr::GetInst()->GetServerUrl()), "https://s4/login");
+    // The log says a reply came, never the token or the login key.
+    EXPECT_EQ(log.count("token check reply: "), 1u);
+    for (const std::string& line : log.lines()) {
+        EXPECT_EQ(line.find("key-5e1f"), std::string::npos) << line;
+        EXPECT_EQ(line.find(channelTokenFor(kAccount)), std::string::npos) << line;
+    }
 
     // Enter now reaches the root layer's callback.
     EnterRecorder target;

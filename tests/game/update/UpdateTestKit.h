@@ -42,6 +42,10 @@ public:
     // Bytes the flooded paths sent so far.
     size_t floodedBytes() const { return m_floodedBytes; }
     void release();
+    // A TLS server presents another certificate from its next connection on.
+    bool useCertificate(const std::string& certFile, const std::string& keyFile) {
+        return m_server.useCertificate(certFile, keyFile);
+    }
     std::vector<std::string> requests();
     std::string url(const std::string& path) const;
 

@@ -62,26 +62,30 @@ TEST_F(UpdaterTest, ProgressPercentagesAndExtensionHashes) {
 }
 
 TEST_F(UpdaterTest, SizesSummingToZeroGiveATotalOfOne) {
-    // The total is the plain sum of the size column, negative sizes too,
-    // and at least 1; progress stays within 0..100 whatever the sizes say.
-    // A file carries no more bytes than its size says, so the files that
-    // make the sums small are empty.
+    // The total is the plain sum of the size column and at least 1;
+    // progress stays within 0..100. A row whose size no file can have is
+    // refused (one log line) and neither counted nor downloaded. A file
+    // carries no more bytes than its size says, so the files of size 0
+    // are empty.
     struct Case {
         int e1, e2;
         Events checked, updated;
     } cases[] = {
-        {0, -5, {"version:2", "size:1", "checked:1"}, {"progress:0", "progress:0", "success"}},
-        {3, -3, {"version:2", "size:1", "checked:1"}, {"progress:100", "progress:0", "success"}},
-        {10, -4, {"version:2", "size:6", "checked:1"}, {"progress:100", "progress:100", "success"}},
+        {0, 0, {"version:2", "size:1", "checked:1"}, {"progress:0", "progress:0", "success"}},
+        {0, -5, {"version:2", "size:1", "checked:1"}, {"progress:0", "success"}},
+        {3, -3, {"version:2", "size:3", "checked:1"}, {"progress:100", "success"}},
     };
     for (const Case& k : cases) {
         std::filesystem::remove_all(root);
+        log.clear();
         Content c;
-        c.files = {{"e1", k.e1 > 0 ? "x" : ""}, {"e2", ""}};
+        c.files = {{"e1", k.e1 > 0 ? "xyz" : ""}, {"e2", ""}};
         c.sizes = {{"e1", k.e1}, {"e2", k.e2}};
         c.publish(server);
         EXPECT_EQ(runCheck(), k.checked) << k.e1 << " " << k.e2;
         EXPECT_EQ(runUpdate(), k.updated) << k.e1 << " " << k.e2;
+        EXPECT_EQ(log.count("hash table: entry \"e2\" refused"), k.e2 < 0 ? 1u : 0u);
+        EXPECT_EQ(std::filesystem::exists(root + "/version/e2"), k.e2 >= 0);
     }
 }
 

@@ -18,18 +18,26 @@ TEST(HashTable, LinesAndTheirFields) {
                                      "\n"
                                      "b/c.png\th2.png\t7\textra\tfields\n"
                                      "a.txt\tsecond\t99\n"     // a repeated name: the first counts
-                                     "win\\path.lua\th3\t-4\n"
-                                     "big\th4\t99999999999\n"
+                                     "win\\path.lua\th3\t4\n"
+                                     "largest\th4\t2147483647\n"
                                      "empty-size\th5\t\n"
+                                     "negative\th7\t-4\n"          // no file is this small
+                                     "big\th8\t2147483648\r\n"    // nor this large
+                                     "huge\th9\t99999999999999999999999999\n"
                                      "last\th6\t3",            // no final line end
                                      map);
     struct Row {
         const char* name;
         const char* hash;
         int size;
-    } rows[] = {{"a.txt", "h1", 12}, {"b/c.png", "h2.png", 7}, {"big", "h4", 2147483647},
-                {"empty-size", "h5", 0}, {"last", "h6", 3}, {"win/path.lua", "h3", -4}};
+    } rows[] = {{"a.txt", "h1", 12}, {"b/c.png", "h2.png", 7}, {"largest", "h4", 2147483647},
+                {"empty-size", "h5", 0}, {"last", "h6", 3}, {"win/path.lua", "h3", 4}};
     ASSERT_EQ(map.size(), std::size(rows));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               "hash table: entry \"negative\" refused: its size -4 is not 0 to 2147483647 bytes",
+                               "hash table: entry \"big\" refused: its size 2147483648 is not 0 to 2147483647 bytes",
+                               "hash table: entry \"huge\" refused: its size 99999999999999999999999999 is not 0 "
+                               "to 2147483647 bytes"}));
     for (const Row& r : rows) {
         ASSERT_EQ(map.count(r.name), 1u) << r.name;
         EXPECT_EQ(map[r.name].hash, r.hash) << r.name;

@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
 
 #include "UpdateTestKit.h"
 #include "tls_cert.h"
+#include "core/config/TransferTrust.h"
+#include "CCHttpClient.h"
 #include "update/Deployment.h"
 
 namespace updatetest {
@@ -34,12 +37,15 @@ TEST_F(UpdaterTest, EveryTransferVerifiesTheServerCertificate) {
     manager->setDelegate(&recorder);
 
     // An authority nobody configured: refused at the first GET.
-    manager->setSslCaFile(keys.path() + "/missing.pem");
+    InstallTransferTrust();
+    setenv("CLIENT_CA_FILE", (keys.path() + "/missing.pem").c_str(), 1);
     EXPECT_EQ(runCheck(), (Events{"error:1", "error:2", "checked:0"}));
-    manager->setSslCaFile(cert);
+    setenv("CLIENT_CA_FILE", cert.c_str(), 1);
     EXPECT_EQ(runCheck(), (Events{"version:2", "size:8", "checked:1"}));
     EXPECT_EQ(runUpdate(), (Events{"progress:100", "success"}));
     EXPECT_EQ(read("version/a.txt"), "over tls");
+    unsetenv("CLIENT_CA_FILE");
+    cocos2d::extension::CCHttpClient::setCaFileSource(nullptr);
 }
 
 // --- process death during a deployment -----------------------------------------------------

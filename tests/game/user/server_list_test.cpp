@@ -7,6 +7,8 @@
 #include <memory>
 #include <mutex>
 
+#include "CCHttpClient.h"
+#include "core/config/TransferTrust.h"
 #include "core/json/CSJsonDictionary.h"
 #include "data/global/GlobalData.h"
 #include "data/player/PlayerCore.h"
@@ -35,6 +37,7 @@ protected:
     void TearDown() override {
         BlockingGet::setTimeLimitMs(0);
         unsetenv("CLIENT_CA_FILE");
+        cocos2d::extension::CCHttpClient::setCaFileSource(nullptr);
     }
     void apply(const char* fixtureName) {
         cs::CSJsonDictionary reply;
@@ -250,6 +253,8 @@ TEST_F(ServerListTest, TlsPeerIsVerified) {
     EXPECT_FALSE(list.fetch(server.url("/list"), "li"));   // unknown authority
     EXPECT_TRUE(list.GetServerMap().empty());
     setenv("CLIENT_CA_FILE", cert.c_str(), 1);
+    EXPECT_FALSE(list.fetch(server.url("/list"), "li")) << "trusted only once the start-up installs it";
+    InstallTransferTrust();
     EXPECT_TRUE(list.fetch(server.url("/list"), "li"));
     EXPECT_EQ(list.GetServerMap().at(5).name, "Sealed");
 }

@@ -12,6 +12,9 @@
 #include "CCDirector.h"
 #include "CCDirectorCaller.h"
 #include "CCScene.h"
+#include "CCTouch.h"
+#include "CCTouchDelegateProtocol.h"
+#include "CCTouchDispatcher.h"
 #include "test_support.h"
 
 USING_NS_CC;
@@ -135,13 +138,19 @@ public:
     void applicationWillEnterForeground() override { CCDirector::sharedDirector()->startAnimation(); }
 };
 
+// The application launched with the director on a fixed frame time.
+CCDirector* launch(DirectorApp& app) {
+    EXPECT_EQ(0, app.run());
+    CCDirector* director = CCDirector::sharedDirector();
+    director->setFixedDeltaTime(1.f / 46);
+    return director;
+}
+
 TEST(ControllerWithDirector, BackgroundAndBackResetsTheFrameSkipCountAndRestartsDrawing) {
     testsupport::LogCapture log;
     DirectorApp app;
     AppController controller;
-    ASSERT_EQ(0, app.run());
-    CCDirector* director = CCDirector::sharedDirector();
-    director->setFixedDeltaTime(1.f / 46);
+    CCDirector* director = launch(app);
     CCDirectorCaller* caller = CCDirectorCaller::sharedDirectorCaller();
     ASSERT_TRUE(caller->isRunning());
     EXPECT_FLOAT_EQ(60.f / 46.f, CCDirectorCaller::unit) << "the director's interval reached the caller";
@@ -170,6 +179,47 @@ TEST(ControllerWithDirector, BackgroundAndBackResetsTheFrameSkipCountAndRestarts
     for (int i = 0; i < 60; ++i) caller->refresh();
     EXPECT_EQ(92u, director->getTotalFrames());
 
+    AppExit::shutdown();
+    CCDirectorCaller::unit = CCDirectorCaller::count = CCDirectorCaller::kInitialUnit;
+}
+
+// Records where touches begin and end, in view points (y down).
+class TouchRecorder : public CCTargetedTouchDelegate {
+public:
+    std::vector<std::string> seen;
+    bool ccTouchBegan(CCTouch* touch, CCEvent*) override { return record("began", touch); }
+    void ccTouchEnded(CCTouch* touch, CCEvent*) override { record("ended", touch); }
+
+private:
+    bool record(const char* what, CCTouch* touch) {
+        const CCPoint p = touch->getLocationInView();
+        seen.push_back(std::string(what) + " " + std::to_string((int)p.x) + "," + std::to_string((int)p.y) +
+                       " frame " + std::to_string(CCDirector::sharedDirector()->getTotalFrames() + 1));
+        return true;
+    }
+};
+
+// A tap reaches the touch dispatcher through the view's mouse path, down
+// and up, just before its frame runs; taps for the same frame keep their
+// order.
+TEST(ControllerWithDirector, TapsArriveAsClicksBeforeTheirFrame) {
+    testsupport::LogCapture log;
+    DirectorApp app;
+    AppController controller;
+    CCDirector* director = launch(app);
+    TouchRecorder recorder;
+    director->getTouchDispatcher()->addTargetedDelegate(&recorder, 0, true);
+    controller.addTap({3, 100, 50});
+    controller.addTap({3, 7, 9});
+    controller.addTap({1, 20, 30});
+    CCDirectorCaller* caller = CCDirectorCaller::sharedDirectorCaller();
+    while (director->getTotalFrames() < 4) controller.refresh();
+    EXPECT_EQ(recorder.seen, (std::vector<std::string>{"began 20,30 frame 1", "ended 20,30 frame 1",
+                                                       "began 100,50 frame 3", "ended 100,50 frame 3",
+                                                       "began 7,9 frame 3", "ended 7,9 frame 3"}));
+    EXPECT_TRUE(log.contains("tap at 100,50 on frame 3"));
+    director->getTouchDispatcher()->removeDelegate(&recorder);
+    ASSERT_TRUE(caller->isRunning());
     AppExit::shutdown();
     CCDirectorCaller::unit = CCDirectorCaller::count = CCDirectorCaller::kInitialUnit;
 }

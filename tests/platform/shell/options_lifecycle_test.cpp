@@ -35,6 +35,18 @@ TEST(ClientOptions, EveryScreenshotIsKeptInTheOrderGiven) {
     EXPECT_EQ(392u, o.screenshots[2].frame);
 }
 
+TEST(ClientOptions, TapsAreKeptInTheOrderGiven) {
+    ClientOptions o = parse({"--tap", "400:568,590", "--tap", "2:0.5,-3", "--tap", "400:1,2"});
+    ASSERT_TRUE(o.error.empty()) << o.error;
+    ASSERT_EQ(3u, o.taps.size());
+    EXPECT_EQ(400u, o.taps[0].frame);
+    EXPECT_FLOAT_EQ(568.f, o.taps[0].x);
+    EXPECT_FLOAT_EQ(590.f, o.taps[0].y);
+    EXPECT_FLOAT_EQ(0.5f, o.taps[1].x);
+    EXPECT_FLOAT_EQ(-3.f, o.taps[1].y);
+    EXPECT_EQ(400u, o.taps[2].frame);
+}
+
 TEST(ClientOptions, BadInputIsAnErrorNamingIt) {
     const std::vector<std::vector<const char*>> bad = {
         {"--frames"}, {"--frames", "0"}, {"--frames", "-1"}, {"--frames", "abc"},
@@ -42,12 +54,15 @@ TEST(ClientOptions, BadInputIsAnErrorNamingIt) {
         {"--frames", "99999999999999999999999"}, {"--fast"},
         {"--screenshot"}, {"--screenshot", "0:a.png"}, {"--screenshot", "7"}, {"--screenshot", "7:"},
         {"--screenshot", ":a.png"}, {"--screenshot", "x:a.png"},
+        {"--tap"}, {"--tap", "5"}, {"--tap", "5:1"}, {"--tap", "0:1,2"}, {"--tap", "5:1,"}, {"--tap", "5:,2"},
+        {"--tap", "5:a,2"}, {"--tap", "5:1,2,3"}, {"--tap", "5:nan,2"}, {"--tap", "5:1,inf"}, {"--tap", "x:1,2"},
     };
     for (const auto& args : bad) {
         ClientOptions o = parse(args);
         EXPECT_FALSE(o.error.empty()) << args.back();
         EXPECT_EQ(0u, o.frameLimit) << args.back();
         EXPECT_TRUE(o.screenshots.empty()) << args.back();
+        EXPECT_TRUE(o.taps.empty()) << args.back();
     }
     EXPECT_NE(std::string::npos, parse({"--frames", "abc"}).error.find("\"abc\""));
     EXPECT_NE(std::string::npos, parse({}, "ten").error.find("CLIENT_FRAMES"));

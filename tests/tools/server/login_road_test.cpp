@@ -32,7 +32,9 @@
 #include "ContentStore.h"
 #include "app/AppDelegate.h"
 #include "app/MainLayer.h"
+#include "CCHttpClient.h"
 #include "core/config/DeployConfig.h"
+#include "core/config/TransferTrust.h"
 #include "data/GameDataMgr.h"
 #include "data/object/GKObjectManager.h"
 #include "data/player/PlayerCore.h"
@@ -122,6 +124,7 @@ protected:
         files->purgeCachedEntries();
         CCFileUtils::setCachesDirectory("");
         for (const char* name : {"CLIENT_SERVER_URL", "CLIENT_CA_FILE", "CLIENT_ACCOUNT"}) unsetenv(name);
+        CCHttpClient::setCaFileSource(nullptr);
         DeployConfig::reload();
         DeviceClock::useSystemClock();
     }
@@ -131,6 +134,7 @@ protected:
         setenv("CLIENT_SERVER_URL", url.c_str(), 1);
         setenv("CLIENT_CA_FILE", kit.caFile.c_str(), 1);
         setenv("CLIENT_ACCOUNT", "erin", 1);
+        InstallTransferTrust();
         DeployConfig::reload();
     }
     // The start-up's part of the road: the login services with the

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 
 #include "../../game/user/user_fixture.h"
 #include "GameWorld.h"
@@ -20,7 +21,9 @@
 #include "core/util/WordFilter.h"
 #include "data/player/PlayerCore.h"
 #include "data/user/BlockingGet.h"
+#include "CCHttpClient.h"
 #include "core/config/DeployConfig.h"
+#include "core/config/TransferTrust.h"
 #include "server_kit.h"
 
 using namespace servertest;
@@ -63,6 +66,7 @@ TEST_F(ServerLogin, VerifyAndGameLoginFillThePlayerThroughTheClientsParsers) {
     // The token check as the channel bridge sends it, through the client's
     // blocking GET with the server's authority as its CA file.
     setenv("CLIENT_CA_FILE", kit.caFile.c_str(), 1);
+    InstallTransferTrust();
     const std::string token = kit.server->world().channelTokenFor("alice");
     std::string body;
     ASSERT_TRUE(BlockingGet::fetch(kit.url() + "/verify?uid=alice&token=" + token + "&platform=morvel4", body));
@@ -70,6 +74,7 @@ TEST_F(ServerLogin, VerifyAndGameLoginFillThePlayerThroughTheClientsParsers) {
     EXPECT_NE(servertest::parse(body)->getItemIntValue("code", 1), 0);
     ASSERT_TRUE(BlockingGet::fetch(kit.url() + "/verify?uid=alice&token=" + token + "&platform=morvel4", body));
     unsetenv("CLIENT_CA_FILE");
+    cocos2d::extension::CCHttpClient::setCaFileSource(nullptr);
     CUserdata* user = CUserdata::GetInst();
     ASSERT_TRUE(user->parseServerListData(body));
     ASSERT_EQ(user->GetServerMap().count(1), 1u);
@@ -249,14 +254,69 @@ TEST_F(ServerRoad, RefusedRequestsChangeNothing) {
         EXPECT_EQ(a.status, c.status) << c.what;
         EXPECT_EQ(codeOf(kit.decode(a.body)), c.code) << c.what;
     }
+    // Each refusal says what it refused.
+    EXPECT_EQ(std::string(kit.decode(kit.post("/game", padded).body)->getItemStringValue("desc")),
+              "request body of " + std::to_string(padded.size()) +
+                  " bytes refused: POST /game takes less than 2 MB");
+    EXPECT_EQ(std::string(kit.decode(kit.post("/nowhere", good).body)->getItemStringValue("desc")),
+              "no such address: POST /nowhere");
     kit.session.authKeyValue = "stale";
     EXPECT_EQ(codeOf(kit.request("harvest", "farm", "{}")), localserver::kCodeRelogin);
     EXPECT_EQ(kit.storedState(), before);
     EXPECT_EQ(kit.rows("battles"), battles);
     EXPECT_EQ(kit.rows("chat"), chats);
     std::lock_guard<std::mutex> lock(kit.logMutex);
-    ASSERT_EQ(kit.logLines.size(), 7u);   // one line per request, the refused ones too
+    ASSERT_EQ(kit.logLines.size(), 9u);   // one line per request, the refused ones too
     EXPECT_NE(kit.logLines[5].find("-> 413 code=6"), std::string::npos) << kit.logLines[5];
+}
+
+// A form body far past the HTTP library's 8 KB default for form posts (a
+// large save or chat line) reaches the game whole, signed as the client
+// signs it.
+TEST_F(ServerRoad, LargeFormBodiesReachTheGameWhole) {
+    kit.clock += 400;
+    const std::string args = "{\"pad\": \"" + std::string(100 * 1024, 'x') + "\"}";
+    const std::string body = kit.body("harvest", "farm", args);
+    ASSERT_GT(body.size(), 100u * 1024);
+    ServerKit::Answer a = kit.post("/game", body);
+    ASSERT_EQ(a.status, 200);
+    Dict reply = kit.decode(a.body);
+    EXPECT_EQ(codeOf(reply), 0) << reply->getDescription();
+    EXPECT_GT(dataOf(reply)->getItemIntValue("food", 0), 0);
+    std::lock_guard<std::mutex> lock(kit.logMutex);
+    ASSERT_FALSE(kit.logLines.empty());
+    EXPECT_NE(kit.logLines.back().find("POST /game farm/harvest uid="), std::string::npos) << kit.logLines.back();
+    EXPECT_NE(kit.logLines.back().find(" bytes=" + std::to_string(body.size()) + "/"), std::string::npos)
+        << kit.logLines.back();
+}
+
+// The addresses the process listens on at `port`, from the kernel's table
+// ("0100007F" is 127.0.0.1, "00000000" every address).
+std::vector<std::string> listeningAddresses(int port) {
+    std::vector<std::string> found;
+    char wanted[8];
+    std::snprintf(wanted, sizeof wanted, "%04X", port);
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        std::istringstream lines(testsupport::readFile(table));
+        std::string line;
+        std::getline(lines, line);   // the heading
+        while (std::getline(lines, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, state;
+            fields >> slot >> local >> remote >> state;
+            const size_t colon = local.rfind(':');
+            if (state == "0A" && colon != std::string::npos && local.substr(colon + 1) == wanted)
+                found.push_back(local.substr(0, colon));
+        }
+    }
+    return found;
+}
+
+// Requests are signed over the secret, uid and time only, so a captured body
+// could be replayed: the server is for this machine alone.
+TEST_F(ServerRoad, ListensOnTheLoopbackAddressOnly) {
+    EXPECT_EQ(kit.url().rfind("https://127.0.0.1:", 0), 0u);
+    EXPECT_EQ(listeningAddresses(kit.port), std::vector<std::string>{"0100007F"});
 }
 
 TEST_F(ServerRoad, StateSurvivesARestart) {

@@ -7,9 +7,11 @@
 #include <memory>
 
 #include "CCFileUtils.h"
+#include "CCHttpClient.h"
 #include "ContentStore.h"
 #include "FormCodec.h"
 #include "LocalServer.h"
+#include "core/config/TransferTrust.h"
 #include "server_kit.h"
 #include "update/AssetsManager.h"
 
@@ -35,8 +37,12 @@ protected:
         cocos2d::CCFileUtils::setCachesDirectory(caches.path());
         root = cocos2d::CCFileUtils::sharedFileUtils()->getWritablePath();
         kit.start();
+        setenv("CLIENT_CA_FILE", kit.caFile.c_str(), 1);
+        InstallTransferTrust();
     }
     void TearDown() override {
+        unsetenv("CLIENT_CA_FILE");
+        cocos2d::extension::CCHttpClient::setCaFileSource(nullptr);
         cocos2d::CCFileUtils::setCachesDirectory("");
         cocos2d::CCFileUtils::sharedFileUtils()->purgeCachedEntries();
     }
@@ -46,7 +52,6 @@ protected:
         Recorder recorder;
         std::unique_ptr<AssetsManager> m(new AssetsManager((kit.url() + "/content/version.json").c_str()));
         m->setDelegate(&recorder);
-        m->setSslCaFile(kit.caFile);
         if (!presetVersionData.empty()) {
             EXPECT_TRUE(m->setupVersionData(presetVersionData.c_str()));
         }
