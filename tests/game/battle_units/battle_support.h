@@ -117,21 +117,35 @@ public:
     Log log;
 };
 
-// Battle events with the frame they came in.
+// Seconds the stepped clock has run in this test.
+inline float g_now = 0.f;
+
+// Battle events, each with the stepped time it came at.
 class EventLog : public BattleEventListener {
 public:
-    void onBattleEvent(const std::string& text) override { lines.push_back(text); }
+    void onBattleEvent(const std::string& text) override {
+        lines.push_back(text);
+        times.push_back(g_now);
+    }
+    // The time of the first event starting with the prefix (-1: none).
+    float timeOf(const std::string& prefix, size_t nth = 0) const {
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].compare(0, prefix.size(), prefix) == 0 && nth-- == 0) return times[i];
+        return -1.f;
+    }
     bool has(const std::string& prefix) const {
         for (const std::string& line : lines)
             if (line.compare(0, prefix.size(), prefix) == 0) return true;
         return false;
     }
     Log lines;
+    std::vector<float> times;
 };
 
 class BattleTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        g_now = 0.f;
         DeviceClock::set(100.0, 1700000000.0);
         CCFileUtils* files = CCFileUtils::sharedFileUtils();
         files->setDefaultResourceRootPath(dir.path() + "/");
@@ -179,6 +193,7 @@ protected:
         for (float t = 0; t < seconds; t += dt) stepOnce(dt);
     }
     static void stepOnce(float dt = 1.f / 64) {
+        g_now += dt;
         DeviceClock::advance(dt);
         CCDirector::sharedDirector()->getScheduler()->update(dt);
         CCPoolManager::sharedPoolManager()->pop();
