@@ -22,8 +22,8 @@
 // | 4, 7 | "hurt"            | number; figures die or are hurt (or return   | last figure; anger      |
 // |      |                   | on a heal); foot, debuff and buff effects     | kept only at 400        |
 // | 5    | "die"             | number; every figure dies; plate fades       | last figure; anger off  |
-// | 6    | "anger"           | anger effects on; power reported             | after 3t once hit by a  |
-// |      |                   |                                              | typed attacker, else 0  |
+// | 6    | "anger"           | anger effects on (not on a dead unit); power | after 3t once hit by a  |
+// |      |                   | reported                                     | typed attacker, else 0  |
 // | 8    | "rehurt"          | the shield (unless angry or shielded)        | next frame              |
 // | 9    | "rehurt"          | the shield goes                              | next frame              |
 // | 10   | "remove debuf"    | debuff effects of cleared bits go            | next frame              |

@@ -248,7 +248,8 @@ void CLegion::doDie() {
 }
 
 void CLegion::doAnger() {
-    putOnAnger();
+    // A unit that died in this turn keeps no anger glow over its empty square.
+    if (!m_bDead) putOnAnger();
     firePowerUpdated();
     const float wait = m_nHitBySoldierType >= 1 ? kAngerWaitUnits * GetUnitTime() : 0.f;
     runThenPump(CCDelayTime::create(wait));

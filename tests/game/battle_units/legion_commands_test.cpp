@@ -181,6 +181,16 @@ TEST_F(LegionCommandTest, AngerWaitsThreeUnitsOnlyAfterATypedHit) {
     EXPECT_GE(stepUntil(player, "done", 0.1f), 0.f);
 }
 
+TEST_F(LegionCommandTest, AUnitThatDiedGetsNoAngerGlow) {
+    CLegion* u = unit(false);
+    u->copyStatus(false, status(1, 0, -1000, 450), 1);
+    run(u, {cmd(LegionCmdType::Die, "die"), cmd(LegionCmdType::Anger, "anger")});
+    ASSERT_GE(stepUntil(player, "done", 3.f), 0.f);
+    EXPECT_TRUE(u->GetIsDead());
+    EXPECT_EQ(nullptr, u->getAngerBottom());
+    EXPECT_EQ(0u, u->getEffectNode()->getChildrenCount());
+}
+
 TEST_F(LegionCommandTest, ShieldComesAndGoesOnce) {
     CLegion* u = unit(true);
     run(u, {cmd(LegionCmdType::AddBuff, "rehurt"), cmd(LegionCmdType::AddBuff, "rehurt")});
