@@ -248,11 +248,6 @@ protected:
         }
         return out;
     }
-    // Unit time inside a battle entry.
-    static void useUnitTime(float seconds) {
-        if (CoreBattle::unitTimeTop == 0) DuplicateUnitTime();
-        CoreBattle::unitTimeStack[CoreBattle::unitTimeTop] = seconds;
-    }
 
     testsupport::TempDir dir;
     testsupport::LogCapture capture;
