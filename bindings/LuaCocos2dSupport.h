@@ -9,6 +9,7 @@
 
 #include "cocos2d.h"
 #include "CCEditBox.h"
+#include "CCSkeletonAnimation.h"
 #include "CCSpriteFrameCache.h"
 #include "CCUserDefault.h"
 #include "LuaWidgetReferences.h"

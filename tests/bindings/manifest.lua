@@ -353,8 +353,9 @@ M.classes = {
         setTextColor = 'M n n n', setFontSize = 'M n', setFontName = 'M s', setFlipX = 'M b', setFlipY = 'M b',
         setAnchorPoint = 'M CCPoint', createCloneInstance = 'M', copySpecialProperties = 'M o',
     } },
-    -- Its functions come with the skeleton player.
-    { 'CCSkeletonAnimation', 'CCNode', false, {} },
+    { 'CCSkeletonAnimation', 'CCNode', false, {
+        createWithFile = 'S s s', setAnimation = 'M s b', setSkin = 'M s',
+    } },
 
     -- ---- the game's part ----
     { 'PlayerCore', nil, false, {

@@ -11,6 +11,7 @@ void drawIconArt(Studio& s);     // portraits, item icons, currency icons, battl
 void drawCityArt(Studio& s);     // city picture, buildings, plates, birds, UI effects, gold mine
 void drawBattleArt(Studio& s);   // soldier sheets, skill effects, flash, numbers, battle panel pictures
 void drawFormationArt(Studio& s);
+void drawSkeletonEffects(Studio& s);   // the buff activators' skeleton effects named by the effect table
 void writeSounds(Studio& s);     // Music/ and Music/Snd/
 
 void writeLoginLayouts(Studio& s);      // login, server list, account name, update prompt and notice,

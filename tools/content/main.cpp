@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
     content::drawCityArt(studio);
     content::drawBattleArt(studio);
     content::drawFormationArt(studio);
+    content::drawSkeletonEffects(studio);
     content::writeSounds(studio);
     content::writeLoginLayouts(studio);
     content::writeCityLayouts(studio);
