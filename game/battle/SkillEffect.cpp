@@ -3,7 +3,7 @@
 #include "CCActionInstant.h"
 #include "CCActionInterval.h"
 #include "CCAutoreleased.h"
-#include "CCLog.h"
+#include "CCSkeletonAnimation.h"
 #include "animation/AnimationFiles.h"
 #include "animation/AnimationMgr.h"
 #include "battle/BattleEvents.h"
@@ -70,15 +70,14 @@ void ElfSpine::onStartUp() {
                             m_strName.c_str()) &&
         FormatAnimationPath(atlas, sizeof atlas, "animation/effect/spines/skills/%s/skill.atlas", m_strName.c_str());
     BattleEvent("spine %s", m_strName.c_str());
-    if (CCNode* animation = named ? CreateSkillSkeleton(skeleton, atlas) : nullptr) addChild(animation);
+    if (named) {
+        // An unreadable effect is an empty node (logged once by the node).
+        CCSkeletonAnimation* animation = CCSkeletonAnimation::createWithFile(skeleton, atlas, 1.f);
+        animation->setAnimation("animation", false);
+        addChild(animation);
+    }
     runAction(CCSequence::createWithTwoActions(CCDelayTime::create(kSkeletonLifetime),
                                                CallOnTarget::create(callfunc_selector(ElfSpine::onAniDone))));
 }
 
 void ElfSpine::onAniDone() { removeFromParentAndCleanup(true); }
-
-CCNode* CreateSkillSkeleton(const char* skeletonFile, const char* atlasFile) {
-    CC_UNUSED_PARAM(atlasFile);
-    CCLog("ElfSpine: skeleton effects are not played yet; %s shows nothing", skeletonFile);
-    return nullptr;
-}

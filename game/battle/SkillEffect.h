@@ -10,7 +10,8 @@
 //
 // ElfSpine: a sprite that, after its delay, plays the skeleton effect
 // "animation/effect/spines/skills/<name>/skill.json" (with "skill.atlas")
-// once, and removes itself 2 s after it started.
+// once (its animation "animation"), and removes itself 2 s after it
+// started. Files that cannot be read give an empty skeleton node.
 //
 // Both are autoreleased; their parent holds them. Main thread only.
 
@@ -57,7 +58,3 @@ private:
 
     std::string m_strName;
 };
-
-// The skeleton node of a skill effect's files, playing nothing yet; null
-// (with one log line) when none can be made.
-cocos2d::CCNode* CreateSkillSkeleton(const char* skeletonFile, const char* atlasFile);

@@ -1,8 +1,9 @@
 // The battle panel drawn into the offscreen window while it plays a
 // 9-against-9 report on the sample content: a frame in the middle of the
-// battle and one at its result, saved to be looked at (in the folder named
-// by BATTLE_SHOTS_DIR, else the working folder: battle_mid.png,
-// battle_result.png) and checked where the field must show.
+// battle, one while a skill's skeleton effect plays and one at its result,
+// saved to be looked at (in the folder named by BATTLE_SHOTS_DIR, else the
+// working folder: battle_mid.png, battle_skill.png, battle_result.png) and
+// checked where the field must show.
 //
 // A program of its own: glyph textures are made once per font for the
 // whole process, so they must be made while the GL context exists.
@@ -60,9 +61,11 @@ public:
     void onBattleEvent(const std::string& text) override {
         if (text.rfind("result", 0) == 0) result = text;
         if (text.rfind("effect hit_", 0) == 0) ++hits;
+        if (text.rfind("spine ", 0) == 0) spine = true;
     }
     std::string result;
     int hits = 0;
+    bool spine = false;
 };
 
 }  // namespace
@@ -118,6 +121,13 @@ TEST(BattleScreen, MidBattleAndResult) {
     EXPECT_TRUE(window.save(shotPath("battle_mid.png").c_str()));
     EXPECT_GT(distinctColours(window), 200u);
     EXPECT_EQ(18u, panel->getUnits(true).size() + panel->getUnits(false).size());
+
+    // A fifth-level skill: its skeleton buff effect over the units it hit.
+    for (int frame = 0; frame < 46 * 240 && !results.spine; ++frame) run(dt);
+    EXPECT_TRUE(results.spine);
+    run(0.4f);
+    ASSERT_TRUE(window.draw(scene));
+    EXPECT_TRUE(window.save(shotPath("battle_skill.png").c_str()));
 
     for (int frame = 0; frame < 46 * 240 && results.result.empty(); ++frame) run(dt);
     EXPECT_EQ("result victory", results.result);

@@ -4,6 +4,7 @@
 // node goes by itself.
 #include "CCLabelAtlas.h"
 #include "CCLabelTTF.h"
+#include "CCSkeletonAnimation.h"
 #include "CCSprite.h"
 #include "battle/DamgeFlyUtil.h"
 #include "battle/SkillEffect.h"
@@ -266,6 +267,29 @@ TEST_F(LegionEffectTest, FailedShowsOnlyForAnActivatorAndOutcomeZero) {
         for (CCObject* child : u->getChildren()->items()) EXPECT_EQ(nullptr, dynamic_cast<ElfSpine*>(child));
         u->removeFromParentAndCleanup(true);
     }
+}
+
+TEST_F(LegionEffectTest, ASkeletonEffectPlaysAfterItsDelayAndGoes) {
+    ElfSpine* spine = ElfSpine::create("starburst", 0.5f);
+    ElfSpine* missing = ElfSpine::create("no_such_effect", 0.f);
+    stage->addChild(spine);
+    stage->addChild(missing);
+    spine->retain();
+    step(0.45f);
+    EXPECT_EQ(0u, spine->getChildrenCount());
+    step(0.1f);
+    ASSERT_EQ(1u, spine->getChildrenCount());
+    auto* skeleton = dynamic_cast<CCSkeletonAnimation*>(spine->getChildren()->objectAtIndex(0));
+    ASSERT_NE(nullptr, skeleton);
+    EXPECT_FALSE(skeleton->isEmpty());
+    EXPECT_EQ("animation", skeleton->getAnimationName());
+    EXPECT_GT(skeleton->getTime(), 0.f);
+    // Unreadable files: an empty node, and the sprite still goes on time.
+    EXPECT_TRUE(capture.contains("no_such_effect"));
+    step(2.f);
+    EXPECT_EQ(nullptr, spine->getParent());
+    EXPECT_EQ(0u, effectNodes());
+    spine->release();
 }
 
 TEST_F(LegionEffectTest, LifeStealRisesOverTheUnitAndGoes) {
