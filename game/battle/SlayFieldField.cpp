@@ -31,13 +31,6 @@ namespace {
 const char* const kButtonDir = "uires/ui_3rd/common/function/battle_scene/";
 const float kTeamBarSeconds = 1.f;
 
-// The whole percentage of a team bar; 0 for a side without full health.
-int teamPercent(float total, float full) {
-    if (!(full > 0.f)) return 0;
-    const float percent = total / full * 100.f;
-    return percent >= 100.f ? 100 : percent <= 0.f ? 0 : (int)percent;
-}
-
 void plainText(UIWidget* widget, const std::string& text) {
     if (auto* area = dynamic_cast<UITextArea*>(widget)) {
         if (area->getRichLabel()) area->getRichLabel()->setPlainMode(true);
@@ -49,6 +42,12 @@ void plainText(UIWidget* widget, const std::string& text) {
 }
 
 }  // namespace
+
+int teamBarPercent(float total, float full) {
+    if (!(full > 0.f)) return 0;
+    const float percent = total / full * 100.f;
+    return percent >= 100.f ? 100 : percent <= 0.f ? 0 : (int)percent;
+}
 
 // --- positions ------------------------------------------------------------------------
 
@@ -137,7 +136,7 @@ void SlayFieldPanel::UpdateLegionPosition(CLegion* unit, bool left, int newSlot)
 void SlayFieldPanel::updateTeamBar(bool left) {
     UILoadingBar* bar = left ? m_pLeftBar : m_pRightBar;
     if (!bar) return;
-    bar->runToPercent(teamPercent(left ? m_fLeftTotal : m_fRightTotal, left ? m_fLeftFull : m_fRightFull),
+    bar->runToPercent(teamBarPercent(left ? m_fLeftTotal : m_fRightTotal, left ? m_fLeftFull : m_fRightFull),
                       kTeamBarSeconds);
 }
 

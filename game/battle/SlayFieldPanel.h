@@ -226,6 +226,10 @@ private:
     cocos2d::extension::UIWidget* m_pDialogue = nullptr;
 };
 
+// The whole percentage a team bar shows (total over full, 0 to 100); 0 for
+// a side without full health.
+int teamBarPercent(float total, float full);
+
 // Queues what a unit does after an action: (9 "rehurt", 5 "die") when bit
 // 0 of the status says it is dead, else (4 "hurt", 10 "remove debuf"). The
 // int is not used.

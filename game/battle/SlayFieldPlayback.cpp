@@ -49,7 +49,7 @@ void SlayFieldPanel::PlayAgain() {
     m_fRightTotal = m_report.def_team_health > 1 ? (float)m_report.def_team_health : 1.f;
     if (m_nOrigin == kOriginBoss && m_report.boss_blood > 0) {
         m_fRightFull = (float)m_report.boss_blood;
-        updateTeamBar(false);
+        if (m_pRightBar) m_pRightBar->setPercent(teamBarPercent(m_fRightTotal, m_fRightFull));
     }
     m_nPendingUnits = 0;
     updateBackground();

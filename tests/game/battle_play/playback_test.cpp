@@ -241,7 +241,6 @@ TEST_F(PlaybackTest, TeamBarsFollowTheirChangesAndTheBoss) {
     EXPECT_FLOAT_EQ(10000.f, p->getTeamFull(false));
     auto* right = static_cast<UILoadingBar*>(p->GetChilderByName("haemal_strand_right_bar"));
     auto* left = static_cast<UILoadingBar*>(p->GetChilderByName("haemal_strand_left_bar"));
-    step(1.1f);
     EXPECT_EQ(25, (int)right->getPercent());
     // A change of -500 on a left total of 2000 (full 4000): 37 %.
     p->UpdateHealth(2000, -2000, true, 10001, 4);
