@@ -121,6 +121,27 @@ void effectFrame(Canvas& c, const std::string& name, float t) {
                    colour.withAlpha(int(255 * fade)));
         }
         c.disc(cx, cy, 10 * fade + 2, colour.shade(0.5f).withAlpha(int(220 * fade)));
+    } else if (name.rfind("aura_", 0) == 0) {
+        // A skill's glow at the acting unit, rising sparks in its kind's colour.
+        const int kind = atoi(name.c_str() + 5);
+        const Rgba colour = kind == 1 ? red : kind == 2 ? orange : kind == 3 ? teal : kind == 4 ? green : purple;
+        c.ring(cx, cy, 12 + 18 * t, 5 * fade + 1, colour.shade(0.4f).withAlpha(int(220 * fade)));
+        for (int i = 0; i < 6; ++i) {
+            const float a = i * float(M_PI) / 3 + t * 2;
+            c.disc(cx + (14 + 10 * t) * std::cos(a), cy + (14 + 10 * t) * std::sin(a) - 10 * t, 3, gold.withAlpha(int(255 * fade)));
+        }
+    } else if (name == "ring") {
+        // Under the acting unit's feet: a flat ring that widens.
+        c.paint(0, 0, c.width(), c.height(), gold, [&](float x, float y) {
+            const float d = std::hypot((x - cx) / (10 + 20 * t), (y - cy) / (4 + 8 * t));
+            return std::fabs(d - 1) < 0.25f ? 0.8f * fade : 0.f;
+        });
+    } else if (name == "dust") {
+        // Under a hurt unit: puffs that spread and fade.
+        for (int i = 0; i < 5; ++i) {
+            const float dx = (i - 2) * (6 + 10 * t);
+            c.disc(cx + dx, cy + 6 - 4 * t, 5 + 5 * t, Rgba(170, 150, 120).withAlpha(int(170 * fade)));
+        }
     } else if (name == "power_bottom") {
         c.paint(0, 0, c.width(), c.height(), gold, [&](float x, float y) {
             const float d = std::hypot((x - cx) / (cx - 2), (y - cy) / (cy * 0.45f));

@@ -163,13 +163,15 @@ TEST_F(SampleContentTest, EveryDescriptorPlaysWithAllItsFrames) {
             EXPECT_NE(nullptr, frame->getSpriteFrame()->getTexture()) << name << " frame " << i;
         }
     }
-    // Effect animations: "N.txt" ("count,delay,repeat") beside sheet N.
+    // Effect animations: "N.txt" ("count,delay,repeat") beside sheet N, or
+    // "N/descr.txt" beside the pictures "N/<i>.png".
     int effects = 0;
     for (const std::string& file : filesUnder("animation", ".txt")) {
         if (file.size() > 7 && file.compare(file.size() - 7, 7, "_pi.txt") == 0) continue;
-        const std::string name = withoutSuffix(file, ".txt");
+        const bool discrete = file.size() > 10 && file.compare(file.size() - 10, 10, "/descr.txt") == 0;
+        const std::string name = discrete ? withoutSuffix(file, "/descr.txt") : withoutSuffix(file, ".txt");
         bool repeat = false;
-        CCAnimation* animation = CAnimationMgr::GetInst()->GetAnimation(name.c_str(), repeat, false);
+        CCAnimation* animation = CAnimationMgr::GetInst()->GetAnimation(name.c_str(), repeat, discrete);
         ASSERT_NE(nullptr, animation) << name;
         ASSERT_EQ(int(animation->getFrames()->count()), countIn(file)) << name;
         for (unsigned i = 0; i < animation->getFrames()->count(); ++i) {

@@ -1,0 +1,267 @@
+#pragma once
+// A battle unit on the field: one node for one hero or monster, drawn as a
+// troop of five soldier figures (one for a god unit) with shadows, a health
+// bar, a power bar, a name plate and the effects of what it does.
+//
+// During playback the turn activation fills the unit's queue with commands
+// and the panel starts it (startPump). The unit runs them one after
+// another; a timed command ends with its action, a behaviour command when
+// every figure has finished the action it started (or on the next frame
+// when there is no figure to wait for). With the queue empty the unit
+// reports done to the battle player. Every command ends on a later frame
+// than the one it started in, except an unknown type, which is logged and
+// skipped at once.
+//
+// | type | name              | runs                                         | ends                    |
+// |------|-------------------|----------------------------------------------|-------------------------|
+// | 0    | "...delay"        | its delay                                    | with the action         |
+// | 1    | "moving"          | its move                                     | with the action         |
+// | 2    | "hitback:%d"      | its move, then UpdateLegionPosition          | with the action         |
+// | 3    | "skill%d,%d"      | figures play the skill; attack and hit       | last figure; anger kept |
+// |      |                   | effects, life-steal number, bars             | only at 400, debuffs    |
+// | 4, 7 | "hurt"            | number; figures die or are hurt (or return   | last figure; anger      |
+// |      |                   | on a heal); foot, debuff and buff effects     | kept only at 400        |
+// | 5    | "die"             | number; every figure dies; plate fades       | last figure; anger off  |
+// | 6    | "anger"           | anger effects on (not on a dead unit); power | after 3t once hit by a  |
+// |      |                   | reported                                     | typed attacker, else 0  |
+// | 8    | "rehurt"          | the shield (unless angry or shielded)        | next frame              |
+// | 9    | "rehurt"          | the shield goes                              | next frame              |
+// | 10   | "remove debuf"    | debuff effects of cleared bits go            | next frame              |
+//
+// Ownership: create() is autoreleased; the battle panel's effect layer (or
+// the formation screen) holds the unit. The unit owns its queued commands,
+// its figures (as children of its effect node) and its retained anger and
+// shield effects; it holds the battle player without owning it (the panel
+// outlives its units). onExit disposes of the figures, bars and queue.
+// Main thread only.
+
+#include <list>
+#include <string>
+#include <vector>
+
+#include "CCNode.h"
+#include "battle/BattlePlayer.h"
+#include "battle/LegionCommand.h"
+#include "battle/Soldier.h"
+#include "data/battle/BattleReport.h"
+
+namespace cocos2d {
+class CCSprite;
+namespace extension {
+class UIImageView;
+class UILoadingBar;
+class UILayerRGBA;
+}  // namespace extension
+}  // namespace cocos2d
+
+class CSkillEffect;
+struct HitElement;
+
+// Power from which a unit's skill is ready.
+const int kAngerPower = 400;
+// Widget tags of the name plate (a child of the unit's background) and of
+// its text.
+const int kLegionNameTag = 1001;
+const int kLegionNameTextTag = 1002;
+// Node tags of effects: an optional effect (shown while the effect switch
+// is on), one that always shows, and the first debuff tag (+ bit number).
+const int kOptionalEffectTag = 7300;
+const int kAlwaysEffectTag = 7301;
+const int kDebuffEffectTagBase = 7000;
+
+class CLegion : public cocos2d::CCNodeRGBA, public ISoldierEventDelegate, public IPlayerElement {
+public:
+    // A unit of the attacking (left, home) side or the other; null when
+    // init fails. Autoreleased.
+    static CLegion* create(bool home);
+    ~CLegion() override;
+
+    // --- node ---------------------------------------------------------------
+    bool init() override;
+    // Drives the unit's own UI layer (its bar runs).
+    void update(float dt) override;
+    void onExit() override;
+
+    // --- set-up ---------------------------------------------------------------
+    void updateRoleId(int roleId) { m_nRoleId = roleId; }
+    void updateInitStatus(int health, int power);
+    void SetData(int soldierType, int godType, int reportSlot, const SBattleTeam& team);
+    void SetSoliderType(int soldierType) { m_nSoldierType = soldierType; }
+    void SetGodType(int godType) { m_nGodType = godType; }
+    void setSlotIndex(int slot) { m_nSlotIndex = slot; }
+    void setEmployId(std::string id) { m_strEmployId = id; }
+    // Figures up to the unit's count (1 for a god unit, else 5), in draw
+    // order. The battle panel passes flipped = not home.
+    void InitSoldiers(int rank, bool flipped);
+    // Creates the health and power bars (only when both backgrounds exist).
+    void InitBar(bool home);
+    // The anger effects under and over the figures (once).
+    void putOnAnger();
+
+    // --- getters ----------------------------------------------------------------
+    int GetSoldierType() const { return m_nSoldierType; }
+    int GetGodType() const { return m_nGodType; }
+    int GetRoleId() const { return m_nRoleId; }
+    int GetRank() const { return m_nRank; }
+    bool GetIsDead() const { return m_bDead; }
+    bool isHome() const { return m_bHome; }
+    int getSlotIndex() const { return m_nSlotIndex; }
+    int GetSoldierPos() const { return m_nReportSlot; }
+    int GetCurrentHealthPoint() const { return m_status[2]; }
+    int GetInitHealthPoint() const { return m_team.health; }
+    int GetCurrentPowerPoint() const { return m_status[4]; }
+    std::string getEmployId() const { return m_strEmployId; }
+    cocos2d::extension::UIImageView* GetLegionBG() { return m_pBackground; }
+    // The touch rectangle in the background's coordinates: origin (-60, 0),
+    // 120 x 120; empty without the hit-area image.
+    cocos2d::CCRect getBgRect();
+    static int GetMaxNuByType(int godType, int /*soldierType*/) { return godType != 0 ? 1 : 5; }
+
+    // --- playback -----------------------------------------------------------------
+    void cleanCmdQueue();
+    // The unit owns the command from now on.
+    void appendCmd(LegionCommand* command);
+    void copyStatus(bool actorSide, const UnitStatus& status, int outcome);
+    void setHitInfo(int soldierType, int skill);
+    // While set, attack effects take this z-order (the unit stands at its
+    // target).
+    void setMovingFlag(bool moving, int zOrder);
+    // Re-times every figure and both anger effects to a new unit time.
+    void SetAnimationUnitTime(float unitTime);
+    void setBarVis(bool visible);
+    void updateLegionBar();
+    void setAngerVisible(bool visible);
+
+    // --- IPlayerElement ------------------------------------------------------------
+    void startPump(IBattlePlayer* player) override;
+    void firePlayerDone() override;
+    void firePlayerStarted() override;
+    // UpdateHealth(health, team-bar change, ...); the change is then spent.
+    void fireHealthUpdated() override;
+    void firePowerUpdated() override;
+
+    // --- figures -------------------------------------------------------------------
+    void onDemise(CSoldier* soldier) override;
+    void onAttackDone(CSoldier* soldier) override;
+    // Every figure calls it when it finishes an action.
+    virtual void onCheckActionCompleted();
+    // Adds figures until there are n.
+    void populateSoldiers(int n, bool flipped);
+    // The position of figure index inside the effect node.
+    static cocos2d::CCPoint CalcPos(int godType, int roleId, int soldierType, int index, bool flipped);
+    // Draw order: greater y first; at equal y smaller x first when flag is
+    // set, greater x first when not; z-orders 10, 11, ... in that order.
+    static void sortSoldiersByWhy(const std::vector<CSoldier*>& soldiers, bool flag);
+    void flipSoldiers(bool flipped);
+    const std::vector<CSoldier*>& getSoldiers() const { return m_soldiers; }
+    bool isFlipped() const { return m_bFlipped; }
+
+    // --- effects (LegionEffects.cpp) ------------------------------------------------
+    void manifestAgressiveAttackEffect();
+    void deployHitEffect();
+    void checkSuckBlookEffect();
+    void showSuckBlookEffectDone(cocos2d::CCNode* sender, void* label);
+    void genDamageFly();
+    void demonstrateHurtEffect();
+    void demonstrateDebuff();
+    void removeDebuffs();
+    void removeDebuff(int bit);
+    void demonstrateBuffActivator();
+    void scheduleEffectSound(const HitElement* entry, float delay);
+    void genHitEffect(int z, const cocos2d::CCPoint& pos, bool flipped, const char* name, bool descr, float delay);
+    void addEffect(cocos2d::CCNode* effect, bool always);
+    void genEffectText(int z, const cocos2d::CCPoint& pos, const char* name, float delay);
+
+    // --- for the panel and tests -----------------------------------------------------
+    const UnitStatus& getStatus() const { return m_status; }
+    size_t getQueuedCount() const { return m_commands.size(); }
+    const std::list<LegionCommand*>& getQueue() const { return m_commands; }
+    int getPendingActions() const { return m_nPendingActions; }
+    cocos2d::CCNode* getEffectNode() { return m_pEffectNode; }
+    cocos2d::extension::UILoadingBar* getHealthBar() { return m_pHealthBar; }
+    cocos2d::extension::UILoadingBar* getPowerBar() { return m_pPowerBar; }
+    CSkillEffect* getAngerBottom() { return m_pAngerBottom; }
+    CSkillEffect* getShield() { return m_pShield; }
+
+private:
+    explicit CLegion(bool home);
+
+    void pump();
+    void execute(LegionCommand* command);
+    // Runs the action, then the pump (or the after step, then the pump).
+    void runThenPump(cocos2d::CCFiniteTimeAction* action, cocos2d::SEL_CallFunc after = nullptr);
+    // The pump on the next frame (a behaviour command with no figure busy).
+    void pumpNextFrame();
+    void continueWhenIdle();
+    void afterHitBack();
+    void doSkill(const std::string& name);
+    void doHurt();
+    void doDie();
+    void doAnger();
+    void doAddBuff(const std::string& name);
+    void doRemoveBuff(const std::string& name);
+    void endAnger(bool keepIfAngry);
+    void dispose();
+    void releaseEffect(CSkillEffect*& effect);
+    // The health change turned into figures: figures back on a heal, the
+    // last ones dying on damage.
+    void applyHealthToFigures();
+    // A dead unit that gets figures back by a heal is alive again: it keeps
+    // acting and its bars show.
+    void revive();
+    CSkillEffect* newUnitEffect(const char* name, int zOrder);
+
+    int m_nSoldierType = 1;
+    int m_nGodType = 0;
+    std::vector<CSoldier*> m_soldiers;  // living figures, not retained (children of the effect node)
+    int m_nSlotIndex = 0;
+    UnitStatus m_status = {};
+    bool m_bDead = false;
+    int m_nReportSlot = 0;
+    int m_nPendingActions = 0;
+    SBattleTeam m_team;
+    CSkillEffect* m_pAngerBottom = nullptr;  // retained
+    CSkillEffect* m_pAngerTop = nullptr;     // retained
+    CSkillEffect* m_pShield = nullptr;       // retained
+    cocos2d::CCNodeRGBA* m_pEffectNode = nullptr;
+    cocos2d::extension::UIImageView* m_pBackground = nullptr;
+    cocos2d::extension::UIImageView* m_pHitArea = nullptr;
+    cocos2d::extension::UILayerRGBA* m_pUILayer = nullptr;
+    cocos2d::extension::UIImageView* m_pHealthBarBg = nullptr;
+    cocos2d::extension::UIImageView* m_pPowerBarBg = nullptr;
+    cocos2d::extension::UILoadingBar* m_pHealthBar = nullptr;
+    cocos2d::extension::UILoadingBar* m_pPowerBar = nullptr;
+    int m_nRank = 0;
+    IBattlePlayer* m_pPlayer = nullptr;
+    int m_nCurSkill = 0;
+    bool m_bSelfAct = false;
+    bool m_bForOpposite = true;
+    float m_fForwardTime = 0.f;
+    int m_nCurCmdType = 0;
+    bool m_bActorSide = true;
+    bool m_bMoving = false;
+    int m_nMovingZOrder = 0;
+    bool m_bHome;
+    bool m_bFlipped;
+    int m_nHitBySoldierType = 0;
+    int m_nHitBySkill = 0;
+    int m_nRoleId = -1;
+    std::string m_strEmployId;
+    int m_nOutcome = 0;
+    int m_nHitBackSlot = -1;
+    std::list<LegionCommand*> m_commands;  // owned
+};
+
+// True from 400 power on: the skill is ready.
+inline bool IsPowerReachingAnger(int power) { return power >= kAngerPower; }
+// Grid slots 0 to 8.
+inline bool IsHitToPosAvailable(int slot) { return slot >= 0 && slot <= 8; }
+
+// The unit's name plate: the monster's name (ids above 9999) or the
+// player's hero card's, in its quality colour, one character a line. The
+// text is shown as it stands, never read as markup. Nothing without such a
+// monster or card.
+void decorateLegionWithName(CLegion* unit, bool home, int id);
+// Fade the plate in or out in 0.6 s; nothing without a plate.
+void setLegionNameVisibilityOn(CLegion* unit);
+void setLegionNameVisibilityOff(CLegion* unit);

@@ -1,0 +1,268 @@
+// The unit's command queue: the pump, each command type and the
+// completion of behaviour commands by the figures.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "CCActionInterval.h"
+#include "CCLog.h"
+#include "animation/AnimationFiles.h"
+#include "battle/BattleEvents.h"
+#include "battle/Legion.h"
+#include "battle/SkillEffect.h"
+#include "data/battle/BattleDatabase.h"
+#include "data/battle/CoreBattle.h"
+
+using namespace cocos2d;
+
+namespace {
+
+// The figures' action code of a skill the unit plays: skills 1, 3 and 5
+// have animations of their own, every other skill plays the attack.
+int skillActionCode(int skill) {
+    switch (skill) {
+    case 1:
+        return SoldierAction::Skill1;
+    case 3:
+        return SoldierAction::Skill2;
+    case 5:
+        return SoldierAction::Skill3;
+    default:
+        return SoldierAction::Attack;
+    }
+}
+
+const float kAngerWaitUnits = 3.f;
+
+}  // namespace
+
+void CLegion::cleanCmdQueue() {
+    for (LegionCommand* command : m_commands) delete command;
+    m_commands.clear();
+}
+
+void CLegion::appendCmd(LegionCommand* command) {
+    if (command) m_commands.push_back(command);
+}
+
+void CLegion::pump() {
+    if (!m_commands.empty()) {
+        LegionCommand* command = m_commands.front();
+        m_commands.pop_front();
+        m_nCurCmdType = command->getType();
+        execute(command);
+        delete command;
+        return;
+    }
+    if (m_bSelfAct != !m_bForOpposite && m_fForwardTime > 0.f) flipSoldiers(!m_bHome);
+    firePowerUpdated();
+    BattleEvent("done %s%d", m_bHome ? "L" : "R", m_nReportSlot);
+    firePlayerDone();
+}
+
+void CLegion::execute(LegionCommand* command) {
+    const std::string& name = command->getName();
+    BattleEvent("cmd %s%d %d %s", m_bHome ? "L" : "R", m_nReportSlot, command->getType(), name.c_str());
+    switch (command->getType()) {
+    case LegionCmdType::Delay:
+    case LegionCmdType::Moving:
+        runThenPump(command->getAction());
+        break;
+    case LegionCmdType::HitBack:
+        m_nHitBackSlot = -1;
+        sscanf(name.c_str(), "hitback:%d", &m_nHitBackSlot);
+        runThenPump(command->getAction(), callfunc_selector(CLegion::afterHitBack));
+        break;
+    case LegionCmdType::Skill:
+        doSkill(name);
+        break;
+    case LegionCmdType::Hurt:
+    case LegionCmdType::HurtAgain:
+        doHurt();
+        break;
+    case LegionCmdType::Die:
+        doDie();
+        break;
+    case LegionCmdType::Anger:
+        doAnger();
+        break;
+    case LegionCmdType::AddBuff:
+        doAddBuff(name);
+        break;
+    case LegionCmdType::RemoveBuff:
+        doRemoveBuff(name);
+        break;
+    case LegionCmdType::RemoveDebuff:
+        removeDebuffs();
+        pumpNextFrame();
+        break;
+    default:
+        CCLog("Warning: unknown cmd type for LegionCmd");
+        pump();
+        break;
+    }
+}
+
+void CLegion::runThenPump(CCFiniteTimeAction* action, SEL_CallFunc after) {
+    CCArray* steps = CCArray::create();
+    if (action) steps->addObject(action);
+    if (after) steps->addObject(CallOnTarget::create(after));
+    steps->addObject(CallOnTarget::create(callfunc_selector(CLegion::pump)));
+    runAction(CCSequence::create(steps));
+}
+
+void CLegion::pumpNextFrame() { runAction(CallOnTarget::create(callfunc_selector(CLegion::pump))); }
+
+void CLegion::continueWhenIdle() {
+    if (m_nPendingActions <= 0) pumpNextFrame();
+}
+
+void CLegion::afterHitBack() {
+    if (m_pPlayer) m_pPlayer->UpdateLegionPosition(this, m_bHome, m_nHitBackSlot);
+}
+
+void CLegion::onCheckActionCompleted() {
+    if (--m_nPendingActions > 0) return;
+    m_nPendingActions = 0;
+    switch (m_nCurCmdType) {
+    case LegionCmdType::Skill:
+        endAnger(true);
+        removeDebuffs();
+        break;
+    case LegionCmdType::Hurt:
+        endAnger(true);
+        break;
+    case LegionCmdType::Die:
+        endAnger(false);
+        removeDebuffs();
+        break;
+    default:
+        break;
+    }
+    pump();
+}
+
+void CLegion::onDemise(CSoldier* soldier) {
+    for (auto it = m_soldiers.begin(); it != m_soldiers.end(); ++it) {
+        if (*it != soldier) continue;
+        m_soldiers.erase(it);
+        break;
+    }
+    if (!m_soldiers.empty()) return;
+    m_bDead = true;
+    setBarVis(false);
+    BattleEvent("dead %s%d", m_bHome ? "L" : "R", m_nReportSlot);
+}
+
+void CLegion::onAttackDone(CSoldier* soldier) { CC_UNUSED_PARAM(soldier); }
+
+void CLegion::doSkill(const std::string& name) {
+    int skill = 0, selfAct = 0;
+    sscanf(name.c_str(), "skill%d,%d", &skill, &selfAct);
+    BattleDatabase* timing = BattleDatabase::sharedDb();
+    m_bForOpposite = timing->IsForOpposite(m_nGodType, m_nRoleId, m_nRank, m_nSoldierType, skill);
+    m_fForwardTime = timing->GetForward(m_nGodType, m_nRoleId, m_nRank, m_nSoldierType, skill);
+    m_nPendingActions = (int)m_soldiers.size();
+    char path[kSkillPathSize];
+    BuildActionPath(path, sizeof path, m_nGodType, m_nRoleId, m_nRank, m_nSoldierType, skillActionCode(skill));
+    if ((selfAct != 0) != !m_bForOpposite && m_fForwardTime > 0.f) flipSoldiers(m_bHome);
+    const std::vector<CSoldier*> soldiers = m_soldiers;
+    for (CSoldier* soldier : soldiers) soldier->playOnce(path);
+    m_nCurSkill = skill;
+    m_bSelfAct = selfAct != 0;
+    manifestAgressiveAttackEffect();
+    deployHitEffect();
+    checkSuckBlookEffect();
+    fireHealthUpdated();
+    updateLegionBar();
+    continueWhenIdle();
+}
+
+void CLegion::applyHealthToFigures() {
+    const int most = GetMaxNuByType(m_nGodType, m_nSoldierType);
+    const int count = (int)m_soldiers.size();
+    const int full = m_team.health;
+    const int health = m_status[2];
+    const int change = m_status[3];
+    if (change >= 0) {
+        // A heal brings figures back in proportion to the healed share.
+        if (full > 0) {
+            int figures = (int)(count + (double)most * std::abs(change) / full + 0.5);
+            figures = std::min(figures, most);
+            if (figures >= 1 && figures != count) {
+                populateSoldiers(figures, m_bFlipped);
+                sortSoldiersByWhy(m_soldiers, m_bFlipped);
+                revive();
+            }
+        }
+        m_nPendingActions = (int)m_soldiers.size();
+        const std::vector<CSoldier*> soldiers = m_soldiers;
+        for (CSoldier* soldier : soldiers) soldier->goDelayAction(0.f);
+        return;
+    }
+    // Damage: one figure stands for each full share of health. A share of
+    // 0 (a full health below the figure count) is measured as a fraction,
+    // and no count goes below 0.
+    const int per = full / most;
+    float standing = 0.f;
+    if (per > 0)
+        standing = most - (float)(full - health) / per;
+    else if (full > 0)
+        standing = most - (float)(full - health) * most / full;
+    const int alive = std::max(0, (int)standing);
+    int dying = 0;
+    if (count > alive) dying = count - alive - ((alive == 0 && health > 0) ? 1 : 0);
+    m_nPendingActions = count;
+    const std::vector<CSoldier*> soldiers = m_soldiers;
+    for (int i = count - 1, n = 0; i >= 0; --i, ++n)
+        soldiers[i]->DoAction(n < dying ? SoldierAction::Die : SoldierAction::Hurt);
+}
+
+void CLegion::revive() {
+    if (!m_bDead || m_soldiers.empty()) return;
+    m_bDead = false;
+    setBarVis(true);
+}
+
+void CLegion::doHurt() {
+    genDamageFly();
+    applyHealthToFigures();
+    demonstrateHurtEffect();
+    demonstrateDebuff();
+    demonstrateBuffActivator();
+    fireHealthUpdated();
+    updateLegionBar();
+    continueWhenIdle();
+}
+
+void CLegion::doDie() {
+    m_nPendingActions = (int)m_soldiers.size();
+    genDamageFly();
+    const std::vector<CSoldier*> soldiers = m_soldiers;
+    for (CSoldier* soldier : soldiers) soldier->DoAction(SoldierAction::Die);
+    demonstrateHurtEffect();
+    setLegionNameVisibilityOff(this);
+    fireHealthUpdated();
+    updateLegionBar();
+    continueWhenIdle();
+}
+
+void CLegion::doAnger() {
+    // A unit that died in this turn keeps no anger glow over its empty square.
+    if (!m_bDead) putOnAnger();
+    firePowerUpdated();
+    const float wait = m_nHitBySoldierType >= 1 ? kAngerWaitUnits * GetUnitTime() : 0.f;
+    runThenPump(CCDelayTime::create(wait));
+}
+
+void CLegion::doAddBuff(const std::string& name) {
+    // A unit already shielded keeps its one shield (a second would be held
+    // and never let go).
+    if (name == "rehurt" && !m_pAngerBottom && !m_pShield) m_pShield = newUnitEffect("shield", 100);
+    continueWhenIdle();
+}
+
+void CLegion::doRemoveBuff(const std::string& name) {
+    if (name == "rehurt") releaseEffect(m_pShield);
+    continueWhenIdle();
+}
