@@ -17,6 +17,7 @@
 #include "app/LogoScene.h"
 #include "app/MasterScene.h"
 #include "app/UiServices.h"
+#include "battle/BattleMan.h"
 #include "core/config/DeployConfig.h"
 #include "core/config/TransferTrust.h"
 #include "core/script/CoreLua.h"
@@ -115,6 +116,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // they are installed after it.
     InstallPanelServices();
     InstallLoginServices();
+    InstallBattleEntry();
     registerTeardown(this);
     SdkApi::Inst()->Init();
 

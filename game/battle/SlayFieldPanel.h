@@ -18,7 +18,7 @@
 // | 2 playing   | the timer in state 1                | nothing               | next record, next  |
 // |             |                                     |                       | round, or -> 4     |
 // | 4 finished  | no record and no round left         | result (guide: the    | ignored            |
-// |             |                                     | guide's end)          |                    |
+// |             |                                     | guide's end), once    |                    |
 //
 // The timer fires 0.5 s after each OnShow (the panel has finished
 // appearing, or is top-most again) and 1.0 s after the last turn.
@@ -138,6 +138,9 @@ public:
 
     // --- what tests and tools read -----------------------------------------------------------
     int getState() const { return m_nState; }
+    int getSkipMode() const { return m_nSkipMode; }
+    int getFromPlace() const { return m_nOrigin; }
+    bool isGuide() const { return m_bGuide; }
     int getPendingUnits() const { return m_nPendingUnits; }
     int getCurrentRound() const { return m_nCurRound; }
     int getCurrentRecordIndex() const { return m_nCurRecord; }
@@ -210,6 +213,8 @@ private:
     // not end the turn before every unit has started.
     bool m_bStartingUnits = false;
     bool m_bDialogueShown = false;
+    // The finish waits for its result (or guide end), shown once.
+    bool m_bResultDue = false;
     // Init pushed the battle's unit-time entry (the stack had room).
     bool m_bPushedUnitTime = false;
 

@@ -120,7 +120,11 @@ void SlayFieldPanel::onTimesUp(float dt) {
         m_nNextRound = 0;
         // A report without rounds is over at once: its result follows.
         if (!playNextRound()) finish();
-    } else if (m_nState == kFinished) {
+    } else if (m_nState == kFinished && m_bResultDue) {
+        // Once: the panel becoming top-most again after the result (the
+        // result panel closed over it) re-arms the timer, and the finish is
+        // not shown a second time.
+        m_bResultDue = false;
         if (m_bGuide) {
             executeScriptChunk("require ('ceremony/data/player_guide_data')");
             executeVoidFunc("setUnrealBattleEndAPI", "");
@@ -140,6 +144,7 @@ void SlayFieldPanel::showResult() {
 
 void SlayFieldPanel::finish() {
     m_nState = kFinished;
+    m_bResultDue = true;
     stopTurnWatch();
     BattleEvent("finished");
     scheduleTimer(kResultDelay);
