@@ -1,12 +1,14 @@
--- The end of a lost battle: the defeat sound and a line in the log.
+-- The end of a lost battle: the defeat sound, then the result in a message
+-- box whose OK leaves the battle.
 local common = require('ceremony/common')
+local leave = require('ceremony/panel/battle_result/leave_battle')
 
 BattleFailedPanel = BattleFailedPanel or {}
 
 function BattleFailedPanel:show()
-    local sound = common.instance('CSoundMgr')
-    if sound and sound.PlayGameSound and E_BATTLE_FAILURE then sound:PlayGameSound(E_BATTLE_FAILURE) end
+    leave.sound(E_BATTLE_FAILURE)
     common.log('battle lost')
+    leave.show('E_STR_BATTLE_DEFEAT')
 end
 
 return BattleFailedPanel

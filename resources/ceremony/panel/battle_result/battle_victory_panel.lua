@@ -1,9 +1,10 @@
--- The end of a won battle: the native battle panel shows its own result;
--- the scripts add the victory sound.
+-- The end of a won battle: the victory sound, then the result in a message
+-- box whose OK leaves the battle.
 local common = require('ceremony/common')
+local leave = require('ceremony/panel/battle_result/leave_battle')
 
 function showBattleVictoryAPI(origin)
-    local sound = common.instance('CSoundMgr')
-    if sound and sound.PlayGameSound and E_BATTLE_VICTORY_EFFECT then sound:PlayGameSound(E_BATTLE_VICTORY_EFFECT) end
+    leave.sound(E_BATTLE_VICTORY_EFFECT)
     common.log('battle won (origin %s)', tostring(origin))
+    leave.show('E_STR_BATTLE_VICTORY')
 end
