@@ -84,8 +84,11 @@ void ccGLBindTexture2D(GLuint textureId) { ccGLBindTexture2DN(0, textureId); }
 
 void ccGLBindTexture2DN(GLuint unit, GLuint textureId) {
     if (unit >= (GLuint)kMaxTextureUnits || !ccGLHasContext()) return;
-    if (g_cache.textures[unit] == textureId) return;
+    // The queued sprites bind their own texture when they go out: flush them
+    // even when this texture is already bound, or a draw that follows this
+    // call would go out with theirs.
     flushQueue();
+    if (g_cache.textures[unit] == textureId) return;
     g_cache.textures[unit] = textureId;
     if (g_cache.activeUnit != unit) {
         glActiveTexture(GL_TEXTURE0 + unit);

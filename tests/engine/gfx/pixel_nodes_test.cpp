@@ -149,6 +149,28 @@ TEST_F(NodePixelTest, ProgressTimerAtQuarter) {
     EXPECT_EQ(CCProgressTimer::create(nullptr), nullptr);
 }
 
+// A timer whose texture is already the bound one, drawn right after sprites
+// of another texture were queued: the queued sprites go out first and the
+// timer still draws its own picture, not theirs.
+TEST_F(NodePixelTest, ProgressTimerAfterQueuedSpritesOfAnotherTexture) {
+    CCSprite* red = CCSprite::create(png("r.png", gfxtest::solid(32, 32, 255, 0, 0, 255), 32, 32).c_str());
+    CCProgressTimer* timer = CCProgressTimer::create(whiteSprite(32, 32));   // its texture bound last
+    ASSERT_NE(red, nullptr);
+    ASSERT_NE(timer, nullptr);
+    timer->setType(kCCProgressTimerTypeBar);
+    timer->setMidpoint(CCPoint(0, 0.5f));
+    timer->setBarChangeRate(CCPoint(1, 0));
+    timer->setPercentage(100);
+    timer->setAnchorPoint(CCPointZero);
+    timer->setPosition(CCPoint(100, 100));
+    red->setAnchorPoint(CCPointZero);
+    red->setPosition(CCPoint(20, 20));
+    red->visit();   // queued, not drawn yet
+    timer->visit();
+    EXPECT_TRUE(near(readPixel(30, 30), 255, 0, 0, 255)) << str(readPixel(30, 30));
+    EXPECT_TRUE(lit(readPixel(116, 116))) << str(readPixel(116, 116));
+}
+
 // Reads the corner rectangles a quartar bar is made of.
 class QuartarProbe : public CCProgressTimer {
 public:
