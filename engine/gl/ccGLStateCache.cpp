@@ -3,6 +3,10 @@
 #include <EGL/egl.h>
 #include <SDL.h>
 
+#include <algorithm>
+#include <set>
+#include <vector>
+
 #include "CCGLProgram.h"
 #include "CCLog.h"
 #include "CCRenderQueue.h"
@@ -40,6 +44,36 @@ bool ccGLHasContext() {
 
 void ccGLInvalidateStateCache() {
     g_cache = GLCache();
+}
+
+namespace {
+std::vector<ccGLContextEndListener>& contextEndListeners() {
+    static std::vector<ccGLContextEndListener> listeners;
+    return listeners;
+}
+std::set<CCGLContextObject*>& contextObjects() {
+    static std::set<CCGLContextObject*> objects;
+    return objects;
+}
+}  // namespace
+
+CCGLContextObject::CCGLContextObject() { contextObjects().insert(this); }
+
+CCGLContextObject::~CCGLContextObject() { contextObjects().erase(this); }
+
+void ccGLAddContextEndListener(ccGLContextEndListener listener) {
+    auto& listeners = contextEndListeners();
+    if (listener && std::find(listeners.begin(), listeners.end(), listener) == listeners.end())
+        listeners.push_back(listener);
+}
+
+void ccGLContextWillEnd() {
+    flushQueue();
+    for (ccGLContextEndListener listener : contextEndListeners()) listener();
+    for (CCGLContextObject* object : contextObjects()) object->onGLContextEnd();
+    // GL names die with the context: the sprite queue must not keep its buffers.
+    CCRenderQueue::sharedQueue()->releaseBuffers();
+    ccGLInvalidateStateCache();
 }
 
 void ccGLUseProgram(GLuint program) {
