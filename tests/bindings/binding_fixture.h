@@ -46,6 +46,7 @@ protected:
         CGameDataMgr::purge();
         CGKObjectManager::GetInst()->ClearAllObject();
         CUserdata::GetInst()->ReLoadClearData();
+        CUserdata::GetInst()->ClearProcessors();
         CGlobalData::GetInst()->m_strGameServer.clear();
         VipProfile::resetMaxVipLevel();
         scripts.reset(new testsupport::ScriptStubScope());
@@ -56,6 +57,7 @@ protected:
     void TearDown() override {
         CGKObjectManager::GetInst()->ClearAllObject();
         CUserdata::GetInst()->ReLoadClearData();
+        CUserdata::GetInst()->ClearProcessors();
         scripts.reset();
         CGameDataMgr::purge();
         cocos2d::CCUserDefault::purgeSharedUserDefault();

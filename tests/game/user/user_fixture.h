@@ -90,11 +90,13 @@ protected:
         CGameDataMgr::purge();
         CGKObjectManager::GetInst()->ClearAllObject();
         CUserdata::GetInst()->ReLoadClearData();
+        CUserdata::GetInst()->ClearProcessors();
         testsupport::scriptstubs::clear();
     }
     void TearDown() override {
         CGKObjectManager::GetInst()->ClearAllObject();
         CUserdata::GetInst()->ReLoadClearData();
+        CUserdata::GetInst()->ClearProcessors();
         CGameDataMgr::purge();
         cocos2d::CCUserDefault::purgeSharedUserDefault();
         cocos2d::CCFileUtils::setCachesDirectory("");
