@@ -121,7 +121,8 @@ TEST_F(HttpClientTest, FailedTransfersEndCleanly) {
         });
     });
     server.start();
-    const int refusedPort = testsupport::closedLoopbackPort();
+    testsupport::RefusingPort refusing;
+    const int refusedPort = refusing.port();
 
     struct Row {
         const char* tag;
@@ -340,7 +341,8 @@ TEST_F(HttpClientTest, BlockingSendAnswersOnTheCallingThreadWithTheSameResults) 
         res.set_content("late", "text/plain");
     });
     server.start();
-    const int refusedPort = testsupport::closedLoopbackPort();
+    testsupport::RefusingPort refusing;
+    const int refusedPort = refusing.port();
 
     struct Row {
         const char* tag;

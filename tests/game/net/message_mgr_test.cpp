@@ -463,7 +463,8 @@ TEST_F(MessageMgrTest, DayCheckAppliesOnlyAfterARealLoginDay) {
 // --- transfer failures ---------------------------------------------------------------
 
 TEST_F(MessageMgrTest, TransferFailuresShowOneMessageAndFreeTheRequester) {
-    const int refused = testsupport::closedLoopbackPort();
+    testsupport::RefusingPort refusing;
+    const int refused = refusing.port();
     struct Row {
         const char* what;
         int status;
