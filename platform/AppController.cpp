@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,6 +16,7 @@
 #include "CCFrameCapture.h"
 #include "CCImage.h"
 #include "CCLog.h"
+#include "DeviceClock.h"
 
 USING_NS_CC;
 
@@ -142,6 +144,11 @@ int AppController::main(int argc, char** argv) {
         return 0;
     }
     m_frameLimit = options.frameLimit;
+    if (const char* unpaced = std::getenv("CLIENT_UNPACED"); unpaced && std::strcmp(unpaced, "1") == 0) {
+        const char* cap = std::getenv("CLIENT_WALL_CAP");
+        const double seconds = cap && *cap ? std::atof(cap) : 0.0;
+        setUnpaced(seconds > 0 ? seconds : kDefaultWallCapSeconds);
+    }
 
     CCApplication* app = CCApplication::sharedApplication();
     if (!app) {
@@ -161,7 +168,7 @@ int AppController::main(int argc, char** argv) {
         CCLog("the application did not finish launching");
         status = 1;
     } else {
-        runLoop();
+        status = runLoop();
     }
     reportScreenshotsNotTaken();
     if (m_stop) apply(LifeCycleEvent::WillTerminate);
@@ -171,10 +178,18 @@ int AppController::main(int argc, char** argv) {
     return status;
 }
 
-void AppController::runLoop() {
+int AppController::runLoop() {
     const double period = 1000.0 / kRefreshHz;
     double next = (double)SDL_GetTicks64();
     CCDirectorCaller* caller = CCDirectorCaller::sharedDirectorCaller();
+    const auto cap = std::chrono::steady_clock::now() + std::chrono::duration<double>(m_unpacedCap);
+    if ((m_unpacedCap > 0)) {
+        DeviceClock::set(DeviceClock::now(), DeviceClock::wallNow());
+        CCDirector* director = CCDirector::sharedDirector();
+        director->setFixedDeltaTime((float)director->getAnimationInterval());
+        CCLog("unpaced run: frames of %.4f s, at most %g s of wall time", director->getAnimationInterval(),
+              m_unpacedCap);
+    }
     for (;;) {
         refresh();
         if (m_stop) break;
@@ -183,6 +198,15 @@ void AppController::runLoop() {
             break;
         }
         if (!caller->isRunning()) break;   // the director ended
+        if ((m_unpacedCap > 0)) {
+            if (std::chrono::steady_clock::now() > cap) {
+                CCLog("unpaced run: still running after %g s of wall time, at frame %llu; ended as a failure",
+                      m_unpacedCap, (unsigned long long)framesRun());
+                return kWallCapStatus;
+            }
+            DeviceClock::advance(1.0 / kRefreshHz);
+            continue;
+        }
         next += period;
         const double now = (double)SDL_GetTicks64();
         if (next > now) {
@@ -191,6 +215,7 @@ void AppController::runLoop() {
             next = now;   // after a long stall, do not race to catch up
         }
     }
+    return 0;
 }
 
 struct AppController::Screenshots {
