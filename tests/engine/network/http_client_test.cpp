@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -311,11 +312,33 @@ TEST_F(HttpClientTest, ScriptHandlerHearsTheBodyAfterTheTarget) {
     CCScriptEngineManager::sharedManager()->removeScriptEngine();
 }
 
+// A server that never answers: the transfer limit set before the send ends
+// the request (after its one second), as a failure; the server still hangs.
 TEST_F(HttpClientTest, TimeoutSettingsApplyToLaterRequests) {
+    testsupport::LoopbackServer server;
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool released = false;
+    server.server().Get("/hang", [&](const httplib::Request&, httplib::Response& res) {
+        std::unique_lock<std::mutex> lock(mutex);
+        cv.wait_for(lock, std::chrono::seconds(60), [&] { return released; });
+        res.set_content("late", "text/plain");
+    });
+    server.start();
     CCHttpClient* client = CCHttpClient::getInstance();
     EXPECT_EQ(client->getTimeoutForRead(), 60);
-    client->setTimeoutForConnect(10);
-    EXPECT_EQ(client->getTimeoutForConnect(), 10);
+    client->setTimeoutForRead(1);
+    sendAndRelease(makeRequest(server.url("/hang"), CCHttpRequest::kHttpGet, "hang"));
+    deliver(1);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_FALSE(released);
+        released = true;
+    }
+    cv.notify_all();
+    ASSERT_EQ(recorder->seen.size(), 1u);
+    EXPECT_FALSE(recorder->seen[0].succeed);
+    EXPECT_NE(recorder->seen[0].error.find("Timeout was reached"), std::string::npos) << recorder->seen[0].error;
 }
 
 // --- blocking sends ----------------------------------------------------------------

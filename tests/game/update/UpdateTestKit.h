@@ -42,6 +42,9 @@ public:
     // Bytes the flooded paths sent so far.
     size_t floodedBytes() const { return m_floodedBytes; }
     void release();
+    // Transfers held in a stall right now; waiting (bounded) for the first.
+    size_t stalling();
+    bool waitUntilStalling(std::chrono::seconds bound);
     std::vector<std::string> requests();
     std::string url(const std::string& path) const;
 
@@ -50,7 +53,9 @@ private:
     testsupport::LoopbackServer m_server;
     std::mutex m_mutex;
     std::condition_variable m_released;
+    std::condition_variable m_stallChanged;
     bool m_isReleased = false;
+    size_t m_stalling = 0;
     std::map<std::string, std::string> m_files;
     std::set<std::string> m_stalled;
     std::set<std::string> m_flooded;
