@@ -193,10 +193,7 @@ TEST_F(LayoutTest, EveryKindIsBuiltWithItsOptions) {
     UILabel* title = find<UILabel>(root, "lbl_title");
     EXPECT_EQ(30, title->getFontSize());
     EXPECT_STREQ("Every kind from one layout", title->getStringValue());
-    UILabel* tinted = UILabel::create();
-    tinted->setColor(ccc3(255, 230, 120));
-    EXPECT_EQ(tinted->getTextColor(), title->getTextColor());
-    tinted->removeFromParentAndCleanup(true);
+    EXPECT_EQ(0xFF78E6FFu, title->getTextColor()) << "(255, 230, 120), red in the low byte";
     EXPECT_STREQ("90210", find<UILabelAtlas>(root, "atlas_gold")->getStringValue());
 
     // The loading bar starts empty whatever the file says; the slider's
@@ -213,10 +210,7 @@ TEST_F(LayoutTest, EveryKindIsBuiltWithItsOptions) {
     // Text area: the text colour and the widget colour from one key set; the
     // horizontal alignment present (1), the vertical absent.
     UITextArea* area = find<UITextArea>(root, "txt_desc");
-    UITextArea* reference = UITextArea::create();
-    reference->setTextColor(200, 255, 200);
-    EXPECT_EQ(reference->getTextColor(), area->getTextColor());
-    reference->removeFromParentAndCleanup(true);
+    EXPECT_EQ(0xFFC8FFC8u, area->getTextColor()) << "(200, 255, 200)";
     EXPECT_EQ(200, area->getColor().r);
     EXPECT_EQ(e_align_center, area->getRichLabel()->getDefaultAlignment());
     EXPECT_STREQ("A text area wraps its text inside the area and aligns it in the middle.", area->getStringValue());
