@@ -47,6 +47,7 @@ protected:
         CGKObjectManager::GetInst()->ClearAllObject();
         CUserdata::GetInst()->ReLoadClearData();
         CUserdata::GetInst()->ClearProcessors();
+        CUserdata::GetInst()->ClearServerMap();
         CGlobalData::GetInst()->m_strGameServer.clear();
         VipProfile::resetMaxVipLevel();
         scripts.reset(new testsupport::ScriptStubScope());
@@ -58,6 +59,7 @@ protected:
         CGKObjectManager::GetInst()->ClearAllObject();
         CUserdata::GetInst()->ReLoadClearData();
         CUserdata::GetInst()->ClearProcessors();
+        CUserdata::GetInst()->ClearServerMap();
         scripts.reset();
         CGameDataMgr::purge();
         cocos2d::CCUserDefault::purgeSharedUserDefault();

@@ -93,6 +93,7 @@ protected:
         InstallPanelServices();
         AppExit::setFinalExit([this](int status) { exits.push_back(status); });
         PlayerCore::forgetServerLoginDay();
+        CUserdata::GetInst()->ClearServerMap();
         kit.clock = static_cast<long long>(DeviceClock::wallNow());
         kit.start();
     }
