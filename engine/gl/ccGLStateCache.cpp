@@ -51,9 +51,10 @@ std::vector<ccGLContextEndListener>& contextEndListeners() {
     static std::vector<ccGLContextEndListener> listeners;
     return listeners;
 }
+// Never destroyed: objects held by other statics may still go at exit.
 std::set<CCGLContextObject*>& contextObjects() {
-    static std::set<CCGLContextObject*> objects;
-    return objects;
+    static std::set<CCGLContextObject*>* objects = new std::set<CCGLContextObject*>();
+    return *objects;
 }
 }  // namespace
 
