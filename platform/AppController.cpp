@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -16,6 +17,7 @@
 #include "CCFrameCapture.h"
 #include "CCImage.h"
 #include "CCLog.h"
+#include "DeviceClock.h"
 
 USING_NS_CC;
 
@@ -186,6 +188,11 @@ int AppController::main(int argc, char** argv) {
     }
     m_frameLimit = options.frameLimit;
     for (const TapRequest& tap : options.taps) addTap(tap);
+    if (const char* unpaced = std::getenv("CLIENT_UNPACED"); unpaced && std::strcmp(unpaced, "1") == 0) {
+        const char* cap = std::getenv("CLIENT_WALL_CAP");
+        const double seconds = cap && *cap ? std::atof(cap) : 0.0;
+        setUnpaced(seconds > 0 ? seconds : kDefaultWallCapSeconds);
+    }
 
     CCApplication* app = CCApplication::sharedApplication();
     if (!app) {
@@ -205,7 +212,7 @@ int AppController::main(int argc, char** argv) {
         CCLog("the application did not finish launching");
         status = 1;
     } else {
-        runLoop();
+        status = runLoop();
     }
     reportScreenshotsNotTaken();
     for (const TapRequest& tap : m_taps)
@@ -218,10 +225,18 @@ int AppController::main(int argc, char** argv) {
     return status;
 }
 
-void AppController::runLoop() {
+int AppController::runLoop() {
     const double period = 1000.0 / kRefreshHz;
     double next = (double)SDL_GetTicks64();
     CCDirectorCaller* caller = CCDirectorCaller::sharedDirectorCaller();
+    const auto cap = std::chrono::steady_clock::now() + std::chrono::duration<double>(m_unpacedCap);
+    if (m_unpacedCap > 0) {
+        DeviceClock::set(DeviceClock::now(), DeviceClock::wallNow());
+        CCDirector* director = CCDirector::sharedDirector();
+        director->setFixedDeltaTime((float)director->getAnimationInterval());
+        CCLog("unpaced run: frames of %.4f s, at most %g s of wall time", director->getAnimationInterval(),
+              m_unpacedCap);
+    }
     for (;;) {
         refresh();
         if (m_stop) break;
@@ -230,6 +245,15 @@ void AppController::runLoop() {
             break;
         }
         if (!caller->isRunning()) break;   // the director ended
+        if (m_unpacedCap > 0) {
+            if (std::chrono::steady_clock::now() > cap) {
+                CCLog("unpaced run: still running after %g s of wall time, at frame %llu; ended as a failure",
+                      m_unpacedCap, (unsigned long long)framesRun());
+                return kWallCapStatus;
+            }
+            DeviceClock::advance(1.0 / kRefreshHz);
+            continue;
+        }
         next += period;
         const double now = (double)SDL_GetTicks64();
         if (next > now) {
@@ -238,6 +262,7 @@ void AppController::runLoop() {
             next = now;   // after a long stall, do not race to catch up
         }
     }
+    return 0;
 }
 
 struct AppController::Screenshots {

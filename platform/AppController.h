@@ -4,6 +4,14 @@
 // the frame caller, which runs the director's main loop when due. The loop
 // ends on a window close, when the frame caller stops (the director ended)
 // or after the frame limit. Main thread only.
+//
+// An unpaced run (CLIENT_UNPACED=1; headless tests and tools) does not wait
+// for the screen: refreshes follow each other at once, the device clock is
+// frozen and moved on by one refresh period per refresh, and every frame
+// advances the game by exactly the frame interval, so a run of N frames
+// covers the same game time on any machine. Its only real timer is a
+// safety cap: a run still going after CLIENT_WALL_CAP seconds of wall time
+// (default 300) is ended with a log line and status 3.
 #pragma once
 
 #include <cstdint>
@@ -50,6 +58,8 @@ const char* clientUsage();
 class AppController {
 public:
     static constexpr double kRefreshHz = 60.0;
+    static constexpr double kDefaultWallCapSeconds = 300.0;
+    static constexpr int kWallCapStatus = 3;
 
     AppController();
     ~AppController();
@@ -75,6 +85,8 @@ public:
     // Adds a tap, given to the view when its frame runs next (main() adds
     // the command line's).
     void addTap(const TapRequest& tap) { m_taps.push_back(tap); }
+    // Seconds of wall time an unpaced run may take; 0 paces the run.
+    void setUnpaced(double wallCapSeconds) { m_unpacedCap = wallCapSeconds; }
     // Main-loop runs since this controller started its loop.
     std::uint64_t framesRun() const;
     bool frameLimitReached() const { return m_frameLimit && framesRun() >= m_frameLimit; }
@@ -87,7 +99,8 @@ public:
 private:
     struct Screenshots;
 
-    void runLoop();
+    // The exit status of the loop: 0, or kWallCapStatus.
+    int runLoop();
     // Saves the requested frames from the end-of-frame hook; a screenshot
     // that cannot be taken is logged with its frame and file, at once when
     // there is no GL context, else when its frame fails or the run ends
@@ -101,6 +114,7 @@ private:
     std::function<void(LifeCycleEvent)> m_hook;
     std::uint64_t m_frameLimit = 0;
     std::uint64_t m_frameBase = 0;
+    double m_unpacedCap = 0;   // seconds; 0 = paced
     bool m_stop = false;
     // Shared with the end-of-frame hook, which may outlive the controller.
     std::shared_ptr<Screenshots> m_screenshots;

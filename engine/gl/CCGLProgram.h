@@ -2,7 +2,8 @@
 // values last set, so repeated equal uniform writes cost no GL call.
 // Sources and attribute bindings are kept: when a program is made without
 // a GL context (logic tests, nodes created before the window) it is
-// compiled and linked the first time it is used with one.
+// compiled and linked the first time it is used with one, and so is a
+// program whose context ended (it is built again in the next one).
 // Every source gets a prelude declaring the built-in matrices and times
 // (CC_PMatrix, CC_MVMatrix, CC_MVPMatrix, CC_Time, CC_SinTime, CC_CosTime,
 // CC_Random01); shaders declare CC_Texture0 and CC_AmbientLight themselves.
@@ -18,6 +19,7 @@
 
 #include "CCMatrixStack.h"
 #include "CCObject.h"
+#include "ccGLStateCache.h"
 
 NS_CC_BEGIN
 
@@ -66,7 +68,7 @@ enum {
 #define kCCAttributeNamePosition "a_position"
 #define kCCAttributeNameTexCoord "a_texCoord"
 
-class CCGLProgram : public CCObject {
+class CCGLProgram : public CCObject, public CCGLContextObject {
 public:
     CCGLProgram();
     ~CCGLProgram() override;
@@ -110,6 +112,7 @@ public:
     // Drops the GL objects and cached values (context loss); the sources
     // stay, so the next use builds the program again.
     void reset();
+    void onGLContextEnd() override { reset(); }
 
     GLuint getProgram();
     bool isLinked() const { return m_bLinked; }

@@ -3,6 +3,10 @@
 #include <EGL/egl.h>
 #include <SDL.h>
 
+#include <algorithm>
+#include <set>
+#include <vector>
+
 #include "CCGLProgram.h"
 #include "CCLog.h"
 #include "CCRenderQueue.h"
@@ -40,6 +44,37 @@ bool ccGLHasContext() {
 
 void ccGLInvalidateStateCache() {
     g_cache = GLCache();
+}
+
+namespace {
+std::vector<ccGLContextEndListener>& contextEndListeners() {
+    static std::vector<ccGLContextEndListener> listeners;
+    return listeners;
+}
+// Never destroyed: objects held by other statics may still go at exit.
+std::set<CCGLContextObject*>& contextObjects() {
+    static std::set<CCGLContextObject*>* objects = new std::set<CCGLContextObject*>();
+    return *objects;
+}
+}  // namespace
+
+CCGLContextObject::CCGLContextObject() { contextObjects().insert(this); }
+
+CCGLContextObject::~CCGLContextObject() { contextObjects().erase(this); }
+
+void ccGLAddContextEndListener(ccGLContextEndListener listener) {
+    auto& listeners = contextEndListeners();
+    if (listener && std::find(listeners.begin(), listeners.end(), listener) == listeners.end())
+        listeners.push_back(listener);
+}
+
+void ccGLContextWillEnd() {
+    flushQueue();
+    for (ccGLContextEndListener listener : contextEndListeners()) listener();
+    for (CCGLContextObject* object : contextObjects()) object->onGLContextEnd();
+    // GL names die with the context: the sprite queue must not keep its buffers.
+    CCRenderQueue::sharedQueue()->releaseBuffers();
+    ccGLInvalidateStateCache();
 }
 
 void ccGLUseProgram(GLuint program) {
@@ -84,8 +119,11 @@ void ccGLBindTexture2D(GLuint textureId) { ccGLBindTexture2DN(0, textureId); }
 
 void ccGLBindTexture2DN(GLuint unit, GLuint textureId) {
     if (unit >= (GLuint)kMaxTextureUnits || !ccGLHasContext()) return;
-    if (g_cache.textures[unit] == textureId) return;
+    // The queued sprites bind their own texture when they go out: flush them
+    // even when this texture is already bound, or a draw that follows this
+    // call would go out with theirs.
     flushQueue();
+    if (g_cache.textures[unit] == textureId) return;
     g_cache.textures[unit] = textureId;
     if (g_cache.activeUnit != unit) {
         glActiveTexture(GL_TEXTURE0 + unit);

@@ -33,6 +33,36 @@ bool ccGLHasContext();
 
 // Forgets the cached values (after a context change or outside GL code).
 void ccGLInvalidateStateCache();
+
+// GL names belong to the context that made them: when it ends, whatever
+// holds them lets go, and nothing deletes a dead context's name in the next
+// one (where it may be someone else's).
+//
+// A process-wide cache registers a listener: it runs while the context is
+// still current and drops or rebuilds what the cache keeps for it.
+// Listeners run in the order they were added.
+typedef void (*ccGLContextEndListener)();
+void ccGLAddContextEndListener(ccGLContextEndListener listener);
+
+// Every engine object that holds GL names (textures, programs, render
+// targets) is one of these for its life; after the listeners, each one is
+// told the context ends (still current) and deletes and forgets its names.
+class CCGLContextObject {
+public:
+    CCGLContextObject(const CCGLContextObject&) = delete;
+    CCGLContextObject& operator=(const CCGLContextObject&) = delete;
+    virtual void onGLContextEnd() = 0;
+
+protected:
+    CCGLContextObject();
+    virtual ~CCGLContextObject();
+};
+
+// Called by the view right before it destroys its context, with that
+// context current: runs the listeners, tells every context object,
+// releases the sprite queue's buffers and forgets the cached state, so the
+// next context starts clean.
+void ccGLContextWillEnd();
 void ccGLUseProgram(GLuint program);
 void ccGLDeleteProgram(GLuint program);
 void ccGLBlendFunc(GLenum sfactor, GLenum dfactor);

@@ -200,6 +200,7 @@ void CCHttpClient::send(CCHttpRequest* request) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_jobs.push_back(job);
+        ++m_nUnanswered;
     }
     m_jobReady.notify_one();
 }
@@ -234,6 +235,7 @@ void CCHttpClient::workerLoop() {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_results.push_back(result);
+            --m_nUnanswered;
         }
         m_resultReady.notify_all();
     }
@@ -353,6 +355,12 @@ bool CCHttpClient::waitForResponses(size_t count, double boundSeconds) {
     std::unique_lock<std::mutex> lock(m_mutex);
     return m_resultReady.wait_for(lock, std::chrono::duration<double>(boundSeconds),
                                   [&] { return m_results.size() >= count; });
+}
+
+bool CCHttpClient::waitUntilAnswered(double boundSeconds) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_resultReady.wait_for(lock, std::chrono::duration<double>(boundSeconds),
+                                  [&] { return m_nUnanswered == 0; });
 }
 
 NS_CC_EXT_END

@@ -91,6 +91,10 @@ public:
     // Blocks until at least count responses wait for dispatch, or the bound
     // passes; true when they are there. For tests and tools.
     bool waitForResponses(size_t count, double boundSeconds);
+    // Blocks until every request sent so far has its response waiting for
+    // dispatch (or dispatched), or the bound passes; true when the worker
+    // holds none. For tests and tools.
+    bool waitUntilAnswered(double boundSeconds);
 
     ~CCHttpClient() override;
 
@@ -109,11 +113,12 @@ private:
     int m_nTimeoutForRead = 60;
     cocos2d::CCScheduler* m_pScheduler = nullptr;   // retained while our dispatch is scheduled on it
 
-    std::mutex m_mutex;                   // guards the two queues and m_bQuit
+    std::mutex m_mutex;                   // guards the two queues, m_nUnanswered and m_bQuit
     std::condition_variable m_jobReady;   // worker waits for jobs
     std::condition_variable m_resultReady;
     std::deque<Job*> m_jobs;
     std::deque<Result*> m_results;
+    size_t m_nUnanswered = 0;   // sent, no result yet
     bool m_bQuit = false;
     std::thread m_worker;
 };

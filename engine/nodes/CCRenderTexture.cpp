@@ -27,11 +27,17 @@ CCRenderTexture::CCRenderTexture() = default;
 CCRenderTexture::~CCRenderTexture() {
     CC_SAFE_RELEASE(m_pSprite);
     CC_SAFE_RELEASE(m_pTexture);
+    onGLContextEnd();
+}
+
+void CCRenderTexture::onGLContextEnd() {
     if (ccGLHasContext()) {
         ccGLFlushPending();
         if (m_uFBO) glDeleteFramebuffers(1, &m_uFBO);
         if (m_uDepthRenderBuffer) glDeleteRenderbuffers(1, &m_uDepthRenderBuffer);
     }
+    m_uFBO = m_uDepthRenderBuffer = 0;
+    m_bActive = false;
 }
 
 bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelFormat format, GLuint depthStencilFormat) {

@@ -4,17 +4,19 @@
 // The texture is shown through getSprite() (flipped vertically, since GL
 // rows run bottom-up): a child of the render texture, which draws it (and
 // no other child) when visited.
-// Without a GL context only the sizes exist. Main thread only.
+// Without a GL context only the sizes exist; when the context ends the
+// target goes (drawing into it does nothing). Main thread only.
 #pragma once
 
 #include "CCSprite.h"
 #include "CCTexture2D.h"
+#include "ccGLStateCache.h"
 
 NS_CC_BEGIN
 
 class CCImage;
 
-class CCRenderTexture : public CCNode {
+class CCRenderTexture : public CCNode, public CCGLContextObject {
 public:
     // Null for a size below 1 pixel or when the framebuffer is incomplete.
     static CCRenderTexture* create(int w, int h, CCTexture2DPixelFormat format = kCCTexture2DPixelFormat_RGBA8888,
@@ -44,6 +46,7 @@ public:
 
     void visit() override;
     void draw() override;
+    void onGLContextEnd() override;
 
     // Kept for callers of the usual API.
     void setClearFlags(unsigned int flags) { m_uClearFlags = flags; }

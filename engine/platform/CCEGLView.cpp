@@ -11,7 +11,7 @@
 #include "CCIMEDispatcher.h"
 #include "CCKeypadDelegate.h"
 #include "CCLog.h"
-#include "CCRenderQueue.h"
+#include "ccGLStateCache.h"
 
 NS_CC_BEGIN
 
@@ -117,8 +117,9 @@ void CCEGLView::destroyWindow() {
         m_bIMEOpen = false;
     }
     if (m_pContext) {
-        // GL names die with the context: the sprite queue must not keep its buffers.
-        CCRenderQueue::sharedQueue()->releaseBuffers();
+        // Caches that keep GL names drop them while the context is still theirs.
+        SDL_GL_MakeCurrent(m_pWindow, (SDL_GLContext)m_pContext);
+        ccGLContextWillEnd();
         SDL_GL_DeleteContext((SDL_GLContext)m_pContext);
         m_pContext = nullptr;
     }

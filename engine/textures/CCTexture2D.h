@@ -1,6 +1,7 @@
 // A GL texture with its pixel size and the content size (in points) of the
 // picture inside it. Without a GL context the texture only records its
-// sizes (name 0, no GL calls), so logic tests can build sprites.
+// sizes (name 0, no GL calls), so logic tests can build sprites. When the
+// context ends the texture loses its picture (name 0 again).
 // Main thread only.
 #pragma once
 
@@ -8,6 +9,7 @@
 
 #include "CCGeometry.h"
 #include "CCObject.h"
+#include "ccGLStateCache.h"
 #include "ccTypes.h"
 
 NS_CC_BEGIN
@@ -34,7 +36,7 @@ struct ccTexParams {
     GLuint wrapT;
 };
 
-class CCTexture2D : public CCObject {
+class CCTexture2D : public CCObject, public CCGLContextObject {
 public:
     CCTexture2D();
     ~CCTexture2D() override;
@@ -79,6 +81,9 @@ public:
 
     // Tests: a texture made without a context has name 0.
     bool isUploaded() const { return m_uName != 0; }
+    // The context ends: the GL texture goes, the size stays; initWithData
+    // makes it again in the next context.
+    void onGLContextEnd() override { releaseGLTexture(); }
 
 protected:
     void releaseGLTexture();

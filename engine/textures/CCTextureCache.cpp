@@ -6,6 +6,7 @@
 #include "CCGraphicsHooks.h"
 #include "CCImage.h"
 #include "CCLog.h"
+#include "ccGLStateCache.h"
 
 NS_CC_BEGIN
 
@@ -15,6 +16,11 @@ CCTextureCache* CCTextureCache::sharedTextureCache() {
     if (!s_sharedTextureCache) {
         ccInstallGraphicsHooks();
         s_sharedTextureCache = new CCTextureCache();
+        // Its textures lose their pictures with the context: the next
+        // request of a file loads it again.
+        ccGLAddContextEndListener([] {
+            if (s_sharedTextureCache) s_sharedTextureCache->removeAllTextures();
+        });
     }
     return s_sharedTextureCache;
 }

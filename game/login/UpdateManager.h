@@ -67,6 +67,8 @@ public:
     // address of platform row 1 (line ends at its end removed), the
     // connection limit 3 s, this proxy its delegate.
     cocos2d::extension::AssetsManager* getAssetsManager();
+    // The updater when it was made, else null (made by nothing).
+    cocos2d::extension::AssetsManager* madeAssetsManager() const { return m_manager; }
     bool checkVersionAsync();
     // The download phase with the resource pack type; false when refused.
     bool startUpdating();

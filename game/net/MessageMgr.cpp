@@ -374,8 +374,11 @@ void CMessageMgr::OnResponseCb(CCHttpClient*, CCHttpResponse* response) {
     // The day check waits for a login day marked from a real server time
     // (the game-login reply): the day stored at start-up comes from a clock
     // still at 0.
+    // A day change and session codes 2 and 4 never reach the requester: a
+    // script handler waiting for this reply is let go at once.
     if (PlayerCore::hasServerLoginDay() && PlayerCore::isLoginOutOfDate()) {
         PlayerCore::markLoginDateDigital();
+        releaseForegroundHandler();
         box->open(0, getLocalStringValue("E_STR_LOGIN_OUT_OF_DATE"), this,
                   (MessageBox::SEL_MessageBoxOk)(&CMessageMgr::onAccountOffLine), nullptr);
         return;
@@ -384,11 +387,13 @@ void CMessageMgr::OnResponseCb(CCHttpClient*, CCHttpResponse* response) {
     cs::CSJsonDictionary* reply = decodeResponse(responseText(response));
     int code = reply->getItemIntValue("code", -1);
     if (code == 2) {
+        releaseForegroundHandler();
         box->open(0, kServerRestartedText, nullptr, nullptr, nullptr);
         delete reply;
         return;
     }
     if (code == 4) {
+        releaseForegroundHandler();
         box->open(0, getLocalStringValue("E_STR_NET_RELOGIN"), this,
                   (MessageBox::SEL_MessageBoxOk)(&CMessageMgr::onAccountOffLine), nullptr);
         delete reply;

@@ -21,7 +21,8 @@
 // message box for a failed transfer, nothing for a busy manager): the
 // requester only restores its own state (flags, hidden controls) and shows
 // nothing more; IsNetError tells the two apart. Session code 2 and 4
-// replies and a changed login day never reach the requester.
+// replies and a changed login day never reach the requester (a script
+// handler waiting for such a reply is released at once).
 //
 // The reply dictionary passed to a callback is deleted right after the
 // callback returns: copy what you keep. Script handlers get the reply's

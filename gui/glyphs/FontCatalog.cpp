@@ -42,18 +42,25 @@ WTexture2D::WTexture2D(FontInfo* info, int width, int height, int slot_width, in
         s.m_texture = this;
         m_free.insert(&s);
     }
-    std::vector<unsigned char> zeros((size_t)width * (size_t)height * 4, 0);
     m_texture = new CCTexture2D();
-    if (!m_texture->initWithData(zeros.data(), cocos2d::kCCTexture2DPixelFormat_RGBA8888, (unsigned)width,
-                                 (unsigned)height, cocos2d::CCSize((float)width, (float)height))) {
+    if (!make_storage()) {
         m_texture->release();
         m_texture = nullptr;
-        return;
     }
-    if (info && info->is_bitmap())
+}
+
+// The texture, cleared, in the current context (without one it only
+// records its size).
+bool WTexture2D::make_storage() {
+    std::vector<unsigned char> zeros((size_t)m_width * (size_t)m_height * 4, 0);
+    if (!m_texture->initWithData(zeros.data(), cocos2d::kCCTexture2DPixelFormat_RGBA8888, (unsigned)m_width,
+                                 (unsigned)m_height, cocos2d::CCSize((float)m_width, (float)m_height)))
+        return false;
+    if (m_info && m_info->is_bitmap())
         m_texture->setAliasTexParameters();
     else
         m_texture->setAntiAliasTexParameters();
+    return true;
 }
 
 WTexture2D::~WTexture2D() {
@@ -85,12 +92,17 @@ IBitmap* fit_to_cell(IBitmap* bitmap, int cell_width, int cell_height) {
 }  // namespace
 
 GlyphSlot* WTexture2D::cache_charcode(unsigned long charcode) {
-    if (m_free.empty() || !m_info) return nullptr;
+    if (m_free.empty()) return nullptr;
     GlyphSlot* slot = *m_free.begin();
+    return render_into(slot, charcode) ? slot : nullptr;
+}
+
+bool WTexture2D::render_into(GlyphSlot* slot, unsigned long charcode) {
+    if (!m_info) return false;
     GlyphBitmap glyph;
     if (m_info->render_charcode(charcode, glyph) == 0 || !glyph.bitmap) {
         if (glyph.bitmap) glyph.bitmap->release();
-        return nullptr;
+        return false;
     }
     slot->m_charcode = charcode;
     slot->m_originX = glyph.origin_x;
@@ -107,28 +119,32 @@ GlyphSlot* WTexture2D::cache_charcode(unsigned long charcode) {
     else
         m_pendingList.push_back(slot);
     slot->m_pending = image;
-    return slot;
+    return true;
+}
+
+void WTexture2D::forget(GlyphSlot* slot) {
+    if (!slot->m_pending) return;
+    slot->m_pending->release();
+    slot->m_pending = nullptr;
+    m_pendingList.erase(std::find(m_pendingList.begin(), m_pendingList.end(), slot));
 }
 
 void WTexture2D::flush() {
-    if (m_pendingList.empty()) return;
-    if (m_texture && m_texture->getName()) {
-        // Quads already queued may sample this texture: draw them first.
-        cocos2d::ccGLFlushPending();
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        cocos2d::ccGLBindTexture2D(m_texture->getName());
-        for (GlyphSlot* s : m_pendingList) {
-            IBitmap* b = s->m_pending;
-            glTexSubImage2D(GL_TEXTURE_2D, 0, s->m_x, s->m_y, b->real_width(), b->real_height(), GL_RGBA,
-                            GL_UNSIGNED_BYTE, b->get_buffer());
-        }
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        cocos2d::ccGLCheckError("glyph upload");
-    }
+    if (m_pendingList.empty() || !m_texture || !cocos2d::ccGLHasContext()) return;
+    if (!m_texture->getName() && !make_storage()) return;
+    // Quads already queued may sample this texture: draw them first.
+    cocos2d::ccGLFlushPending();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    cocos2d::ccGLBindTexture2D(m_texture->getName());
     for (GlyphSlot* s : m_pendingList) {
-        s->m_pending->release();
+        IBitmap* b = s->m_pending;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, s->m_x, s->m_y, b->real_width(), b->real_height(), GL_RGBA,
+                        GL_UNSIGNED_BYTE, b->get_buffer());
+        b->release();
         s->m_pending = nullptr;
     }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    cocos2d::ccGLCheckError("glyph upload");
     m_pendingList.clear();
 }
 
@@ -187,6 +203,22 @@ GlyphSlot* FontCatalog::adopt(GlyphSlot* slot, unsigned long charcode) {
 
 void FontCatalog::flush() {
     for (WTexture2D* t : m_textures) t->flush();
+}
+
+// Glyphs in use are rendered again for the next context; idle ones are
+// forgotten and rendered again when next required.
+void FontCatalog::context_ended() {
+    for (auto it = m_slots.begin(); it != m_slots.end();) {
+        GlyphSlot* slot = it->second;
+        if (slot->m_refcount > 0 && slot->m_texture->render_into(slot, it->first)) {
+            ++it;
+            continue;
+        }
+        slot->m_texture->forget(slot);
+        slot->m_charcode = 0;
+        m_codes.erase(slot);
+        it = m_slots.erase(it);
+    }
 }
 
 int FontCatalog::char_height() const { return m_info ? m_info->char_height_pt() : 0; }

@@ -9,8 +9,12 @@
 // flush(): a user flushes before drawing.
 //
 // Catalogs, textures and slots live until the process ends; the textures
-// are retained CCTexture2D objects (without a GL context they only record
-// their size and flush() uploads nothing). Main thread only.
+// are retained CCTexture2D objects. Their pictures belong to one GL
+// context: without a context flush() keeps the rendered glyphs for the
+// first flush with one (which makes the texture), and when a context ends
+// the textures lose their pictures (CCTexture2D), glyphs in use are
+// rendered again for the next context (context_ended(), run by the
+// factory) and idle glyphs are forgotten. Main thread only.
 #pragma once
 
 #include <cstddef>
@@ -86,7 +90,13 @@ public:
     // Renders the code into the lowest free slot (which stays free until
     // referenced); null when there is no free slot or rendering fails.
     GlyphSlot* cache_charcode(unsigned long charcode);
-    // Uploads the slots rendered since the last flush, in order.
+    // Renders the code into this slot, to be uploaded at the next flush.
+    bool render_into(GlyphSlot* slot, unsigned long charcode);
+    // Drops the slot's glyph that is waiting for its upload.
+    void forget(GlyphSlot* slot);
+    // Uploads the slots rendered since the last flush, in order, making the
+    // texture first when it has none in this context. Without a GL context
+    // they wait.
     void flush();
 
     bool has_free_slot() const { return !m_free.empty(); }
@@ -106,6 +116,8 @@ public:
     cocos2d::CCTexture2D* texture() const { return m_texture; }
 
 private:
+    bool make_storage();
+
     FontInfo* m_info;
     std::vector<GlyphSlot> m_slots;
     int m_width;
@@ -131,6 +143,8 @@ public:
     // the eight textures is in use.
     GlyphSlot* require_char(unsigned long charcode);
     void flush();
+    // The GL context is ending (it is still current).
+    void context_ended();
     // The face's character height in pixels (the line height of a break).
     int char_height() const;
 

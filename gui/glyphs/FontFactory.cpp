@@ -4,6 +4,7 @@
 #include "CCLog.h"
 #include "CCSystemFonts.h"
 #include "FontInfo.h"
+#include "ccGLStateCache.h"
 
 using cocos2d::CCLog;
 
@@ -67,6 +68,9 @@ FontFactory::FontFactory() {
         m_library = nullptr;
         CCLog("dfont: FreeType does not start; no text can be drawn");
     }
+    cocos2d::ccGLAddContextEndListener([] {
+        for (auto& font : FontFactory::instance()->m_fonts) font.second->context_ended();
+    });
 }
 
 FontCatalog* FontFactory::find_font(const char* alias, bool fallback) {

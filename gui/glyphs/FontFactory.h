@@ -10,7 +10,9 @@
 // configured folder is added to the search paths, its fallback face is
 // used when the first cannot be opened).
 //
-// Catalogs, their textures and faces are never destroyed. Main thread only.
+// Catalogs, their textures and faces are never destroyed; when the GL
+// context ends, every catalog lets go of its pictures (FontCatalog.h).
+// Main thread only.
 #pragma once
 
 #include <cstdint>

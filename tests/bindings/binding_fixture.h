@@ -46,6 +46,8 @@ protected:
         CGameDataMgr::purge();
         CGKObjectManager::GetInst()->ClearAllObject();
         CUserdata::GetInst()->ReLoadClearData();
+        CUserdata::GetInst()->ClearProcessors();
+        CUserdata::GetInst()->ClearServerMap();
         CGlobalData::GetInst()->m_strGameServer.clear();
         VipProfile::resetMaxVipLevel();
         scripts.reset(new testsupport::ScriptStubScope());
@@ -56,6 +58,8 @@ protected:
     void TearDown() override {
         CGKObjectManager::GetInst()->ClearAllObject();
         CUserdata::GetInst()->ReLoadClearData();
+        CUserdata::GetInst()->ClearProcessors();
+        CUserdata::GetInst()->ClearServerMap();
         scripts.reset();
         CGameDataMgr::purge();
         cocos2d::CCUserDefault::purgeSharedUserDefault();

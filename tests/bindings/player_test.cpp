@@ -135,7 +135,8 @@ TEST_F(PlayerBindingTest, GiftCodeExchange) {
     EXPECT_EQ(lua("return CUserdata:GetInst():getExchangeCDKey('GIFT 1')"),
               "{\"code\":0,\"cdkey\":\"GIFT 1\",\"uid\":424242}");
     // A failed transfer is an empty answer, never a script error.
-    const std::string closed = "http://127.0.0.1:" + std::to_string(testsupport::closedLoopbackPort()) + "/cdkey";
+    testsupport::RefusingPort refusing;
+    const std::string closed = refusing.url() + "/cdkey";
     ASSERT_TRUE(CUserdata::GetInst()->parseServerListData("{\"cdkey\":\"" + closed + "\"}"));
     EXPECT_EQ(lua("return CUserdata:GetInst():getExchangeCDKey('GIFT 1')"), "");
 }

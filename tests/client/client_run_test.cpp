@@ -1,4 +1,7 @@
-// The client program run headless for a few frames, as CI runs it.
+// The client program run headless for a few frames, as CI runs it: unpaced
+// (every frame advances the game by the frame interval, as fast as the
+// machine goes) and pointed at a port of the test's own where nothing
+// answers, so no server that happens to run on this machine is reached.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -9,6 +12,7 @@
 #include <string>
 
 #include "CCImage.h"
+#include "loopback_server.h"
 #include "test_support.h"
 
 namespace {
@@ -22,8 +26,10 @@ struct ClientRun {
 // are collected in a file of the temp folder.
 ClientRun runClient(const testsupport::TempDir& dir, const std::string& env, const std::string& args) {
     const std::string out = dir.path() + "/out.txt";
-    const std::string command = "env CLIENT_CACHE_DIR='" + dir.path() + "/cache' " + env + " '" +
-                                CLIENT_EXE + "' " + args + " >'" + out + "' 2>&1";
+    testsupport::RefusingPort nowhere;
+    const std::string command = "env CLIENT_CACHE_DIR='" + dir.path() + "/cache' CLIENT_UNPACED=1 CLIENT_SERVER_URL=" +
+                                nowhere.url("https") + " " + env + " '" + CLIENT_EXE + "' " + args + " >'" + out +
+                                "' 2>&1";
     int raw = std::system(command.c_str());
     int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1000 - raw;
     return {status, testsupport::readFile(out)};
@@ -138,6 +144,29 @@ TEST(ClientProgram, StartUpRollsBackAnUnfinishedDeployment) {
     struct stat st;
     EXPECT_NE(0, ::stat((root + "/deploy").c_str(), &st));
     EXPECT_NE(0, ::stat((root + "/hash/version.dat.tmp").c_str(), &st));
+}
+
+// Unpaced, N frames are N frame intervals of game time whatever the
+// machine: the logos hand over to the login screen at 8.5 s (frame 392),
+// not before.
+TEST(ClientProgram, AnUnpacedRunCoversTheSameGameTimeOnAnyMachine) {
+    testsupport::TempDir dir;
+    for (const char* frames : {"380", "400"}) {
+        ClientRun run = runClient(dir, "SDL_VIDEODRIVER=no-such-driver", std::string("--frames ") + frames);
+        ASSERT_EQ(0, run.status) << run.output;
+        EXPECT_NE(std::string::npos, run.output.find("unpaced run: frames of 0.0217 s")) << run.output;
+        const bool loginShown = run.output.find("Going to show create_role_panel_1") != std::string::npos;
+        EXPECT_EQ(std::string(frames) == "400", loginShown) << frames << " frames\n" << run.output;
+    }
+}
+
+// The wall-clock cap of an unpaced run that never ends fails it, loudly.
+TEST(ClientProgram, AnUnpacedRunPastItsWallClockCapEndsAsAFailure) {
+    testsupport::TempDir dir;
+    ClientRun run = runClient(dir, "SDL_VIDEODRIVER=no-such-driver CLIENT_WALL_CAP=0.2", "");
+    EXPECT_EQ(3, run.status) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("unpaced run: still running after 0.2 s of wall time"))
+        << run.output;
 }
 
 TEST(ClientProgram, BadArgumentsAreRefusedWithUsage) {

@@ -72,16 +72,23 @@ std::string LoopbackServer::url(const std::string& path) const {
     return std::string(m_tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(m_port) + path;
 }
 
-int closedLoopbackPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+RefusingPort::RefusingPort() {
+    m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t len = sizeof(addr);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
+    EXPECT_EQ(0, ::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)));
+    EXPECT_EQ(0, ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len));
+    m_port = ntohs(addr.sin_port);
+}
+
+RefusingPort::~RefusingPort() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+std::string RefusingPort::url(const std::string& scheme) const {
+    return scheme + "://127.0.0.1:" + std::to_string(m_port);
 }
 
 }  // namespace testsupport

@@ -50,7 +50,21 @@ private:
     std::thread m_thread;
 };
 
-// A port on 127.0.0.1 where nothing listens: bound once, then closed.
-int closedLoopbackPort();
+// A port on 127.0.0.1 that the test owns and where nothing listens: the
+// socket stays bound, never listening, while the object lives, so no other
+// program can take the port and every connection to it is refused.
+class RefusingPort {
+public:
+    RefusingPort();
+    ~RefusingPort();
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+    int port() const { return m_port; }
+    std::string url(const std::string& scheme = "http") const;
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
 
 }  // namespace testsupport

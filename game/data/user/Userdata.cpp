@@ -242,6 +242,14 @@ void CUserdata::registerDuplicateProcessor(const char* name, int handler) {
     m_vecDuplicateProcessors.push_back({name ? name : "", handler});
 }
 
+void CUserdata::ClearProcessors() {
+    for (std::vector<Processor>* list : {&m_vecLoginProcessors, &m_vecDuplicateProcessors}) {
+        std::vector<Processor> processors;
+        processors.swap(*list);
+        for (const Processor& p : processors) releaseScriptHandler(p.handler);
+    }
+}
+
 // --- single records and kept texts ------------------------------------------
 
 void CUserdata::ParseRoleDataEx(cs::CSJsonDictionary* hero) {

@@ -113,6 +113,9 @@ public:
     // Whether a hero id is one of the helpers (never true for ids below 1).
     bool isHelper(int heroId) const;
 
+    // Releases the handler ids of both processor lists and empties them
+    // (tests: the lists otherwise outlive every login).
+    void ClearProcessors();
     const std::vector<Processor>& GetLoginUserProcessors() const { return m_vecLoginProcessors; }
     const std::vector<Processor>& GetDuplicateProcessors() const { return m_vecDuplicateProcessors; }
 

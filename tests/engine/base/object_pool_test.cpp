@@ -33,9 +33,11 @@ TEST(ObjectLifetime, PoolReleasesOncePerAutorelease) {
 
 TEST(ObjectLifetime, ContainersRetainAndReleaseTheirMembers) {
     int deaths = 0;
-    int before = CCObject::liveObjectCount();
+    // The manager's base pool lives for the process: counted before, not as a leak.
+    CCPoolManager* pools = CCPoolManager::sharedPoolManager();
+    const int before = CCObject::liveObjectCount();
     {
-        CCPoolManager::sharedPoolManager()->push();
+        pools->push();
         CCArray* array = CCArray::create();
         CCDictionary* dict = CCDictionary::create();
         Probe* p = new Probe(&deaths);
@@ -46,7 +48,7 @@ TEST(ObjectLifetime, ContainersRetainAndReleaseTheirMembers) {
         EXPECT_EQ(2u, p->retainCount());
         array->removeObject(p);
         EXPECT_EQ(0, deaths);
-        CCPoolManager::sharedPoolManager()->pop();
+        pools->pop();
     }
     EXPECT_EQ(1, deaths);
     EXPECT_EQ(before, CCObject::liveObjectCount());

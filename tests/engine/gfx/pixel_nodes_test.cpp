@@ -16,6 +16,7 @@
 #include "CCTextureAtlas.h"
 #include "CCAtlasNode.h"
 #include "CCTextureCache.h"
+#include "ccGLStateCache.h"
 #include "gfx_support.h"
 #include "test_support.h"
 
@@ -147,6 +148,59 @@ TEST_F(NodePixelTest, ProgressTimerAtQuarter) {
     EXPECT_EQ(timer->getPercentage(), 0);
     EXPECT_EQ(timer->getVertexDataCount(), 0);
     EXPECT_EQ(CCProgressTimer::create(nullptr), nullptr);
+}
+
+// When the context ends every texture, program and render target lets go
+// of its GL names (while the context is still current, so nothing later
+// deletes a name of the next context); programs build again on their next
+// use and the texture cache loads its files again.
+TEST_F(NodePixelTest, TexturesProgramsAndTargetsLetGoOfTheirNamesWhenTheContextEnds) {
+    const std::string file = png("g.png", gfxtest::solid(16, 16, 0, 255, 0, 255), 16, 16);
+    CCSprite* sprite = CCSprite::create(file.c_str());
+    ASSERT_NE(sprite, nullptr);
+    CCTexture2D* texture = sprite->getTexture();
+    CCGLProgram* program = sprite->getShaderProgram();
+    program->use();
+    CCRenderTexture* target = CCRenderTexture::create(8, 8);
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(texture->isUploaded() && program->isLinked());
+
+    ccGLContextWillEnd();
+    EXPECT_FALSE(texture->isUploaded());
+    EXPECT_FALSE(program->isLinked());
+    EXPECT_EQ(nullptr, target->newCCImage()) << "no framebuffer any more";
+    EXPECT_EQ(nullptr, CCTextureCache::sharedTextureCache()->textureForKey(file.c_str()));
+
+    gfxtest::beginFrame(0, 0, 0, 1);
+    CCSprite* again = CCSprite::create(file.c_str());
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(texture, again->getTexture()) << "the file is loaded again";
+    again->setPosition(CCPoint(40, 40));
+    again->visit();
+    EXPECT_TRUE(near(readPixel(40, 40), 0, 255, 0, 255)) << str(readPixel(40, 40));
+    EXPECT_TRUE(program->isLinked()) << "built again on its next use";
+}
+
+// A timer whose texture is already the bound one, drawn right after sprites
+// of another texture were queued: the queued sprites go out first and the
+// timer still draws its own picture, not theirs.
+TEST_F(NodePixelTest, ProgressTimerAfterQueuedSpritesOfAnotherTexture) {
+    CCSprite* red = CCSprite::create(png("r.png", gfxtest::solid(32, 32, 255, 0, 0, 255), 32, 32).c_str());
+    CCProgressTimer* timer = CCProgressTimer::create(whiteSprite(32, 32));   // its texture bound last
+    ASSERT_NE(red, nullptr);
+    ASSERT_NE(timer, nullptr);
+    timer->setType(kCCProgressTimerTypeBar);
+    timer->setMidpoint(CCPoint(0, 0.5f));
+    timer->setBarChangeRate(CCPoint(1, 0));
+    timer->setPercentage(100);
+    timer->setAnchorPoint(CCPointZero);
+    timer->setPosition(CCPoint(100, 100));
+    red->setAnchorPoint(CCPointZero);
+    red->setPosition(CCPoint(20, 20));
+    red->visit();   // queued, not drawn yet
+    timer->visit();
+    EXPECT_TRUE(near(readPixel(30, 30), 255, 0, 0, 255)) << str(readPixel(30, 30));
+    EXPECT_TRUE(lit(readPixel(116, 116))) << str(readPixel(116, 116));
 }
 
 // Reads the corner rectangles a quartar bar is made of.

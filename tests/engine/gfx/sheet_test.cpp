@@ -341,6 +341,7 @@ TEST_F(SheetTest, TextLabelWrapsAtItsWidth) {
 }
 
 TEST(ShaderCacheTest, StandardProgramsByKeyAndRegisteredKinds) {
+    CCShaderCache::purgeSharedShaderCache();   // a cache of this test's own
     CCShaderCache* cache = CCShaderCache::sharedShaderCache();
     for (const char* key : {kCCShader_PositionTextureColor, kCCShader_PositionTextureColorAlphaTest,
                             kCCShader_PositionColor, kCCShader_PositionTexture, kCCShader_PositionTexture_uColor,
@@ -350,7 +351,8 @@ TEST(ShaderCacheTest, StandardProgramsByKeyAndRegisteredKinds) {
     EXPECT_EQ(cache->programForKey("ShaderNoSuch"), nullptr);
     EXPECT_EQ(cache->programForKey(nullptr), nullptr);
 
-    static int built = 0;
+    static int built;
+    built = 0;
     CCShaderCache::registerShaderType(40, "ShaderTest", [](CCGLProgram* p, int type) {
         ++built;
         EXPECT_EQ(type, 40);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -122,7 +123,8 @@ TEST_F(HttpClientTest, FailedTransfersEndCleanly) {
         });
     });
     server.start();
-    const int refusedPort = testsupport::closedLoopbackPort();
+    testsupport::RefusingPort refusing;
+    const int refusedPort = refusing.port();
 
     struct Row {
         const char* tag;
@@ -315,11 +317,65 @@ TEST_F(HttpClientTest, ScriptHandlerHearsTheBodyAfterTheTarget) {
     CCScriptEngineManager::sharedManager()->removeScriptEngine();
 }
 
+// A server that never answers: the transfer limit set before the send ends
+// the request (after its one second), as a failure; the server still hangs.
 TEST_F(HttpClientTest, TimeoutSettingsApplyToLaterRequests) {
+    testsupport::LoopbackServer server;
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool released = false;
+    server.server().Get("/hang", [&](const httplib::Request&, httplib::Response& res) {
+        std::unique_lock<std::mutex> lock(mutex);
+        cv.wait_for(lock, std::chrono::seconds(60), [&] { return released; });
+        res.set_content("late", "text/plain");
+    });
+    server.start();
     CCHttpClient* client = CCHttpClient::getInstance();
     EXPECT_EQ(client->getTimeoutForRead(), 60);
-    client->setTimeoutForConnect(10);
-    EXPECT_EQ(client->getTimeoutForConnect(), 10);
+    client->setTimeoutForRead(1);
+    sendAndRelease(makeRequest(server.url("/hang"), CCHttpRequest::kHttpGet, "hang"));
+    deliver(1);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_FALSE(released);
+        released = true;
+    }
+    cv.notify_all();
+    ASSERT_EQ(recorder->seen.size(), 1u);
+    EXPECT_FALSE(recorder->seen[0].succeed);
+    EXPECT_NE(recorder->seen[0].error.find("Timeout was reached"), std::string::npos) << recorder->seen[0].error;
+}
+
+// Waiting for the worker to answer everything sent: not while the server
+// holds a reply, at once when it lets go (tests step frames this way).
+TEST_F(HttpClientTest, WaitingUntilEverySentRequestIsAnswered) {
+    testsupport::LoopbackServer server;
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool released = false;
+    server.server().Get("/hold", [&](const httplib::Request&, httplib::Response& res) {
+        std::unique_lock<std::mutex> lock(mutex);
+        cv.wait_for(lock, std::chrono::seconds(60), [&] { return released; });
+        res.set_content("held", "text/plain");
+    });
+    server.server().Get("/now", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("now", "text/plain");
+    });
+    server.start();
+    CCHttpClient* client = CCHttpClient::getInstance();
+    EXPECT_TRUE(client->waitUntilAnswered(0)) << "nothing sent";
+    sendAndRelease(makeRequest(server.url("/now"), CCHttpRequest::kHttpGet, "now"));
+    sendAndRelease(makeRequest(server.url("/hold"), CCHttpRequest::kHttpGet, "hold"));
+    EXPECT_FALSE(client->waitUntilAnswered(0.05)) << "the server holds the second reply";
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+    }
+    cv.notify_all();
+    ASSERT_TRUE(client->waitUntilAnswered(kBound));
+    EXPECT_EQ(2, client->dispatchResponses());
+    ASSERT_EQ(recorder->seen.size(), 2u);
+    EXPECT_EQ(recorder->seen[1].body, "held");
 }
 
 // --- blocking sends ----------------------------------------------------------------
@@ -345,7 +401,8 @@ TEST_F(HttpClientTest, BlockingSendAnswersOnTheCallingThreadWithTheSameResults) 
         res.set_content("late", "text/plain");
     });
     server.start();
-    const int refusedPort = testsupport::closedLoopbackPort();
+    testsupport::RefusingPort refusing;
+    const int refusedPort = refusing.port();
 
     struct Row {
         const char* tag;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
 
 #include "CCDirector.h"
@@ -15,14 +16,30 @@ protected:
 };
 }  // namespace
 
+// Readings of the system clocks taken just before and just after a device
+// clock reading bracket it.
+struct SystemBracket {
+    time_t wallBefore = time(nullptr);
+    double steadyBefore = steadySeconds();
+    static double steadySeconds() {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+    void expectAround(double monotonic, double wall) const {
+        const double steadyAfter = steadySeconds();
+        const time_t wallAfter = time(nullptr);
+        EXPECT_LE(steadyBefore, monotonic);
+        EXPECT_LE(monotonic, steadyAfter);
+        EXPECT_LE((double)wallBefore, wall);
+        EXPECT_LT(wall, (double)wallAfter + 1.0);
+    }
+};
+
 TEST_F(DeviceClockTest, FollowsTheSystemUntilFrozen) {
     EXPECT_FALSE(DeviceClock::isFrozen());
-    const double a = DeviceClock::now();
-    EXPECT_GE(DeviceClock::now(), a);
-    // Wall seconds agree with time() to within a second or two.
-    EXPECT_NEAR(DeviceClock::wallNow(), (double)time(nullptr), 2.0);
     DeviceClock::advance(100.0);   // ignored while following the system
-    EXPECT_LT(DeviceClock::now() - a, 50.0);
+    SystemBracket bracket;
+    const double monotonic = DeviceClock::now(), wall = DeviceClock::wallNow();
+    bracket.expectAround(monotonic, wall);
 }
 
 TEST_F(DeviceClockTest, FrozenClockMovesOnlyWhenAdvanced) {
@@ -35,7 +52,9 @@ TEST_F(DeviceClockTest, FrozenClockMovesOnlyWhenAdvanced) {
     EXPECT_DOUBLE_EQ(1700000000.333, DeviceClock::wallNow());
     DeviceClock::useSystemClock();
     EXPECT_FALSE(DeviceClock::isFrozen());
-    EXPECT_NEAR(DeviceClock::wallNow(), (double)time(nullptr), 2.0);
+    SystemBracket bracket;
+    const double monotonic = DeviceClock::now(), wall = DeviceClock::wallNow();
+    bracket.expectAround(monotonic, wall);
 }
 
 TEST_F(DeviceClockTest, DirectorMeasuresFramesWithIt) {

@@ -4,6 +4,7 @@
 // sub-folders and spaces, an absolute path from the author's machine) and on
 // small files written by the tests.
 #include <gtest/gtest.h>
+#include <json/value.h>
 
 #include <cstdio>
 #include <string>
@@ -17,6 +18,7 @@
 #include "core/json/CSJsonDictionary.h"
 #include "layout/CCSReaderEx.h"
 #include "layout/JsonLoader.h"
+#include "layout/WidgetFactory.h"
 #include "layout/XNode.h"
 #include "layout_art.h"
 #include "test_support.h"
@@ -136,6 +138,42 @@ TEST(LayoutClassCodes, SixteenNamesCaseSensitiveOthersZero) {
     EXPECT_STREQ("", GetClassTypeName(17));
 }
 
+// The factory's tables have nothing for code 0, negative codes and codes
+// past the last; a node read with such a code is made as nothing, and so is
+// a kind whose constructor gives no widget (its children with it).
+TEST(LayoutFactory, CodesOutsideTheTableAndConstructorsThatGiveNothingMakeNoWidget) {
+    for (int code : {0, -1, -2147483647 - 1, (int)LAYOUT_CLASS_COUNT, 999}) {
+        EXPECT_EQ(nullptr, widgetConstructorForCode(code)) << code;
+        EXPECT_EQ(nullptr, widgetCreatorForCode(code)) << code;
+        Json::Value node(Json::objectValue);
+        node["classtypecode1"] = code;
+        node["children"][0]["classtypecode1"] = (int)LAYOUT_CLASS_PANEL;
+        XNode* xnode = XNode::create(node);
+        EXPECT_EQ(0, xnode->getClassCode()) << code;
+        EXPECT_EQ(nullptr, xnode->genWidget()) << code;
+        delete xnode;
+    }
+    XNodeOptions options;
+    for (int code = 1; code < LAYOUT_CLASS_COUNT; ++code) {
+        EXPECT_NE(nullptr, widgetConstructorForCode(code)) << code;
+        ASSERT_NE(nullptr, widgetCreatorForCode(code)) << code;
+        EXPECT_EQ(nullptr, widgetCreatorForCode(code)(options, nullptr)) << code << " without a constructor";
+    }
+    Json::Value panel(Json::objectValue);
+    panel["classtypecode1"] = (int)LAYOUT_CLASS_PANEL;
+    panel["children"][0]["classtypecode1"] = (int)LAYOUT_CLASS_BUTTON;
+    XNode* xnode = XNode::create(panel);
+    struct NoWidget : UIPanel {
+        static NoWidget* create() { return nullptr; }
+    };
+    EXPECT_EQ(nullptr, xnode->genWidgetMeta<NoWidget>()) << "a constructor that gives null";
+    for (WidgetCreator creator : {createLabelBMFont, createDragPanel}) {
+        EXPECT_EQ(nullptr, creator(options, widgetConstructorForCode(LAYOUT_CLASS_PANEL)));
+    }
+    delete xnode;
+    CCPoolManager::sharedPoolManager()->pop();
+}
+
 // One editor export with every kind the factory makes: classes, the options
 // each setup applies, and the results that depend on the order of the calls.
 TEST_F(LayoutTest, EveryKindIsBuiltWithItsOptions) {
@@ -193,10 +231,7 @@ TEST_F(LayoutTest, EveryKindIsBuiltWithItsOptions) {
     UILabel* title = find<UILabel>(root, "lbl_title");
     EXPECT_EQ(30, title->getFontSize());
     EXPECT_STREQ("Every kind from one layout", title->getStringValue());
-    UILabel* tinted = UILabel::create();
-    tinted->setColor(ccc3(255, 230, 120));
-    EXPECT_EQ(tinted->getTextColor(), title->getTextColor());
-    tinted->removeFromParentAndCleanup(true);
+    EXPECT_EQ(0xFF78E6FFu, title->getTextColor()) << "(255, 230, 120), red in the low byte";
     EXPECT_STREQ("90210", find<UILabelAtlas>(root, "atlas_gold")->getStringValue());
 
     // The loading bar starts empty whatever the file says; the slider's
@@ -213,10 +248,7 @@ TEST_F(LayoutTest, EveryKindIsBuiltWithItsOptions) {
     // Text area: the text colour and the widget colour from one key set; the
     // horizontal alignment present (1), the vertical absent.
     UITextArea* area = find<UITextArea>(root, "txt_desc");
-    UITextArea* reference = UITextArea::create();
-    reference->setTextColor(200, 255, 200);
-    EXPECT_EQ(reference->getTextColor(), area->getTextColor());
-    reference->removeFromParentAndCleanup(true);
+    EXPECT_EQ(0xFFC8FFC8u, area->getTextColor()) << "(200, 255, 200)";
     EXPECT_EQ(200, area->getColor().r);
     EXPECT_EQ(e_align_center, area->getRichLabel()->getDefaultAlignment());
     EXPECT_STREQ("A text area wraps its text inside the area and aligns it in the middle.", area->getStringValue());

@@ -110,6 +110,7 @@ protected:
         CGameDataMgr::purge();
         CGKObjectManager::GetInst()->ClearAllObject();
         CUserdata::GetInst()->ReLoadClearData();
+        CUserdata::GetInst()->ClearProcessors();
         CUserdata::GetInst()->ClearServerMap();
         resetGlobals();
         testsupport::scriptstubs::clear();
@@ -125,6 +126,7 @@ protected:
         CLoginMgr::purgeInstance();
         CGKObjectManager::GetInst()->ClearAllObject();
         CUserdata::GetInst()->ReLoadClearData();
+        CUserdata::GetInst()->ClearProcessors();
         CUserdata::GetInst()->ClearServerMap();
         CGameDataMgr::purge();
         cocos2d::CCUserDefault::purgeSharedUserDefault();

@@ -371,7 +371,8 @@ TEST_F(LoginScreensTest, AccountNamePanelKeepsTheStoredNameAndReportsAFailedList
     EXPECT_STREQ(panel->editBox()->getText(), "carol");
     screenshot("account_name.png");
     // No server answers here: one message, the panel stays.
-    const std::string nowhere = "https://127.0.0.1:" + std::to_string(testsupport::closedLoopbackPort());
+    testsupport::RefusingPort refusing;
+    const std::string nowhere = refusing.url("https");
     setenv("CLIENT_SERVER_URL", nowhere.c_str(), 1);
     panel->editBox()->setText("dave");
     tap(panel->GetChilderByName("start_btn"));

@@ -259,6 +259,21 @@ TEST_F(MessageMgrTest, BusyManagerDropsTheCallAndTellsItsRequesterNextFrame) {
     EXPECT_EQ(requester->got.size(), 2u);
 }
 
+TEST_F(MessageMgrTest, BusyManagerDropsAGetAndTellsItsRequesterNextFrame) {
+    post();
+    mgr->RequestGet(server.url().c_str(), other, msgcallback_selector(Requester::onReply));
+    EXPECT_TRUE(other->got.empty());
+    pump();
+    step();
+    ASSERT_EQ(other->got.size(), 1u);
+    EXPECT_TRUE(other->got[0].netError);
+    ASSERT_EQ(server.seen().size(), 1u);
+    EXPECT_EQ(server.seen()[0].method, "POST") << "the GET never left";
+    EXPECT_EQ(requester->got.size(), 1u);
+    EXPECT_TRUE(fake.boxes.empty());
+    EXPECT_TRUE(mgr->isIdle());
+}
+
 TEST_F(MessageMgrTest, NoNetworkShowsTheToastAndDropsTheCall) {
     NetworkDetector::forceType(NetworkDetector::kNone);
     post();
@@ -463,7 +478,8 @@ TEST_F(MessageMgrTest, DayCheckAppliesOnlyAfterARealLoginDay) {
 // --- transfer failures ---------------------------------------------------------------
 
 TEST_F(MessageMgrTest, TransferFailuresShowOneMessageAndFreeTheRequester) {
-    const int refused = testsupport::closedLoopbackPort();
+    testsupport::RefusingPort refusing;
+    const int refused = refusing.port();
     struct Row {
         const char* what;
         int status;
@@ -549,6 +565,49 @@ TEST_F(MessageMgrTest, ScriptHandlerGetsTheReplyTextAndIsReleasedOnce) {
     EXPECT_EQ(fake.released(), std::vector<int>{5});
 }
 
+// Replies that never reach a script requester (session codes 2 and 4, a
+// day change) release its handler at once, not at the next request.
+TEST_F(MessageMgrTest, SessionRepliesReleaseTheScriptHandlerTheyDoNotCall) {
+    AppExit::setFinalExit([](int) {});
+    testsupport::TempDir settings;
+    CCFileUtils::setCachesDirectory(settings.path());
+    CCUserDefault::purgeSharedUserDefault();
+    struct Row {
+        const char* what;
+        const char* reply;
+        bool dayChanged;
+        const char* box;
+    } rows[] = {
+        {"code 2", "{\"code\":2}", false, CMessageMgr::kServerRestartedText},
+        {"code 4", "{\"code\":4}", false, "E_STR_NET_RELOGIN"},
+        {"a new day", "{\"code\":0}", true, "E_STR_LOGIN_OUT_OF_DATE"},
+    };
+    int handler = 70;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fake.boxes.clear();
+        if (row.dayChanged) {
+            CUserdata::GetInst()->setServerTime(1700000000);
+            PlayerCore::markLoginDateDigital();
+            CUserdata::GetInst()->setServerTime(1700000000 + 86400);
+        }
+        server.reply(row.reply);
+        const std::vector<int> releasedBefore = fake.released();
+        mgr->RequestPost2(server.url().c_str(), "get", "bag", "{}", fake.handler(++handler));
+        pump();
+        std::vector<int> released = fake.released();
+        released.erase(released.begin(), released.begin() + (long)releasedBefore.size());
+        EXPECT_EQ(released, std::vector<int>{handler});
+        EXPECT_TRUE(fake.scriptCalls.empty());
+        ASSERT_EQ(fake.boxes.size(), 1u);
+        EXPECT_EQ(fake.boxes[0].text, row.box);
+        EXPECT_TRUE(mgr->isIdle());
+    }
+    PlayerCore::forgetServerLoginDay();
+    CCUserDefault::purgeSharedUserDefault();
+    CCFileUtils::setCachesDirectory("");
+}
+
 TEST_F(MessageMgrTest, HandlerThatSendsAgainKeepsItsNewHandler) {
     fake.onScriptCall = [&](int handler) {
         if (handler == 5) mgr->RequestPost2(server.url().c_str(), "get", "more", "{}", fake.handler(6));
@@ -611,6 +670,27 @@ TEST_F(MessageMgrTest, BackgroundFailuresAndStrayRepliesAreDroppedQuietly) {
     pump();
     EXPECT_EQ(fake.scriptCalls.size(), 1u);
     EXPECT_EQ(fake.released(), (std::vector<int>{51, 52, 53, 54}));
+}
+
+// Background replies have no session handling: codes 2 and 4 reach their
+// requester like any reply, with no message and no exit.
+TEST_F(MessageMgrTest, BackgroundRepliesWithSessionCodesReachTheirRequester) {
+    int exits = 0;
+    AppExit::setFinalExit([&](int) { ++exits; });
+    server.reply("{\"code\":2,\"act\":\"$ACT\",\"mod\":\"$MOD\"}");
+    server.reply("{\"code\":4,\"act\":\"$ACT\",\"mod\":\"$MOD\"}");
+    mgr->RequestPostBackground2(server.url().c_str(), "poll", "city", "{}", fake.handler(61));
+    pump();
+    mgr->RequestPostBackground(server.url().c_str(), "status", "mine", "{}", requester,
+                               msgcallback_selector(Requester::onReply));
+    pump();
+    ASSERT_EQ(fake.scriptCalls.size(), 1u);
+    EXPECT_NE(fake.scriptCalls[0].text.find("\"code\" : 2"), std::string::npos);
+    EXPECT_EQ(fake.released(), std::vector<int>{61});
+    ASSERT_EQ(requester->got.size(), 1u);
+    EXPECT_EQ(requester->got[0].code, 4);
+    EXPECT_TRUE(fake.boxes.empty());
+    EXPECT_EQ(exits, 0);
 }
 
 // --- feedback --------------------------------------------------------------------------

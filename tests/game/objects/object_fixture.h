@@ -90,12 +90,14 @@ protected:
         CGameDataMgr::GetInst();
         CGKObjectManager::GetInst()->ClearAllObject();
         CUserdata::GetInst()->ReLoadClearData();
+        CUserdata::GetInst()->ClearProcessors();
         scripts.reset(new testsupport::ScriptStubScope());
         stubs::clear();
     }
     void TearDown() override {
         CGKObjectManager::GetInst()->ClearAllObject();
         CUserdata::GetInst()->ReLoadClearData();
+        CUserdata::GetInst()->ClearProcessors();
         scripts.reset();
         CGameDataMgr::purge();
     }

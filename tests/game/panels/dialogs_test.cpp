@@ -1,10 +1,14 @@
 // The message box, the toasts and the sounds on the panel fixtures, the stub
 // script tree, a recording sound output and a stepped clock.
+#include <SDL_mixer.h>
+
 #include <cstdlib>
+#include <set>
 
 #include "AppExit.h"
 #include "CCSet.h"
 #include "CCTouch.h"
+#include "SimpleAudioEngine.h"
 #include "core/services/MessageBox.h"
 #include "core/services/Toast.h"
 #include "net/MessageMgr.h"
@@ -256,11 +260,20 @@ TEST_F(PanelTest, MusicIsNotRestartedAndEffectsFollowTheSoundTable) {
     EXPECT_EQ((Log{"music Music/city.ogg loop", "music Music/battle.ogg loop", "stop music",
                    "music Music/battle.ogg loop", "effect Music/hit.ogg"}),
               sound.log);
+    EXPECT_EQ(static_cast<UIButtonSoundPlayer*>(mgr), GetButtonSoundPlayer());
+}
+
+// The volumes reach the mixer of the audio device (the dummy driver).
+TEST_F(PanelTest, VolumesReachTheMixer) {
+    SetSoundOutput(nullptr);   // the audio engine itself
+    ASSERT_TRUE(CocosDenshion::SimpleAudioEngine::sharedEngine()->hasDevice()) << "SDL_AUDIODRIVER=dummy opens a device";
+    CSoundMgr* mgr = CSoundMgr::GetInst();
     mgr->setBGMVolume(0.25f);
     mgr->setSoundVolume(0.5f);
+    EXPECT_EQ(MIX_MAX_VOLUME / 4, Mix_VolumeMusic(-1));
+    EXPECT_EQ(MIX_MAX_VOLUME / 2, Mix_Volume(0, -1)) << "every channel";
     EXPECT_FLOAT_EQ(0.25f, mgr->getBGMVolume());
-    EXPECT_FLOAT_EQ(0.5f, mgr->getSoundVolume());
-    EXPECT_EQ(static_cast<UIButtonSoundPlayer*>(mgr), GetButtonSoundPlayer());
+    CocosDenshion::SimpleAudioEngine::end();
 }
 
 TEST_F(PanelTest, DelayedSoundsFollowTheClockWhileTheQueueIsActive) {
@@ -289,12 +302,11 @@ TEST_F(PanelTest, DelayedSoundsFollowTheClockWhileTheQueueIsActive) {
 }
 
 TEST_F(PanelTest, VariantNamesPickANumberedFileOrPlayNothing) {
-    for (unsigned seed : {1u, 7u, 42u}) {
-        srand(seed);
-        const int k = rand() % 3 + 1;
-        srand(seed);
-        EXPECT_EQ("Music/Snd/hit_" + std::to_string(k) + ".wav", Snd::effectPathOf("*3=hit_%d.wav")) << seed;
-    }
+    // "*3=" picks one of hit_1 to hit_3, and over many plays every one.
+    srand(7);
+    std::set<std::string> picked;
+    for (int i = 0; i < 200; ++i) picked.insert(Snd::effectPathOf("*3=hit_%d.wav"));
+    EXPECT_EQ((std::set<std::string>{"Music/Snd/hit_1.wav", "Music/Snd/hit_2.wav", "Music/Snd/hit_3.wav"}), picked);
     EXPECT_EQ("Music/Snd/one01.ogg", Snd::effectPathOf("*1=one%02d.ogg"));
     EXPECT_EQ("Music/Snd/plain.wav", Snd::effectPathOf("plain.wav"));
     EXPECT_EQ("Music/Snd/100%.wav", Snd::effectPathOf("100%.wav")) << "a plain name is not a pattern";

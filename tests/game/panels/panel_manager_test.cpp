@@ -40,6 +40,8 @@ protected:
     //   tick / step       0.125 s / 1 s pass
     //   look L            "L x=<x in window widths> s=<scale> touch=on|off" of L's shown widget
     //   touch             "touch=on|off";  widgets  "widgets <n>" on the UI layer
+    //   ui                "ui=shown|hidden" (the UI layer)
+    //   uproot            the transitions' nodes leave the host layer mid-way
     void run(const std::string& steps) {
         std::istringstream all(steps);
         std::string one;
@@ -68,6 +70,11 @@ protected:
                 look(label);
             } else if (verb == "touch") {
                 log.push_back(std::string("touch=") + (touchOn() ? "on" : "off"));
+            } else if (verb == "ui") {
+                log.push_back(std::string("ui=") + (manager()->getUILayer()->isVisible() ? "shown" : "hidden"));
+            } else if (verb == "uproot") {
+                for (int tag : {kTagWipeTimer, kTagCloudsIn, kTagCloudsOut})
+                    while (CCNode* node = host->getChildByTag(tag)) node->removeFromParentAndCleanup(true);
             } else if (verb == "widgets") {
                 log.push_back("widgets " + std::to_string(manager()->getUILayer()->getRootWidget()->getChildren()->count()));
             } else {
@@ -157,6 +164,34 @@ const Sequence kSequences[] = {
      {"A init", "A show", "B init", "A overlapped", "touch=off", "B hide", "B destroyed", "A show", "B deleted",
       "touch=on"},
      2, 2},
+    {"a panel closed in the middle of its zoom turns touch back on and never shows",
+     "show A 0; show B 2; touch; hide B 0; tick; touch",
+     {"A init", "A show", "B init", "A overlapped", "touch=off", "B hide", "B destroyed", "A show", "B deleted",
+      "touch=on"},
+     2, 2},
+    {"a wipe whose node leaves the screen mid-way turns touch back on",
+     "show A 0; show B 3; touch; uproot; tick; touch", {"A init", "A show", "B init", "A overlapped", "touch=off", "touch=on"},
+     2, 1},
+    {"clouds whose node leaves the screen mid-way turn touch back on and show the UI layer again",
+     "show A 0; show B 6; touch; ui; uproot; tick; touch; ui",
+     {"A init", "A show", "B init", "A overlapped", "touch=off", "ui=hidden", "touch=on", "ui=shown"}, 2, 1},
+    {"kind 5 plays the clouds from the stored picture: touch and the UI layer come back at the end",
+     "show A 0; hide A 0; show B 5; touch; ui; step; step; touch; ui",
+     {"A init", "A show", "A hide", "A destroyed", "A deleted", "B init", "touch=off", "ui=hidden", "B show",
+      "touch=on", "ui=shown"},
+     2, 2},
+    {"hide kinds 5, 6 and 7 are the plain hide",
+     "show A 0; show B 0; hide B 5; show C 0; hide C 6; show D 0; hide D 7; touch",
+     {"A init", "A show", "B init", "B show", "A overlapped", "B hide", "B destroyed", "A show", "B deleted",
+      "C init", "C show", "A overlapped", "C hide", "C destroyed", "A show", "C deleted", "D init", "D show",
+      "A overlapped", "D hide", "D destroyed", "A show", "D deleted", "touch=on"},
+     4, 7},
+    {"kinds outside 0 to 7 show at once at (0, 0) and hide plainly",
+     "show A 0; show B 9; look B; hide B -1; show C -3; look C; hide C 8",
+     {"A init", "A show", "B init", "B show", "A overlapped", "B x=0w s=1 touch=on", "B hide", "B destroyed",
+      "A show", "B deleted", "C init", "C show", "A overlapped", "C x=0w s=1 touch=on", "C hide", "C destroyed",
+      "A show", "C deleted"},
+     3, 5},
 };
 
 TEST_F(PanelManagerTest, ShowAndHideSequences) {

@@ -3,6 +3,7 @@
 // wipe, the clouds, and two screenshots read back and saved in the working
 // folder: panels_box_and_toasts.png and panels_mid_wipe.png.
 #include <cstdlib>
+#include <set>
 
 #include "../../gui/widgets/pixel_support.h"
 #include "CCLayer.h"
@@ -19,22 +20,32 @@ using namespace paneltest;
 
 namespace {
 
+// With strength 5 every frame moves the node, on each axis, by 0 or by 5
+// to 11 points either way; over many frames every one of those offsets
+// shows up.
 TEST_F(PanelTest, ShakeMovesByZeroOrStrengthPlusUpToSixAndRestoresExactly) {
     CCNode* node = CCNode::create();
     host->addChild(node);
     node->setPosition(CCPoint(100.25f, 50.5f));
     node->setScale(0.75f);
-    node->runAction(ShakingAround::create(1.f, 1.5f, 5));
-    for (int frame = 0; frame < 40; ++frame) {
-        srand(1000 + frame);
-        const int r1 = rand(), r2 = rand(), r3 = rand();
-        const float a = 5.f + r3 % 7;
-        srand(1000 + frame);
+    node->runAction(ShakingAround::create(10.f, 1.5f, 5));
+    std::set<int> allowed = {0};
+    for (int a = 5; a <= 11; ++a) allowed.insert({a, -a});
+    std::set<int> seenX, seenY;
+    srand(1000);
+    for (int frame = 0; frame < 400; ++frame) {
         CCDirector::sharedDirector()->getScheduler()->update(1.f / 64);
-        EXPECT_EQ(CCPoint(100.25f + (r1 % 3 - 1) * a, 50.5f + (r2 % 3 - 1) * a), node->getPosition()) << frame;
+        const CCPoint offset = node->getPosition() - CCPoint(100.25f, 50.5f);
+        ASSERT_EQ(offset.x, (float)(int)offset.x) << frame;
+        ASSERT_EQ(1u, allowed.count((int)offset.x)) << offset.x << " at frame " << frame;
+        ASSERT_EQ(1u, allowed.count((int)offset.y)) << offset.y << " at frame " << frame;
+        seenX.insert((int)offset.x);
+        seenY.insert((int)offset.y);
         EXPECT_FLOAT_EQ(1.5f, node->getScale());
     }
-    step(1.f);
+    EXPECT_EQ(allowed, seenX);
+    EXPECT_EQ(allowed, seenY);
+    step(4.f);
     EXPECT_EQ(CCPoint(100.25f, 50.5f), node->getPosition());
     EXPECT_EQ(0.75f, node->getScale());
     EXPECT_EQ(nullptr, ShakingAround::create(-1.f));

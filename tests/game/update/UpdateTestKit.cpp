@@ -65,8 +65,11 @@ void ContentServer::start() {
                                                      return true;
                                                  }
                                                  std::unique_lock<std::mutex> lock(m_mutex);
+                                                 ++m_stalling;
+                                                 m_stallChanged.notify_all();
                                                  m_released.wait_for(lock, std::chrono::seconds(60),
                                                                      [this] { return m_isReleased; });
+                                                 --m_stalling;
                                                  return false;
                                              });
             return;
@@ -110,6 +113,16 @@ void ContentServer::release() {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_isReleased = true;
     m_released.notify_all();
+}
+
+size_t ContentServer::stalling() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_stalling;
+}
+
+bool ContentServer::waitUntilStalling(std::chrono::seconds bound) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_stallChanged.wait_for(lock, bound, [this] { return m_stalling > 0; });
 }
 
 std::vector<std::string> ContentServer::requests() {

@@ -46,6 +46,9 @@ public:
     bool useCertificate(const std::string& certFile, const std::string& keyFile) {
         return m_server.useCertificate(certFile, keyFile);
     }
+    // Transfers held in a stall right now; waiting (bounded) for the first.
+    size_t stalling();
+    bool waitUntilStalling(std::chrono::seconds bound);
     std::vector<std::string> requests();
     std::string url(const std::string& path) const;
 
@@ -54,7 +57,9 @@ private:
     testsupport::LoopbackServer m_server;
     std::mutex m_mutex;
     std::condition_variable m_released;
+    std::condition_variable m_stallChanged;
     bool m_isReleased = false;
+    size_t m_stalling = 0;
     std::map<std::string, std::string> m_files;
     std::set<std::string> m_stalled;
     std::set<std::string> m_flooded;

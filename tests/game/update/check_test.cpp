@@ -220,12 +220,16 @@ TEST_F(UpdaterTest, SecondStartIsRefusedWhileTheCheckRuns) {
     EXPECT_EQ(drain().back(), "checked:0");
 }
 
+// The destructor ends the transfer itself: it returns while the server
+// still holds the stalled reply (which it would hold for a minute).
 TEST_F(UpdaterTest, DestroyingTheUpdaterEndsARunningTransfer) {
     manager->setLowSpeedLimit(1, 60);
     server.stall("/version.json");
     ASSERT_TRUE(manager->checkUpdateAsync());
-    manager.reset();   // must join promptly, not wait for the stall
-    SUCCEED();
+    ASSERT_TRUE(server.waitUntilStalling(std::chrono::seconds(30))) << "the transfer reaches the stall";
+    manager.reset();
+    EXPECT_EQ(1u, server.stalling()) << "the destructor waited for the server";
+    server.release();
 }
 
 TEST_F(UpdaterTest, CheckFileExistLocal) {

@@ -166,6 +166,28 @@ TEST_F(UpdaterTest, FailedPhaseCanBeStartedAgainWithoutANewCheck) {
     EXPECT_FALSE(manager->processUpdate(PackType::kResourcePack));
 }
 
+// While a download runs (held by the server on one file) a second start is
+// refused and a bounded wait for it answers false; once the server lets go
+// the phase ends, and the wait answers true.
+TEST_F(UpdaterTest, ARunningDownloadRefusesAnotherStartAndOutlastsAShortWait) {
+    Content c = baseContent();
+    c.publish(server);
+    server.stall("/cdn/res/" + c.hashOf("img/c.png"));
+    manager->setLowSpeedLimit(1, 60);
+    EXPECT_EQ(runCheck().back(), "checked:1");
+    ASSERT_TRUE(manager->processUpdate(PackType::kResourcePack));
+    ASSERT_TRUE(server.waitUntilStalling(std::chrono::seconds(30)));
+    EXPECT_FALSE(manager->processUpdate(PackType::kResourcePack));
+    EXPECT_FALSE(manager->checkUpdateAsync());
+    EXPECT_TRUE(log.contains("processUpdate refused: an update check or download is still running"));
+    EXPECT_FALSE(manager->waitUntilIdle(std::chrono::milliseconds(50))) << "the server still holds a file";
+    EXPECT_TRUE(manager->isThreadActive());
+    server.release();
+    ASSERT_TRUE(manager->waitUntilIdle(std::chrono::seconds(60)));
+    EXPECT_EQ(drain().back(), "error:1");
+    EXPECT_FALSE(exists("version/a.txt")) << "nothing deployed";
+}
+
 // Starts the download from the check's result and a new check from the
 // success, the way the login screen does, while the pump runs flat out.
 struct StartsTheNextPhase : Recorder {

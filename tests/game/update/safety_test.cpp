@@ -50,19 +50,6 @@ TEST_F(UpdaterTest, EveryTransferVerifiesTheServerCertificate) {
 
 // --- process death during a deployment -----------------------------------------------------
 
-// Every file the table claims is on disk with that MD5.
-void expectTableTellsTheTruth(const std::string& root, const std::string& when) {
-    if (!fs::exists(root + "/hash/ver.hash")) return;
-    AssetsManager::AssetMap map;
-    AssetsManager::loadAVMFromString(testsupport::readFile(root + "/hash/ver.hash"), map);
-    for (const auto& entry : map) {
-        const std::string file = root + "/version/" + entry.first;
-        ASSERT_TRUE(fs::exists(file)) << when << ": " << entry.first << " recorded but missing";
-        std::string expected = entry.second.hash.substr(0, entry.second.hash.rfind('.'));
-        EXPECT_EQ(md5(testsupport::readFile(file)), expected) << when << ": " << entry.first << " recorded but different";
-    }
-}
-
 // Three hundred files in version 2; version 3 changes two hundred, keeps
 // fifty, drops fifty, adds fifty, and turns a file into a folder and a
 // folder into a file.
@@ -303,12 +290,13 @@ TEST_F(UpdaterTest, FailedFinalWritesRecordNothingNew) {
         EXPECT_EQ(runUpdate().back(), "error:0") << blocked;
         EXPECT_FALSE(manager->isUpdateSuccess());
         EXPECT_TRUE(log.contains("Failed to record the new version; the next check downloads again"));
-        expectTableTellsTheTruth(root, blocked);
-        if (fs::is_regular_file(path("hash/version.dat"))) {
-            EXPECT_EQ(read("hash/version.dat"), "2") << blocked;
-        }
-        if (fs::is_regular_file(path("hash/ver.hash"))) {
-            EXPECT_NE(read("hash/ver.hash"), v3.table()) << blocked;
+        // The deployment was undone: every file is version 2's again, and
+        // the record that could be kept is version 2's, whole.
+        for (const auto& f : v2.files) EXPECT_EQ(read("version/" + f.first), f.second) << blocked << ": " << f.first;
+        if (std::string(blocked) == "hash/ver.hash") {
+            EXPECT_EQ(read("hash/version.dat"), "2") << "the version text renamed in first is put back";
+        } else {
+            EXPECT_EQ(read("hash/ver.hash"), v2.table()) << "the table is untouched";
         }
         // Once the way is clear the next check finishes the job.
         fs::remove_all(path(blocked));

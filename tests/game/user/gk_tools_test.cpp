@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <set>
 #include <type_traits>
 
 #include "CCDirector.h"
+#include "DeviceClock.h"
 #include "data/GKTools.h"
 #include "data/object/GKEquipObject.h"
 #include "data/player/PlayerCore.h"
@@ -104,22 +106,37 @@ TEST(GKToolsText, GemLevelsAndRandomRanges) {
     EXPECT_EQ(GK_TOOLS::Rand(INT_MAX, INT_MAX), INT_MAX);
 }
 
+// The local midnight before a time, in zones set by the test: the
+// expected instants are written out, not worked out the way the code does.
 TEST(GKToolsText, BeginningOfDayIsLocalMidnight) {
-    std::tm late{};
-    late.tm_year = 2026 - 1900;
-    late.tm_mon = 2;
-    late.tm_mday = 10;
-    late.tm_hour = 23;
-    late.tm_min = 59;
-    late.tm_sec = 59;
-    late.tm_isdst = -1;
-    std::tm midnight = late;
-    midnight.tm_hour = midnight.tm_min = midnight.tm_sec = 0;
-    midnight.tm_isdst = -1;
-    const time_t expected = std::mktime(&midnight);
-    EXPECT_EQ(GK_TOOLS::BeginningOfDay(std::mktime(&late)), expected);
-    EXPECT_EQ(GK_TOOLS::BeginningOfDay(expected), expected);
-    EXPECT_LE(GK_TOOLS::BeginningOfDay(), std::time(nullptr));
+    const char* saved = std::getenv("TZ");
+    const std::string savedZone = saved ? saved : "";
+    struct Row {
+        const char* zone;
+        time_t at, midnight;
+        const char* what;
+    } rows[] = {
+        {"<+08>-8", 1773158399, 1773072000, "2026-03-10 23:59:59 at UTC+8"},
+        {"<+08>-8", 1773072000, 1773072000, "midnight itself"},
+        {"<+08>-8", 1773071999, 1772985600, "a second before midnight: the day before"},
+        // New York, the day the clocks go forward: 23 hours long.
+        {"EST5EDT,M3.2.0,M11.1.0", 1773028799, 1772946000, "2026-03-08 23:59:59 EDT"},
+    };
+    for (const Row& r : rows) {
+        setenv("TZ", r.zone, 1);
+        tzset();
+        EXPECT_EQ(r.midnight, GK_TOOLS::BeginningOfDay(r.at)) << r.what;
+    }
+    cocos2d::DeviceClock::set(0.0, 1773158399.5);
+    setenv("TZ", "<+08>-8", 1);
+    tzset();
+    EXPECT_EQ(1773072000, GK_TOOLS::BeginningOfDay()) << "of the device clock's time";
+    cocos2d::DeviceClock::useSystemClock();
+    if (saved)
+        setenv("TZ", savedZone.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
 
 class GKToolsTest : public UserTest {};

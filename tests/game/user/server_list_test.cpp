@@ -236,7 +236,8 @@ TEST_F(ServerListTest, GetsGiveUpAtTheTimeLimit) {
 
 TEST_F(ServerListTest, NothingListeningIsAFailure) {
     std::string out = "stale";
-    EXPECT_FALSE(BlockingGet::fetch("http://127.0.0.1:" + std::to_string(testsupport::closedLoopbackPort()) + "/list", out));
+    testsupport::RefusingPort refusing;
+    EXPECT_FALSE(BlockingGet::fetch(refusing.url() + "/list", out));
     EXPECT_EQ(out, "");
 }
 

@@ -90,11 +90,15 @@ protected:
         CGameDataMgr::purge();
         CGKObjectManager::GetInst()->ClearAllObject();
         CUserdata::GetInst()->ReLoadClearData();
+        CUserdata::GetInst()->ClearProcessors();
+        CUserdata::GetInst()->ClearServerMap();
         testsupport::scriptstubs::clear();
     }
     void TearDown() override {
         CGKObjectManager::GetInst()->ClearAllObject();
         CUserdata::GetInst()->ReLoadClearData();
+        CUserdata::GetInst()->ClearProcessors();
+        CUserdata::GetInst()->ClearServerMap();
         CGameDataMgr::purge();
         cocos2d::CCUserDefault::purgeSharedUserDefault();
         cocos2d::CCFileUtils::setCachesDirectory("");

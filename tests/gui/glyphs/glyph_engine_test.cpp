@@ -7,6 +7,7 @@
 #include FT_GLYPH_H
 
 #include "../fixed_metric_font.h"
+#include "../widgets/pixel_support.h"
 #include "glyphs/FontCatalog.h"
 #include "glyphs/FontFactory.h"
 #include "glyphs/FontInfo.h"
@@ -121,12 +122,15 @@ TEST(GlyphFonts, AliasRules) {
 TEST(GlyphFonts, MissingFileFallsBackWithOneLogLine) {
     FontFactory* factory = FontFactory::instance();
     testsupport::LogCapture log;
+    // A file of its own: the factory logs each missing file once a process.
+    static int n = 0;
+    const std::string file = "font/none-" + std::to_string(n++) + ".ttf";
     FontCatalog* def = factory->find_font("default", false);
-    EXPECT_EQ(def, factory->create_font("missing-font", "font/none.ttf", 0, 20, FontStyleFill, 0, 0, 0, 0));
-    EXPECT_EQ(1u, log.count("font/none.ttf")) << "one line names the file";
+    EXPECT_EQ(def, factory->create_font("missing-font", file.c_str(), 0, 20, FontStyleFill, 0, 0, 0, 0));
+    EXPECT_EQ(1u, log.count(file)) << "one line names the file";
     EXPECT_EQ(nullptr, factory->find_font("missing-font", false)) << "nothing registered";
-    EXPECT_EQ(def, factory->create_font("missing-font", "font/none.ttf", 0, 20, FontStyleFill, 0, 0, 0, 0));
-    EXPECT_EQ(1u, log.count("font/none.ttf")) << "a second try is not logged again";
+    EXPECT_EQ(def, factory->create_font("missing-font", file.c_str(), 0, 20, FontStyleFill, 0, 0, 0, 0));
+    EXPECT_EQ(1u, log.count(file)) << "a second try is not logged again";
 }
 
 TEST(GlyphFonts, StyleThreeShiftsTheShadowRightAndDown) {
@@ -250,11 +254,22 @@ TEST(GlyphFonts, StrikeChoiceTable) {
 }
 
 // ---------------------------------------------------------------------------
-// The slot cache, on faces with fixed metrics.
+// The slot cache, on faces with fixed metrics. Fonts live for the whole
+// program, so each test makes fonts of its own.
+
+namespace {
+
+FontCatalog* freshFont(const std::string& name, const texttest::FixedMetrics& m = texttest::FixedMetrics(),
+                       texttest::FixedMetricFont** face = nullptr) {
+    static int n = 0;
+    return texttest::fixedFont((name + "-" + std::to_string(n++)).c_str(), m, face);
+}
+
+}  // namespace
 
 TEST(GlyphCache, RequireTwiceReleaseTwiceReviveWithoutRendering) {
     texttest::FixedMetricFont* face = nullptr;
-    FontCatalog* c = texttest::fixedFont("cache-revive", texttest::FixedMetrics(), &face);
+    FontCatalog* c = freshFont("cache-revive", texttest::FixedMetrics(), &face);
     GlyphSlot* s = c->require_char('a');
     ASSERT_NE(nullptr, s);
     EXPECT_EQ(s, c->require_char('a'));
@@ -264,7 +279,7 @@ TEST(GlyphCache, RequireTwiceReleaseTwiceReviveWithoutRendering) {
     const size_t freeBefore = t->free_count();
     EXPECT_EQ(1u, t->pending_count());
     c->flush();
-    EXPECT_EQ(0u, t->pending_count());
+    EXPECT_EQ(1u, t->pending_count()) << "without a GL context the glyph waits for one";
     s->release();
     s->release();
     s->release();   // one too many: ignored
@@ -272,14 +287,14 @@ TEST(GlyphCache, RequireTwiceReleaseTwiceReviveWithoutRendering) {
     EXPECT_EQ(freeBefore + 1, t->free_count()) << "released slots return to the free set";
     EXPECT_EQ(s, c->require_char('a')) << "revived";
     EXPECT_EQ(1, face->renders) << "not rendered again";
-    EXPECT_EQ(0u, t->pending_count()) << "nor uploaded again";
+    EXPECT_EQ(1u, t->pending_count()) << "nor queued twice";
     EXPECT_EQ(freeBefore, t->free_count());
     s->release();
 }
 
 TEST(GlyphCache, MissingCharacterConsumesNoSlot) {
     texttest::FixedMetricFont* face = nullptr;
-    FontCatalog* c = texttest::fixedFont("cache-missing", texttest::FixedMetrics(), &face);
+    FontCatalog* c = freshFont("cache-missing", texttest::FixedMetrics(), &face);
     face->missing.insert('?');
     GlyphSlot* keep = c->require_char('k');
     ASSERT_NE(nullptr, keep);
@@ -294,7 +309,7 @@ TEST(GlyphCache, AtlasFullThenReuseTheReleasedSlot) {
     // Cells of 202 px: one per 256 x 256 texture, eight in all.
     texttest::FixedMetrics big;
     big.cell = 200;
-    FontCatalog* c = texttest::fixedFont("cache-full", big);
+    FontCatalog* c = freshFont("cache-full", big);
     std::vector<GlyphSlot*> held;
     for (unsigned long code = 'A'; code < 'A' + 8; ++code) {
         GlyphSlot* s = c->require_char(code);
@@ -318,7 +333,7 @@ TEST(GlyphCache, AtlasFullThenReuseTheReleasedSlot) {
 }
 
 TEST(GlyphCache, LowestFreeSlotFirstNeverByAge) {
-    FontCatalog* c = texttest::fixedFont("cache-order");
+    FontCatalog* c = freshFont("cache-order");
     GlyphSlot* a = c->require_char('a');
     GlyphSlot* b = c->require_char('b');
     GlyphSlot* d = c->require_char('d');
@@ -343,7 +358,7 @@ TEST(GlyphCache, AGlyphLargerThanItsCellIsCutToTheCell) {
     m.cell = 10;   // cells of 12
     m.width = 30;
     m.height = 30;
-    FontCatalog* c = texttest::fixedFont("cache-oversized", m);
+    FontCatalog* c = freshFont("cache-oversized", m);
     GlyphSlot* s = c->require_char('W');
     ASSERT_NE(nullptr, s);
     EXPECT_EQ(30, s->glyph_width()) << "layout keeps the glyph's size";
@@ -351,4 +366,46 @@ TEST(GlyphCache, AGlyphLargerThanItsCellIsCutToTheCell) {
     EXPECT_EQ(11, s->rect_height());
     c->flush();
     s->release();
+}
+
+// Glyph pictures belong to a GL context: the first flush with one uploads
+// what waited; when it ends, glyphs in use are rendered again for the next
+// one, idle glyphs are forgotten, and the texture is made again there.
+TEST(GlyphCache, AGlyphOutlivesItsContextAndIsUploadedInTheNext) {
+    texttest::FixedMetricFont* face = nullptr;
+    FontCatalog* c = freshFont("cache-context", texttest::FixedMetrics(), &face);
+    GlyphSlot* held = c->require_char('a');
+    GlyphSlot* idle = c->require_char('b');
+    ASSERT_TRUE(held && idle);
+    WTexture2D* t = c->textures()[0];
+    c->flush();
+    EXPECT_EQ(2u, t->pending_count()) << "no context yet";
+    EXPECT_FALSE(t->texture()->isUploaded());
+    {
+        guitest::OffscreenWindow window;
+        CLIENT_REQUIRE_GL(window.ready(), window.failure());
+        c->flush();
+        EXPECT_EQ(0u, t->pending_count()) << "uploaded in the first context";
+        EXPECT_TRUE(t->texture()->isUploaded());
+        idle->release();
+    }
+    EXPECT_FALSE(t->texture()->isUploaded()) << "the picture went with its context";
+    EXPECT_EQ(held, c->find_slot('a'));
+    EXPECT_TRUE(held->is_pending()) << "in use: rendered again for the next context";
+    EXPECT_EQ(3, face->renders);
+    EXPECT_EQ(nullptr, c->find_slot('b')) << "idle: forgotten";
+    {
+        guitest::OffscreenWindow window;
+        CLIENT_REQUIRE_GL(window.ready(), window.failure());
+        c->flush();
+        EXPECT_TRUE(t->texture()->isUploaded()) << "made again in the new context";
+        EXPECT_FALSE(held->is_pending());
+        GlyphSlot* again = c->require_char('b');
+        ASSERT_NE(nullptr, again);
+        EXPECT_EQ(4, face->renders) << "rendered anew";
+        c->flush();
+        EXPECT_FALSE(again->is_pending());
+        again->release();
+    }
+    held->release();
 }

@@ -4,9 +4,9 @@
 // stroke then fill). Each element's box must be inked in its colours. The
 // frame is saved as gui_rich_text.png in the working folder.
 //
-// This program has a test of its own because glyph textures are made
-// once per font and live for the whole process: they must be made while
-// the GL context exists.
+// The same label is then drawn again in a second window: glyph textures,
+// programs and cached pictures belong to the first window's context and
+// must be made again for the second, not drawn from the dead one.
 #include <gtest/gtest.h>
 
 #include "CCAutoreleasePool.h"
@@ -19,6 +19,7 @@
 #include "CCImage.h"
 #include "CCMatrixStack.h"
 #include "CCScene.h"
+#include "CCShaderCache.h"
 #include "CCTextureCache.h"
 #include "ccGLStateCache.h"
 #include "glyphs/FontFactory.h"
@@ -53,14 +54,9 @@ std::vector<T*> all(CCRichNode* node) {
 
 }  // namespace
 
-TEST(RichTextPixels, LabelDrawsColoursLinkTablePictureAndOutlinedCJK) {
-    CCEGLView* view = CCEGLView::sharedOpenGLView();
-    if (!view->isOpenGLReady()) GTEST_SKIP() << "no offscreen GL window: " << view->getFailureReason();
-    CCDirector* director = CCDirector::sharedDirector();
-    director->setOpenGLView(view);
-    view->setDesignResolutionSize(1136, 640, kResolutionExactFit);
-    ccInstallGraphicsHooks();
+void drawAndCheckLabel(const std::string& pic);
 
+TEST(RichTextPixels, LabelDrawsColoursLinkTablePictureAndOutlinedCJKInOneWindowThenTheNext) {
     testsupport::TempDir dir;
     std::vector<unsigned char> magenta(24 * 16 * 4);
     for (size_t i = 0; i < magenta.size(); i += 4) {
@@ -73,6 +69,32 @@ TEST(RichTextPixels, LabelDrawsColoursLinkTablePictureAndOutlinedCJK) {
     ASSERT_TRUE(picture.initWithImageData(magenta.data(), (int)magenta.size(), CCImage::kFmtRawData, 24, 16, 8));
     const std::string pic = dir.path() + "/pic.png";
     ASSERT_TRUE(picture.saveToFile(pic.c_str(), false));
+    for (const char* window : {"first window", "second window"}) {
+        SCOPED_TRACE(window);
+        drawAndCheckLabel(pic);
+        if (HasFatalFailure() || IsSkipped()) return;
+    }
+    CCTextureCache::purgeSharedTextureCache();
+    CCShaderCache::purgeSharedShaderCache();
+    CCPoolManager::sharedPoolManager()->pop();
+}
+
+// Opens a window, draws the label in it, checks it and closes the window.
+void drawAndCheckLabel(const std::string& pic) {
+    struct Closing {
+        ~Closing() {
+            CCDirector::purgeSharedDirector();
+            CCEGLView::purgeSharedOpenGLView();
+            CCDirectorCaller::destroy();
+            CCPoolManager::sharedPoolManager()->pop();
+        }
+    } closing;
+    CCEGLView* view = CCEGLView::sharedOpenGLView();
+    CLIENT_REQUIRE_GL(view->isOpenGLReady(), view->getFailureReason());
+    CCDirector* director = CCDirector::sharedDirector();
+    director->setOpenGLView(view);
+    view->setDesignResolutionSize(1136, 640, kResolutionExactFit);
+    ccInstallGraphicsHooks();
 
     // The labels' font, as a text widget makes it.
     CCFileUtils::sharedFileUtils()->addSearchPath(CLIENT_SOURCE_DIR "/resources");
@@ -182,10 +204,5 @@ TEST(RichTextPixels, LabelDrawsColoursLinkTablePictureAndOutlinedCJK) {
     }
     EXPECT_EQ(4, cjk);
     frame->release();
-
     scene->cleanup();
-    CCDirector::purgeSharedDirector();
-    CCEGLView::purgeSharedOpenGLView();
-    CCDirectorCaller::destroy();
-    CCPoolManager::sharedPoolManager()->pop();
 }

@@ -54,15 +54,26 @@ TEST(ServerForm, NumbersHaveOneSpelling) {
         EXPECT_FALSE(parseDecimal(bad, 0, 2147483647LL, v)) << bad;
 }
 
+// The first ten hex digits of the MD5 of "<secret>|||<uid>---<time>", as
+// worked out apart from the code.
+TEST(ServerForm, SignatureCoversTheSecretTheUserAndTheTime) {
+    EXPECT_EQ("f64e93655e", requestSignature("s", 7, 100));
+    EXPECT_EQ("d7569719f4", requestSignature("s", 8, 100));
+    EXPECT_EQ("a225be7131", requestSignature("t", 7, 100));
+    EXPECT_EQ("ebd76b9f48", requestSignature("s", 7, 101));
+}
+
 TEST(ServerForm, SignedRequestTakesExactlyTheTenFieldsOfTheClientsBody) {
     const std::string args = formEncode("{\n  \"id\" : 3\n}");
     const std::string good = "seq=1&uid=7&openid=o&act=get&auth_key=k&auth_time=9&mod=mine&args=" + args +
-                             "&sig=" + requestSignature("s", 7, 100) + "&stime=100";
+                             "&sig=f64e93655e&stime=100";
     SignedRequest r;
     std::string error;
     ASSERT_TRUE(parseSignedRequest(good, r, error)) << error;
     EXPECT_EQ(r.args["id"].asInt(), 3);
-    EXPECT_EQ(r.sig, requestSignature("s", 7, 100));
+    EXPECT_EQ(r.sig, "f64e93655e");
+    EXPECT_EQ(r.uid, 7);
+    EXPECT_EQ(r.stime, 100);
     for (const std::string& bad : {good + "&extra=1", good.substr(0, good.size() / 2),
                                    std::string(good).replace(good.find("args=") + 5, args.size(), "%7B"),
                                    std::string(good).replace(good.find("args=") + 5, args.size(), "%5B%5D"),

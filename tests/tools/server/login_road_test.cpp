@@ -5,23 +5,25 @@
 // the login query, the game login and the preload, until the city replaces
 // the login screen (the city itself is a stand-in that logs). A second road
 // starts with the server down: one network message, touch still on, and
-// its OK signs in again once the server is back.
+// its OK signs in again once the server is back (on a fresh port).
 //
-// The director is stepped by the test. Where a reply travels through a
-// worker thread (HTTP client, updater) the test steps frames until it
-// arrives, with a bound on the wall time so a lost reply fails instead of
-// hanging.
+// The director is stepped by the test with a fixed frame time. Before each
+// frame the test waits for what the worker threads (HTTP client, updater)
+// hold to finish, so every run covers the same game time whatever the
+// machine; each wait is capped in wall time and the road in frames, so a
+// lost reply fails, loudly, instead of hanging.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <functional>
-#include <thread>
 
 #include "AppExit.h"
+#include "update/AssetsManager.h"
 #include "CCAutoreleasePool.h"
 #include "CCDirector.h"
 #include "CCFileUtils.h"
+#include "CCHttpClient.h"
 #include "CCLayer.h"
 #include "CCScene.h"
 #include "CCScheduler.h"
@@ -52,6 +54,7 @@
 #include "panels/PanelServices.h"
 #include "script_stubs.h"
 #include "server_kit.h"
+#include "loopback_server.h"
 #include "test_support.h"
 #include "touch_fingers.h"
 #include "widgets/UIButton.h"
@@ -91,6 +94,8 @@ protected:
         SetSoundOutput(&sound);
         InstallPanelServices();
         AppExit::setFinalExit([this](int status) { exits.push_back(status); });
+        PlayerCore::forgetServerLoginDay();
+        CUserdata::GetInst()->ClearServerMap();
         kit.clock = static_cast<long long>(DeviceClock::wallNow());
         kit.start();
     }
@@ -116,6 +121,7 @@ protected:
         CGKObjectManager::GetInst()->ClearAllObject();
         CUserdata::GetInst()->ReLoadClearData();
         CUserdata::GetInst()->ClearServerMap();
+        PlayerCore::forgetServerLoginDay();
         JsonLoader::purgeSharedLoader();
         CGameDataMgr::purge();
         CCUserDefault::purgeSharedUserDefault();
@@ -155,13 +161,28 @@ protected:
         CCDirector::sharedDirector()->getScheduler()->update(dt);
         CCPoolManager::sharedPoolManager()->pop();
     }
-    // Frames until done holds; false after 30 s of wall time.
+    // Frames until done holds, at most a minute of game time. Before each
+    // frame, what the workers hold is finished first.
     static bool until(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
+        for (int i = 0; i < 46 * 60; ++i) {
+            if (done()) return true;
+            if (!settle()) return false;
             frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    // Waits for the HTTP client's transfers and the updater's threads; the
+    // wall-clock cap only catches a worker that never ends.
+    static bool settle() {
+        const double cap = 30;
+        if (!CCHttpClient::getInstance()->waitUntilAnswered(cap)) {
+            ADD_FAILURE() << "an HTTP transfer did not end within " << cap << " s";
+            return false;
+        }
+        AssetsManager* updater = UpdateManager::GetInst()->proxy().madeAssetsManager();
+        if (updater && !updater->waitUntilIdle(std::chrono::seconds((int)cap))) {
+            ADD_FAILURE() << "the updater's thread did not end within " << cap << " s";
+            return false;
         }
         return true;
     }
@@ -235,9 +256,9 @@ TEST_F(LoginRoad, FromTheChannelSignInToTheCity) {
 }
 
 TEST_F(LoginRoad, ServerDownShowsOneMessageAndRecoversWhenItIsBack) {
-    const int port = kit.port;
     kit.stop();
-    pointAt(kit.url());
+    testsupport::RefusingPort down;
+    pointAt(down.url("https"));
     startRoot();
     ASSERT_TRUE(until([] { return !shownMessage().empty(); })) << tail();
     EXPECT_EQ(shownMessage(), getLocalStringValue("E_STR_NET_ABNORMAL"));
@@ -246,8 +267,9 @@ TEST_F(LoginRoad, ServerDownShowsOneMessageAndRecoversWhenItIsBack) {
     for (int i = 0; i < 50; ++i) frame();
     EXPECT_TRUE(exits.empty()) << "no hang, no exit";
 
-    // The server comes back on its port; OK signs in and checks again.
-    kit.start(localserver::ServerOptions::Pack::Auto, port);
+    // The server comes back, on a port of its own; OK signs in and checks again.
+    kit.start();
+    pointAt(kit.url());
     tap(CMessageBox::GetInst()->getPanel()->getOkButton());
     ASSERT_TRUE(until([] { return SdkApi::Inst()->isLogin(); })) << tail();
     EXPECT_EQ(shownMessage(), "");
