@@ -291,6 +291,10 @@ Listener::Counts Listener::counts() const {
     Counts c = m->totals;
     c.open = m->table.size();
     c.serving = m->serving;
+    for (const auto& entry : m->table) {
+        c.inBody += entry.second.phase == Phase::Body ? 1 : 0;
+        c.ready += entry.second.phase == Phase::Ready ? 1 : 0;
+    }
     return c;
 }
 
@@ -386,11 +390,19 @@ void Listener::State::acceptAll() {
 void Listener::State::admit(int fd, const std::string& address) {
     auto a = addresses.find(address);
     if (a != addresses.end() && a->second.open >= limits.openPerAddress) {
-        // Make room by dropping this address's oldest silent connection.
+        // Make room by dropping this address's oldest silent connection
+        // (bytes may have come since the last poll: those are ready).
         for (auto it = table.begin(); it != table.end(); ++it) {
-            if (it->second.address != address || it->second.phase != Phase::Waiting) continue;
+            Connection& c = it->second;
+            if (c.address != address || c.phase != Phase::Waiting) continue;
+            char byte;
+            const ssize_t n = recv(c.fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+            if (n > 0) {
+                enter(c, Phase::Ready, limits.head);
+                continue;
+            }
+            if (!peerClosed(c.fd)) ++totals.refused;
             closeUnserved(it);
-            ++totals.refused;
             break;
         }
         a = addresses.find(address);

@@ -110,7 +110,9 @@ public:
 
     struct Counts {
         size_t open = 0;      // every connection the listener holds
-        size_t serving = 0;   // on workers or queued for one
+        size_t serving = 0;   // on workers or handed to one
+        size_t inBody = 0;    // of those, past their request's headers
+        size_t ready = 0;     // sent their first bytes, waiting for a worker
         size_t refused = 0;     // closed at accept, replaced or shed, since start
         size_t expired = 0;     // closed or shut down by a time limit, since start
         size_t preempted = 0;   // shut down to make room for a waiting connection, since start
