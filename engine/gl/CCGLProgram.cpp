@@ -50,6 +50,7 @@ CCGLProgram::CCGLProgram() {
 }
 
 CCGLProgram::~CCGLProgram() {
+    CC_SAFE_RELEASE(m_pUnlit);
     if (ccGLHasContext()) {
         if (m_uVertShader) glDeleteShader(m_uVertShader);
         if (m_uFragShader) glDeleteShader(m_uFragShader);
@@ -65,6 +66,7 @@ bool CCGLProgram::initWithVertexShaderByteArray(const GLchar* v, const GLchar* f
         return false;
     }
     reset();
+    CC_SAFE_RELEASE_NULL(m_pUnlit);   // a variant of the old sources
     m_sVertSource = v;
     m_sFragSource = f;
     m_bFailed = false;
@@ -132,6 +134,7 @@ bool CCGLProgram::ensureBuilt() {
         return false;
     }
     m_bLinked = true;
+    m_bLightPerVertex = glGetAttribLocation(m_uProgram, kCCAttributeNameAmbientLight) == kCCVertexAttrib_AmbientLight;
     if (m_bWantUniforms) updateUniforms();
     return true;
 }
@@ -166,6 +169,24 @@ void CCGLProgram::updateUniforms() {
                   m_uUniforms[kCCUniformCosTime] != -1;
     use();
     setUniformLocationWith1i(m_uUniforms[kCCUniformSampler], 0);
+}
+
+void CCGLProgram::setUnlitVariant(const GLchar* fragmentSource) {
+    CC_SAFE_RELEASE_NULL(m_pUnlit);
+    if (!fragmentSource) return;
+    m_pUnlit = new CCGLProgram();
+    m_pUnlit->initWithVertexShaderByteArray(m_sVertSource.c_str(), fragmentSource);
+    for (auto& a : m_attributes) m_pUnlit->addAttribute(a.first.c_str(), a.second);
+    m_pUnlit->link();
+    m_pUnlit->updateUniforms();
+}
+
+bool CCGLProgram::isAmbientUniformDark() const {
+    auto it = m_uniformCache.find(m_uUniforms[kCCUniformAmbientLight]);
+    if (it == m_uniformCache.end()) return true;
+    for (unsigned char b : it->second)
+        if (b) return false;
+    return true;
 }
 
 GLint CCGLProgram::getUniformLocationForName(const char* name) {
@@ -292,6 +313,8 @@ void CCGLProgram::reset() {
     }
     m_uVertShader = m_uFragShader = m_uProgram = 0;
     m_bLinked = false;
+    m_bLightPerVertex = false;
+    if (m_pUnlit) m_pUnlit->reset();
     for (GLint& u : m_uUniforms) u = -1;
     m_uniformCache.clear();
 }

@@ -25,6 +25,7 @@ enum {
     kCCVertexAttrib_Position,
     kCCVertexAttrib_Color,
     kCCVertexAttrib_TexCoords,
+    kCCVertexAttrib_AmbientLight,   // the sprite programs' per-vertex light (vec3)
     kCCVertexAttrib_MAX,
 };
 
@@ -65,6 +66,7 @@ enum {
 #define kCCAttributeNameColor "a_color"
 #define kCCAttributeNamePosition "a_position"
 #define kCCAttributeNameTexCoord "a_texCoord"
+#define kCCAttributeNameAmbientLight "a_ambientLight"
 
 class CCGLProgram : public CCObject {
 public:
@@ -113,6 +115,19 @@ public:
 
     GLuint getProgram();
     bool isLinked() const { return m_bLinked; }
+
+    // True when the program reads a_ambientLight (bound to
+    // kCCVertexAttrib_AmbientLight): the sprite queue then passes a node's
+    // light with its vertices instead of through the uniform.
+    bool takesLightPerVertex() { return m_bLinked ? m_bLightPerVertex : ensureBuilt() && m_bLightPerVertex; }
+    // A cheaper program with the same attributes and the given fragment
+    // stage that draws the same pixels while no light is set, neither per
+    // vertex nor in CC_AmbientLight (the sprite queue switches to it).
+    // Owned by this program; built when this one is.
+    void setUnlitVariant(const GLchar* fragmentSource);
+    CCGLProgram* getUnlitVariant() const { return m_pUnlit; }
+    // True while CC_AmbientLight was never set or was last set to 0.
+    bool isAmbientUniformDark() const;
     // The time the CC_Time uniforms report, in seconds. The frame loop sets it.
     static void setShaderTime(float seconds);
 
@@ -127,6 +142,8 @@ private:
     GLuint m_uFragShader = 0;
     GLint m_uUniforms[kCCUniform_MAX];
     bool m_bUsesTime = false;
+    bool m_bLightPerVertex = false;
+    CCGLProgram* m_pUnlit = nullptr;
     bool m_bLinked = false;
     bool m_bFailed = false;
     bool m_bWantLink = false;

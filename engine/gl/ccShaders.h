@@ -8,10 +8,15 @@
 
 NS_CC_BEGIN
 
+// Also passes on the vertex's ambient light (a_ambientLight, v_ambientLight).
 extern const GLchar* ccPositionTextureColor_vert;
-// Texel times vertex colour plus the ambient light CC_AmbientLight weighted
-// by the pixel's alpha (0 leaves the picture untouched).
+// Texel times vertex colour plus the ambient light (the uniform
+// CC_AmbientLight and the vertex's) weighted by the pixel's alpha (0 leaves
+// the picture untouched).
 extern const GLchar* ccPositionTextureColor_frag;
+// The same with no light at all: what the default program draws with when
+// neither its quads nor its uniform carry any (the same pixels, cheaper).
+extern const GLchar* ccPositionTextureColorUnlit_frag;
 extern const GLchar* ccPositionTextureColorAlphaTest_frag;
 extern const GLchar* ccPositionColor_vert;
 extern const GLchar* ccPositionColor_frag;

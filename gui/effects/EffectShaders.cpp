@@ -14,13 +14,14 @@ NS_CC_BEGIN
 const GLchar* ccMakeGrayTexture_frag = R"(
 varying lowp vec4 v_fragmentColor;
 varying mediump vec2 v_texCoord;
+varying mediump vec3 v_ambientLight;
 uniform sampler2D CC_Texture0;
 uniform vec3 CC_AmbientLight;
 void main() {
     vec4 t = texture2D(CC_Texture0, v_texCoord);
     float grey = dot(t.rgb, vec3(0.299, 0.587, 0.114));
     float fa = t.a * v_fragmentColor.a;
-    gl_FragColor = vec4(vec3(grey * fa) + CC_AmbientLight * fa, fa);
+    gl_FragColor = vec4(vec3(grey * fa) + (CC_AmbientLight + v_ambientLight) * fa, fa);
 }
 )";
 
@@ -29,11 +30,12 @@ void main() {
 const GLchar* ccAlphaZero_frag = R"(
 varying lowp vec4 v_fragmentColor;
 varying mediump vec2 v_texCoord;
+varying mediump vec3 v_ambientLight;
 uniform sampler2D CC_Texture0;
 uniform vec3 CC_AmbientLight;
 void main() {
     vec4 c = v_fragmentColor * texture2D(CC_Texture0, v_texCoord);
-    gl_FragColor = vec4(c.a * CC_AmbientLight, 0.0);
+    gl_FragColor = vec4(c.a * (CC_AmbientLight + v_ambientLight), 0.0);
 }
 )";
 
@@ -118,6 +120,7 @@ void buildEffect(CCGLProgram* p, int type) {
     p->addAttribute(kCCAttributeNamePosition, kCCVertexAttrib_Position);
     p->addAttribute(kCCAttributeNameColor, kCCVertexAttrib_Color);
     p->addAttribute(kCCAttributeNameTexCoord, kCCVertexAttrib_TexCoords);
+    p->addAttribute(kCCAttributeNameAmbientLight, kCCVertexAttrib_AmbientLight);
     p->link();
     p->updateUniforms();
 }

@@ -12,6 +12,8 @@
 #include "CCLayer.h"
 #include "CCScene.h"
 #include "CCSprite.h"
+#include "ccGLStateCache.h"
+#include "CCGLProgram.h"
 #include "effects/EffectShaders.h"
 #include "effects/SpriteRimLight.h"
 #include "effects/XScale9Sprite.h"
@@ -78,6 +80,54 @@ TEST_F(EffectPixels, AmbientLightsOnlyItsOwnSprite) {
     expectPixel(window, 300, 100, {64, 64, 64}, "plain sprite after");
     expectPixel(window, 400, 100, {64, 192, 64}, "nine-slice sprite lit (0, 0.5, 0)");
     expectPixel(window, 500, 100, {64, 64, 64}, "plain sprite after the nine-slice one");
+}
+
+// Lit sprites do not break the batch: sprites of one picture, each with
+// its own light or none, take as many draw calls as the same sprites all
+// unlit, and each shows its own light.
+TEST_F(EffectPixels, LitSpritesShareTheDrawOfUnlitOnes) {
+    guitest::OffscreenWindow window;
+    REQUIRE_WINDOW(window);
+    const std::string grey = picture("grey", ccc4(64, 64, 64, 255));
+    CCScene* scene = sceneOn(ccc4(0, 0, 0, 255));
+    const float lights[][3] = {{0.5f, 0.f, 0.f}, {0.f, 0.f, 0.f}, {0.f, 0.5f, 0.f}, {0.25f, 0.25f, 0.25f}};
+    std::vector<XSprite*> sprites;
+    for (int i = 0; i < 4; ++i) {
+        XSprite* s = place(scene, XSprite::create(), 100.f + 100 * i, 200);
+        s->initWithFile(grey.c_str());
+        sprites.push_back(s);
+    }
+    ccGLResetDrawCallCount();
+    ASSERT_TRUE(window.draw(scene));
+    const unsigned int unlitCalls = ccGLDrawCallCount();
+    for (int i = 0; i < 4; ++i) sprites[i]->setAmbients(lights[i][0], lights[i][1], lights[i][2]);
+    ccGLResetDrawCallCount();
+    ASSERT_TRUE(window.draw(scene));
+    EXPECT_EQ(ccGLDrawCallCount(), unlitCalls);
+    expectPixel(window, 100, 200, {192, 64, 64}, "lit (0.5, 0, 0)");
+    expectPixel(window, 200, 200, {64, 64, 64}, "unlit between lit ones");
+    expectPixel(window, 300, 200, {64, 192, 64}, "lit (0, 0.5, 0)");
+    expectPixel(window, 400, 200, {128, 128, 128}, "lit (0.25, 0.25, 0.25)");
+}
+
+// A light written straight into the default program's uniform still
+// reaches every sprite drawn with it (no cheaper unlit program is used
+// meanwhile).
+TEST_F(EffectPixels, TheDefaultProgramsUniformStillLights) {
+    guitest::OffscreenWindow window;
+    REQUIRE_WINDOW(window);
+    const std::string grey = picture("grey", ccc4(64, 64, 64, 255));
+    CCScene* scene = sceneOn(ccc4(0, 0, 0, 255));
+    CCSprite* plain = place(scene, CCSprite::create(grey.c_str()), 100, 200);
+    CCGLProgram* program = plain->getShaderProgram();
+    program->use();
+    const GLint location = program->getUniformLocation(kCCUniformAmbientLight);
+    program->setUniformLocationWith3f(location, 0.f, 0.f, 0.5f);
+    ASSERT_TRUE(window.draw(scene));
+    program->setUniformLocationWith3f(location, 0.f, 0.f, 0.f);   // the program is shared
+    expectPixel(window, 100, 200, {64, 64, 192}, "lit by the uniform");
+    ASSERT_TRUE(window.draw(scene));
+    expectPixel(window, 100, 200, {64, 64, 64}, "dark again");
 }
 
 // Ambient (1, 1, 1) over a grey background: an opaque pixel saturates to
