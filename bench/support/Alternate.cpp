@@ -100,4 +100,11 @@ long callsFor(const std::function<void()>& fn, double seconds) {
     }
 }
 
+std::function<double()> perCall(std::function<void()> fn, long calls, double scale) {
+    return [fn, calls, scale]() mutable {
+        if (calls <= 0) calls = callsFor(fn, 0.1);
+        return scale * secondsPerCall(fn, calls);
+    };
+}
+
 }  // namespace bench

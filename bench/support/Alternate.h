@@ -52,5 +52,9 @@ private:
 double secondsPerCall(const std::function<void()>& fn, long calls);
 // How many calls of fn take about `seconds` (at least 1), measured once.
 long callsFor(const std::function<void()>& fn, double seconds);
+// A sample function for compare(): `calls` calls of fn, the time per call
+// times scale (1e6: microseconds). calls 0: as many as take about 0.1 s,
+// counted at the first sample.
+std::function<double()> perCall(std::function<void()> fn, long calls = 0, double scale = 1e6);
 
 }  // namespace bench

@@ -69,10 +69,13 @@ void CCRenderQueue::setLight(float r, float g, float b) {
 void CCRenderQueue::appendLights(unsigned int quads, bool lit) {
     if (!lit && m_lights.empty()) return;
     if (m_lights.empty()) m_lights.assign(m_quads.size() * 4 * 3, 0.f);
-    for (unsigned int v = 0; v < quads * 4; ++v) {
-        m_lights.push_back(lit ? m_light[0] : 0.f);
-        m_lights.push_back(lit ? m_light[1] : 0.f);
-        m_lights.push_back(lit ? m_light[2] : 0.f);
+    const size_t base = m_lights.size();
+    m_lights.resize(base + (size_t)quads * 4 * 3, 0.f);
+    if (!lit) return;
+    for (GLfloat* v = &m_lights[base]; v != m_lights.data() + m_lights.size(); v += 3) {
+        v[0] = m_light[0];
+        v[1] = m_light[1];
+        v[2] = m_light[2];
     }
 }
 
