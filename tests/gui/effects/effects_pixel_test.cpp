@@ -1,7 +1,8 @@
 // The ambient light and the effect programs drawn into the offscreen
 // window and read back. Pictures are premultiplied when loaded, so a pixel
 // of alpha a over a background bg shows c + bg (1 - a). The last test's
-// frame is saved as gui_effect_programs.png in the working folder.
+// frame is saved as gui_effect_programs.png in the working folder, and the
+// lit sprites of one batch as gui_lit_sprites_one_batch.png.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -104,6 +105,7 @@ TEST_F(EffectPixels, LitSpritesShareTheDrawOfUnlitOnes) {
     ccGLResetDrawCallCount();
     ASSERT_TRUE(window.draw(scene));
     EXPECT_EQ(ccGLDrawCallCount(), unlitCalls);
+    EXPECT_TRUE(window.save("gui_lit_sprites_one_batch.png"));
     expectPixel(window, 100, 200, {192, 64, 64}, "lit (0.5, 0, 0)");
     expectPixel(window, 200, 200, {64, 64, 64}, "unlit between lit ones");
     expectPixel(window, 300, 200, {64, 192, 64}, "lit (0, 0.5, 0)");
