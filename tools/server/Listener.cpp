@@ -150,7 +150,8 @@ struct Listener::State {
     bool blocked = false;   // ready connections wait for a worker
     unsigned long long nextId = 1;
     unsigned long long sweepAsked = 0, sweepDone = 0;
-    bool acceptPaused = false;   // out of descriptors: until a connection closes
+    bool acceptPaused = false;   // out of descriptors: until a connection closes, or a while
+    Clock::time_point pausedAt;
     Counts totals;
     Clock::time_point lastRefusalLog;
     size_t unloggedRefusals = 0;
@@ -309,6 +310,9 @@ void Listener::State::acceptLoop() {
         {
             std::lock_guard<std::mutex> lock(mutex);
             if (!running) break;
+            // Out of descriptors with nothing of ours to close: try again
+            // after a while (another part of the process may free some).
+            if (acceptPaused && Clock::now() - pausedAt > std::chrono::milliseconds(100)) acceptPaused = false;
             fds.push_back(pollfd{wakeFd, POLLIN, 0});
             fds.push_back(pollfd{acceptPaused ? -1 : listenFd, POLLIN, 0});
             for (const auto& entry : table) {
@@ -354,6 +358,7 @@ void Listener::State::acceptLoop() {
 
 int Listener::State::pollTimeoutMs() const {
     std::lock_guard<std::mutex> lock(mutex);
+    if (acceptPaused) return 100;
     if (table.empty()) return -1;
     const Clock::time_point now = limits.clock();
     // While connections wait for a worker, look again when the grace may
@@ -375,6 +380,7 @@ void Listener::State::acceptAll() {
             if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
                 std::lock_guard<std::mutex> lock(mutex);
                 acceptPaused = true;
+                pausedAt = Clock::now();
                 refuse("", "the process is out of file descriptors");
             }
             return;
@@ -466,6 +472,7 @@ void Listener::State::handOver(unsigned long long id, Connection& c) {
     c.watch = fcntl(c.fd, F_DUPFD_CLOEXEC, 0);
     if (c.watch < 0) {
         acceptPaused = true;   // out of descriptors; try again when one closes
+        pausedAt = Clock::now();
         return;
     }
     enter(c, Phase::Head, limits.head);
