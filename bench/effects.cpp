@@ -7,6 +7,7 @@
 // frame. Offscreen driver, Mesa llvmpipe without a GPU.
 // Run from a release build:  SDL_VIDEODRIVER=offscreen bench_effects [--rounds N]
 #include <time.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include "CCImage.h"
 #include "CCSprite.h"
 #include "CCTexture2D.h"
+#include "CCTextureCache.h"
 #include "ccGLStateCache.h"
 #include "effects/EffectShaders.h"
 #include "effects/XSprite.h"
@@ -56,10 +58,15 @@ struct Rig {
                 p[2] = 120;
                 p[3] = (unsigned char)(a * 255);
             }
+        // Through a PNG file, so the texture is premultiplied and blended
+        // as every picture the game loads.
         CCImage image;
         image.initWithImageData(px.data(), (int)px.size(), CCImage::kFmtRawData, kAtlas, kAtlas, 8);
-        texture = new CCTexture2D();
-        texture->initWithImage(&image);
+        const std::string file = "/tmp/bench_effects_atlas_" + std::to_string(getpid()) + ".png";
+        image.saveToFile(file.c_str(), false);
+        texture = CCTextureCache::sharedTextureCache()->addImage(file.c_str());
+        std::remove(file.c_str());
+        if (!texture) return;
         ok = true;
     }
 

@@ -10,6 +10,7 @@
 // Run from a release build:  SDL_VIDEODRIVER=offscreen bench_sprites [--rounds N]
 // and with LP_NUM_THREADS=2 for a two-core figure.
 #include <SDL.h>
+#include <unistd.h>
 #include <GLES2/gl2.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Alternate.h"
@@ -25,6 +27,7 @@
 #include "CCMatrixStack.h"
 #include "CCSprite.h"
 #include "CCTexture2D.h"
+#include "CCTextureCache.h"
 #include "ccGLStateCache.h"
 #include "cocos2d.h"
 
@@ -203,10 +206,15 @@ struct Rig {
 
         useEngineContext();
         ccInstallGraphicsHooks();
+        // Through a PNG file, so the texture is premultiplied and blended
+        // as every picture the game loads.
         CCImage image;
         image.initWithImageData(px.data(), (int)px.size(), CCImage::kFmtRawData, kAtlas, kAtlas, 8);
-        texture = new CCTexture2D();
-        texture->initWithImage(&image);
+        const std::string file = "/tmp/bench_sprites_atlas_" + std::to_string(getpid()) + ".png";
+        image.saveToFile(file.c_str(), false);
+        texture = CCTextureCache::sharedTextureCache()->addImage(file.c_str());
+        std::remove(file.c_str());
+        if (!texture || !texture->hasPremultipliedAlpha()) return;
         root = new CCNode();
         root->init();
         for (int i = 0; i < kSprites; ++i) {
