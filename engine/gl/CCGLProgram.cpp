@@ -50,7 +50,7 @@ CCGLProgram::CCGLProgram() {
 }
 
 CCGLProgram::~CCGLProgram() {
-    CC_SAFE_RELEASE(m_pUnlit);
+    releaseVariants();
     if (ccGLHasContext()) {
         if (m_uVertShader) glDeleteShader(m_uVertShader);
         if (m_uFragShader) glDeleteShader(m_uFragShader);
@@ -66,7 +66,7 @@ bool CCGLProgram::initWithVertexShaderByteArray(const GLchar* v, const GLchar* f
         return false;
     }
     reset();
-    CC_SAFE_RELEASE_NULL(m_pUnlit);   // a variant of the old sources
+    releaseVariants();   // variants of the old sources
     m_sVertSource = v;
     m_sFragSource = f;
     m_bFailed = false;
@@ -171,14 +171,25 @@ void CCGLProgram::updateUniforms() {
     setUniformLocationWith1i(m_uUniforms[kCCUniformSampler], 0);
 }
 
-void CCGLProgram::setUnlitVariant(const GLchar* fragmentSource) {
+CCGLProgram* CCGLProgram::makeVariant(const GLchar* fragmentSource) {
+    if (!fragmentSource) return nullptr;
+    CCGLProgram* variant = new CCGLProgram();
+    variant->initWithVertexShaderByteArray(m_sVertSource.c_str(), fragmentSource);
+    for (auto& a : m_attributes) variant->addAttribute(a.first.c_str(), a.second);
+    variant->link();
+    variant->updateUniforms();
+    return variant;
+}
+
+void CCGLProgram::setVariants(const GLchar* unlitFragment, const GLchar* vertexLitFragment) {
+    releaseVariants();
+    m_pUnlit = makeVariant(unlitFragment);
+    m_pVertexLit = makeVariant(vertexLitFragment);
+}
+
+void CCGLProgram::releaseVariants() {
     CC_SAFE_RELEASE_NULL(m_pUnlit);
-    if (!fragmentSource) return;
-    m_pUnlit = new CCGLProgram();
-    m_pUnlit->initWithVertexShaderByteArray(m_sVertSource.c_str(), fragmentSource);
-    for (auto& a : m_attributes) m_pUnlit->addAttribute(a.first.c_str(), a.second);
-    m_pUnlit->link();
-    m_pUnlit->updateUniforms();
+    CC_SAFE_RELEASE_NULL(m_pVertexLit);
 }
 
 bool CCGLProgram::isAmbientUniformDark() const {
@@ -315,6 +326,7 @@ void CCGLProgram::reset() {
     m_bLinked = false;
     m_bLightPerVertex = false;
     if (m_pUnlit) m_pUnlit->reset();
+    if (m_pVertexLit) m_pVertexLit->reset();
     for (GLint& u : m_uUniforms) u = -1;
     m_uniformCache.clear();
 }

@@ -120,12 +120,14 @@ public:
     // kCCVertexAttrib_AmbientLight): the sprite queue then passes a node's
     // light with its vertices instead of through the uniform.
     bool takesLightPerVertex() { return m_bLinked ? m_bLightPerVertex : ensureBuilt() && m_bLightPerVertex; }
-    // A cheaper program with the same attributes and the given fragment
-    // stage that draws the same pixels while no light is set, neither per
-    // vertex nor in CC_AmbientLight (the sprite queue switches to it).
-    // Owned by this program; built when this one is.
-    void setUnlitVariant(const GLchar* fragmentSource);
+    // Cheaper programs with the same attributes and vertex stage and the
+    // given fragment stages that draw the same pixels while CC_AmbientLight
+    // is dark: the unlit one for quads without light, the vertex-lit one
+    // for quads with (the sprite queue switches to them). Owned by this
+    // program; built when this one is.
+    void setVariants(const GLchar* unlitFragment, const GLchar* vertexLitFragment);
     CCGLProgram* getUnlitVariant() const { return m_pUnlit; }
+    CCGLProgram* getVertexLitVariant() const { return m_pVertexLit; }
     // True while CC_AmbientLight was never set or was last set to 0.
     bool isAmbientUniformDark() const;
     // The time the CC_Time uniforms report, in seconds. The frame loop sets it.
@@ -133,6 +135,8 @@ public:
 
 private:
     bool ensureBuilt();
+    CCGLProgram* makeVariant(const GLchar* fragmentSource);
+    void releaseVariants();
     bool compileShader(GLuint* shader, GLenum type, const std::string& source);
     bool updateUniformCache(GLint location, const void* data, size_t bytes);
     std::string shaderLog(GLuint object, bool isProgram);
@@ -144,6 +148,7 @@ private:
     bool m_bUsesTime = false;
     bool m_bLightPerVertex = false;
     CCGLProgram* m_pUnlit = nullptr;
+    CCGLProgram* m_pVertexLit = nullptr;
     bool m_bLinked = false;
     bool m_bFailed = false;
     bool m_bWantLink = false;

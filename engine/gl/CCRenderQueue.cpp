@@ -80,8 +80,9 @@ void CCRenderQueue::appendLights(unsigned int quads, bool lit) {
 }
 
 CCGLProgram* CCRenderQueue::drawingProgram() const {
-    CCGLProgram* unlit = m_pProgram->getUnlitVariant();
-    return unlit && m_lights.empty() && m_pProgram->isAmbientUniformDark() ? unlit : m_pProgram;
+    if (!m_pProgram->isAmbientUniformDark()) return m_pProgram;
+    CCGLProgram* variant = m_lights.empty() ? m_pProgram->getUnlitVariant() : m_pProgram->getVertexLitVariant();
+    return variant ? variant : m_pProgram;
 }
 
 void CCRenderQueue::ensureBuffers() {
@@ -153,6 +154,7 @@ void CCRenderQueue::flush() {
         glEnableVertexAttribArray(kCCVertexAttrib_AmbientLight);
         glVertexAttribPointer(kCCVertexAttrib_AmbientLight, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
     } else if (program->takesLightPerVertex()) {
+        // A disabled array reads this constant instead.
         glVertexAttrib3f(kCCVertexAttrib_AmbientLight, 0.f, 0.f, 0.f);
     }
     const GLsizei stride = sizeof(ccV3F_C4B_T2F);

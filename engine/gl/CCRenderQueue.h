@@ -8,8 +8,9 @@
 // Lit sprites batch too: the ambient light set with setLight() goes with
 // the vertices of the quads queued meanwhile (to programs that read
 // a_ambientLight, see CCGLProgram::takesLightPerVertex), so a change of
-// light breaks no batch. A batch with no light at all is drawn with the
-// program's unlit variant when it has one and its uniform is dark.
+// light breaks no batch. While the program's uniform is dark, a batch is
+// drawn with its unlit or vertex-lit variant when it has them (the same
+// pixels, less work a pixel).
 // Main thread only.
 #pragma once
 

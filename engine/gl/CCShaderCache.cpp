@@ -42,7 +42,7 @@ void buildEngineShader(CCGLProgram* p, int type) {
         case kCCShaderType_PositionTextureColor:
             p->initWithVertexShaderByteArray(ccPositionTextureColor_vert, ccPositionTextureColor_frag);
             bindStandardAttributes(p, true, true);
-            p->setUnlitVariant(ccPositionTextureColorUnlit_frag);
+            p->setVariants(ccPositionTextureColorUnlit_frag, ccPositionTextureColorVertexLit_frag);
             break;
         case kCCShaderType_PositionTextureColorAlphaTest:
             p->initWithVertexShaderByteArray(ccPositionTextureColor_vert, ccPositionTextureColorAlphaTest_frag);

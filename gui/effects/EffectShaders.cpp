@@ -10,7 +10,8 @@
 
 NS_CC_BEGIN
 
-// Only the vertex alpha counts: a tinted button still greys evenly.
+// Only the vertex alpha counts: a tinted button still greys evenly. The
+// light of the vertices comes weighted by the vertex alpha already.
 const GLchar* ccMakeGrayTexture_frag = R"(
 varying lowp vec4 v_fragmentColor;
 varying mediump vec2 v_texCoord;
@@ -21,7 +22,7 @@ void main() {
     vec4 t = texture2D(CC_Texture0, v_texCoord);
     float grey = dot(t.rgb, vec3(0.299, 0.587, 0.114));
     float fa = t.a * v_fragmentColor.a;
-    gl_FragColor = vec4(vec3(grey * fa) + (CC_AmbientLight + v_ambientLight) * fa, fa);
+    gl_FragColor = vec4(vec3(grey * fa) + CC_AmbientLight * fa + t.a * v_ambientLight, fa);
 }
 )";
 
@@ -34,8 +35,9 @@ varying mediump vec3 v_ambientLight;
 uniform sampler2D CC_Texture0;
 uniform vec3 CC_AmbientLight;
 void main() {
-    vec4 c = v_fragmentColor * texture2D(CC_Texture0, v_texCoord);
-    gl_FragColor = vec4(c.a * (CC_AmbientLight + v_ambientLight), 0.0);
+    vec4 t = texture2D(CC_Texture0, v_texCoord);
+    float a = v_fragmentColor.a * t.a;
+    gl_FragColor = vec4(a * CC_AmbientLight + t.a * v_ambientLight, 0.0);
 }
 )";
 

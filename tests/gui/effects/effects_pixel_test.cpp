@@ -91,9 +91,10 @@ TEST_F(EffectPixels, LitSpritesShareTheDrawOfUnlitOnes) {
     REQUIRE_WINDOW(window);
     const std::string grey = picture("grey", ccc4(64, 64, 64, 255));
     CCScene* scene = sceneOn(ccc4(0, 0, 0, 255));
-    const float lights[][3] = {{0.5f, 0.f, 0.f}, {0.f, 0.f, 0.f}, {0.f, 0.5f, 0.f}, {0.25f, 0.25f, 0.25f}};
+    const float lights[][3] = {
+        {0.5f, 0.f, 0.f}, {0.f, 0.f, 0.f}, {0.f, 0.5f, 0.f}, {0.25f, 0.25f, 0.25f}, {0.5f, 0.f, 0.f}};
     std::vector<XSprite*> sprites;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         XSprite* s = place(scene, XSprite::create(), 100.f + 100 * i, 200);
         s->initWithFile(grey.c_str());
         sprites.push_back(s);
@@ -101,7 +102,9 @@ TEST_F(EffectPixels, LitSpritesShareTheDrawOfUnlitOnes) {
     ccGLResetDrawCallCount();
     ASSERT_TRUE(window.draw(scene));
     const unsigned int unlitCalls = ccGLDrawCallCount();
-    for (int i = 0; i < 4; ++i) sprites[i]->setAmbients(lights[i][0], lights[i][1], lights[i][2]);
+    // The last one is half transparent: its light is halved with it.
+    sprites[4]->setOpacity(128);
+    for (int i = 0; i < 5; ++i) sprites[i]->setAmbients(lights[i][0], lights[i][1], lights[i][2]);
     ccGLResetDrawCallCount();
     ASSERT_TRUE(window.draw(scene));
     EXPECT_EQ(ccGLDrawCallCount(), unlitCalls);
@@ -110,17 +113,21 @@ TEST_F(EffectPixels, LitSpritesShareTheDrawOfUnlitOnes) {
     expectPixel(window, 200, 200, {64, 64, 64}, "unlit between lit ones");
     expectPixel(window, 300, 200, {64, 192, 64}, "lit (0, 0.5, 0)");
     expectPixel(window, 400, 200, {128, 128, 128}, "lit (0.25, 0.25, 0.25)");
+    expectPixel(window, 500, 200, {96, 32, 32}, "opacity 128, lit (0.5, 0, 0)");
 }
 
 // A light written straight into the default program's uniform still
-// reaches every sprite drawn with it (no cheaper unlit program is used
-// meanwhile).
+// reaches every sprite drawn with it, lit or not (no cheaper program is
+// used meanwhile).
 TEST_F(EffectPixels, TheDefaultProgramsUniformStillLights) {
     guitest::OffscreenWindow window;
     REQUIRE_WINDOW(window);
     const std::string grey = picture("grey", ccc4(64, 64, 64, 255));
     CCScene* scene = sceneOn(ccc4(0, 0, 0, 255));
     CCSprite* plain = place(scene, CCSprite::create(grey.c_str()), 100, 200);
+    XSprite* lit = place(scene, XSprite::create(), 200, 200);
+    lit->initWithFile(grey.c_str());
+    lit->setAmbients(0.5f, 0.f, 0.f);
     CCGLProgram* program = plain->getShaderProgram();
     program->use();
     const GLint location = program->getUniformLocation(kCCUniformAmbientLight);
@@ -128,8 +135,10 @@ TEST_F(EffectPixels, TheDefaultProgramsUniformStillLights) {
     ASSERT_TRUE(window.draw(scene));
     program->setUniformLocationWith3f(location, 0.f, 0.f, 0.f);   // the program is shared
     expectPixel(window, 100, 200, {64, 64, 192}, "lit by the uniform");
+    expectPixel(window, 200, 200, {192, 64, 192}, "lit by the uniform and its own light");
     ASSERT_TRUE(window.draw(scene));
     expectPixel(window, 100, 200, {64, 64, 64}, "dark again");
+    expectPixel(window, 200, 200, {192, 64, 64}, "its own light only");
 }
 
 // Ambient (1, 1, 1) over a grey background: an opaque pixel saturates to
