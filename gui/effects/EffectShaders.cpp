@@ -26,6 +26,31 @@ void main() {
 }
 )";
 
+// The grey look without the uniform: with no light, and with the vertices'
+// light only (what the sprite queue draws with while the uniform is dark).
+const GLchar* const kGreyUnlitFrag = R"(
+varying lowp vec4 v_fragmentColor;
+varying mediump vec2 v_texCoord;
+uniform sampler2D CC_Texture0;
+void main() {
+    vec4 t = texture2D(CC_Texture0, v_texCoord);
+    float fa = t.a * v_fragmentColor.a;
+    gl_FragColor = vec4(vec3(dot(t.rgb, vec3(0.299, 0.587, 0.114)) * fa), fa);
+}
+)";
+
+const GLchar* const kGreyVertexLitFrag = R"(
+varying lowp vec4 v_fragmentColor;
+varying mediump vec2 v_texCoord;
+varying mediump vec3 v_ambientLight;
+uniform sampler2D CC_Texture0;
+void main() {
+    vec4 t = texture2D(CC_Texture0, v_texCoord);
+    float fa = t.a * v_fragmentColor.a;
+    gl_FragColor = vec4(vec3(dot(t.rgb, vec3(0.299, 0.587, 0.114)) * fa) + t.a * v_ambientLight, fa);
+}
+)";
+
 // With alpha 0 the premultiplied blend adds the light over what lies behind
 // and hides the picture itself.
 const GLchar* ccAlphaZero_frag = R"(
@@ -123,6 +148,8 @@ void buildEffect(CCGLProgram* p, int type) {
     p->addAttribute(kCCAttributeNameColor, kCCVertexAttrib_Color);
     p->addAttribute(kCCAttributeNameTexCoord, kCCVertexAttrib_TexCoords);
     p->addAttribute(kCCAttributeNameAmbientLight, kCCVertexAttrib_AmbientLight);
+    // The flash of battle units draws many sprites in the grey look.
+    if (type == kCCShaderType_MakeGrayTexture) p->setVariants(kGreyUnlitFrag, kGreyVertexLitFrag);
     p->link();
     p->updateUniforms();
 }
