@@ -2,8 +2,8 @@
 // plain engine sprites (the peer) in the same run, alternating: 1,000
 // moving 32x32 sprites from one atlas drawn as lit XSprites (each its own
 // light level, as flashing battle units are; the light goes with the
-// vertices, so they stay in one batch), as unlit XSprites, and with the
-// grey look (a program swap only). Wall time and main-thread CPU time per
+// vertices, so they stay in one batch), as unlit XSprites, with the grey
+// look (a program swap only), and with both (a battle unit's flash). Wall time and main-thread CPU time per
 // frame. Offscreen driver, Mesa llvmpipe without a GPU.
 // Run from a release build:  SDL_VIDEODRIVER=offscreen bench_effects [--rounds N]
 #include <time.h>
@@ -138,6 +138,13 @@ int main(int argc, char** argv) {
     CCNode* unlit = r.sprites(n, [](int) { return new XSprite(); }, nullptr);
     CCNode* grey = r.sprites(n, [](int) { return new CCSprite(); },
                              [](CCSprite* s) { ccSetShaderProgramForKey(s, kCCShader_MakeGrayTexture); });
+    // The first half of a battle unit's flash: the grey look and a light.
+    CCNode* flashing = r.sprites(n, [](int i) {
+        XSprite* s = new XSprite();
+        const float level = 0.1f + 0.07f * (float)(i % 10);
+        s->setAmbients(level, level, level);
+        return s;
+    }, [](CCSprite* s) { ccSetShaderProgramForKey(s, kCCShader_MakeGrayTexture); });
     run.compare("1,000 lit XSprites vs plain sprites, wall", "ms/frame", bench::Lower, msPerFrame(r, lit, false),
                 msPerFrame(r, plain, false));
     run.compare("1,000 lit XSprites vs plain sprites, main-thread CPU", "ms/frame", bench::Lower,
@@ -146,10 +153,12 @@ int main(int argc, char** argv) {
                 msPerFrame(r, plain, false));
     run.compare("1,000 grey-look sprites vs plain sprites, wall", "ms/frame", bench::Lower,
                 msPerFrame(r, grey, false), msPerFrame(r, plain, false));
+    run.compare("1,000 flashing sprites (grey, lit) vs plain, wall", "ms/frame", bench::Lower,
+                msPerFrame(r, flashing, false), msPerFrame(r, plain, false));
     const struct {
         const char* what;
         CCNode* tree;
-    } counted[] = {{"plain", plain}, {"lit", lit}, {"unlit", unlit}, {"grey", grey}};
+    } counted[] = {{"plain", plain}, {"lit", lit}, {"unlit", unlit}, {"grey", grey}, {"flashing", flashing}};
     std::string calls = "draw calls per frame:";
     for (const auto& c : counted) {
         ccGLResetDrawCallCount();
@@ -157,6 +166,6 @@ int main(int argc, char** argv) {
         calls += std::string(" ") + c.what + " " + std::to_string(ccGLDrawCallCount());
     }
     run.note(calls);
-    for (CCNode* tree : {plain, lit, unlit, grey}) tree->release();
+    for (CCNode* tree : {plain, lit, unlit, grey, flashing}) tree->release();
     return run.finish();
 }
