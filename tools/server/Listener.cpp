@@ -425,6 +425,10 @@ void Listener::State::admit(int fd, const std::string& address) {
     c.fd = fd;
     c.address = address;
     enter(c, Phase::Waiting, limits.firstByte);
+    // A client usually sends its first bytes with the connection: then it
+    // goes to a worker in this pass, not after another poll.
+    char byte;
+    if (recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0) enter(c, Phase::Ready, limits.head);
     byFd[fd] = id;
     ++addresses[address].open;
 }
