@@ -104,6 +104,16 @@ void writePicture(const std::string& path, int w, int h) {
     picture.saveToFile(path.c_str(), false);
 }
 
+// Removes the layout's folder when the program ends.
+struct RemoveAtExit {
+    std::string path;
+    ~RemoveAtExit() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+RemoveAtExit g_folder;
+
 // The layout and its pictures in a folder of their own, once per run.
 void setUp() {
     static bool done = false;
@@ -112,6 +122,7 @@ void setUp() {
     CCLogSetQuiet(true);
     char folder[] = "/tmp/bench_layout_XXXXXX";
     if (!mkdtemp(folder)) return;
+    g_folder.path = folder;
     const std::string root = std::string(folder) + "/";
     for (const char* sub : {"bench", "panel"}) std::filesystem::create_directories(root + sub);
     writePicture(root + "bench/btn.png", 80, 40);
