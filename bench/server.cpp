@@ -6,7 +6,9 @@
 // verified against the server's own authority, TCP_NODELAY, as the game's
 // HTTP client sets it), sending the daily-task poll ("get_dailytask" of
 // "task"), which reads and stores the player's state. Both servers keep a
-// connection for the same number of requests.
+// connection for the same number of requests. A last row fetches the
+// updater's version file (no game work on either side), which shows what
+// the connections cost alone.
 // Run from a release build:  bench_server [--rounds N]
 #include <httplib.h>
 #include <json/reader.h>
@@ -53,6 +55,10 @@ public:
         return true;
     }
     httplib::Result get(const std::string& path) { return m_http.Get(path.c_str()); }
+    bool fetch(const std::string& path) {
+        auto res = m_http.Get(path.c_str());
+        return res && res->status == 200;
+    }
 
 private:
     httplib::SSLClient m_http;
@@ -92,15 +98,16 @@ public:
         : m_accounts(accounts) {
         for (size_t i = 0; i < accounts.size(); ++i) m_clients.emplace_back(new Client(port, ca, keepAlive));
     }
-    // Requests per second with n clients each sending `each` requests.
-    double rate(size_t n, int each) {
+    // Requests per second with n clients each sending `each` requests (a
+    // GET of `path` when one is given, else the signed poll).
+    double rate(size_t n, int each, const char* path = nullptr) {
         std::atomic<int> failed{0};
         std::vector<std::thread> threads;
         const auto start = std::chrono::steady_clock::now();
         for (size_t i = 0; i < n; ++i)
             threads.emplace_back([&, i] {
                 for (int k = 0; k < each; ++k)
-                    if (!m_clients[i]->post(m_accounts[i].body)) ++failed;
+                    if (!(path ? m_clients[i]->fetch(path) : m_clients[i]->post(m_accounts[i].body))) ++failed;
             });
         for (std::thread& t : threads) t.join();
         const std::chrono::duration<double> d = std::chrono::steady_clock::now() - start;
@@ -146,6 +153,17 @@ int main(int argc, char** argv) {
     peer.Post("/game", [&reply](const httplib::Request&, httplib::Response& res) {
         res.set_content(reply, "application/json; charset=utf-8");
     });
+    // The updater's version file: the same bytes, and no game work on
+    // either side, so the figure is the connections' alone.
+    std::string versionFile;
+    {
+        Client probe(server.port(), server.certs().caCert);
+        auto res = probe.get("/content/version.json");
+        if (res) versionFile = res->body;
+    }
+    peer.Get("/content/version.json", [&versionFile](const httplib::Request&, httplib::Response& res) {
+        res.set_content(versionFile, "application/json; charset=utf-8");
+    });
     const int peerPort = peer.bind_to_any_port("127.0.0.1");
     std::thread peerThread([&peer] { peer.listen_after_bind(); });
     while (!peer.is_running()) std::this_thread::yield();
@@ -162,6 +180,16 @@ int main(int argc, char** argv) {
             run.compare(what, "requests/s", bench::Higher, [&] { return project.rate(n, each); },
                         [&] { return plain.rate(n, each); });
         }
+    }
+    for (bool keepAlive : {false, true}) {
+        Side project(server.port(), server.certs().caCert, accounts, keepAlive);
+        Side plain(peerPort, server.certs().caCert, accounts, keepAlive);
+        const char* file = "/content/version.json";
+        const int each = keepAlive ? 2000 : 100;
+        run.compare(std::string("1 client, ") + (keepAlive ? "kept-alive" : "a connection per request") +
+                        ", version file",
+                    "requests/s", bench::Higher, [&] { return project.rate(1, each, file); },
+                    [&] { return plain.rate(1, each, file); });
     }
     run.note("peer: cpp-httplib SSLServer, TCP_NODELAY, same certificate, a fixed reply of the same bytes");
     peer.stop();
