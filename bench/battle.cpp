@@ -4,11 +4,11 @@
 // both play speeds, against the same count of plain moving sprites from
 // one atlas (the peer), in the same run, one frame of each in turn (ABAB).
 // Work per frame is the scheduler step plus the draw, waited for
-// (glFinish); the counters are its median and 99th percentile (and the
-// battle's step alone), with the ratios to the peer last. Offscreen driver, Mesa llvmpipe without a GPU.
+// (glFinish); printed are the medians (and, under the table, the 99th
+// percentiles and the battle's step alone), with the ratios to the peer last. Offscreen driver, Mesa llvmpipe without a GPU.
 // Run from a release build:
 //   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy bench_battle
-#include <benchmark/benchmark.h>
+#include "Alternate.h"
 
 #include <algorithm>
 #include <chrono>
@@ -121,86 +121,112 @@ double drawSeconds(CCNode* root, const std::function<void()>& step) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_BattleFrame(benchmark::State& state) {
-    Rig& r = rig();
-    if (!r.ok) {
-        state.SkipWithError("no offscreen GLES2 context or no sample content");
-        return;
-    }
-    const int speedMode = (int)state.range(0);
+// One whole battle at the speed mode, a frame of battle and a frame of the
+// peer in turn; the per-frame figures of both sides.
+struct Figures {
     std::vector<double> battle, peer, steps;
-    int peerSprites = 0;
-    for (auto _ : state) {
-        CoreBattle::ResetForTests();
-        ResultWatch watch;
-        SetBattleEventListener(&watch);
-        CCScene* scene = CCScene::create();
-        scene->retain();
-        CCLayer* host = CCLayer::create();
-        scene->addChild(host);
-        CUIManager::GetInstance()->Init(host, "");
-        scene->onEnter();
-        cs::CSJsonDictionary dict;
-        dict.initWithDescription(r.report.c_str());
-        CBattleReport report;
-        report.FillData(&dict, 8, false);
-        SlayFieldPanel::setRememberedSpeedMode(speedMode);
-        auto* handle = new SceneObject<SlayFieldPanel>();
-        SlayFieldPanel* panel = handle->GetOrCreatePanel();
-        panel->GetSelf();
-        handle->ShowUi(0);
-        panel->PlayBattle(report, false);
-        state.counters["speed_mode"] = GetBattlePlaySpeedMode();
+    int frames = 0, peerSprites = 0;
+};
 
-        // The peer: as many plain sprites as the battle draws, moving.
-        CCNode* field = CCNode::create();
-        field->retain();
-        peerSprites = countSprites(scene);
-        const CCSize tile(64, 72);
-        for (int i = 0; i < peerSprites; ++i) {
-            CCSprite* s = CCSprite::createWithTexture(r.atlas, CCRect((float)(i % 4) * tile.width, 0, tile.width, tile.height));
-            field->addChild(s);
-        }
-        field->onEnter();
-        int frame = 0;
-        CCScheduler* scheduler = CCDirector::sharedDirector()->getScheduler();
-        while (!watch.done && frame < 46 * 600) {
-            battle.push_back(drawSeconds(scene, [&] {
-                const auto start = std::chrono::steady_clock::now();
-                scheduler->update(kDt);
-                steps.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-            }));
-            peer.push_back(drawSeconds(field, [&] {
-                CCArray* children = field->getChildren();
-                for (unsigned i = 0; i < children->count(); ++i)
-                    static_cast<CCNode*>(children->objectAtIndex(i))
-                        ->setPosition((float)((i * 37 + frame * 3) % (kW - 64)) + 32,
-                                      (float)((i * 53 + frame * 2) % (kH - 72)) + 36);
-            }));
-            ++frame;
-        }
-        field->onExit();
-        field->release();
-        delete handle;
-        CUIManager::purgeInstance();
-        scene->onExit();
-        scene->release();
-        SetBattleEventListener(nullptr);
-        CCPoolManager::sharedPoolManager()->pop();
-        state.counters["frames"] = frame;
+Figures playOnce(int speedMode) {
+    Rig& r = rig();
+    Figures f;
+    CoreBattle::ResetForTests();
+    ResultWatch watch;
+    SetBattleEventListener(&watch);
+    CCScene* scene = CCScene::create();
+    scene->retain();
+    CCLayer* host = CCLayer::create();
+    scene->addChild(host);
+    CUIManager::GetInstance()->Init(host, "");
+    scene->onEnter();
+    cs::CSJsonDictionary dict;
+    dict.initWithDescription(r.report.c_str());
+    CBattleReport report;
+    report.FillData(&dict, 8, false);
+    SlayFieldPanel::setRememberedSpeedMode(speedMode);
+    auto* handle = new SceneObject<SlayFieldPanel>();
+    SlayFieldPanel* panel = handle->GetOrCreatePanel();
+    panel->GetSelf();
+    handle->ShowUi(0);
+    panel->PlayBattle(report, false);
+
+    // The peer: as many plain sprites as the battle draws, moving.
+    CCNode* field = CCNode::create();
+    field->retain();
+    f.peerSprites = countSprites(scene);
+    const CCSize tile(64, 72);
+    for (int i = 0; i < f.peerSprites; ++i) {
+        CCSprite* s = CCSprite::createWithTexture(r.atlas, CCRect((float)(i % 4) * tile.width, 0, tile.width, tile.height));
+        field->addChild(s);
     }
-    const double us = 1e6;
-    state.counters["battle_p50_us"] = percentile(battle, 0.5) * us;
-    state.counters["battle_p99_us"] = percentile(battle, 0.99) * us;
-    state.counters["battle_step_p50_us"] = percentile(steps, 0.5) * us;
-    state.counters["battle_step_p99_us"] = percentile(steps, 0.99) * us;
-    state.counters["sprites_counted"] = peerSprites;
-    state.counters["sprites_p50_us"] = percentile(peer, 0.5) * us;
-    state.counters["sprites_p99_us"] = percentile(peer, 0.99) * us;
-    state.counters["vs_sprites_p50"] = percentile(peer, 0.5) > 0 ? percentile(battle, 0.5) / percentile(peer, 0.5) : 0;
-    state.counters["vs_sprites_p99"] =
-        percentile(peer, 0.99) > 0 ? percentile(battle, 0.99) / percentile(peer, 0.99) : 0;
+    field->onEnter();
+    CCScheduler* scheduler = CCDirector::sharedDirector()->getScheduler();
+    while (!watch.done && f.frames < 46 * 600) {
+        f.battle.push_back(drawSeconds(scene, [&] {
+            const auto start = std::chrono::steady_clock::now();
+            scheduler->update(kDt);
+            f.steps.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }));
+        const int frame = f.frames;
+        f.peer.push_back(drawSeconds(field, [&] {
+            CCArray* children = field->getChildren();
+            for (unsigned i = 0; i < children->count(); ++i)
+                static_cast<CCNode*>(children->objectAtIndex(i))
+                    ->setPosition((float)((i * 37 + frame * 3) % (kW - 64)) + 32,
+                                  (float)((i * 53 + frame * 2) % (kH - 72)) + 36);
+        }));
+        ++f.frames;
+    }
+    field->onExit();
+    field->release();
+    delete handle;
+    CUIManager::purgeInstance();
+    scene->onExit();
+    scene->release();
+    SetBattleEventListener(nullptr);
+    CCPoolManager::sharedPoolManager()->pop();
+    return f;
 }
-BENCHMARK(BM_BattleFrame)->ArgName("fast")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+double median(std::vector<double> v) { return percentile(std::move(v), 0.5); }
 
 }  // namespace
+
+// Each round plays one whole battle with its peer frames interleaved; the
+// project's sample is the battle's median frame, the peer's the median of
+// its own frames from that same battle (so both come from one stretch of
+// machine load). The 99th percentiles and the battle's step alone are
+// printed under the table.
+int main(int argc, char** argv) {
+    bench::Comparisons run("battle", argc, argv);
+    if (!rig().ok) {
+        std::fprintf(stderr, "bench_battle: no offscreen GLES2 context or no sample content\n");
+        return 1;
+    }
+    const double ms = 1e3;
+    for (int speedMode : {0, 1}) {
+        const char* speed = speedMode ? "fast" : "normal";
+        Figures last;
+        std::vector<double> battleP99, peerP99, stepP50, stepP99;
+        auto project = [&] {
+            last = playOnce(speedMode);
+            battleP99.push_back(percentile(last.battle, 0.99) * ms);
+            peerP99.push_back(percentile(last.peer, 0.99) * ms);
+            stepP50.push_back(percentile(last.steps, 0.5) * ms);
+            stepP99.push_back(percentile(last.steps, 0.99) * ms);
+            return median(last.battle) * ms;
+        };
+        auto peer = [&] { return median(last.peer) * ms; };
+        run.compare(std::string("9 against 9, ") + speed + ", frame p50", "ms/frame", bench::Lower, project, peer);
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "%s: p99 battle %.2f ms, sprites %.2f ms (ratio %.3f); battle step alone p50 %.3f / p99 %.3f ms;"
+                      " %d frames, %d sprites",
+                      speed, median(battleP99), median(peerP99),
+                      median(battleP99) > 0 ? median(peerP99) / median(battleP99) : 0.0, median(stepP50),
+                      median(stepP99), last.frames, last.peerSprites);
+        run.note(line);
+    }
+    return run.finish();
+}

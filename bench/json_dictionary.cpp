@@ -1,5 +1,6 @@
 // Parse plus typed reads of a generated 1 MB reply: the dictionary facade
-// against plain jsoncpp on the same text.
+// against plain jsoncpp on the same text, alternating; and the parse alone.
+// Run from a release build:  bench_json_dictionary [--rounds N]
 #include <benchmark/benchmark.h>
 #include <json/reader.h>
 #include <json/value.h>
@@ -7,6 +8,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+
+#include "Alternate.h"
 
 #include "core/json/CSJsonDictionary.h"
 
@@ -28,75 +31,66 @@ const std::string& reply() {
     return text;
 }
 
-void FacadeParseAndRead(benchmark::State& state) {
+void facadeParseAndRead() {
     const std::string& text = reply();
-    for (auto _ : state) {
-        cs::CSJsonDictionary d;
-        d.initWithDescription(text.c_str());
-        long long sum = d.getItemIntValue("code", -1) + d.getItemInt64Value("serverTime", 0);
-        std::unique_ptr<cs::CSJsonDictionary> data(d.getSubDictionary("data"));
-        int n = data->getArrayItemCount("items");
-        for (int i = 0; i < n; ++i) {
-            std::unique_ptr<cs::CSJsonDictionary> item(data->getSubItemFromArray("items", i));
-            sum += item->getItemIntValue("id", 0) + item->getItemIntValue("count", 0);
-            sum += static_cast<long long>(item->getItemFloatValue("rate", 0));
-            sum += item->getItemBoolvalue("flag", false) ? 1 : 0;
-            sum += strlen(item->getItemStringValue("name"));
-            sum += item->getIntValueFromArray("tags", 2, 0);
-        }
-        benchmark::DoNotOptimize(sum);
+    cs::CSJsonDictionary d;
+    d.initWithDescription(text.c_str());
+    long long sum = d.getItemIntValue("code", -1) + d.getItemInt64Value("serverTime", 0);
+    std::unique_ptr<cs::CSJsonDictionary> data(d.getSubDictionary("data"));
+    int n = data->getArrayItemCount("items");
+    for (int i = 0; i < n; ++i) {
+        std::unique_ptr<cs::CSJsonDictionary> item(data->getSubItemFromArray("items", i));
+        sum += item->getItemIntValue("id", 0) + item->getItemIntValue("count", 0);
+        sum += static_cast<long long>(item->getItemFloatValue("rate", 0));
+        sum += item->getItemBoolvalue("flag", false) ? 1 : 0;
+        sum += strlen(item->getItemStringValue("name"));
+        sum += item->getIntValueFromArray("tags", 2, 0);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    benchmark::DoNotOptimize(sum);
 }
-BENCHMARK(FacadeParseAndRead)->Unit(benchmark::kMillisecond);
 
-void PlainJsoncppParseAndRead(benchmark::State& state) {
-    const std::string& text = reply();
+std::unique_ptr<Json::CharReader> plainReader() {
     Json::CharReaderBuilder builder;
     builder["collectComments"] = false;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    for (auto _ : state) {
-        Json::Value root;
-        std::string errors;
-        reader->parse(text.data(), text.data() + text.size(), &root, &errors);
-        long long sum = root["code"].asInt() + root["serverTime"].asInt64();
-        const Json::Value& items = root["data"]["items"];
-        for (Json::ArrayIndex i = 0; i < items.size(); ++i) {
-            const Json::Value& item = items[i];
-            sum += item["id"].asInt() + item["count"].asInt();
-            sum += static_cast<long long>(item["rate"].asDouble());
-            sum += item["flag"].asBool() ? 1 : 0;
-            sum += strlen(item["name"].asCString());
-            sum += item["tags"][2].asInt();
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    return std::unique_ptr<Json::CharReader>(builder.newCharReader());
 }
-BENCHMARK(PlainJsoncppParseAndRead)->Unit(benchmark::kMillisecond);
 
-// Parse alone, to separate the reader's cost from the copies the facade's
-// sub-dictionaries make.
-void FacadeParseOnly(benchmark::State& state) {
+void plainParseAndRead(Json::CharReader& reader) {
     const std::string& text = reply();
-    for (auto _ : state) {
+    Json::Value root;
+    std::string errors;
+    reader.parse(text.data(), text.data() + text.size(), &root, &errors);
+    long long sum = root["code"].asInt() + root["serverTime"].asInt64();
+    const Json::Value& items = root["data"]["items"];
+    for (Json::ArrayIndex i = 0; i < items.size(); ++i) {
+        const Json::Value& item = items[i];
+        sum += item["id"].asInt() + item["count"].asInt();
+        sum += static_cast<long long>(item["rate"].asDouble());
+        sum += item["flag"].asBool() ? 1 : 0;
+        sum += strlen(item["name"].asCString());
+        sum += item["tags"][2].asInt();
+    }
+    benchmark::DoNotOptimize(sum);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bench::Comparisons run("json_dictionary", argc, argv);
+    std::unique_ptr<Json::CharReader> reader = plainReader();
+    const std::string& text = reply();
+    run.compare("1 MB reply, parse and typed reads", "ms", bench::Lower, bench::perCall(facadeParseAndRead, 0, 1e3),
+                bench::perCall([&] { plainParseAndRead(*reader); }, 0, 1e3));
+    // Parse alone, to separate the reader's cost from the copies the
+    // facade's sub-dictionaries make.
+    run.compare("1 MB reply, parse only", "ms", bench::Lower, bench::perCall([&] {
         cs::CSJsonDictionary d;
         benchmark::DoNotOptimize(d.initWithDescription(text.c_str()));
-    }
-}
-BENCHMARK(FacadeParseOnly)->Unit(benchmark::kMillisecond);
-
-void PlainJsoncppParseOnly(benchmark::State& state) {
-    const std::string& text = reply();
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    for (auto _ : state) {
+    }, 0, 1e3), bench::perCall([&] {
         Json::Value root;
         std::string errors;
         benchmark::DoNotOptimize(reader->parse(text.data(), text.data() + text.size(), &root, &errors));
-    }
+    }, 0, 1e3));
+    run.note("peer: jsoncpp's CharReader on the same text, the same reads");
+    return run.finish();
 }
-BENCHMARK(PlainJsoncppParseOnly)->Unit(benchmark::kMillisecond);
-
-}  // namespace

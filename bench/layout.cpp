@@ -9,12 +9,14 @@
 //   picture or text), no layout at all.
 // Pictures are in the texture cache for all three (the first build loads
 // them), so the figures compare the widget trees, not image decoding.
-#include <benchmark/benchmark.h>
+// Alternating, per widget.  Run from a release build:  bench_layout [--rounds N]
+#include "Alternate.h"
 
 #include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -102,6 +104,16 @@ void writePicture(const std::string& path, int w, int h) {
     picture.saveToFile(path.c_str(), false);
 }
 
+// Removes the layout's folder when the program ends.
+struct RemoveAtExit {
+    std::string path;
+    ~RemoveAtExit() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+RemoveAtExit g_folder;
+
 // The layout and its pictures in a folder of their own, once per run.
 void setUp() {
     static bool done = false;
@@ -110,6 +122,7 @@ void setUp() {
     CCLogSetQuiet(true);
     char folder[] = "/tmp/bench_layout_XXXXXX";
     if (!mkdtemp(folder)) return;
+    g_folder.path = folder;
     const std::string root = std::string(folder) + "/";
     for (const char* sub : {"bench", "panel"}) std::filesystem::create_directories(root + sub);
     writePicture(root + "bench/btn.png", 80, 40);
@@ -133,44 +146,13 @@ int countWidgets(UIWidget* widget) {
 
 // A tree that came out smaller than the layout says (a kind not built, a
 // file not found) would make the figures compare different work.
-bool checkTree(benchmark::State& state, UIWidget* root) {
+bool checkTree(const char* what, UIWidget* root) {
     const int n = root ? countWidgets(root) : 0;
     if (root) root->removeFromParentAndCleanup(true);
     if (n == kTreeWidgets) return true;
-    state.SkipWithError(
-        ("the tree has " + std::to_string(n) + " widgets, not " + std::to_string(kTreeWidgets)).c_str());
+    std::fprintf(stderr, "bench_layout: the %s tree has %d widgets, not %d\n", what, n, kTreeWidgets);
     return false;
 }
-
-void perWidget(benchmark::State& state) {
-    state.counters["widgets"] = kWidgets;
-    // Seconds per widget (printed with its SI prefix, "12.3u" is 12.3 µs).
-    state.counters["per_widget"] = benchmark::Counter(
-        kWidgets, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-void BM_LayoutCached200(benchmark::State& state) {
-    setUp();
-    if (!checkTree(state, createWidgetByName(kLayout))) return;
-    for (auto _ : state) {
-        UIWidget* root = createWidgetByName(kLayout);
-        root->removeFromParentAndCleanup(true);
-    }
-    perWidget(state);
-}
-BENCHMARK(BM_LayoutCached200)->Unit(benchmark::kMicrosecond);
-
-void BM_LayoutColdCache200(benchmark::State& state) {
-    setUp();
-    if (!checkTree(state, createWidgetByName(kLayout))) return;
-    for (auto _ : state) {
-        JsonLoader::sharedLoader()->eraseKey(kLayout);
-        UIWidget* root = createWidgetByName(kLayout);
-        root->removeFromParentAndCleanup(true);
-    }
-    perWidget(state);
-}
-BENCHMARK(BM_LayoutColdCache200)->Unit(benchmark::kMicrosecond);
 
 template <class T>
 T* placed(UIWidget* parent, const std::string& name, float x, float y) {
@@ -226,12 +208,22 @@ UIWidget* handBuilt() {
     return root;
 }
 
-void BM_HandBuilt200(benchmark::State& state) {
-    setUp();
-    if (!checkTree(state, handBuilt())) return;
-    for (auto _ : state) handBuilt()->removeFromParentAndCleanup(true);
-    perWidget(state);
-}
-BENCHMARK(BM_HandBuilt200)->Unit(benchmark::kMicrosecond);
-
 }  // namespace
+
+int main(int argc, char** argv) {
+    bench::Comparisons run("layout", argc, argv);
+    setUp();
+    if (!checkTree("layout", createWidgetByName(kLayout)) || !checkTree("hand-built", handBuilt())) return 1;
+    // Microseconds per widget.
+    auto perWidget = [](std::function<void()> build) { return bench::perCall(build, 0, 1e6 / kWidgets); };
+    auto byHand = perWidget([] { handBuilt()->removeFromParentAndCleanup(true); });
+    run.compare("200-widget panel from the cached layout", "us/widget", bench::Lower,
+                perWidget([] { createWidgetByName(kLayout)->removeFromParentAndCleanup(true); }), byHand);
+    run.compare("200-widget panel, layout read again each time", "us/widget", bench::Lower, perWidget([] {
+                    JsonLoader::sharedLoader()->eraseKey(kLayout);
+                    createWidgetByName(kLayout)->removeFromParentAndCleanup(true);
+                }),
+                byHand);
+    run.note("peer: the same 200 widgets made by code with the setters a hand-written panel calls");
+    return run.finish();
+}

@@ -1,8 +1,12 @@
 // Loading a generated set of 50,000 table rows, compared with a plain
-// getline-and-split loader that builds the same records (the peer) and with
-// only reading the same files into memory. Run it pinned to two cores, as
-// CI runs: taskset -c 0,1 bench_tables
+// loader that builds the same records (the peer: getline over the text,
+// cells as string_views of the line, numbers by from_chars), alternating.
+// Reading the files is outside both. Run it pinned to two cores, as CI
+// runs: taskset -c 0,1 bench_tables [--rounds N]
 #include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <string_view>
 
 #include <unistd.h>
 
@@ -20,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "Alternate.h"
 #include "CCFileUtils.h"
 #include "CCLog.h"
 #include "core/util/FileUtil.h"
@@ -124,13 +129,13 @@ void loadAll(std::vector<std::string> texts) {
     }
 }
 
-// ---- the peer: getline over the text, each line split into a vector of
-// strings, cells converted with atoi/atof, the same records in the same
+// ---- the peer: getline over the text, each line split into string_views
+// of its cells, numbers read with from_chars, the same records in the same
 // list-and-map shapes ------------------------------------------------------
 
 namespace peer {
 
-using Cells = std::vector<std::string>;
+using Cells = std::vector<std::string_view>;
 
 template <class Fn>
 void eachRow(const std::string& text, Fn fn) {
@@ -140,22 +145,36 @@ void eachRow(const std::string& text, Fn fn) {
     for (int n = 0; std::getline(in, line); ++n) {
         if (n < 2) continue;
         cells.clear();
+        const std::string_view view(line);
         for (size_t start = 0;;) {
-            size_t tab = line.find('\t', start);
-            cells.emplace_back(line, start, tab == std::string::npos ? std::string::npos : tab - start);
-            if (tab == std::string::npos) break;
+            size_t tab = view.find('\t', start);
+            cells.push_back(view.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+            if (tab == std::string_view::npos) break;
             start = tab + 1;
         }
         if (cells.size() >= 2) fn(cells);
     }
 }
 
-const std::string& str(const Cells& c, size_t i) {
-    static const std::string kEmpty;
-    return i < c.size() ? c[i] : kEmpty;
+std::string str(const Cells& c, size_t i) { return i < c.size() ? std::string(c[i]) : std::string(); }
+std::string_view view(const Cells& c, size_t i) { return i < c.size() ? c[i] : std::string_view(); }
+// Leading blanks and a plus sign are skipped as atoi does; text after the
+// digits is ignored; no digits read as 0.
+int num(const Cells& c, size_t i) {
+    std::string_view v = view(c, i);
+    while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+    if (!v.empty() && v.front() == '+') v.remove_prefix(1);
+    int out = 0;
+    std::from_chars(v.data(), v.data() + v.size(), out);
+    return out;
 }
-int num(const Cells& c, size_t i) { return std::atoi(str(c, i).c_str()); }
-float real(const Cells& c, size_t i) { return static_cast<float>(std::atof(str(c, i).c_str())); }
+float real(const Cells& c, size_t i) {
+    std::string_view v = view(c, i);
+    while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+    double out = 0;
+    std::from_chars(v.data(), v.data() + v.size(), out);
+    return static_cast<float>(out);
+}
 
 StatMap roleStats(std::string cell) {
     cell.erase(std::remove(cell.begin(), cell.end(), '"'), cell.end());
@@ -279,7 +298,7 @@ void equips(const std::string& text, Table<SequipsCfg, int>& t) {
         r.stats = equipStats(str(c, 7));
         r.extraFactor = real(c, 8);
         r.cell9 = num(c, 9);
-        r.cell10 = static_cast<int>(std::atof(str(c, 10).c_str()));
+        r.cell10 = static_cast<int>(real(c, 10));
         for (int k = 0; k < 3; ++k) r.cells11to13[k] = num(c, 11 + k);
         r.gemSlots = num(c, 14);
         r.cell15 = num(c, 15);
@@ -444,65 +463,38 @@ bool peerBuildsTheSameRecords() {
     return ok;
 }
 
-void BM_ReadTableFiles(benchmark::State& state) {
-    dataRoot();
-    for (auto _ : state) benchmark::DoNotOptimize(readAll());
-    state.SetItemsProcessed(state.iterations() * totalRows());
-    state.counters["rows_per_s"] = benchmark::Counter(double(state.iterations()) * totalRows(), benchmark::Counter::kIsRate);
-}
-
-// Each iteration reads the files, then has the game load them and the peer
-// load the same texts, so all three passes see the same machine load; the
-// counters compare them. The read is outside both loads.
-void BM_LoadTableSet(benchmark::State& state) {
-    dataRoot();
-    if (!peerBuildsTheSameRecords()) {
-        state.SkipWithError("the peer's records differ from the game's");
-        return;
-    }
-    double readSeconds = 0.0;
-    double loadSeconds = 0.0;
-    double peerSeconds = 0.0;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        std::vector<std::string> texts = readTexts();
-        auto t1 = std::chrono::steady_clock::now();
-        std::vector<std::string> peerTexts = texts;
-        auto t2 = std::chrono::steady_clock::now();
-        loadAll(std::move(texts));
-        auto t3 = std::chrono::steady_clock::now();
-        {
-            peer::Tables tables;
-            peer::loadAll(peerTexts, tables);
-            benchmark::DoNotOptimize(&tables);
-        }
-        auto t4 = std::chrono::steady_clock::now();
-        readSeconds += std::chrono::duration<double>(t1 - t0).count();
-        loadSeconds += std::chrono::duration<double>(t3 - t2).count();
-        peerSeconds += std::chrono::duration<double>(t4 - t3).count();
-    }
-    double rows = double(state.iterations()) * totalRows();
-    state.counters["load_rows_per_s"] = rows / loadSeconds;
-    state.counters["peer_rows_per_s"] = rows / peerSeconds;
-    state.counters["read_rows_per_s"] = rows / readSeconds;
-    state.counters["load_over_peer"] = loadSeconds / peerSeconds;
-    state.counters["load_over_read"] = loadSeconds / readSeconds;
-}
-
-// The whole registry, as the client loads it after a purge (the other
-// tables are missing and read as empty). Each purge keeps a generation,
-// so only a few iterations.
-void BM_RegistryReload(benchmark::State& state) {
-    dataRoot();
-    for (auto _ : state) {
-        CGameDataMgr::purge();
-        benchmark::DoNotOptimize(CGameDataMgr::GetInst());
-    }
-    state.SetItemsProcessed(state.iterations() * totalRows());
-}
-
 }  // namespace
 
-BENCHMARK(BM_ReadTableFiles)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadTableSet)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RegistryReload)->Unit(benchmark::kMillisecond)->Iterations(3);
+int main(int argc, char** argv) {
+    bench::Comparisons run("tables", argc, argv);
+    dataRoot();
+    if (!peerBuildsTheSameRecords()) return 1;
+    const std::vector<std::string> texts = readTexts();
+    // Milliseconds per load of the whole set; the copy of the texts (the
+    // game's loaders take theirs over) is outside the timing.
+    auto timed = [&texts](std::function<void(std::vector<std::string>)> load) {
+        return [&texts, load] {
+            double total = 0;
+            const int loads = 3;
+            for (int i = 0; i < loads; ++i) {
+                std::vector<std::string> copy = texts;
+                const auto t0 = std::chrono::steady_clock::now();
+                load(std::move(copy));
+                total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            }
+            return 1e3 * total / loads;
+        };
+    };
+    run.compare(std::to_string(totalRows()) + " table rows, game loaders vs string_view reader", "ms/load", bench::Lower,
+                timed([](std::vector<std::string> t) { loadAll(std::move(t)); }),
+                timed([](std::vector<std::string> t) {
+                    peer::Tables tables;
+                    peer::loadAll(t, tables);
+                    benchmark::DoNotOptimize(&tables);
+                }));
+    char line[128];
+    std::snprintf(line, sizeof line, "reading the files alone: %.2f ms (not in either figure)",
+                  1e3 * bench::secondsPerCall([] { benchmark::DoNotOptimize(readAll()); }, 5));
+    run.note(line);
+    return run.finish();
+}

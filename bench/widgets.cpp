@@ -1,12 +1,15 @@
 // The widget library's hot paths against the plain engine doing the same
-// job in the same run:
+// job in the same run, alternating:
 // - one touch (began, moved, ended) through a UI layer of 2,000 touchable
 //   widgets, the touch list built once and reused, against the engine's
 //   touch dispatcher handing the same touch to 2,000 targeted handlers that
 //   each hit-test a node;
-// - creating and destroying 10,000 widgets, against creating and
-//   destroying their 10,000 render nodes alone.
-#include <benchmark/benchmark.h>
+// - creating and destroying 10,000 widgets, against the same structure made
+//   of plain engine objects: an object per widget holding its list of
+//   children and its render node (colour and opacity cascading), each child
+//   added to both, the tree released at the end.
+// Run from a release build:  bench_widgets [--rounds N]
+#include "Alternate.h"
 
 #include "cocos2d.h"
 #include "widgets/UILayer.h"
@@ -54,26 +57,6 @@ UILayer* makeLayer() {
     return layer;
 }
 
-void BM_WidgetTouchThrough2000(benchmark::State& state) {
-    UILayer* layer = makeLayer();
-    CCTouch* touch = makeTouch();
-    CCSet touches;
-    touches.addObject(touch);
-    UIInputManager* input = layer->getInputManager();
-    input->checkEventWidget(kFinger);   // the touch list, built once
-    const unsigned int listed = input->getTouchList()->count();
-    for (auto _ : state) {
-        input->onTouchesBegan(&touches);
-        input->onTouchesMoved(&touches);
-        input->onTouchesEnded(&touches);
-    }
-    state.counters["listed"] = listed;
-    touch->release();
-    layer->release();
-    CCPoolManager::sharedPoolManager()->pop();
-}
-BENCHMARK(BM_WidgetTouchThrough2000);
-
 // The peer: a targeted handler per node, as plain engine buttons do it.
 class NodeHandler : public CCObject, public CCTouchDelegate {
 public:
@@ -88,7 +71,49 @@ private:
     CCNode* m_node;
 };
 
-void BM_PeerDispatcherThrough2000(benchmark::State& state) {
+// The peer of a widget: the same objects without the widget library.
+class PlainWidget : public CCObject {
+public:
+    static PlainWidget* create() {
+        PlainWidget* w = new PlainWidget();
+        w->m_children = new CCArray();
+        w->m_render = CCNodeRGBA::create();
+        w->m_render->retain();
+        w->m_render->setCascadeColorEnabled(true);
+        w->m_render->setCascadeOpacityEnabled(true);
+        return w;   // one reference, as a widget's create() gives
+    }
+    ~PlainWidget() override {
+        m_render->release();
+        m_children->release();
+    }
+    void addChild(PlainWidget* child) {
+        m_children->addObject(child);
+        child->release();   // the list holds it now
+        m_render->addChild(child->m_render, 0);
+    }
+    void destroy() {
+        m_render->removeAllChildrenWithCleanup(true);
+        release();
+    }
+
+private:
+    CCArray* m_children = nullptr;
+    CCNodeRGBA* m_render = nullptr;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bench::Comparisons run("widgets", argc, argv);
+
+    UILayer* layer = makeLayer();
+    CCTouch* touch = makeTouch();
+    CCSet touches;
+    touches.addObject(touch);
+    UIInputManager* input = layer->getInputManager();
+    input->checkEventWidget(kFinger);   // the touch list, built once
+
     CCNode* root = CCNode::create();
     root->retain();
     CCTouchDispatcher* dispatcher = CCDirector::sharedDirector()->getTouchDispatcher();
@@ -104,44 +129,35 @@ void BM_PeerDispatcherThrough2000(benchmark::State& state) {
         dispatcher->addTargetedDelegate(handler, kTouchWidgets - i, true);
         handlers.push_back(handler);
     }
-    CCTouch* touch = makeTouch();
-    CCSet touches;
-    touches.addObject(touch);
-    for (auto _ : state) {
-        dispatcher->touches(&touches, nullptr, CCTOUCHBEGAN);
-        dispatcher->touches(&touches, nullptr, CCTOUCHMOVED);
-        dispatcher->touches(&touches, nullptr, CCTOUCHENDED);
-    }
+    CCPoolManager::sharedPoolManager()->pop();
+    run.compare("one touch through 2,000 widgets", "us/touch", bench::Lower, bench::perCall([&] {
+                    input->onTouchesBegan(&touches);
+                    input->onTouchesMoved(&touches);
+                    input->onTouchesEnded(&touches);
+                }),
+                bench::perCall([&] {
+                    dispatcher->touches(&touches, nullptr, CCTOUCHBEGAN);
+                    dispatcher->touches(&touches, nullptr, CCTOUCHMOVED);
+                    dispatcher->touches(&touches, nullptr, CCTOUCHENDED);
+                }));
     dispatcher->removeAllDelegates();
     for (NodeHandler* h : handlers) h->release();
     touch->release();
     root->release();
+    layer->release();
     CCPoolManager::sharedPoolManager()->pop();
-}
-BENCHMARK(BM_PeerDispatcherThrough2000);
 
-void BM_WidgetCreateDestroy10000(benchmark::State& state) {
-    for (auto _ : state) {
-        UIWidget* parent = UIWidget::create();
-        for (int i = 0; i < kCreatedWidgets; ++i) parent->addChild(UIWidget::create());
-        parent->removeFromParentAndCleanup(true);
-        CCPoolManager::sharedPoolManager()->pop();
-    }
-    state.SetItemsProcessed(state.iterations() * kCreatedWidgets);
+    run.compare("create and destroy 10,000 widgets", "ms", bench::Lower, bench::perCall([] {
+                    UIWidget* parent = UIWidget::create();
+                    for (int i = 0; i < kCreatedWidgets; ++i) parent->addChild(UIWidget::create());
+                    parent->removeFromParentAndCleanup(true);
+                    CCPoolManager::sharedPoolManager()->pop();
+                }, 0, 1e3),
+                bench::perCall([] {
+                    PlainWidget* parent = PlainWidget::create();
+                    for (int i = 0; i < kCreatedWidgets; ++i) parent->addChild(PlainWidget::create());
+                    parent->destroy();
+                    CCPoolManager::sharedPoolManager()->pop();
+                }, 0, 1e3));
+    return run.finish();
 }
-BENCHMARK(BM_WidgetCreateDestroy10000)->Unit(benchmark::kMillisecond);
-
-void BM_PeerNodesCreateDestroy10000(benchmark::State& state) {
-    for (auto _ : state) {
-        CCNode* parent = CCNodeRGBA::create();
-        parent->retain();
-        for (int i = 0; i < kCreatedWidgets; ++i) parent->addChild(CCNodeRGBA::create());
-        parent->removeAllChildrenWithCleanup(true);
-        parent->release();
-        CCPoolManager::sharedPoolManager()->pop();
-    }
-    state.SetItemsProcessed(state.iterations() * kCreatedWidgets);
-}
-BENCHMARK(BM_PeerNodesCreateDestroy10000)->Unit(benchmark::kMillisecond);
-
-}  // namespace

@@ -50,6 +50,7 @@ CCGLProgram::CCGLProgram() {
 }
 
 CCGLProgram::~CCGLProgram() {
+    releaseVariants();
     if (ccGLHasContext()) {
         if (m_uVertShader) glDeleteShader(m_uVertShader);
         if (m_uFragShader) glDeleteShader(m_uFragShader);
@@ -65,6 +66,7 @@ bool CCGLProgram::initWithVertexShaderByteArray(const GLchar* v, const GLchar* f
         return false;
     }
     reset();
+    releaseVariants();   // variants of the old sources
     m_sVertSource = v;
     m_sFragSource = f;
     m_bFailed = false;
@@ -132,6 +134,7 @@ bool CCGLProgram::ensureBuilt() {
         return false;
     }
     m_bLinked = true;
+    m_bLightPerVertex = glGetAttribLocation(m_uProgram, kCCAttributeNameAmbientLight) == kCCVertexAttrib_AmbientLight;
     if (m_bWantUniforms) updateUniforms();
     return true;
 }
@@ -166,6 +169,35 @@ void CCGLProgram::updateUniforms() {
                   m_uUniforms[kCCUniformCosTime] != -1;
     use();
     setUniformLocationWith1i(m_uUniforms[kCCUniformSampler], 0);
+}
+
+CCGLProgram* CCGLProgram::makeVariant(const GLchar* fragmentSource) {
+    if (!fragmentSource) return nullptr;
+    CCGLProgram* variant = new CCGLProgram();
+    variant->initWithVertexShaderByteArray(m_sVertSource.c_str(), fragmentSource);
+    for (auto& a : m_attributes) variant->addAttribute(a.first.c_str(), a.second);
+    variant->link();
+    variant->updateUniforms();
+    return variant;
+}
+
+void CCGLProgram::setVariants(const GLchar* unlitFragment, const GLchar* vertexLitFragment) {
+    releaseVariants();
+    m_pUnlit = makeVariant(unlitFragment);
+    m_pVertexLit = makeVariant(vertexLitFragment);
+}
+
+void CCGLProgram::releaseVariants() {
+    CC_SAFE_RELEASE_NULL(m_pUnlit);
+    CC_SAFE_RELEASE_NULL(m_pVertexLit);
+}
+
+bool CCGLProgram::isAmbientUniformDark() const {
+    auto it = m_uniformCache.find(m_uUniforms[kCCUniformAmbientLight]);
+    if (it == m_uniformCache.end()) return true;
+    for (unsigned char b : it->second)
+        if (b) return false;
+    return true;
 }
 
 GLint CCGLProgram::getUniformLocationForName(const char* name) {
@@ -292,6 +324,9 @@ void CCGLProgram::reset() {
     }
     m_uVertShader = m_uFragShader = m_uProgram = 0;
     m_bLinked = false;
+    m_bLightPerVertex = false;
+    if (m_pUnlit) m_pUnlit->reset();
+    if (m_pVertexLit) m_pVertexLit->reset();
     for (GLint& u : m_uUniforms) u = -1;
     m_uniformCache.clear();
 }

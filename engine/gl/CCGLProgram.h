@@ -27,6 +27,7 @@ enum {
     kCCVertexAttrib_Position,
     kCCVertexAttrib_Color,
     kCCVertexAttrib_TexCoords,
+    kCCVertexAttrib_AmbientLight,   // the sprite programs' per-vertex light (vec3)
     kCCVertexAttrib_MAX,
 };
 
@@ -67,6 +68,7 @@ enum {
 #define kCCAttributeNameColor "a_color"
 #define kCCAttributeNamePosition "a_position"
 #define kCCAttributeNameTexCoord "a_texCoord"
+#define kCCAttributeNameAmbientLight "a_ambientLight"
 
 class CCGLProgram : public CCObject, public CCGLContextObject {
 public:
@@ -116,11 +118,28 @@ public:
 
     GLuint getProgram();
     bool isLinked() const { return m_bLinked; }
+
+    // True when the program reads a_ambientLight (bound to
+    // kCCVertexAttrib_AmbientLight): the sprite queue then passes a node's
+    // light with its vertices instead of through the uniform.
+    bool takesLightPerVertex() { return m_bLinked ? m_bLightPerVertex : ensureBuilt() && m_bLightPerVertex; }
+    // Cheaper programs with the same attributes and vertex stage and the
+    // given fragment stages that draw the same pixels while CC_AmbientLight
+    // is dark: the unlit one for quads without light, the vertex-lit one
+    // for quads with (the sprite queue switches to them). Owned by this
+    // program; built when this one is.
+    void setVariants(const GLchar* unlitFragment, const GLchar* vertexLitFragment);
+    CCGLProgram* getUnlitVariant() const { return m_pUnlit; }
+    CCGLProgram* getVertexLitVariant() const { return m_pVertexLit; }
+    // True while CC_AmbientLight was never set or was last set to 0.
+    bool isAmbientUniformDark() const;
     // The time the CC_Time uniforms report, in seconds. The frame loop sets it.
     static void setShaderTime(float seconds);
 
 private:
     bool ensureBuilt();
+    CCGLProgram* makeVariant(const GLchar* fragmentSource);
+    void releaseVariants();
     bool compileShader(GLuint* shader, GLenum type, const std::string& source);
     bool updateUniformCache(GLint location, const void* data, size_t bytes);
     std::string shaderLog(GLuint object, bool isProgram);
@@ -130,6 +149,9 @@ private:
     GLuint m_uFragShader = 0;
     GLint m_uUniforms[kCCUniform_MAX];
     bool m_bUsesTime = false;
+    bool m_bLightPerVertex = false;
+    CCGLProgram* m_pUnlit = nullptr;
+    CCGLProgram* m_pVertexLit = nullptr;
     bool m_bLinked = false;
     bool m_bFailed = false;
     bool m_bWantLink = false;

@@ -41,6 +41,7 @@ void CCRenderQueue::addQuads(CCGLProgram* program, GLuint texture, const ccBlend
         m_tBlend = blend;
         m_tProjection = projection;
     }
+    appendLights(n, (m_light[0] != 0.f || m_light[1] != 0.f || m_light[2] != 0.f) && program->takesLightPerVertex());
     const float* m = mv.mat;
     size_t base = m_quads.size();
     m_quads.insert(m_quads.end(), quads, quads + n);
@@ -57,8 +58,36 @@ void CCRenderQueue::addQuads(CCGLProgram* program, GLuint texture, const ccBlend
     if (m_quads.size() >= kMaxQuadsPerDraw) flush();
 }
 
+void CCRenderQueue::setLight(float r, float g, float b) {
+    m_light[0] = r;
+    m_light[1] = g;
+    m_light[2] = b;
+}
+
+// Called before the quads are added: the light stream starts with the
+// first lit quad, with zeros for the unlit quads before it.
+void CCRenderQueue::appendLights(unsigned int quads, bool lit) {
+    if (!lit && m_lights.empty()) return;
+    if (m_lights.empty()) m_lights.assign(m_quads.size() * 4 * 3, 0.f);
+    const size_t base = m_lights.size();
+    m_lights.resize(base + (size_t)quads * 4 * 3, 0.f);
+    if (!lit) return;
+    for (GLfloat* v = &m_lights[base]; v != m_lights.data() + m_lights.size(); v += 3) {
+        v[0] = m_light[0];
+        v[1] = m_light[1];
+        v[2] = m_light[2];
+    }
+}
+
+CCGLProgram* CCRenderQueue::drawingProgram() const {
+    if (!m_pProgram->isAmbientUniformDark()) return m_pProgram;
+    CCGLProgram* variant = m_lights.empty() ? m_pProgram->getUnlitVariant() : m_pProgram->getVertexLitVariant();
+    return variant ? variant : m_pProgram;
+}
+
 void CCRenderQueue::ensureBuffers() {
     if (!m_uVBO) glGenBuffers(1, &m_uVBO);
+    if (!m_uLightVBO) glGenBuffers(1, &m_uLightVBO);
     if (!m_uIBO) {
         glGenBuffers(1, &m_uIBO);
         std::vector<GLushort> indices((size_t)kMaxQuadsPerDraw * 6);
@@ -78,12 +107,14 @@ void CCRenderQueue::ensureBuffers() {
 
 void CCRenderQueue::releaseBuffers() {
     m_quads.clear();
+    m_lights.clear();
     CC_SAFE_RELEASE_NULL(m_pProgram);
     if (ccGLHasContext()) {
         if (m_uVBO) glDeleteBuffers(1, &m_uVBO);
         if (m_uIBO) glDeleteBuffers(1, &m_uIBO);
+        if (m_uLightVBO) glDeleteBuffers(1, &m_uLightVBO);
     }
-    m_uVBO = m_uIBO = 0;
+    m_uVBO = m_uIBO = m_uLightVBO = 0;
     m_uIndexedQuads = 0;
 }
 
@@ -91,15 +122,18 @@ void CCRenderQueue::flush() {
     if (m_quads.empty() || m_bFlushing) return;
     if (!ccGLHasContext()) {
         m_quads.clear();
+        m_lights.clear();
         CC_SAFE_RELEASE_NULL(m_pProgram);
         return;
     }
     m_bFlushing = true;
-    m_pProgram->use();
-    if (!m_pProgram->isLinked()) {
+    CCGLProgram* program = drawingProgram();
+    program->use();
+    if (!program->isLinked()) {
         // A program that failed to build (it logged why) draws nothing,
         // rather than the quads going out with whatever program is current.
         m_quads.clear();
+        m_lights.clear();
         CC_SAFE_RELEASE_NULL(m_pProgram);
         m_bFlushing = false;
         return;
@@ -107,11 +141,22 @@ void CCRenderQueue::flush() {
     ensureBuffers();
     kmMat4 identity;
     kmMat4Identity(&identity);
-    m_pProgram->setUniformsForBuiltins(m_tProjection, identity);
+    program->setUniformsForBuiltins(m_tProjection, identity);
     ccGLBlendFunc(m_tBlend.src, m_tBlend.dst);
     ccGLBindTexture2D(m_uTexture);
     ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
 
+    const bool lit = !m_lights.empty();
+    if (lit) {
+        glBindBuffer(GL_ARRAY_BUFFER, m_uLightVBO);
+        glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(m_lights.size() * sizeof(GLfloat)), m_lights.data(),
+                     GL_STREAM_DRAW);
+        glEnableVertexAttribArray(kCCVertexAttrib_AmbientLight);
+        glVertexAttribPointer(kCCVertexAttrib_AmbientLight, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    } else if (program->takesLightPerVertex()) {
+        // A disabled array reads this constant instead.
+        glVertexAttrib3f(kCCVertexAttrib_AmbientLight, 0.f, 0.f, 0.f);
+    }
     const GLsizei stride = sizeof(ccV3F_C4B_T2F);
     glBindBuffer(GL_ARRAY_BUFFER, m_uVBO);
     glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(m_quads.size() * sizeof(ccV3F_C4B_T2F_Quad)), m_quads.data(),
@@ -124,13 +169,16 @@ void CCRenderQueue::flush() {
                           (const void*)offsetof(ccV3F_C4B_T2F, texCoords));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_uIBO);
     glDrawElements(GL_TRIANGLES, (GLsizei)(m_quads.size() * 6), GL_UNSIGNED_SHORT, nullptr);
-    // Other draw code passes client-side arrays: leave no buffer bound.
+    // Other draw code passes client-side arrays and knows nothing of the
+    // light stream: leave no buffer bound and its array off.
+    if (lit) glDisableVertexAttribArray(kCCVertexAttrib_AmbientLight);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     ccGLAddDrawCalls(1);
     ccGLCheckError("sprite batch");
 
     m_quads.clear();
+    m_lights.clear();
     CC_SAFE_RELEASE_NULL(m_pProgram);
     m_bFlushing = false;
 }

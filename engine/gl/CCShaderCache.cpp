@@ -34,6 +34,7 @@ void bindStandardAttributes(CCGLProgram* p, bool color, bool tex) {
     p->addAttribute(kCCAttributeNamePosition, kCCVertexAttrib_Position);
     if (color) p->addAttribute(kCCAttributeNameColor, kCCVertexAttrib_Color);
     if (tex) p->addAttribute(kCCAttributeNameTexCoord, kCCVertexAttrib_TexCoords);
+    if (color && tex) p->addAttribute(kCCAttributeNameAmbientLight, kCCVertexAttrib_AmbientLight);
 }
 
 void buildEngineShader(CCGLProgram* p, int type) {
@@ -41,6 +42,7 @@ void buildEngineShader(CCGLProgram* p, int type) {
         case kCCShaderType_PositionTextureColor:
             p->initWithVertexShaderByteArray(ccPositionTextureColor_vert, ccPositionTextureColor_frag);
             bindStandardAttributes(p, true, true);
+            p->setVariants(ccPositionTextureColorUnlit_frag, ccPositionTextureColorVertexLit_frag);
             break;
         case kCCShaderType_PositionTextureColorAlphaTest:
             p->initWithVertexShaderByteArray(ccPositionTextureColor_vert, ccPositionTextureColorAlphaTest_frag);

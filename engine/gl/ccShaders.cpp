@@ -18,6 +18,27 @@ void main() {
 }
 )";
 
+// The sprite programs' vertex stage also carries the ambient light of each
+// vertex, so lit and unlit sprites share one draw (see CCRenderQueue.h). It
+// is passed on already weighted by the vertex alpha: the light a pixel gains
+// is then the texel's alpha times it, the same as the colour's alpha (vertex
+// alpha times texel alpha) times the light.
+const GLchar kLitTexturedColouredVert[] = R"(
+attribute vec4 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+attribute vec3 a_ambientLight;
+varying lowp vec4 v_fragmentColor;
+varying mediump vec2 v_texCoord;
+varying mediump vec3 v_ambientLight;
+void main() {
+    gl_Position = CC_MVPMatrix * a_position;
+    v_fragmentColor = a_color;
+    v_texCoord = a_texCoord;
+    v_ambientLight = a_ambientLight * a_color.a;
+}
+)";
+
 const GLchar kTexturedVert[] = R"(
 attribute vec4 a_position;
 attribute vec2 a_texCoord;
@@ -29,16 +50,38 @@ void main() {
 )";
 }  // namespace
 
-const GLchar* ccPositionTextureColor_vert = kTexturedColouredVert;
+const GLchar* ccPositionTextureColor_vert = kLitTexturedColouredVert;
 
 const GLchar* ccPositionTextureColor_frag = R"(
 varying lowp vec4 v_fragmentColor;
 varying mediump vec2 v_texCoord;
+varying mediump vec3 v_ambientLight;
 uniform sampler2D CC_Texture0;
 uniform vec3 CC_AmbientLight;
 void main() {
-    vec4 c = v_fragmentColor * texture2D(CC_Texture0, v_texCoord);
-    gl_FragColor = vec4(c.rgb + c.a * CC_AmbientLight, c.a);
+    vec4 t = texture2D(CC_Texture0, v_texCoord);
+    vec4 c = v_fragmentColor * t;
+    gl_FragColor = vec4(c.rgb + c.a * CC_AmbientLight + t.a * v_ambientLight, c.a);
+}
+)";
+
+const GLchar* ccPositionTextureColorVertexLit_frag = R"(
+varying lowp vec4 v_fragmentColor;
+varying mediump vec2 v_texCoord;
+varying mediump vec3 v_ambientLight;
+uniform sampler2D CC_Texture0;
+void main() {
+    vec4 t = texture2D(CC_Texture0, v_texCoord);
+    gl_FragColor = v_fragmentColor * t + vec4(t.a * v_ambientLight, 0.0);
+}
+)";
+
+const GLchar* ccPositionTextureColorUnlit_frag = R"(
+varying lowp vec4 v_fragmentColor;
+varying mediump vec2 v_texCoord;
+uniform sampler2D CC_Texture0;
+void main() {
+    gl_FragColor = v_fragmentColor * texture2D(CC_Texture0, v_texCoord);
 }
 )";
 

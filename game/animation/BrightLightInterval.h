@@ -3,8 +3,10 @@
 // At the start the sprite is drawn with the grey effect program, which
 // reads the light. With progress t the level is 2t x peak below one half
 // and 2(1 - t) x peak from one half on; the first step from one half on
-// puts the engine's normal program back when restore is on (that program
-// ignores the light), else the sprite darkens back to 0 in the grey one.
+// puts the engine's normal program back when restore is on (the sprite is
+// in colour again while the light fades), else the sprite darkens back to
+// 0 in the grey one. Many units flashing at once, each at its own level,
+// still draw in one batch per program.
 //
 // | t     | 0 | 0.25       | 0.5  | 0.75       | 1 |
 // |-------|---|------------|------|------------|---|

@@ -1,9 +1,9 @@
 #pragma once
-// The battle's lit sprite: its ambient-light colour is handed to the
-// program's "CC_AmbientLight" for its own draw and is (0, 0, 0) again
-// afterwards (the widget library's XSprite does the drawing). Programs that
-// read the light ("ShaderMakeGrayTexture") brighten it; the engine's normal
-// program ignores it. The flash (BrightLightInterval) drives the light.
+// The battle's lit sprite: its ambient-light colour lights its own draw
+// only (the widget library's XSprite does the drawing, see AmbientLight.h:
+// the light goes with its vertices, so lit units stay in one batch). The
+// grey look ("ShaderMakeGrayTexture") and the engine's normal program both
+// add it. The flash (BrightLightInterval) drives the light.
 // Main thread only.
 
 #include "effects/XSprite.h"

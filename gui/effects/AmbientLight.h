@@ -1,10 +1,13 @@
-// The ambient light of one draw: for the life of the scope the program's
-// "CC_AmbientLight" holds the colour; afterwards it is (0, 0, 0) again, so
-// the other nodes that share the program (most sprites use the default one)
-// draw unlit. The location is looked up by name on every draw because a
-// node's program can change between draws; a program without the uniform
-// (location -1) simply draws without light. Quads queued before the scope
-// are drawn with the old value (the uniform setter flushes them).
+// The ambient light of one draw: the quads queued during the scope are lit
+// by the colour; afterwards the light is (0, 0, 0) again, so the other
+// nodes that share the program (most sprites use the default one) draw
+// unlit. Programs that read the light per vertex (the default, grey and
+// alpha-zero programs) get it with the quads' vertices, so lit sprites
+// stay in one batch. Other programs get it in their "CC_AmbientLight"
+// uniform, looked up by name on every draw because a node's program can
+// change between draws; a program without it (location -1) simply draws
+// without light, and quads queued before the scope are drawn with the old
+// value (the uniform setter flushes them).
 // Main thread only.
 #pragma once
 
@@ -34,6 +37,7 @@ public:
     AmbientLightScope& operator=(const AmbientLightScope&) = delete;
 
 private:
-    cocos2d::CCGLProgram* m_pProgram;   // retained for the scope
+    cocos2d::CCGLProgram* m_pProgram;   // retained for the scope, on the uniform path
     int m_nLocation = -1;
+    bool m_bPerVertex = false;
 };

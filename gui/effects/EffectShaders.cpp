@@ -10,17 +10,44 @@
 
 NS_CC_BEGIN
 
-// Only the vertex alpha counts: a tinted button still greys evenly.
+// Only the vertex alpha counts: a tinted button still greys evenly. The
+// light of the vertices comes weighted by the vertex alpha already.
 const GLchar* ccMakeGrayTexture_frag = R"(
 varying lowp vec4 v_fragmentColor;
 varying mediump vec2 v_texCoord;
+varying mediump vec3 v_ambientLight;
 uniform sampler2D CC_Texture0;
 uniform vec3 CC_AmbientLight;
 void main() {
     vec4 t = texture2D(CC_Texture0, v_texCoord);
     float grey = dot(t.rgb, vec3(0.299, 0.587, 0.114));
     float fa = t.a * v_fragmentColor.a;
-    gl_FragColor = vec4(vec3(grey * fa) + CC_AmbientLight * fa, fa);
+    gl_FragColor = vec4(vec3(grey * fa) + CC_AmbientLight * fa + t.a * v_ambientLight, fa);
+}
+)";
+
+// The grey look without the uniform: with no light, and with the vertices'
+// light only (what the sprite queue draws with while the uniform is dark).
+const GLchar* const kGreyUnlitFrag = R"(
+varying lowp vec4 v_fragmentColor;
+varying mediump vec2 v_texCoord;
+uniform sampler2D CC_Texture0;
+void main() {
+    vec4 t = texture2D(CC_Texture0, v_texCoord);
+    float fa = t.a * v_fragmentColor.a;
+    gl_FragColor = vec4(vec3(dot(t.rgb, vec3(0.299, 0.587, 0.114)) * fa), fa);
+}
+)";
+
+const GLchar* const kGreyVertexLitFrag = R"(
+varying lowp vec4 v_fragmentColor;
+varying mediump vec2 v_texCoord;
+varying mediump vec3 v_ambientLight;
+uniform sampler2D CC_Texture0;
+void main() {
+    vec4 t = texture2D(CC_Texture0, v_texCoord);
+    float fa = t.a * v_fragmentColor.a;
+    gl_FragColor = vec4(vec3(dot(t.rgb, vec3(0.299, 0.587, 0.114)) * fa) + t.a * v_ambientLight, fa);
 }
 )";
 
@@ -29,11 +56,13 @@ void main() {
 const GLchar* ccAlphaZero_frag = R"(
 varying lowp vec4 v_fragmentColor;
 varying mediump vec2 v_texCoord;
+varying mediump vec3 v_ambientLight;
 uniform sampler2D CC_Texture0;
 uniform vec3 CC_AmbientLight;
 void main() {
-    vec4 c = v_fragmentColor * texture2D(CC_Texture0, v_texCoord);
-    gl_FragColor = vec4(c.a * CC_AmbientLight, 0.0);
+    vec4 t = texture2D(CC_Texture0, v_texCoord);
+    float a = v_fragmentColor.a * t.a;
+    gl_FragColor = vec4(a * CC_AmbientLight + t.a * v_ambientLight, 0.0);
 }
 )";
 
@@ -118,6 +147,9 @@ void buildEffect(CCGLProgram* p, int type) {
     p->addAttribute(kCCAttributeNamePosition, kCCVertexAttrib_Position);
     p->addAttribute(kCCAttributeNameColor, kCCVertexAttrib_Color);
     p->addAttribute(kCCAttributeNameTexCoord, kCCVertexAttrib_TexCoords);
+    p->addAttribute(kCCAttributeNameAmbientLight, kCCVertexAttrib_AmbientLight);
+    // The flash of battle units draws many sprites in the grey look.
+    if (type == kCCShaderType_MakeGrayTexture) p->setVariants(kGreyUnlitFrag, kGreyVertexLitFrag);
     p->link();
     p->updateUniforms();
 }

@@ -3,7 +3,6 @@
 #include <httplib.h>
 #include <json/writer.h>
 
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -103,7 +102,7 @@ LocalServer::~LocalServer() { stop(); }
 std::string LocalServer::url() const { return "https://" + m_options.host + ":" + std::to_string(m_port); }
 
 bool LocalServer::start(std::string& error) {
-    if (m_thread.joinable()) return true;
+    if (m_listener) return true;
     if (!makeFolders(m_options.dataDir)) {
         error = "cannot create the data folder " + m_options.dataDir;
         return false;
@@ -119,29 +118,27 @@ bool LocalServer::start(std::string& error) {
     if (m_options.clock) m_world->setClock(m_options.clock);
     if (!m_world->seed(error)) return false;
 
-    m_server.reset(new httplib::SSLServer(m_certs.serverCert.c_str(), m_certs.serverKey.c_str()));
+    auto logLine = [this](const std::string& line) { logText(line); };
+    m_listener.reset(new Listener(m_certs.serverCert, m_certs.serverKey, m_options.limits, logLine));
+    m_server = &m_listener->server();
     if (!m_server->is_valid()) {
         error = "the TLS files under " + m_options.dataDir + "/tls are not usable";
         return false;
     }
     m_server->set_payload_max_length(kMaxBodyBytes - 1);
     routes();
-    m_port = m_options.port == 0 ? m_server->bind_to_any_port(m_options.host)
-                                 : (m_server->bind_to_port(m_options.host, m_options.port) ? m_options.port : -1);
-    if (m_port <= 0) {
-        error = "cannot listen on " + m_options.host + ":" + std::to_string(m_options.port);
-        return false;
-    }
+    m_port = m_listener->bind(m_options.host, m_options.port, error);
+    if (m_port <= 0) return false;
     m_world->setAddresses(GameWorld::Addresses{url()});
     m_world->setVersionData(m_content->versionData(url() + "/content"));
-    m_thread = std::thread([this] { m_server->listen_after_bind(); });
-    for (int i = 0; i < 500 && !m_server->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    m_listener->start();
     return true;
 }
 
 void LocalServer::stop() {
-    if (m_server) m_server->stop();
-    if (m_thread.joinable()) m_thread.join();
+    if (m_listener) m_listener->stop();
+    m_listener.reset();
+    m_server = nullptr;
     if (m_store) m_store->close();
 }
 
@@ -172,6 +169,10 @@ void LocalServer::log(const httplib::Request& req, const httplib::Response& res)
     std::string line = std::string(stamp) + " " + req.method + " " + what + " -> " + std::to_string(res.status) +
                        " code=" + (res.has_header(kCodeHeader) ? res.get_header_value(kCodeHeader) : "-") +
                        " bytes=" + requestBytes + "/" + std::to_string(res.body.size());
+    logText(line);
+}
+
+void LocalServer::logText(const std::string& line) {
     if (m_options.log) {
         m_options.log(line);
     } else {
@@ -251,7 +252,15 @@ void LocalServer::routes() {
         return httplib::Server::HandlerResponse::Handled;
     };
     s.set_error_handler(onError);
-    s.set_logger([this](const httplib::Request& req, const httplib::Response& res) { log(req, res); });
+    // The listener times each request from its headers to its reply.
+    s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
+        m_listener->headersRead(req);
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    s.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+        m_listener->replied(req);
+        log(req, res);
+    });
 }
 
 }  // namespace localserver

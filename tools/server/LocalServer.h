@@ -17,19 +17,23 @@
 // the packing threshold (or all, or none: Options::pack) are sent as
 // {"resp": Base64 of zlib}. One log line per request.
 //
+// Connections go through the server's own listener (Listener.h): socket
+// options, a bounded pool of workers, limits per client address and time
+// limits on every phase of a request.
+//
 // Threads: start() and stop() on one thread; requests are served on the
-// server's own threads; the log sink is called from them.
+// listener's workers; the log sink is called from them.
 
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
+#include "Listener.h"
 #include "ServerCert.h"
 
 namespace httplib {
 class SSLServer;
-class Request;
+struct Request;
 class Response;
 }  // namespace httplib
 
@@ -52,6 +56,7 @@ struct ServerOptions {
     size_t packThreshold = 1024;  // Auto packs replies longer than this
     std::function<long long()> clock;              // seconds; time() when empty
     std::function<void(const std::string&)> log;   // one line per request; stderr when empty
+    ListenerLimits limits = ListenerLimits::forMachine();   // connections, workers and time limits
 };
 
 // The built-in folders of this build (the source tree's resources and
@@ -78,12 +83,14 @@ public:
     std::string url() const;
     const CertPaths& certs() const { return m_certs; }
     GameWorld& world() { return *m_world; }
+    Listener& listener() { return *m_listener; }
     PlayerStore& store() { return *m_store; }
     const ContentStore& content() const { return *m_content; }
 
 private:
     void routes();
     void log(const httplib::Request& req, const httplib::Response& res);
+    void logText(const std::string& line);
     void sendJson(httplib::Response& res, const std::string& json, bool packable);
 
     ServerOptions m_options;
@@ -92,8 +99,8 @@ private:
     std::unique_ptr<ContentStore> m_content;
     std::unique_ptr<PlayerStore> m_store;
     std::unique_ptr<GameWorld> m_world;
-    std::unique_ptr<httplib::SSLServer> m_server;
-    std::thread m_thread;
+    std::unique_ptr<Listener> m_listener;
+    httplib::SSLServer* m_server = nullptr;   // the listener's
     int m_port = 0;
 };
 

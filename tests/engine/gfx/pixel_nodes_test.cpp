@@ -178,6 +178,9 @@ TEST_F(NodePixelTest, TexturesProgramsAndTargetsLetGoOfTheirNamesWhenTheContextE
     again->setPosition(CCPoint(40, 40));
     again->visit();
     EXPECT_TRUE(near(readPixel(40, 40), 0, 255, 0, 255)) << str(readPixel(40, 40));
+    // The sprite may have drawn through a variant of its program; the
+    // program itself builds again when it is next used.
+    program->use();
     EXPECT_TRUE(program->isLinked()) << "built again on its next use";
 }
 

@@ -4,10 +4,13 @@
 // game_animation_midplay.png in the working folder.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "../../gui/widgets/pixel_support.h"
 #include "CCLayer.h"
 #include "CCScene.h"
 #include "CCShaderCache.h"
+#include "ccGLStateCache.h"
 #include "animation/BrightLightInterval.h"
 #include "animation/UIEffect.h"
 #include "animation_test_support.h"
@@ -77,6 +80,36 @@ TEST_F(AnimationPixels, SoldiersAndUiEffectInMidPlay) {
     // Blue frame 3, (76, 115, 255), in grey (0.299, 0.587, 0.114: 119)
     // lit by 2 x 0.4375 x the peak 0.4 (0.35: 89).
     expectPixel(550 + 20, 400, {208, 208, 208}, "blue frame 3 in the flash");
+}
+
+// Units flashing at once, each at its own level, draw in as many calls as
+// the same units unflashed with the grey look: the light goes with each
+// unit's vertices. Each shows its own level.
+TEST_F(AnimationPixels, FlashingUnitsShareTheirDraw) {
+    CLIENT_REQUIRE_GL(window.ready(), window.failure());
+    scene = CCScene::create();
+    scene->addChild(CCLayerColor::create(ccc4(40, 40, 48, 255), 1136, 640));
+    std::vector<PosAnimationSpr*> units;
+    for (int i = 0; i < 4; ++i) {
+        units.push_back(place(PosAnimationSpr::create(), 150.f + 250 * i, 400, 4));
+        ASSERT_TRUE(units.back()->ChangeAnimation(animtest::kBlueRun, true, false));
+        ASSERT_TRUE(ccSetShaderProgramForKey(units.back(), kCCShader_MakeGrayTexture));
+    }
+    scene->onEnter();
+    step(0.125f);   // the first frames are on
+    ccGLResetDrawCallCount();
+    ASSERT_TRUE(window.draw(scene));
+    const unsigned int dark = ccGLDrawCallCount();
+    ASSERT_EQ(dark, 2u) << "the background and one batch of units";
+    // Flashes of peak 0.2, 0.4, 0.6 and 0.8, a quarter through: level peak / 2.
+    for (int i = 0; i < 4; ++i) units[i]->runAction(BrightLightInterval::create(1.f, 0.2f * (i + 1), false));
+    step(0.25f);
+    ccGLResetDrawCallCount();
+    ASSERT_TRUE(window.draw(scene));
+    EXPECT_EQ(ccGLDrawCallCount(), dark);
+    const guitest::Rgb first = window.at(150 + 20, 400), last = window.at(900 + 20, 400);
+    EXPECT_NEAR(last.r - first.r, (int)(0.3f * 255), 4) << "levels 0.1 and 0.4";
+    EXPECT_EQ(first.r, first.g);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The ambient light and the effect programs drawn into the offscreen
 // window and read back. Pictures are premultiplied when loaded, so a pixel
 // of alpha a over a background bg shows c + bg (1 - a). The last test's
-// frame is saved as gui_effect_programs.png in the working folder.
+// frame is saved as gui_effect_programs.png in the working folder, and the
+// lit sprites of one batch as gui_lit_sprites_one_batch.png.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,8 @@
 #include "CCLayer.h"
 #include "CCScene.h"
 #include "CCSprite.h"
+#include "ccGLStateCache.h"
+#include "CCGLProgram.h"
 #include "effects/EffectShaders.h"
 #include "effects/SpriteRimLight.h"
 #include "effects/XScale9Sprite.h"
@@ -78,6 +81,64 @@ TEST_F(EffectPixels, AmbientLightsOnlyItsOwnSprite) {
     expectPixel(window, 300, 100, {64, 64, 64}, "plain sprite after");
     expectPixel(window, 400, 100, {64, 192, 64}, "nine-slice sprite lit (0, 0.5, 0)");
     expectPixel(window, 500, 100, {64, 64, 64}, "plain sprite after the nine-slice one");
+}
+
+// Lit sprites do not break the batch: sprites of one picture, each with
+// its own light or none, take as many draw calls as the same sprites all
+// unlit, and each shows its own light.
+TEST_F(EffectPixels, LitSpritesShareTheDrawOfUnlitOnes) {
+    guitest::OffscreenWindow window;
+    REQUIRE_WINDOW(window);
+    const std::string grey = picture("grey", ccc4(64, 64, 64, 255));
+    CCScene* scene = sceneOn(ccc4(0, 0, 0, 255));
+    const float lights[][3] = {
+        {0.5f, 0.f, 0.f}, {0.f, 0.f, 0.f}, {0.f, 0.5f, 0.f}, {0.25f, 0.25f, 0.25f}, {0.5f, 0.f, 0.f}};
+    std::vector<XSprite*> sprites;
+    for (int i = 0; i < 5; ++i) {
+        XSprite* s = place(scene, XSprite::create(), 100.f + 100 * i, 200);
+        s->initWithFile(grey.c_str());
+        sprites.push_back(s);
+    }
+    ccGLResetDrawCallCount();
+    ASSERT_TRUE(window.draw(scene));
+    const unsigned int unlitCalls = ccGLDrawCallCount();
+    // The last one is half transparent: its light is halved with it.
+    sprites[4]->setOpacity(128);
+    for (int i = 0; i < 5; ++i) sprites[i]->setAmbients(lights[i][0], lights[i][1], lights[i][2]);
+    ccGLResetDrawCallCount();
+    ASSERT_TRUE(window.draw(scene));
+    EXPECT_EQ(ccGLDrawCallCount(), unlitCalls);
+    EXPECT_TRUE(window.save("gui_lit_sprites_one_batch.png"));
+    expectPixel(window, 100, 200, {192, 64, 64}, "lit (0.5, 0, 0)");
+    expectPixel(window, 200, 200, {64, 64, 64}, "unlit between lit ones");
+    expectPixel(window, 300, 200, {64, 192, 64}, "lit (0, 0.5, 0)");
+    expectPixel(window, 400, 200, {128, 128, 128}, "lit (0.25, 0.25, 0.25)");
+    expectPixel(window, 500, 200, {96, 32, 32}, "opacity 128, lit (0.5, 0, 0)");
+}
+
+// A light written straight into the default program's uniform still
+// reaches every sprite drawn with it, lit or not (no cheaper program is
+// used meanwhile).
+TEST_F(EffectPixels, TheDefaultProgramsUniformStillLights) {
+    guitest::OffscreenWindow window;
+    REQUIRE_WINDOW(window);
+    const std::string grey = picture("grey", ccc4(64, 64, 64, 255));
+    CCScene* scene = sceneOn(ccc4(0, 0, 0, 255));
+    CCSprite* plain = place(scene, CCSprite::create(grey.c_str()), 100, 200);
+    XSprite* lit = place(scene, XSprite::create(), 200, 200);
+    lit->initWithFile(grey.c_str());
+    lit->setAmbients(0.5f, 0.f, 0.f);
+    CCGLProgram* program = plain->getShaderProgram();
+    program->use();
+    const GLint location = program->getUniformLocation(kCCUniformAmbientLight);
+    program->setUniformLocationWith3f(location, 0.f, 0.f, 0.5f);
+    ASSERT_TRUE(window.draw(scene));
+    program->setUniformLocationWith3f(location, 0.f, 0.f, 0.f);   // the program is shared
+    expectPixel(window, 100, 200, {64, 64, 192}, "lit by the uniform");
+    expectPixel(window, 200, 200, {192, 64, 192}, "lit by the uniform and its own light");
+    ASSERT_TRUE(window.draw(scene));
+    expectPixel(window, 100, 200, {64, 64, 64}, "dark again");
+    expectPixel(window, 200, 200, {192, 64, 64}, "its own light only");
 }
 
 // Ambient (1, 1, 1) over a grey background: an opaque pixel saturates to

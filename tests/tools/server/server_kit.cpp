@@ -28,6 +28,7 @@ void ServerKit::start(localserver::ServerOptions::Pack pack, int onPort) {
     options.port = onPort;
     options.dataDir = data.path();
     options.pack = pack;
+    options.limits = limits;
     options.clock = [this] { return clock.load(); };
     options.log = [this](const std::string& line) {
         std::lock_guard<std::mutex> lock(logMutex);
