@@ -109,8 +109,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
     extension::Deployment::recover(CCFileUtils::sharedFileUtils()->getWritablePath());
     InstallTextLookup();
     InstallUiServices();
-    // The login services' scene changes extend the panel framework's, so
-    // they are installed after it.
     InstallPanelServices();
     InstallLoginServices();
     registerTeardown(this);

@@ -14,7 +14,6 @@
 #include "core/script/ScriptCall.h"
 #include "core/script/ScriptEngine.h"
 #include "core/services/MessageBox.h"
-#include "core/services/SceneChanges.h"
 #include "data/GKTools.h"
 #include "data/GameDataMgr.h"
 #include "data/global/GlobalData.h"
@@ -371,7 +370,7 @@ void CLoginMgr::showMainScene() {
 // --- reset ---------------------------------------------------------------------------
 
 void CLoginMgr::preCloseAll() {
-    GetSceneChanges()->closeAllPanels();
+    CloseAllPanels();
     scheduler()->unscheduleAll();
     CCLog("preCloseAll: the gold mine is not built yet; nothing to quit there");
     UiMgr::EnableTouch();
