@@ -30,6 +30,7 @@
 #include "lua_extensions.h"
 #include "lua_extensions_ccb.h"
 #include "net/MessageMgr.h"
+#include "news/NewsMgr.h"
 #include "panels/CUIManager.h"
 #include "panels/PanelServices.h"
 #include "update/Deployment.h"
@@ -53,6 +54,7 @@ void registerTeardown(AppDelegate* app) {
     AppExit::addTeardownStep("scripts", [] { CCScriptEngineManager::purgeSharedManager(); });
     AppExit::addTeardownStep("managers and listeners", [app] {
         CMessageMgr::purgeInstance();
+        CNewsMgr::purgeInstance();
         // Panels still shown are released now, while the graphics state they
         // touch on their way out still exists.
         CUIManager::purgeInstance();

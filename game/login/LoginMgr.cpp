@@ -26,6 +26,7 @@
 #include "login/LoginNeighbours.h"
 #include "login/LoginPanelLogic.h"
 #include "login/SdkApi.h"
+#include "news/NewsMgr.h"
 #include "panels/CSoundMgr.h"
 #include "panels/UiMgr.h"
 
@@ -170,11 +171,15 @@ void CLoginMgr::loadTips() {
 void CLoginMgr::setScreens(LoginScreens* screens) { m_screens = screens ? screens : &defaultScreens(); }
 
 void CLoginMgr::showLoginPanel(bool autoConnect) {
+    CNewsMgr::GetInst()->haltNews();
     m_screens->show(LoginScreens::kLoginPanel);
     if (LoginPanelLogic* panel = loginPanel()) panel->setAutoConnect(autoConnect);
 }
 
-void CLoginMgr::showLoginPanelWithSdk() { m_screens->show(LoginScreens::kLoginPanel); }
+void CLoginMgr::showLoginPanelWithSdk() {
+    CNewsMgr::GetInst()->haltNews();
+    m_screens->show(LoginScreens::kLoginPanel);
+}
 
 void CLoginMgr::ShowSelectPanel() { m_screens->show(LoginScreens::kSelectServerPanel); }
 
@@ -359,7 +364,7 @@ void CLoginMgr::showMainScene() {
     } else {
         OpenMainCity();
         UpdateMainCityFunctionOpened();
-        LoginNeighbours::resumeNews();
+        CNewsMgr::GetInst()->resumeNews();
         LoginNeighbours::checkHookReward();
         if (tutorialValue() >= 2) CSoundMgr::GetInst()->PlayGameBGM(E_CITY_BGM);
     }
