@@ -17,6 +17,7 @@
 #include "app/LogoScene.h"
 #include "app/MasterScene.h"
 #include "app/UiServices.h"
+#include "city/CityServices.h"
 #include "core/config/DeployConfig.h"
 #include "core/script/CoreLua.h"
 #include "core/script/ScriptEngine.h"
@@ -113,6 +114,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     InstallUiServices();
     InstallPanelServices();
     InstallLoginServices();
+    InstallCityServices();
     registerTeardown(this);
     SdkApi::Inst()->Init();
 

@@ -22,8 +22,8 @@
 #include "data/player/PlayerData.h"
 #include "data/user/Userdata.h"
 #include "animation/AnimationMgr.h"
+#include "city/MainSceneMgr.h"
 #include "layout/JsonLoader.h"
-#include "login/LoginNeighbours.h"
 #include "login/LoginPanelLogic.h"
 #include "login/SdkApi.h"
 #include "news/NewsMgr.h"
@@ -365,7 +365,7 @@ void CLoginMgr::showMainScene() {
         OpenMainCity();
         UpdateMainCityFunctionOpened();
         CNewsMgr::GetInst()->resumeNews();
-        LoginNeighbours::checkHookReward();
+        CMainSceneMgr::GetInst()->checkHookReward();
         if (tutorialValue() >= 2) CSoundMgr::GetInst()->PlayGameBGM(E_CITY_BGM);
     }
     SdkApi::Inst()->sendUserDataToSdkServer("createRole");
