@@ -36,8 +36,37 @@ function ChatMainPanel:show() end
 function ChatMainPanel_updateCloseBtnVis() end
 function ChatMainPanel_closePanelAndHide() end
 
+-- The news: once the city opens, the chat lines of the game server are
+-- asked for every 30 s (act "news") and counted in the log; the sample
+-- content shows no news panel of its own.
 NewsManager = NewsManager or {}
-function NewsManager:launchNews() end
+local newsSince = 0
+local function pollNews()
+    local requests = common.instance('CMessageMgr')
+    local global = common.instance('CGlobalData')
+    if not requests or not global then return end
+    requests:RequestPostBackground2(global:getGameServerUrl(), 'news', 'message',
+                                    common.json({ since = newsSince }), function(text)
+        local reply = common.decode(text)
+        local data = reply and reply.code == 0 and reply.data
+        if type(data) ~= 'table' then return end
+        local lines = 0
+        for _, key in ipairs({ 'ims', 'headlines', 'legiontalks' }) do
+            if type(data[key]) == 'table' then lines = lines + #data[key] end
+        end
+        if type(data.last) == 'number' then newsSince = data.last end
+        if lines > 0 then common.log('news: %d new chat lines', lines) end
+    end)
+end
+function NewsManager:launchNews()
+    if self.polling then return end
+    local requests = common.instance('CMessageMgr')
+    if not requests or not requests.RequestPostBackground2 then return end
+    local director = common.bound('CCDirector') and CCDirector:sharedDirector()
+    if not director then return end
+    self.polling = director:getScheduler():scheduleScriptFunc(pollNews, 30, false)
+    pollNews()
+end
 
 -- A player-state object of the object manager cast to its class, or nil.
 local function object(id, kind, class)
