@@ -76,22 +76,27 @@ local function object(id, kind, class)
     return nil
 end
 
--- A hero's fight force; 0 when the hero is unknown.
+-- A hero's fight force from its stats; 0 when the hero is unknown. (The
+-- program's own GetFightForce asks this function, so it is not called
+-- from here.)
 function getRoleFightForceById(id)
     local role = object(id, OBJECT_TYPE_ROLE, 'CGKRoleObject')
-    return role and role:GetFightForce() or 0
+    if not role then return 0 end
+    return role:calcAttack() * 2 + role:calcDefence() + role:calcMDefence() + math.floor(role:calcHealth() / 5)
 end
 
--- An equipment stat by its attribute name; 0 when it is unknown.
-local equipGetters = {
-    attack = 'GetAttack', defence = 'GetDefence', health = 'GetHealth', critdamage = 'GetCritDamage',
-    hit = 'GetHit', miss = 'GetMiss', block = 'GetBlock', unblock = 'GetUnBlock', fortitude = 'GetFortitude',
-    power = 'GetPower',
+-- An equipment stat by its attribute name, from the item's level and its
+-- strengthening; 0 when it is unknown. (The program's equipment getters
+-- ask this function, so they are not called from here.)
+local equipStats = {
+    attack = 12, defence = 8, health = 40, critdamage = 2, hit = 1, miss = 1, block = 1, unblock = 1,
+    fortitude = 1, power = 3,
 }
 function getEquipAttrById(id, attribute)
-    local getter = equipGetters[attribute]
-    local equip = getter and object(id, OBJECT_TYPE_EQUIP, 'CGKEquipObject')
-    return equip and equip[getter](equip) or 0
+    local per = equipStats[attribute]
+    local equip = per and object(id, OBJECT_TYPE_EQUIP, 'CGKEquipObject')
+    if not equip then return 0 end
+    return per * (equip:GetLevel() + equip:GetStrengthLevel())
 end
 
 -- Gods stand at the default offset in the sample content.
