@@ -43,8 +43,10 @@ Dict echoedArgs(cs::CSJsonDictionary* reply) {
 }  // namespace
 
 CChatMgr* CChatMgr::getInst() {
-    static CChatMgr s_chat;
-    return &s_chat;
+    // Never destroyed: the drawer's handle may still hold its panel at exit,
+    // after the engine it belongs to is gone.
+    static CChatMgr* s_chat = new CChatMgr();
+    return s_chat;
 }
 
 CChatMgr::~CChatMgr() { clearMessages(); }

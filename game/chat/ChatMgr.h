@@ -12,8 +12,8 @@
 // Requests go through the shared request manager (foreground): a reply that
 // is not code 0 with the echoed arguments changes nothing.
 //
-// Ownership: a process-wide singleton; the view is borrowed and must
-// unregister before it goes. Threads: main thread only.
+// Ownership: a singleton made on first use and kept for the process; the
+// view is borrowed and must unregister before it goes. Threads: main thread only.
 
 #include <list>
 #include <string>

@@ -33,8 +33,10 @@ void badge(bool on, const char* show, const char* hide) { executeVoidFunc(on ? s
 }  // namespace
 
 CMainSceneMgr* CMainSceneMgr::GetInst() {
-    static CMainSceneMgr s_city;
-    return &s_city;
+    // Never destroyed: a handle that still holds its panel at exit would
+    // release it after the engine it belongs to is gone.
+    static CMainSceneMgr* s_city = new CMainSceneMgr();
+    return s_city;
 }
 
 bool CMainSceneMgr::LoadScene() {

@@ -14,8 +14,8 @@
 //   | gold-mine pit | get_prompt, mine    | level >= MineOpenLevel, a pit is held         | harvest time = -1 when
 //   |               |                     |                                               | data.harvest, else occopy_time
 //
-// Ownership: a function-static singleton holding the city panel's
-// persistent handle for the process. Threads: main thread only.
+// Ownership: a singleton made on first use and kept for the process,
+// holding the city panel's persistent handle. Threads: main thread only.
 
 #include <string>
 
