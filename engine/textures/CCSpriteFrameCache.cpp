@@ -128,7 +128,9 @@ void CCSpriteFrameCache::addFramesFromPlist(const char* plist, CCTexture2D* text
     if (!texture) {
         std::string texturePath;
         if (textureFileName && *textureFileName) {
-            texturePath = fu->fullPathFromRelativeFile(textureFileName, full.c_str());
+            // Named by the caller: found through the search paths, as any
+            // picture the caller names.
+            texturePath = textureFileName;
         } else {
             CCDictionary* metadata = dynamic_cast<CCDictionary*>(dict->objectForKey(std::string("metadata")));
             const char* name = metadata ? str(metadata, "textureFileName") : "";

@@ -23,6 +23,8 @@ public:
     // The texture is the sheet's metadata textureFileName (next to the
     // plist), else the plist's name with ".png". A sheet is loaded once.
     void addSpriteFramesWithFile(const char* plist);
+    // The texture is the file the caller names, found through the search
+    // paths like any picture ("animation/npc/bird/fly.png").
     void addSpriteFramesWithFile(const char* plist, const char* textureFileName);
     void addSpriteFramesWithFile(const char* plist, CCTexture2D* texture);
     void addSpriteFramesWithDictionary(CCDictionary* dictionary, CCTexture2D* texture);

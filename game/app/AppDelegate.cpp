@@ -18,6 +18,7 @@
 #include "app/MasterScene.h"
 #include "app/UiServices.h"
 #include "battle/BattleMan.h"
+#include "city/CityServices.h"
 #include "core/config/DeployConfig.h"
 #include "core/config/TransferTrust.h"
 #include "core/script/CoreLua.h"
@@ -32,6 +33,7 @@
 #include "lua_extensions.h"
 #include "lua_extensions_ccb.h"
 #include "net/MessageMgr.h"
+#include "news/NewsMgr.h"
 #include "panels/CUIManager.h"
 #include "panels/PanelServices.h"
 #include "update/Deployment.h"
@@ -55,6 +57,7 @@ void registerTeardown(AppDelegate* app) {
     AppExit::addTeardownStep("scripts", [] { CCScriptEngineManager::purgeSharedManager(); });
     AppExit::addTeardownStep("managers and listeners", [app] {
         CMessageMgr::purgeInstance();
+        CNewsMgr::purgeInstance();
         // Panels still shown are released now, while the graphics state they
         // touch on their way out still exists.
         CUIManager::purgeInstance();
@@ -112,11 +115,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     InstallTransferTrust();
     InstallTextLookup();
     InstallUiServices();
-    // The login services' scene changes extend the panel framework's, so
-    // they are installed after it.
     InstallPanelServices();
     InstallLoginServices();
     InstallBattleEntry();
+    InstallCityServices();
     registerTeardown(this);
     SdkApi::Inst()->Init();
 

@@ -23,6 +23,8 @@
 #include "login/LoginMgr.h"
 #include "login/SdkApi.h"
 #include "net/MessageMgr.h"
+#include "news/NewsMgr.h"
+#include "news/PathData.h"
 #include "panels/CUIManager.h"
 
 USING_NS_CC;
@@ -185,4 +187,6 @@ void CMainLayer::OnLoginResponse(cs::CSJsonDictionary* reply) {
     objects->CreateGKObject(0, OBJECT_TYPE_SELF);
     user->ParseJsonUserData(reply);
     user->setServerTime(static_cast<int>(reply->getItemInt64Value("serverTime", 0)));
+    CNewsMgr::GetInst()->StartRequest();
+    CPathData::GetInst()->Init();
 }

@@ -5,7 +5,7 @@
 #include "CCDirector.h"
 #include "ccUTF8.h"
 #include "core/json/CSJsonDictionary.h"
-#include "core/services/SceneChanges.h"
+#include "core/services/PanelFitting.h"
 #include "core/util/DeviceTime.h"
 #include "core/util/SafeFormat.h"
 #include "core/util/TimeFormatUtil.h"
@@ -114,9 +114,9 @@ std::string GK_TOOLS::IntToTimeAgo(long t) {
 void GK_TOOLS::AdaptWindowForFullScreen(IBasePanel* panel, const char* bgName, const char* fgName) {
     if (!panel || !bgName || !fgName) return;
     cocos2d::CCSize window = cocos2d::CCDirector::sharedDirector()->getWinSize();
-    SceneChanges* scenes = GetSceneChanges();
-    scenes->fitFullScreenBackground(panel, bgName, window);
-    scenes->setPanelWidgetZOrder(panel, fgName, 1);
+    PanelFitting* fitting = GetPanelFitting();
+    fitting->fitFullScreenBackground(panel, bgName, window);
+    fitting->setPanelWidgetZOrder(panel, fgName, 1);
 }
 
 int GK_TOOLS::getNameLen(const char* text) {

@@ -14,7 +14,6 @@
 #include "core/script/ScriptCall.h"
 #include "core/script/ScriptEngine.h"
 #include "core/services/MessageBox.h"
-#include "core/services/SceneChanges.h"
 #include "data/GKTools.h"
 #include "data/GameDataMgr.h"
 #include "data/global/GlobalData.h"
@@ -23,10 +22,11 @@
 #include "data/player/PlayerData.h"
 #include "data/user/Userdata.h"
 #include "animation/AnimationMgr.h"
+#include "city/MainSceneMgr.h"
 #include "layout/JsonLoader.h"
-#include "login/LoginNeighbours.h"
 #include "login/LoginPanelLogic.h"
 #include "login/SdkApi.h"
+#include "news/NewsMgr.h"
 #include "panels/CSoundMgr.h"
 #include "panels/UiMgr.h"
 
@@ -171,11 +171,15 @@ void CLoginMgr::loadTips() {
 void CLoginMgr::setScreens(LoginScreens* screens) { m_screens = screens ? screens : &defaultScreens(); }
 
 void CLoginMgr::showLoginPanel(bool autoConnect) {
+    CNewsMgr::GetInst()->haltNews();
     m_screens->show(LoginScreens::kLoginPanel);
     if (LoginPanelLogic* panel = loginPanel()) panel->setAutoConnect(autoConnect);
 }
 
-void CLoginMgr::showLoginPanelWithSdk() { m_screens->show(LoginScreens::kLoginPanel); }
+void CLoginMgr::showLoginPanelWithSdk() {
+    CNewsMgr::GetInst()->haltNews();
+    m_screens->show(LoginScreens::kLoginPanel);
+}
 
 void CLoginMgr::ShowSelectPanel() { m_screens->show(LoginScreens::kSelectServerPanel); }
 
@@ -360,8 +364,8 @@ void CLoginMgr::showMainScene() {
     } else {
         OpenMainCity();
         UpdateMainCityFunctionOpened();
-        LoginNeighbours::resumeNews();
-        LoginNeighbours::checkHookReward();
+        CNewsMgr::GetInst()->resumeNews();
+        CMainSceneMgr::GetInst()->checkHookReward();
         if (tutorialValue() >= 2) CSoundMgr::GetInst()->PlayGameBGM(E_CITY_BGM);
     }
     SdkApi::Inst()->sendUserDataToSdkServer("createRole");
@@ -371,7 +375,7 @@ void CLoginMgr::showMainScene() {
 // --- reset ---------------------------------------------------------------------------
 
 void CLoginMgr::preCloseAll() {
-    GetSceneChanges()->closeAllPanels();
+    CloseAllPanels();
     scheduler()->unscheduleAll();
     CCLog("preCloseAll: the gold mine is not built yet; nothing to quit there");
     UiMgr::EnableTouch();

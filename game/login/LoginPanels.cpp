@@ -15,6 +15,7 @@
 #include "data/player/PlayerCore.h"
 #include "data/user/Userdata.h"
 #include "layout/JsonLoader.h"
+#include "layout/LayoutWidgets.h"
 #include "login/LoginMgr.h"
 #include "login/UpdateUi.h"
 #include "panels/CSoundMgr.h"
@@ -44,15 +45,6 @@ CCUserDefault* settings() { return CCUserDefault::sharedUserDefault(); }
 
 CCSize windowSize() { return CCDirector::sharedDirector()->getWinSize(); }
 
-// A named descendant of the given type, or null with one log line naming
-// the layout, so a layout without a widget the screen needs says which.
-template <class T>
-T* find(UIWidget* root, const char* name, const char* layout) {
-    UIWidget* widget = root ? root->getChildByName(name) : nullptr;
-    T* typed = dynamic_cast<T*>(widget);
-    if (!typed) CCLog("%s: no %s named \"%s\"; the screen goes without it", layout, widget ? "widget of the right kind" : "widget", name);
-    return typed;
-}
 
 void setText(UILabel* label, const std::string& text) {
     if (label) label->setText(text.c_str());
@@ -130,24 +122,24 @@ CLoginPanel::~CLoginPanel() {
 }
 
 void CLoginPanel::Init() {
-    m_pLogo = find<UIWidget>(m_pRoot, "logo_ico", kLayout);
-    m_pEnterBtn = find<UIButton>(m_pRoot, "enter_game_btn", kLayout);
+    m_pLogo = findLayoutWidget<UIWidget>(m_pRoot, "logo_ico", kLayout);
+    m_pEnterBtn = findLayoutWidget<UIButton>(m_pRoot, "enter_game_btn", kLayout);
     if (m_pEnterBtn) {
         Snd::addSoundIdToButton(m_pEnterBtn, kButtonSound);
         m_pEnterBtn->addReleaseEvent(this, coco_releaseselector(CLoginPanel::onClickOnEnterGameBtn));
     }
-    m_pServerName = find<UILabel>(m_pRoot, "serve_tx", kLayout);
+    m_pServerName = findLayoutWidget<UILabel>(m_pRoot, "serve_tx", kLayout);
     setText(m_pServerName, PlayerCore::getServerName());
 
-    m_pServerBtn = find<UIWidget>(m_pRoot, "qu_bg_ico", kLayout);
+    m_pServerBtn = findLayoutWidget<UIWidget>(m_pRoot, "qu_bg_ico", kLayout);
     if (m_pServerBtn) {
         m_pServerBtn->setTouchEnable(true);
         m_pServerBtn->addReleaseEvent(this, coco_releaseselector(CLoginPanel::onClickOnSelectServer));
     }
-    m_pBarGroup = find<UIWidget>(m_pRoot, "exp_bg_ico", kLayout);
-    m_pBar = find<UILoadingBar>(m_pBarGroup, "exp_bar", kLayout);
-    m_pPercentTx = find<UILabel>(m_pBarGroup, "exp_tx", kLayout);
-    m_pTipsTx = find<UILabel>(m_pBarGroup, "tips_tx", kLayout);
+    m_pBarGroup = findLayoutWidget<UIWidget>(m_pRoot, "exp_bg_ico", kLayout);
+    m_pBar = findLayoutWidget<UILoadingBar>(m_pBarGroup, "exp_bar", kLayout);
+    m_pPercentTx = findLayoutWidget<UILabel>(m_pBarGroup, "exp_tx", kLayout);
+    m_pTipsTx = findLayoutWidget<UILabel>(m_pBarGroup, "tips_tx", kLayout);
     if (m_pBarGroup) m_pBarGroup->setVisible(false);
 
     adaptWindow();
@@ -321,9 +313,9 @@ const char* const CSelectServerPanel::kCellLayout = "panel/qu_panel_1.json";
 const char* const CSelectServerPanel::kNewMark = "uires/ui_3rd/common/image/new.png";
 
 void CSelectServerPanel::Init() {
-    if (UIWidget* around = find<UIWidget>(m_pRoot, "select_bg_img", kLayout))
+    if (UIWidget* around = findLayoutWidget<UIWidget>(m_pRoot, "select_bg_img", kLayout))
         around->addReleaseEvent(this, coco_releaseselector(CSelectServerPanel::_ChickOnCloseBtn));
-    UIScrollView* list = find<UIScrollView>(m_pRoot, "qu_sv", kLayout);
+    UIScrollView* list = findLayoutWidget<UIScrollView>(m_pRoot, "qu_sv", kLayout);
     if (list) {
         list->setClippingEnable(true);
         list->setDirection(SCROLLVIEW_DIR_VERTICAL);
@@ -408,8 +400,8 @@ const char* const CInputNamePanel::kPanelName = "CInputNamePanel";
 const char* const CInputNamePanel::kLayout = "panel/input_name_panel.json";
 
 void CInputNamePanel::Init() {
-    UIWidget* around = find<UIWidget>(m_pRoot, "input_name_bg_img", kLayout);
-    UIImageView* field = find<UIImageView>(around, "name_bg_ico", kLayout);
+    UIWidget* around = findLayoutWidget<UIWidget>(m_pRoot, "input_name_bg_img", kLayout);
+    UIImageView* field = findLayoutWidget<UIImageView>(around, "name_bg_ico", kLayout);
     if (field) {
         field->setAnchorPoint(CCPoint(0.5f, 0.5f));
         m_pEditBox = UISvr::replaceUIImageViewByCCEditBox(field);
@@ -424,7 +416,7 @@ void CInputNamePanel::Init() {
         m_pEditBox->setText(settings()->getStringForKey(kUserIdKey).c_str());
         m_pEditBox->setVisible(true);
     }
-    if (UIButton* start = find<UIButton>(around, "start_btn", kLayout)) {
+    if (UIButton* start = findLayoutWidget<UIButton>(around, "start_btn", kLayout)) {
         Snd::addSoundIdToButton(start, kButtonSound);
         start->addReleaseEvent(this, coco_releaseselector(CInputNamePanel::_OnClickStar));
     }

@@ -4,13 +4,12 @@
 #include "core/codec/CCCrypto.h"
 #include "core/config/DeployConfig.h"
 #include "core/services/RoleReport.h"
-#include "core/services/SceneChanges.h"
+#include "core/services/LoginPanelOpener.h"
 #include "core/services/VersionReport.h"
 #include "login/LoginMgr.h"
 #include "login/LoginPanels.h"
 #include "login/SdkApi.h"
 #include "login/UpdateManager.h"
-#include "panels/PanelServices.h"
 
 namespace {
 
@@ -19,9 +18,7 @@ public:
     void setVersionData(const std::string& versionJson) override { SetVersionData(versionJson.c_str()); }
 };
 
-// The login parts of the scene changes over the panel framework's; the city
-// keeps its default until its feature lands.
-class LoginSceneChanges : public PanelSceneChanges {
+class ManagerLoginPanels : public LoginPanelOpener {
 public:
     void showLoginPanel(bool autoConnect) override { CLoginMgr::GetInst()->showLoginPanel(autoConnect); }
     void showInputNamePanel() override { CLoginMgr::GetInst()->ShowInputNamePanel(); }
@@ -35,10 +32,10 @@ std::string channelTokenFor(const std::string& userId) {
 
 void InstallLoginServices() {
     static UpdaterVersionReport versions;
-    static LoginSceneChanges scenes;
+    static ManagerLoginPanels panels;
     SetVersionReport(&versions);
     SetRoleReport(SdkApi::Inst());
-    SetSceneChanges(&scenes);
+    SetLoginPanelOpener(&panels);
     CLoginMgr::installScreens(LoginPanels::shared());
     ChannelAccountService::shared()->configure(DeployConfig::account(), DeployConfig::channelTag(), channelTokenFor);
 }

@@ -1,7 +1,7 @@
 // The start-up's wiring of the login road into the seams that reach it
 // from below, and of the channel account service: the server list's
 // version data go to the update front end, role data to the channel
-// bridge, the login and account-name panels to the scene changes, the
+// bridge, the login and account-name panels to their opener seam, the
 // three login panels to the login manager; the
 // channel account service signs in the deployment's account
 // (DeployConfig::account) with tokens the verify endpoint accepts.

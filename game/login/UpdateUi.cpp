@@ -4,8 +4,7 @@
 #include "CCLog.h"
 #include "core/util/SafeFormat.h"
 #include "data/GameDataMgr.h"
-#include "layout/JsonLoader.h"
-#include "layout/XNode.h"
+#include "layout/LayoutWidget.h"
 #include "login/UpdateManager.h"
 #include "widgets/UILabel.h"
 
@@ -29,27 +28,12 @@ UILabel* label(UIWidget* root, const char* name, const char* layout) {
     return text;
 }
 
+// The layouts' roots are panels, which the classes derive from.
 template <class T>
 T* buildFromLayout(const char* layout) {
-    XNode* node = JsonLoader::sharedLoader()->getXNodeFromPath(layout);
-    // The layouts' roots are panels, which the class derives from.
-    UIWidget* root = node ? static_cast<UIWidget*>(node->genWidgetMeta<T>()) : nullptr;
-    T* widget = dynamic_cast<T*>(root);
-    if (root && !widget) {
-        CCLog("%s did not build a widget of its own class; nothing shown", layout);
-        root->removeFromParentAndCleanup(true);
-        return nullptr;
-    }
+    T* widget = buildLayoutWidget<T>(layout);
     if (widget) widget->initFields();
     return widget;
-}
-
-template <class T>
-T* createWidget() {
-    T* widget = new T();
-    if (widget->init()) return widget;
-    delete widget;
-    return nullptr;
 }
 
 }  // namespace
@@ -75,7 +59,7 @@ const char* const UpdateVersionUi::kLayout = "panel/update_ver_panel.json";
 
 UpdateVersionUi* UpdateVersionUi::CreateOne() { return buildFromLayout<UpdateVersionUi>(kLayout); }
 
-UpdateVersionUi* UpdateVersionUi::create() { return createWidget<UpdateVersionUi>(); }
+UpdateVersionUi* UpdateVersionUi::create() { return createLayoutWidget<UpdateVersionUi>(); }
 
 void UpdateVersionUi::initFields() {
     if (UIWidget* ok = part(this, "ok_btn", kLayout))
@@ -113,7 +97,7 @@ const char* const UpdateInformationUi::kLayout = "panel/update_info_panel.json";
 
 UpdateInformationUi* UpdateInformationUi::CreateOne() { return buildFromLayout<UpdateInformationUi>(kLayout); }
 
-UpdateInformationUi* UpdateInformationUi::create() { return createWidget<UpdateInformationUi>(); }
+UpdateInformationUi* UpdateInformationUi::create() { return createLayoutWidget<UpdateInformationUi>(); }
 
 void UpdateInformationUi::initFields() {
     if (UIWidget* ok = part(this, "ok_btn", kLayout))

@@ -1,6 +1,8 @@
 #include "panels/PanelServices.h"
 
 #include "core/services/MessageBox.h"
+#include "core/services/PanelCloser.h"
+#include "core/services/PanelFitting.h"
 #include "core/services/Toast.h"
 #include "helpers/TopView.h"
 #include "panels/CMessageBox.h"
@@ -21,36 +23,43 @@ public:
     void addToTopView(UIWidget* widget) override { AddToTopView(widget); }
 };
 
+class ManagerCloser : public PanelCloser {
+public:
+    void closeAllPanels() override { CloseAllPanels(); }
+};
+
+class PanelWidgetFitting : public PanelFitting {
+public:
+    bool fitFullScreenBackground(IBasePanel* panel, const char* name, const CCSize& window) override {
+        UIImageView* background = panel ? dynamic_cast<UIImageView*>(panel->GetChilderByName(name)) : nullptr;
+        if (!background) return false;
+        background->setPosition(CCPoint(window.width / 2, window.height / 2));
+        background->setWidgetZOrder(0);
+        background->setScale9Enable(true);
+        background->setScale9Size(window);
+        return true;
+    }
+    bool setPanelWidgetZOrder(IBasePanel* panel, const char* name, int zOrder) override {
+        UIWidget* widget = panel ? panel->GetChilderByName(name) : nullptr;
+        if (!widget) return false;
+        widget->setWidgetZOrder(zOrder);
+        return true;
+    }
+};
+
 ManagerTopView s_topView;
-PanelSceneChanges s_scenes;
+ManagerCloser s_closer;
+PanelWidgetFitting s_fitting;
 
 }  // namespace
-
-void PanelSceneChanges::closeAllPanels() { CloseAllPanels(); }
-
-bool PanelSceneChanges::fitFullScreenBackground(IBasePanel* panel, const char* name, const CCSize& window) {
-    UIImageView* background = panel ? dynamic_cast<UIImageView*>(panel->GetChilderByName(name)) : nullptr;
-    if (!background) return false;
-    background->setPosition(CCPoint(window.width / 2, window.height / 2));
-    background->setWidgetZOrder(0);
-    background->setScale9Enable(true);
-    background->setScale9Size(window);
-    return true;
-}
-
-bool PanelSceneChanges::setPanelWidgetZOrder(IBasePanel* panel, const char* name, int zOrder) {
-    UIWidget* widget = panel ? panel->GetChilderByName(name) : nullptr;
-    if (!widget) return false;
-    widget->setWidgetZOrder(zOrder);
-    return true;
-}
 
 void InstallPanelServices() {
     SetToast(CPrompt::GetInst());
     SetMessageBox(CMessageBox::GetInst());
     SetButtonSoundPlayer(CSoundMgr::GetInst());
     uiSetTopViewHost(&s_topView);
-    SetSceneChanges(&s_scenes);
+    SetPanelCloser(&s_closer);
+    SetPanelFitting(&s_fitting);
 }
 
 void UninstallPanelServices() {
@@ -58,5 +67,6 @@ void UninstallPanelServices() {
     SetMessageBox(nullptr);
     SetButtonSoundPlayer(nullptr);
     uiSetTopViewHost(nullptr);
-    SetSceneChanges(nullptr);
+    SetPanelCloser(nullptr);
+    SetPanelFitting(nullptr);
 }

@@ -15,6 +15,12 @@
 #include "LuaCocos2d.h"
 #include "core/script/ScriptCall.h"
 #include "core/script/ScriptEngine.h"
+#include "data/GKTools.h"
+#include "data/GameDataMgr.h"
+#include "data/object/GKEquipObject.h"
+#include "data/object/GKObjectManager.h"
+#include "data/object/GKRoleObject.h"
+#include "data/player/PlayerCore.h"
 #include "lua.hpp"
 #include "test_support.h"
 
@@ -202,3 +208,24 @@ TEST_F(SampleScriptsTest, RedoStartupRunsTheModulesAgain) {
 }
 
 }  // namespace
+
+// The program's hero fight force and equipment stats ask the scripts; the
+// scripts' answers must not ask the program's same getters back.
+TEST_F(SampleScriptsTest, FightForceAndEquipmentStatsDoNotAskThemselvesBack) {
+    ASSERT_EQ(run("require 'ceremony/launchers/startup'"), "");
+    CCFileUtils::sharedFileUtils()->setDefaultResourceRootPath(kResources);
+    CGameDataMgr::purge();
+    CGKObjectManager::GetInst()->ClearAllObject();
+    GK_TOOLS::ParseEquipsJson("{\"501\":{\"id\":3001,\"role\":0,\"strength\":2}}", false);
+    GK_TOOLS::createRoleByJson("{\"id\":1,\"level\":5,\"xp\":0}");
+    CGKEquipObject* sword = PlayerCore::getEquipObjectByID(501);
+    CGKRoleObject* hero = PlayerCore::getRoleObjectByID(1);
+    ASSERT_NE(sword, nullptr);
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(sword->GetAttack(), 12 * (sword->GetLevel() + 2));
+    EXPECT_GT(hero->GetFightForce(), 0);
+    EXPECT_FALSE(log.contains("stack overflow"));
+    EXPECT_FALSE(log.contains("Error executing"));
+    CGKObjectManager::GetInst()->ClearAllObject();
+    CGameDataMgr::purge();
+}

@@ -49,6 +49,9 @@ ScriptCall readCall(lua_State* L, int entry) {
     lua_getfield(L, entry, "n");
     const int n = int(lua_tointeger(L, -1));
     lua_pop(L, 1);
+    lua_getfield(L, entry, "chunk");
+    if (lua_isstring(L, -1)) call.chunk = lua_tostring(L, -1);
+    lua_pop(L, 1);
     for (int i = 1; i <= n; ++i) {
         lua_rawgeti(L, entry, i);
         const void* object = nullptr;

@@ -16,6 +16,9 @@ struct ScriptCall {
     std::vector<std::string> args;
     // Per argument: the tracked object's address for engine objects, else null.
     std::vector<const void*> objects;
+    // The text of the chunk the program ran that made the call ("" when
+    // the program called the function directly).
+    std::string chunk;
 };
 
 // The stub tree on the default Lua engine. While alive: the engine is the

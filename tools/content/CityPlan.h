@@ -31,8 +31,8 @@ constexpr Building kBuildings[] = {
     {"training_icon_btn", "training_title_bg_ico", "Training", "training.png", -520, -230},
     {"smelt_btn", "smelt_title_bg_ico", "Forge", "forge.png", 220, -230},
     {"shop_btn", "shop_title_bg_ico", "Shop", "shop.png", 600, -240},
-    {"mill_icon_btn", "farm_title_bg_ico", "Farm", "farm.png", -420, -580},
-    {"legion_btn", "legion_title_bg_ico", "Legion", "legion.png", 120, -580},
+    {"mill_icon_btn", "farm_title_bg_ico", "Farm", "farm.png", -150, -590},
+    {"legion_btn", "legion_title_bg_ico", "Legion", "legion.png", 220, -590},
 };
 
 // The town square's plate (no building of its own), at the fountain.

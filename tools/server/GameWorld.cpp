@@ -17,6 +17,7 @@ const int kFarmSeconds = 361;     // the client sends a harvest from 361 s on
 const int kDayOffset = 8 * 3600;  // days turn at midnight of the game's clock (UTC+8)
 const size_t kMaxNameBytes = 64;
 const size_t kMaxChatBytes = 300;
+const int kNewsLines = 50;   // chat lines per news reply
 
 const char* const kSlots[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8"};
 
@@ -351,6 +352,7 @@ const GameWorld::Act* GameWorld::findAct(const std::string& mod, const std::stri
         {{"message", "legiontalk"}, &GameWorld::actLegionChat},
         {{"message", "headline"}, &GameWorld::actHeadline},
         {{"redbag", "open_chat_bag"}, &GameWorld::actRedBag},
+        {{"message", "news"}, &GameWorld::actNews},
     };
     auto it = kActs.find(std::make_pair(mod, act));
     return it == kActs.end() ? nullptr : &it->second;
@@ -552,6 +554,37 @@ int GameWorld::actRedBag(Session& s, Json::Value&) {
     }
     s.desc = "no red bag " + std::to_string(id) + " is waiting";
     return kCodeRefused;
+}
+
+// The chat lines stored after "since" (the "last" of the previous reply, 0
+// at first), by channel in the shape the client's news readers take:
+// world lines under "ims", loudspeaker lines under "headlines", legion
+// lines under "legiontalks", and no red bags. "last" is the newest line's
+// id, to be sent back as "since".
+int GameWorld::actNews(Session& s, Json::Value& data) {
+    long long since = 0;
+    const Json::Value& arg = s.args["since"];
+    if (!arg.isNull() && !(arg.isIntegral() && (since = arg.asInt64()) >= 0)) {
+        s.desc = "\"since\" must be the \"last\" of an earlier reply (0 or more)";
+        return kCodeBadRequest;
+    }
+    data["ims"] = Json::Value(Json::arrayValue);
+    data["headlines"] = Json::Value(Json::arrayValue);
+    data["legiontalks"] = Json::Value(Json::arrayValue);
+    data["chat_red_bag"] = Json::Value(Json::objectValue);
+    long long last = since;
+    for (const ChatLine& line : m_store.chatAfter(since, kNewsLines)) {
+        const char* key = line.channel == "world" ? "ims" : line.channel == "headline" ? "headlines" : "legiontalks";
+        Json::Value entry;
+        entry["uid"] = line.uid;
+        entry["name"] = line.name;
+        entry["content"] = line.content;
+        entry["time"] = Json::Int64(line.time);
+        data[key].append(entry);
+        last = line.id;
+    }
+    data["last"] = Json::Int64(last);
+    return kCodeOk;
 }
 
 }  // namespace localserver

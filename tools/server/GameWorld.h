@@ -1,7 +1,7 @@
 #pragma once
 // The game rules of the local server: accounts and login keys, the player
 // state that the login reply carries, and every act the client sends
-// (farm, daily task, gold mine, formation, replays, chat), each applied to
+// (farm, daily task, gold mine, formation, replays, chat, news), each applied to
 // the player's state inside one store transaction.
 //
 // A request either succeeds (code 0, its changes committed) or fails with
@@ -115,6 +115,7 @@ private:
     int actLegionChat(Session& s, Json::Value& data);
     int actHeadline(Session& s, Json::Value& data);
     int actRedBag(Session& s, Json::Value& data);
+    int actNews(Session& s, Json::Value& data);
     int chat(Session& s, const char* channel, int speakerId);
 
     // Gold mine (GoldMine.cpp).

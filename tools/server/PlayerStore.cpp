@@ -238,6 +238,16 @@ bool PlayerStore::addChat(const std::string& channel, int uid, const std::string
         .run();
 }
 
+std::vector<ChatLine> PlayerStore::chatAfter(long long afterId, int limit) {
+    std::vector<ChatLine> out;
+    Stmt s(*this, "SELECT id, channel, uid, name, content, time FROM chat WHERE id > ? ORDER BY id LIMIT ?");
+    s.bind(afterId).bind(limit);
+    while (s.row())
+        out.push_back(ChatLine{s.integer(0), s.text(1), static_cast<int>(s.integer(2)), s.text(3), s.text(4),
+                               s.integer(5)});
+    return out;
+}
+
 bool PlayerStore::addFeedback(int sid, const std::string& openid, const std::string& content, long long time) {
     return Stmt(*this, "INSERT INTO feedback(sid, openid, content, time) VALUES(?, ?, ?, ?)")
         .bind(sid)

@@ -29,6 +29,16 @@ struct Pit {
     long long since = 0;
 };
 
+// One stored chat line.
+struct ChatLine {
+    long long id = 0;
+    std::string channel;  // "world", "legion", "headline"
+    int uid = 0;
+    std::string name;
+    std::string content;
+    long long time = 0;
+};
+
 struct Account {
     int uid = 0;
     std::string name;
@@ -75,6 +85,8 @@ public:
 
     bool addChat(const std::string& channel, int uid, const std::string& name, const std::string& content,
                  long long time);
+    // Lines stored after the line afterId, oldest first, at most limit.
+    std::vector<ChatLine> chatAfter(long long afterId, int limit);
     bool addFeedback(int sid, const std::string& openid, const std::string& content, long long time);
     // True when newly marked; false when the account used the code before.
     bool markGiftUsed(int uid, const std::string& code);

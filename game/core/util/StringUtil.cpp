@@ -81,3 +81,19 @@ void CStringUtil::stripSpace(std::string& text) {
     size_t last = text.find_last_not_of(' ');
     text = text.substr(first, last - first + 1);
 }
+
+std::string CStringUtil::escapeMarkup(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&apos;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}

@@ -34,6 +34,11 @@ public:
     // "E_STR_ONE_HUNDRED_MILLION" with n / 100000000. At most 63 bytes.
     static std::string numToStr(int n);
 
+    // The text as the rich-text labels show it literally: '&', '<', '>',
+    // '"' and '\'' become character entities, so a text from another player
+    // or the server is never read as markup.
+    static std::string escapeMarkup(const std::string& text);
+
     // Removes the leading and trailing runs of ' ' (tabs and line ends stay).
     // A text of spaces only is left unchanged.
     static void stripSpace(std::string& text);

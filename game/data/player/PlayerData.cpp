@@ -11,7 +11,9 @@
 #include "CCTouchDispatcher.h"
 #include "core/script/ScriptEngine.h"
 #include "core/services/CityBadges.h"
-#include "core/services/SceneChanges.h"
+#include "core/services/LoginPanelOpener.h"
+#include "core/services/MainCityScene.h"
+#include "core/services/PanelCloser.h"
 #include "core/services/Toast.h"
 #include "core/util/WordFilter.h"
 #include "data/GKTools.h"
@@ -192,7 +194,7 @@ std::string getFilteredName(const char* text) {
     return result;
 }
 
-void OpenMainCity() { GetSceneChanges()->loadMainScene(); }
+void OpenMainCity() { GetMainCityScene()->loadScene(); }
 
 void UpdateMainCity() { GetCityBadges()->updateStatus(false, false, false, true); }
 
@@ -201,12 +203,12 @@ void UpdateMainCityPlayerInfo() { GetCityBadges()->updatePlayerInfo(); }
 void UpdateMainCityFunctionOpened() { GetCityBadges()->updateFunctionsOpened(); }
 
 void OpenLogin() {
-    GetSceneChanges()->showLoginPanel(false);
-    GetSceneChanges()->showInputNamePanel();
+    GetLoginPanelOpener()->showLoginPanel(false);
+    GetLoginPanelOpener()->showInputNamePanel();
 }
 
 void OpenFirst() {
-    GetSceneChanges()->closeAllPanels();
+    GetPanelCloser()->closeAllPanels();
     OpenLogin();
     if (CCTouchDispatcher* touches = CCDirector::sharedDirector()->getTouchDispatcher()) touches->setDispatchEvents(true);
 }

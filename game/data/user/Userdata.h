@@ -99,8 +99,9 @@ public:
     // "server_open_time"."time".
     int getServerOpenTime() const { return m_nServerOpenTime; }
     void setServerOpenTime(int time) { m_nServerOpenTime = time; }
-    // "farm"."timer".
+    // "farm"."timer"; the harvest reply sets it again.
     int getFarmTime() const { return m_nFarmTime; }
+    void setFarmTime(int timer) { m_nFarmTime = timer; }
     // "_id" of the login data; 0 until a login reply is applied.
     int getUserId() const { return m_nUserId; }
 

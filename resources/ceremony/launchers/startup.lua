@@ -36,8 +36,37 @@ function ChatMainPanel:show() end
 function ChatMainPanel_updateCloseBtnVis() end
 function ChatMainPanel_closePanelAndHide() end
 
+-- The news: once the city opens, the chat lines of the game server are
+-- asked for every 30 s (act "news") and counted in the log; the sample
+-- content shows no news panel of its own.
 NewsManager = NewsManager or {}
-function NewsManager:launchNews() end
+local newsSince = 0
+local function pollNews()
+    local requests = common.instance('CMessageMgr')
+    local global = common.instance('CGlobalData')
+    if not requests or not global then return end
+    requests:RequestPostBackground2(global:getGameServerUrl(), 'news', 'message',
+                                    common.json({ since = newsSince }), function(text)
+        local reply = common.decode(text)
+        local data = reply and reply.code == 0 and reply.data
+        if type(data) ~= 'table' then return end
+        local lines = 0
+        for _, key in ipairs({ 'ims', 'headlines', 'legiontalks' }) do
+            if type(data[key]) == 'table' then lines = lines + #data[key] end
+        end
+        if type(data.last) == 'number' then newsSince = data.last end
+        if lines > 0 then common.log('news: %d new chat lines', lines) end
+    end)
+end
+function NewsManager:launchNews()
+    if self.polling then return end
+    local requests = common.instance('CMessageMgr')
+    if not requests or not requests.RequestPostBackground2 then return end
+    local director = common.bound('CCDirector') and CCDirector:sharedDirector()
+    if not director then return end
+    self.polling = director:getScheduler():scheduleScriptFunc(pollNews, 30, false)
+    pollNews()
+end
 
 -- A player-state object of the object manager cast to its class, or nil.
 local function object(id, kind, class)
@@ -47,22 +76,27 @@ local function object(id, kind, class)
     return nil
 end
 
--- A hero's fight force; 0 when the hero is unknown.
+-- A hero's fight force from its stats; 0 when the hero is unknown. (The
+-- program's own GetFightForce asks this function, so it is not called
+-- from here.)
 function getRoleFightForceById(id)
     local role = object(id, OBJECT_TYPE_ROLE, 'CGKRoleObject')
-    return role and role:GetFightForce() or 0
+    if not role then return 0 end
+    return role:calcAttack() * 2 + role:calcDefence() + role:calcMDefence() + math.floor(role:calcHealth() / 5)
 end
 
--- An equipment stat by its attribute name; 0 when it is unknown.
-local equipGetters = {
-    attack = 'GetAttack', defence = 'GetDefence', health = 'GetHealth', critdamage = 'GetCritDamage',
-    hit = 'GetHit', miss = 'GetMiss', block = 'GetBlock', unblock = 'GetUnBlock', fortitude = 'GetFortitude',
-    power = 'GetPower',
+-- An equipment stat by its attribute name, from the item's level and its
+-- strengthening; 0 when it is unknown. (The program's equipment getters
+-- ask this function, so they are not called from here.)
+local equipStats = {
+    attack = 12, defence = 8, health = 40, critdamage = 2, hit = 1, miss = 1, block = 1, unblock = 1,
+    fortitude = 1, power = 3,
 }
 function getEquipAttrById(id, attribute)
-    local getter = equipGetters[attribute]
-    local equip = getter and object(id, OBJECT_TYPE_EQUIP, 'CGKEquipObject')
-    return equip and equip[getter](equip) or 0
+    local per = equipStats[attribute]
+    local equip = per and object(id, OBJECT_TYPE_EQUIP, 'CGKEquipObject')
+    if not equip then return 0 end
+    return per * (equip:GetLevel() + equip:GetStrengthLevel())
 end
 
 -- Gods stand at the default offset in the sample content.

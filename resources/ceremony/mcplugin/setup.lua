@@ -1,28 +1,140 @@
--- The city's script frames (player information, currencies, left-bottom
--- buttons). The sample content draws them in the city layout itself; the
--- scripts only remember which frames were installed and on what.
+-- The city's script frames: the player information (top left), the
+-- currencies (top right) and the left-bottom buttons with their badges,
+-- each built from its layout into the city's plug-in host and refreshed
+-- when the city asks. The city addresses a frame by the name it was
+-- installed under.
 local common = require('ceremony/common')
 
 local frames = {}
+local host = nil
 
-local function install(kind, widget, name)
-    frames[name] = { kind = kind, widget = widget }
-    common.log('city frame %s installed (%s)', tostring(name), kind)
+local layouts = {
+    ['player info'] = 'panel/mainscene_player_info_panel.json',
+    currencies = 'panel/mainscene_currency_panel.json',
+    ['left bottom'] = 'panel/mainscene_left_btn_panel.json',
+}
+
+local function setText(frame, name, text)
+    local label = frame and frame:getChildByName(name)
+    if label and tolua then label = tolua.cast(label, 'UILabel') end
+    if label then label:setText(tostring(text)) end
 end
 
-function installPlayerInfo(widget, name, visible, layout) install('player info', widget, name) end
-function installPlugIns(widget, name, visible) install('currencies', widget, name) end
-function installLeftBottom(widget, name) install('left bottom', widget, name) end
+local function install(kind, widget, name)
+    host = widget
+    local frame = nil
+    if widget and common.bound('createWidgetByName') then
+        frame = createWidgetByName(layouts[kind])
+        if frame then widget:addChild(frame) end
+    end
+    frames[name] = { kind = kind, widget = frame }
+    common.log('city frame %s installed (%s)%s', tostring(name), kind, frame and '' or ' without a layout')
+    return frame
+end
 
-function updateState_CurrencyFrame(name, food, gold, cash, all) end
-function updateState_PlayerInfoFrame(name, a, b, c) end
+local function frameOf(name)
+    local entry = frames[name]
+    return entry and entry.widget
+end
+
+-- A value of the player facade (its statics take the class as self).
+local function player(fn)
+    local facade = common.bound('PlayerCore')
+    local f = facade and facade[fn]
+    if type(f) ~= 'function' then return fn == 'getPlayerName' and '' or 0 end
+    return f(facade)
+end
+
+function installPlayerInfo(widget, name, visible, layout)
+    install('player info', widget, name)
+    updateState_PlayerInfoFrame(name)
+end
+
+function installPlugIns(widget, name, visible)
+    install('currencies', widget, name)
+    updateState_CurrencyFrame(name)
+end
+
+-- The left-bottom buttons open features the sample content leaves out.
+local leftButtons = { gift_btn = 'Gifts', hook_btn = 'The idle reward', seven_btn = 'The seven days',
+                      task_btn = 'The daily tasks' }
+
+function installLeftBottom(widget, name)
+    local frame = install('left bottom', widget, name)
+    for button, title in pairs(leftButtons) do
+        local w = frame and frame:getChildByName(button)
+        if w then
+            w:registerScriptTapHandler(function()
+                common.notice(title .. ' are not part of the sample content yet.')
+            end)
+        end
+    end
+end
+
+function updateState_CurrencyFrame(name, food, gold, cash, all)
+    local frame = frameOf(name)
+    setText(frame, 'gold_tx', player('getGoldValue'))
+    setText(frame, 'cash_tx', player('getCashValue'))
+    setText(frame, 'food_tx', player('getFoodValue'))
+end
+
+function updateState_PlayerInfoFrame(name, a, b, c)
+    local frame = frameOf(name)
+    setText(frame, 'name_tx', player('getPlayerName'))
+    setText(frame, 'lv_tx', 'Lv ' .. player('getPlayerLevel'))
+    setText(frame, 'vip_tx', 'VIP ' .. player('getPlayerVIP'))
+    setText(frame, 'fight_tx', player('getPlayerFightForce'))
+end
+
 function updateVisibilityByLevelRestrict_CurrencyFrame(name) end
 
--- Badges of the left-bottom frame.
+-- Badges of the left-bottom frame: the "new" mark on the button.
+local marks = { Gift = 'gift_new_ico', Hook = 'hook_new_ico', SevenDays = 'seven_new_ico', DailyTask = 'task_new_ico' }
 local flags = {}
-for _, badge in ipairs({ 'Gift', 'Hook', 'SevenDays', 'DailyTask' }) do
-    _G['show' .. badge .. 'Flag'] = function() flags[badge] = true end
-    _G['hide' .. badge .. 'Flag'] = function() flags[badge] = false end
+for badge, mark in pairs(marks) do
+    local function set(on)
+        flags[badge] = on
+        for _, entry in pairs(frames) do
+            local w = entry.kind == 'left bottom' and entry.widget and entry.widget:getChildByName(mark)
+            if w then w:setVisible(on) end
+        end
+    end
+    _G['show' .. badge .. 'Flag'] = function() set(true) end
+    _G['hide' .. badge .. 'Flag'] = function() set(false) end
+end
+
+-- The building plates of the city, reached through the city manager when
+-- it is bound, else through the plug-in host's tree.
+local plates = { food = 'farm_title_bg_ico' }
+local function cityWidget(name)
+    local root = host and host:getWidgetParent()
+    return root and root:getChildByName(name)
+end
+
+function cityShowBuildingNames()
+    local city = common.bound('CMainSceneMgr') and common.instance('CMainSceneMgr')
+    if city and city.ShowBuildsName then return city:ShowBuildsName() end
+    for _, plate in ipairs({ 'legion_title_bg_ico', 'shop_title_bg_ico', 'training_title_bg_ico',
+                             'tower_title_bg_ico', 'farm_title_bg_ico', 'smelt_title_bg_ico',
+                             'tavern_title_bg_ico', 'equip_title_bg_ico', 'rank_title_bg_ico',
+                             'mine_title_bg_ico' }) do
+        local w = cityWidget(plate)
+        if w then w:setVisible(true) end
+    end
+end
+
+-- The farm's hint light: on while the farm can be harvested.
+function cityFoodHint(on)
+    local city = common.bound('CMainSceneMgr') and common.instance('CMainSceneMgr')
+    if city and city.showFoodFlag then
+        if on then city:showFoodFlag(false) else city:hideFoodFlag() end
+        return
+    end
+    local plate = cityWidget(plates.food)
+    for _, child in ipairs({ 'light_ico', 'new_ico' }) do
+        local w = plate and plate:getChildByName(child)
+        if w then w:setVisible(on) end
+    end
 end
 
 function installedCityFrames() return frames end

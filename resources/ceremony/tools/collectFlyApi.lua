@@ -1,6 +1,7 @@
--- The flying-coins animation after a harvest; the sample content plays the
--- harvest sound instead of an animation of its own.
+-- The collect animation after a harvest: the sample content draws no
+-- flight; it brings the currencies frame up to date with what came in.
 function playCollectFlyAni(frameWidget, kind, x, y)
-    local sound = require('ceremony/common').instance('CSoundMgr')
-    if sound and sound.PlayGameSound and E_FOOD_EFFECT then sound:PlayGameSound(E_FOOD_EFFECT) end
+    if type(updateState_CurrencyFrame) == 'function' then
+        updateState_CurrencyFrame('_mainCityPlugin1', false, false, false, true)
+    end
 end

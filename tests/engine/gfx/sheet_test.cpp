@@ -152,6 +152,22 @@ TEST_F(SheetTest, FramesAreRemovedByNameAndBySheetAndCanBeAddedAgain) {
     EXPECT_EQ(2u, cache->frameCount());
 }
 
+TEST_F(SheetTest, ATextureNamedByTheCallerIsFoundThroughTheSearchPaths) {
+    // The sheet under sheets/, its picture named from the root as the
+    // game names it, not next to the sheet.
+    dir.write("sheets/s.plist", plist("<key>s</key><dict><key>frame</key><string>{{0,0},{8,8}}</string>"
+                                      "<key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
+                                      "<key>sourceSize</key><string>{8,8}</string></dict>",
+                                      2, "missing.png"));
+    std::vector<unsigned char> png = gfxtest::encodePng(gfxtest::solid(16, 16, 1, 2, 3, 255), 16, 16, 4);
+    dir.write("art/pic.png", std::string(png.begin(), png.end()));
+    CCSpriteFrameCache* cache = CCSpriteFrameCache::sharedSpriteFrameCache();
+    cache->addSpriteFramesWithFile("sheets/s.plist", "art/pic.png");
+    CCSpriteFrame* frame = cache->spriteFrameByName("s");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->getTexture(), CCTextureCache::sharedTextureCache()->addImage("art/pic.png"));
+}
+
 TEST_F(SheetTest, BadSheetsAreLoggedAndSkipped) {
     dir.write("notxml.plist", "this is not a plist <<<");
     dir.write("noframes.plist", "<plist><dict><key>metadata</key><dict/></dict></plist>");

@@ -9,7 +9,10 @@
 #include "core/services/LoadingSpinner.h"
 #include "core/services/MessageBox.h"
 #include "core/services/RoleReport.h"
-#include "core/services/SceneChanges.h"
+#include "core/services/LoginPanelOpener.h"
+#include "core/services/MainCityScene.h"
+#include "core/services/PanelCloser.h"
+#include "core/services/PanelFitting.h"
 #include "core/services/Toast.h"
 #include "core/services/VersionReport.h"
 #include "test_support.h"
@@ -17,8 +20,9 @@
 namespace {
 
 // Counts every call that reaches it, whichever seam it came through.
-class Counting : public Toast, public LoadingSpinner, public MessageBox, public CityBadges, public SceneChanges,
-                 public VersionReport, public RoleReport {
+class Counting : public Toast, public LoadingSpinner, public MessageBox, public CityBadges, public MainCityScene,
+                 public LoginPanelOpener, public PanelCloser, public PanelFitting, public VersionReport,
+                 public RoleReport {
 public:
     int calls = 0;
     void show(const char*, const cocos2d::ccColor3B&) override { ++calls; }
@@ -32,7 +36,7 @@ public:
     void updateStatus(bool, bool, bool, bool) override { ++calls; }
     void updatePlayerInfo() override { ++calls; }
     void updateFunctionsOpened() override { ++calls; }
-    void loadMainScene() override { ++calls; }
+    void loadScene() override { ++calls; }
     void showLoginPanel(bool) override { ++calls; }
     void showInputNamePanel() override { ++calls; }
     void closeAllPanels() override { ++calls; }
@@ -119,21 +123,39 @@ TEST(Seams, CityBadges) {
                                  7, "city: gift badge on"});
 }
 
-TEST(Seams, SceneChanges) {
-    expectDefaultUntilInstalled({"scene changes", [](Counting* c) { SetSceneChanges(c); },
-                                 [](Counting* c) { return GetSceneChanges() == c; },
+TEST(Seams, MainCityScene) {
+    expectDefaultUntilInstalled({"main city", [](Counting* c) { SetMainCityScene(c); },
+                                 [](Counting* c) { return GetMainCityScene() == c; },
+                                 [] { GetMainCityScene()->loadScene(); }, 1, "main city: open main city"});
+}
+
+TEST(Seams, LoginPanelOpener) {
+    expectDefaultUntilInstalled({"login panels", [](Counting* c) { SetLoginPanelOpener(c); },
+                                 [](Counting* c) { return GetLoginPanelOpener() == c; },
                                  [] {
-                                     SceneChanges* scenes = GetSceneChanges();
-                                     scenes->loadMainScene();
-                                     scenes->showLoginPanel(false);
-                                     scenes->showInputNamePanel();
-                                     scenes->closeAllPanels();
-                                     scenes->fitFullScreenBackground(nullptr, "bg", cocos2d::CCSize(1136, 640));
-                                     scenes->setPanelWidgetZOrder(nullptr, "fg", 1);
+                                     GetLoginPanelOpener()->showLoginPanel(false);
+                                     GetLoginPanelOpener()->showInputNamePanel();
                                  },
-                                 6, "scene: open main city"});
+                                 2, "login panels: login panel"});
+}
+
+TEST(Seams, PanelCloser) {
+    expectDefaultUntilInstalled({"panel closer", [](Counting* c) { SetPanelCloser(c); },
+                                 [](Counting* c) { return GetPanelCloser() == c; },
+                                 [] { GetPanelCloser()->closeAllPanels(); }, 1, "panels: close all panels"});
+}
+
+TEST(Seams, PanelFitting) {
+    expectDefaultUntilInstalled({"panel fitting", [](Counting* c) { SetPanelFitting(c); },
+                                 [](Counting* c) { return GetPanelFitting() == c; },
+                                 [] {
+                                     GetPanelFitting()->fitFullScreenBackground(nullptr, "bg",
+                                                                                cocos2d::CCSize(1136, 640));
+                                     GetPanelFitting()->setPanelWidgetZOrder(nullptr, "fg", 1);
+                                 },
+                                 2, "panel fitting: full-screen background bg"});
     // The default finds no widget to fit.
-    EXPECT_FALSE(GetSceneChanges()->fitFullScreenBackground(nullptr, "bg", cocos2d::CCSize(1, 1)));
+    EXPECT_FALSE(GetPanelFitting()->fitFullScreenBackground(nullptr, "bg", cocos2d::CCSize(1, 1)));
 }
 
 TEST(Seams, VersionReport) {

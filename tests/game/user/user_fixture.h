@@ -13,7 +13,10 @@
 #include "core/json/CSJsonDictionary.h"
 #include "core/services/CityBadges.h"
 #include "core/services/RoleReport.h"
-#include "core/services/SceneChanges.h"
+#include "core/services/LoginPanelOpener.h"
+#include "core/services/MainCityScene.h"
+#include "core/services/PanelCloser.h"
+#include "core/services/PanelFitting.h"
 #include "core/services/Toast.h"
 #include "core/services/VersionReport.h"
 #include "data/GameDataMgr.h"
@@ -30,8 +33,8 @@ namespace usertest {
 
 // Records, as one list of texts, what the data model asks of the seams of
 // the areas above it; installs itself into each while alive.
-class RecordingDataSeams : public Toast, public CityBadges, public SceneChanges, public VersionReport,
-                              public RoleReport {
+class RecordingDataSeams : public Toast, public CityBadges, public MainCityScene, public LoginPanelOpener,
+                           public PanelCloser, public PanelFitting, public VersionReport, public RoleReport {
 public:
     std::vector<std::string> calls;
     bool haveWidgets = true;
@@ -41,7 +44,7 @@ public:
 
     void setVersionData(const std::string& json) override { calls.push_back("version " + json); }
     void sendUserDataToSdkServer(const char* event) override { calls.push_back(std::string("sdk ") + event); }
-    void loadMainScene() override { calls.push_back("city"); }
+    void loadScene() override { calls.push_back("city"); }
     void updateStatus(bool a, bool b, bool c, bool d) override {
         calls.push_back(std::string("city status ") + (a ? "1" : "0") + (b ? "1" : "0") + (c ? "1" : "0") +
                         (d ? "1" : "0"));
@@ -72,7 +75,10 @@ private:
     static void install(RecordingDataSeams* r) {
         SetToast(r);
         SetCityBadges(r);
-        SetSceneChanges(r);
+        SetMainCityScene(r);
+        SetLoginPanelOpener(r);
+        SetPanelCloser(r);
+        SetPanelFitting(r);
         SetVersionReport(r);
         SetRoleReport(r);
     }

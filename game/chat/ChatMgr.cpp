@@ -1,0 +1,262 @@
+#include "chat/ChatMgr.h"
+
+#include <memory>
+
+#include "CCLog.h"
+#include "core/json/CSJsonDictionary.h"
+#include "core/script/ScriptCall.h"
+#include "core/script/ScriptEngine.h"
+#include "core/services/MessageBox.h"
+#include "data/GKTools.h"
+#include "data/GameDataMgr.h"
+#include "data/GameEnums.h"
+#include "data/global/GlobalData.h"
+#include "data/object/GKMaterialObject.h"
+#include "data/object/GKObjectManager.h"
+#include "net/MessageMgr.h"
+
+USING_NS_CC;
+
+namespace {
+
+typedef std::unique_ptr<cs::CSJsonDictionary> Dict;
+
+std::list<ST_ChatData*> s_none;
+
+CGKMaterialObject* speakers(int materialId) {
+    return dynamic_cast<CGKMaterialObject*>(CGKObjectManager::GetInst()->GetGKObject(materialId, OBJECT_TYPE_MATERIAL));
+}
+
+void takeSpeaker(int materialId) {
+    CGKMaterialObject* stack = speakers(materialId);
+    if (stack && stack->GetCount() > 0) stack->Dec(1);
+}
+
+const char* text(const char* value) { return value ? value : ""; }
+
+// The reply's echoed arguments when it is a success that carries them.
+Dict echoedArgs(cs::CSJsonDictionary* reply) {
+    if (!reply || reply->getItemIntValue("code", -1) != 0) return nullptr;
+    return Dict(reply->getSubDictionary("args"));
+}
+
+}  // namespace
+
+CChatMgr* CChatMgr::getInst() {
+    // Never destroyed: the drawer's handle may still hold its panel at exit,
+    // after the engine it belongs to is gone.
+    static CChatMgr* s_chat = new CChatMgr();
+    return s_chat;
+}
+
+CChatMgr::~CChatMgr() { clearMessages(); }
+
+std::list<ST_ChatData*>& CChatMgr::history(int channel) {
+    if (channel < 0 || channel >= kChatChannelCount) return s_none;
+    return m_history[channel];
+}
+
+std::list<ST_ChatData*>& CChatMgr::incoming(int channel) {
+    if (channel < 0 || channel >= kChatChannelCount) return s_none;
+    return m_incoming[channel];
+}
+
+void CChatMgr::clearMessages() {
+    for (int c = 0; c < kChatChannelCount; ++c) {
+        for (std::list<ST_ChatData*>* list : {&m_history[c], &m_incoming[c]}) {
+            for (ST_ChatData* message : *list) delete message;
+            list->clear();
+        }
+    }
+}
+
+void CChatMgr::trimHistory(int channel, size_t keep) {
+    std::list<ST_ChatData*>& list = history(channel);
+    while (list.size() > keep) {
+        delete list.front();
+        list.pop_front();
+    }
+}
+
+void CChatMgr::takeIncoming(int channel, std::list<ST_ChatData*>* moved) {
+    std::list<ST_ChatData*>& from = incoming(channel);
+    std::list<ST_ChatData*>& to = history(channel);
+    for (ST_ChatData* message : from) {
+        bool duplicate = false;
+        if (message->kind == kChatRedBag) {
+            for (ST_ChatData* kept : to) duplicate = duplicate || kept->redBagId == message->redBagId;
+        }
+        if (duplicate) {
+            delete message;
+            continue;
+        }
+        to.push_back(message);
+        if (moved) moved->push_back(message);
+    }
+    from.clear();
+}
+
+void CChatMgr::append(int channel, int uid, int time, const char* name, const char* content, int redBagId,
+                      int kind) {
+    ST_ChatData* message = new ST_ChatData();
+    message->redBagId = redBagId;
+    message->uid = uid;
+    message->time = time;
+    message->name = text(name);
+    message->content = text(content);
+    message->kind = kind;
+    incoming(channel).push_back(message);
+}
+
+void CChatMgr::SetInputEnabled(bool enabled) {
+    if (CChatMainPanel* drawer = getDrawer()) drawer->setInputEnabled(enabled);
+}
+
+// --- received messages -------------------------------------------------------------------
+
+void CChatMgr::onNewsUpdated(cs::CSJsonDictionary* news) {
+    if (!news) return;
+    const int now = GK_TOOLS::GetCurrentTime();
+    struct Source {
+        const char* key;
+        int defaultUid;
+    };
+    for (const Source& source : {Source{"ims", 0}, Source{"headlines", -1}, Source{"legiontalks", -1}}) {
+        const int count = news->getArrayItemCount(source.key);
+        for (int i = 0; i < count; ++i) {
+            Dict entry(news->getSubItemFromArray(source.key, i));
+            if (!entry) continue;
+            const int uid = entry->getItemIntValue("uid", source.defaultUid);
+            int channel = kChatWorld;
+            if (source.key[0] == 'h') channel = uid != 0 ? kChatLoudSpeaker : kChatSystem;
+            if (source.key[0] == 'l') channel = kChatLegion;
+            append(channel, uid, now, entry->getItemStringValue("name"), entry->getItemStringValue("content"), 0,
+                   kChatMessage);
+        }
+    }
+    Dict bags(news->getSubDictionary("chat_red_bag"));
+    if (!bags) return;
+    for (const std::string& id : bags->getAllMemberNames()) {
+        Dict bag(bags->getSubDictionary(id.c_str()));
+        append(kChatLegion, bag ? bag->getItemIntValue("uid", -1) : -1, now, bag ? bag->getItemStringValue("name") : "",
+               "", std::atoi(id.c_str()), kChatRedBag);
+    }
+}
+
+// --- sends ---------------------------------------------------------------------------------
+
+bool CChatMgr::hasSpeaker(int materialId, const char* missingKey) {
+    CGKMaterialObject* stack = speakers(materialId);
+    if (!stack) return false;
+    if (stack->GetCount() < 1) {
+        GetMessageBox()->open(2, getLocalStringValue(missingKey), this,
+                              (MessageBox::SEL_MessageBoxOk)(&CChatMgr::gotoStore), nullptr);
+        return false;
+    }
+    return true;
+}
+
+void CChatMgr::send(const char* act, const char* mod, const std::string& args,
+                    void (CChatMgr::*handler)(cs::CSJsonDictionary*)) {
+    CMessageMgr::GetInst()->RequestPost(CGlobalData::GetInst()->m_strGameServer.c_str(), act, mod, args, this,
+                                        (SEL_MsgCallback)handler);
+}
+
+namespace {
+
+std::string messageArgs(const std::string& name, const std::string& content, const char* key) {
+    cs::CSJsonDictionary args;
+    args.insertItem("name", name.c_str());
+    args.insertItem("content", content.c_str());
+    if (key) args.insertItem("key", key);
+    return args.getCompactDescription();
+}
+
+}  // namespace
+
+void CChatMgr::sendWorldChat(const std::string& name, const std::string& text) {
+    if (!hasSpeaker(kLittleSpeakerId, "E_STR_CHAT_NOT_ENOUGH_XIAO") || text.empty()) return;
+    send("im", "message", messageArgs(name, text, CGlobalData::GetInst()->m_strAuthKey.c_str()),
+         &CChatMgr::onWorldChatResponse);
+}
+
+void CChatMgr::sendLegion(const std::string& name, const std::string& text) {
+    if (text.empty()) return;
+    send("legiontalk", "message", messageArgs(name, text, nullptr), &CChatMgr::onLegionResponse);
+}
+
+void CChatMgr::sendLoudSpeaker(const std::string& name, const std::string& text) {
+    if (!hasSpeaker(kLoudSpeakerId, "E_STR_CHAT_NOT_ENOUGH_DA") || text.empty()) return;
+    send("headline", "message", messageArgs(name, text, nullptr), &CChatMgr::onLoudSpeakerResponse);
+}
+
+void CChatMgr::openChatRedBag(int id) {
+    send("open_chat_bag", "redbag", "{\"id\":" + std::to_string(id) + "}", &CChatMgr::onChatRedBagResponse);
+}
+
+void CChatMgr::decrementLittleSpeakerCount() { takeSpeaker(kLittleSpeakerId); }
+
+void CChatMgr::decrementLoudSpeakerCount() { takeSpeaker(kLoudSpeakerId); }
+
+// --- replies -------------------------------------------------------------------------------
+
+void CChatMgr::refreshDrawer(bool clearInput, bool updateChat) {
+    CChatMainPanel* drawer = getDrawer();
+    if (!drawer) return;
+    if (clearInput) drawer->clearInputWords();
+    if (updateChat) drawer->updateChat();
+    drawer->updateLittlePanelState();
+}
+
+void CChatMgr::onWorldChatResponse(cs::CSJsonDictionary* reply) {
+    Dict args = echoedArgs(reply);
+    if (!args) return;
+    decrementLittleSpeakerCount();
+    append(kChatWorld, 0, static_cast<int>(reply->getItemInt64Value("serverTime", 0)), args->getItemStringValue("name"),
+           args->getItemStringValue("content"), 0, kChatMessage);
+    refreshDrawer(true, true);
+}
+
+void CChatMgr::onLegionResponse(cs::CSJsonDictionary* reply) {
+    Dict args = echoedArgs(reply);
+    if (!args) return;
+    append(kChatLegion, 0, static_cast<int>(reply->getItemInt64Value("serverTime", 0)),
+           args->getItemStringValue("name"), args->getItemStringValue("content"), 0, kChatMessage);
+    refreshDrawer(true, true);
+}
+
+void CChatMgr::onLoudSpeakerResponse(cs::CSJsonDictionary* reply) {
+    Dict args = echoedArgs(reply);
+    if (!args) return;
+    decrementLoudSpeakerCount();
+    if (m_pView) m_pView->updateLoudSpeaker(text(args->getItemStringValue("name")), text(args->getItemStringValue("content")));
+    refreshDrawer(true, false);
+}
+
+void CChatMgr::onChatRedBagResponse(cs::CSJsonDictionary* reply) {
+    if (!reply || reply->getItemIntValue("code", -1) != 0) return;
+    Dict data(reply->getSubDictionary("data"));
+    Dict awards(data ? data->getSubDictionary("awards") : nullptr);
+    GK_TOOLS::ParseAwardData(awards.get());
+    std::string award;
+    for (int i = 0; awards && i < awards->getItemCount(); ++i) {
+        cs::CSJsonDictionary* entry = nullptr;
+        if (!awards->getDataFromArrayByIndex(i, &entry)) continue;
+        GK_TOOLS::makeAwardString(entry, award);
+        delete entry;
+    }
+    executeScriptChunk("require 'ceremony/panel/legion/red_bag_award_panel'");
+    executeVoidFunc("redbagAwardPanel", "s", award.c_str());
+    Dict args(reply->getSubDictionary("args"));
+    const int opened = args ? args->getItemIntValue("id", 0) : 0;
+    std::list<ST_ChatData*>& legion = history(kChatLegion);
+    for (auto it = legion.begin(); it != legion.end();) {
+        if ((*it)->redBagId == opened) {
+            delete *it;
+            it = legion.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (CChatMainPanel* drawer = getDrawer()) drawer->updateLittlePanelState();
+}

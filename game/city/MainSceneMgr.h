@@ -1,0 +1,110 @@
+#pragma once
+// The city's facade for the rest of the game and the scripts: opening the
+// city, the badge and hint setters, the status refreshes, the scripts'
+// widget lookup, the farm harvest reply and the two background status
+// polls (the daily task's score and the held gold-mine pit's harvest).
+// Every operation that acts on the city panel does nothing while the panel
+// does not exist (before the first LoadScene, after it is hidden).
+//
+// The polls go to the game server as background requests (they may
+// overlap, show nothing and leave the server clock alone):
+//   | poll          | act, mod            | when                                          | reply (code 0)
+//   |---------------|---------------------|-----------------------------------------------|------------------------------
+//   | daily task    | get_dailytask, task | level >= VitilityOpenLevel, mark score <= 119 | mark score = data.got_score
+//   | gold-mine pit | get_prompt, mine    | level >= MineOpenLevel, a pit is held         | harvest time = -1 when
+//   |               |                     |                                               | data.harvest, else occopy_time
+//
+// Ownership: a singleton made on first use and kept for the process,
+// holding the city panel's persistent handle. Threads: main thread only.
+
+#include <string>
+
+#include "CCObject.h"
+#include "city/MainScenePanel.h"
+#include "panels/SceneObject.h"
+
+namespace cs {
+class CSJsonDictionary;
+}
+
+class CMainSceneMgr : public cocos2d::CCObject {
+public:
+    static CMainSceneMgr* GetInst();
+
+    // Shows the city (animation kind 0); true.
+    bool LoadScene();
+    // The city panel; null while it does not exist.
+    CMainScenePanel* getPanel() { return m_mainScene.getPanel(); }
+    ISceneObject* sceneObject() { return &m_mainScene; }
+
+    void UpdatePlayerInfo();
+    // The fourth flag is not used.
+    void UpDateStatus(bool a, bool b, bool c, bool d);
+    void updateFunctionsOpened();
+
+    // The left-bottom badges (the scripts' show/hide...Flag functions).
+    void SetLeftBottomGiftBtnNew(bool on);
+    void SetLeftBottomHookBtnNew(bool on);
+    void SetSevenDaysBtnNew(bool on);
+    void SetDailyTaskBtnNew(bool on);
+
+    // Hint lights of the buildings' plates.
+    void showFoodFlag(bool full);
+    void hideFoodFlag();
+    void showMineFlag();
+    void hideMineFlag();
+    void showRankFlag();
+    void hideRankFlag();
+    void showSemltFlag();
+    void hideSemltFlag();
+    void showFreeSolicitFlag();
+    void hideFreeSolicitFlag();
+    void showTrainingFlag();
+    void hideTrainingFlag();
+    void showTowerFlag();
+    void hideTowerFlag();
+    void showEquipFlag();
+    void hideEquipFlag();
+    void showGoldFlag() {}
+    void hideGoldFlag() {}
+    void showHeroFlag() {}
+    void hideHeroFlag() {}
+
+    // For the scripts: a building button by name, "duplicate" for the
+    // campaign button, "farm_btn" for the farm; null otherwise or without
+    // the city panel.
+    cocos2d::extension::UIWidget* GetWidget(std::string name);
+    void ClickOpenPavilion();
+    void ClickOpenEmbattle();
+    void HideBuildsName();
+    void ShowBuildsName();
+    void updateLoudSpeaker(const char* name, const char* content);
+    // Asks the scripts for the login idle reward.
+    void checkHookReward();
+    void ShowFightForceChanged() {}
+    // Hides the resource tips panel (kind 0).
+    void HideResTipsPanel();
+
+    // The status polls: once from the city's Init (with the ranking's own
+    // request when the ranking is open) and every timer period.
+    void requestBuildingStaus();
+    void requestBuildingStausSchedul();
+
+    // Reply handlers (the dictionary is borrowed).
+    void OnClickMillCallBack(cs::CSJsonDictionary* reply);
+    void OnDailyTaskCallBack(cs::CSJsonDictionary* reply);
+    void OnMinePromptCallBack(cs::CSJsonDictionary* reply);
+
+private:
+    class PersistentCity : public SceneObject<CMainScenePanel> {
+    public:
+        bool ShouldBePersistent() override { return true; }
+    };
+
+    CMainSceneMgr() = default;
+
+    PersistentCity m_mainScene;
+    // The tip panels' handles (resource tips, fight force, player tips)
+    // come with those panels; until then nothing shows them.
+    ISceneObject* m_pResTipsObj = nullptr;
+};

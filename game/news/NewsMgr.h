@@ -1,0 +1,102 @@
+#pragma once
+// The native end of the news: the news itself is fetched and shown by the
+// scripts (their NewsManager); the program starts that polling when the
+// city opens and keeps the set of native news readers (the chat manager
+// while the city is shown). CNewsData is the record holder that the news
+// panel reads.
+//
+// Ownership: CNewsMgr is made with new on the first GetInst and deleted by
+// purgeInstance (the exit path). It owns its second request manager and
+// the news panel's handle; readers are borrowed and must unregister before
+// they go.
+// Threads: main thread only.
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "CCObject.h"
+
+namespace cs {
+class CSJsonDictionary;
+}
+class CMessageMgr;
+class ISceneObject;
+
+// A native reader of news batches.
+class NewsMgrNotifyDelegate {
+public:
+    virtual ~NewsMgrNotifyDelegate() = default;
+    // The batch is borrowed for the call.
+    virtual void onNewsUpdated(cs::CSJsonDictionary* news) = 0;
+};
+
+// One news item, as the news panel reads it.
+struct SNewsItem {
+    std::string text;
+    std::string kind;      // the panel's filter word and the replay place
+    uint32_t time = 0;     // seconds since 1970
+    int32_t replayId = 0;
+    int32_t value1 = 0;    // kept with the item; nothing reads them
+    int32_t value2 = 0;
+    int32_t materialId = 0;
+    int32_t value3 = 0;
+};
+
+class CNewsData {
+public:
+    CNewsData() = default;
+    // Deletes the dictionary it holds.
+    ~CNewsData();
+    CNewsData(const CNewsData&) = delete;
+    CNewsData& operator=(const CNewsData&) = delete;
+
+    std::vector<SNewsItem>& GetNewsData() { return m_items; }
+    // The dictionary's JSON text; "" without one.
+    std::string getNewsJsonData();
+    // Takes the dictionary (null forgets the one held).
+    void setNewsJson(cs::CSJsonDictionary* news);
+
+private:
+    std::vector<SNewsItem> m_items;
+    cs::CSJsonDictionary* m_pNews = nullptr;
+};
+
+class CNewsMgr : public cocos2d::CCObject {
+public:
+    static CNewsMgr* GetInst();
+    static void purgeInstance();
+
+    // Starts the scripts' news polling ("NewsManager:launchNews()").
+    void resumeNews();
+    // Hooks of the login road; the news has nothing to stop or start there.
+    void haltNews() {}
+    void StartRequest() {}
+    // Hides the news panel (the automatic hide kind 4).
+    void HideNewsPanel();
+
+    // A reader already registered is logged ("Already registered !!") and
+    // kept once; unregistering an absent reader does nothing.
+    void registerNewsReader(NewsMgrNotifyDelegate* reader);
+    void unregisterNewsReader(NewsMgrNotifyDelegate* reader);
+    bool isNewsReader(NewsMgrNotifyDelegate* reader) const { return m_readers.count(reader) != 0; }
+    size_t newsReaderCount() const { return m_readers.size(); }
+
+    // Nothing sets the native news data: always null.
+    CNewsData* GetNewsData() { return m_pNewsData; }
+    // The second request manager (no user feedback), owned.
+    CMessageMgr* requestManager() { return m_pMsgMgr; }
+
+    ~CNewsMgr() override;
+
+private:
+    CNewsMgr();
+
+    CNewsData* m_pNewsData = nullptr;
+    // The news panel's handle; made here once the native news panel exists,
+    // until then none and HideNewsPanel has nothing to hide.
+    ISceneObject* m_pNewsObj = nullptr;
+    CMessageMgr* m_pMsgMgr = nullptr;
+    std::set<NewsMgrNotifyDelegate*> m_readers;
+};

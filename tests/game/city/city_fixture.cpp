@@ -1,0 +1,129 @@
+#include "city_fixture.h"
+
+namespace citytest {
+
+guitest::OffscreenWindow* s_window = nullptr;
+
+namespace {
+
+const std::string kResources = CLIENT_SOURCE_DIR "/resources/";
+
+class WindowEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { s_window = new guitest::OffscreenWindow(); }
+    void TearDown() override {
+        delete s_window;
+        s_window = nullptr;
+    }
+};
+const auto* const s_environment = ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
+
+}  // namespace
+
+void CityTest::SetUp() {
+    CLIENT_REQUIRE_GL(s_window && s_window->ready(), s_window ? s_window->failure() : "no window");
+    DeviceClock::set(100.0, kNow);
+    dir.write("data/global.dat", kGlobals);
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    files->setDefaultResourceRootPath(kResources);
+    files->setSearchPaths({testsupport::scriptstubs::root() + "/", dir.path() + "/", kResources});
+    files->purgeCachedEntries();
+    ccRegisterEffectShaders();
+    CGameDataMgr::purge();
+    NetworkDetector::forceType(NetworkDetector::kWifi);
+    SetSoundOutput(&sound);
+    CSoundMgr::GetInst()->reset();
+    InstallPanelServices();
+    InstallCityServices();
+    SetCityGoldMine(&mine);
+    CNewsMgr::purgeInstance();
+    CChatMgr::getInst()->clearMessages();
+    CChatMgr::getInst()->resetPanels();
+    scene = CCScene::create();
+    scene->retain();
+    host = CCLayer::create();
+    scene->addChild(host);
+    scene->onEnter();
+    CUIManager::GetInstance()->Init(host, "");
+    CGKObjectManager::GetInst()->ClearAllObject();
+    CUserdata::GetInst()->ReLoadClearData();
+    CGlobalData::GetInst()->m_strGameServer = server.url();
+    stubs::clear();
+}
+
+void CityTest::TearDown() {
+    if (!scene) return;
+    city()->sceneObject()->HideUi(0, true);
+    settle();
+    CUIManager::purgeInstance();
+    scene->onExit();
+    scene->cleanup();
+    scene->release();
+    CCPoolManager::sharedPoolManager()->pop();
+    CMessageMgr::purgeInstance();
+    CNewsMgr::purgeInstance();
+    CChatMgr::getInst()->resetPanels();
+    SetCityGoldMine(nullptr);
+    UninstallCityServices();
+    UninstallPanelServices();
+    SetSoundOutput(nullptr);
+    CGKObjectManager::GetInst()->ClearAllObject();
+    CUserdata::GetInst()->ReLoadClearData();
+    CGlobalData::GetInst()->m_strGameServer.clear();
+    JsonLoader::purgeSharedLoader();
+    CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrames();
+    CGameDataMgr::purge();
+    NetworkDetector::forceType(NetworkDetector::kDetect);
+    DeviceClock::useSystemClock();
+}
+
+void CityTest::player(const std::string& data) {
+    CGKObjectManager::GetInst()->ClearAllObject();
+    CGKObjectManager::GetInst()->CreateGKObject(0, OBJECT_TYPE_SELF);
+    auto reply = dict("{\"data\":" + data + "}");
+    CUserdata::GetInst()->ParseJsonUserData(reply.get());
+    CUserdata::GetInst()->setServerTime(kNow);
+    stubs::clear();
+}
+
+void CityTest::setLevel(int level) {
+    PlayerCore::getSelfObject()->InitStatus(dict("{\"level\":" + std::to_string(level) + "}").release());
+}
+
+CMainScenePanel* CityTest::open() {
+    city()->LoadScene();
+    settle();
+    stubs::clear();
+    return panel();
+}
+
+void CityTest::step(float seconds, float dt) {
+    for (float t = 0; t < seconds; t += dt) {
+        DeviceClock::advance(dt);
+        CCDirector::sharedDirector()->getScheduler()->update(dt);
+        CCPoolManager::sharedPoolManager()->pop();
+    }
+}
+
+void CityTest::settle() {
+    const int before = sink.replies;
+    CMessageMgr::GetInst()->RequestPostBackground(server.url().c_str(), "settle", "test", "{}", &sink,
+                                                  msgcallback_selector(ReplySink::onReply));
+    ASSERT_TRUE(server.pumpUntil([&] { return sink.replies > before; })) << "a reply was lost";
+}
+
+std::vector<std::string> CityTest::callNames() {
+    std::vector<std::string> names;
+    for (const auto& call : stubs::calls()) names.push_back(call.name);
+    return names;
+}
+
+std::unique_ptr<cs::CSJsonDictionary> CityTest::dict(const std::string& json) {
+    std::unique_ptr<cs::CSJsonDictionary> d(new cs::CSJsonDictionary());
+    EXPECT_TRUE(d->initWithDescription(json.c_str())) << json;
+    return d;
+}
+
+bool CityTest::drawTo(const std::string& file) { return s_window->draw(scene) && s_window->save(file.c_str()); }
+
+}  // namespace citytest

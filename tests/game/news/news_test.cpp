@@ -1,0 +1,171 @@
+// The news manager (readers, the scripts' polling, its own request
+// manager) and the notification times the scripts schedule from, on a
+// level table of the test's own and a player made from a login reply.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "CCFileUtils.h"
+#include "core/json/CSJsonDictionary.h"
+#include "data/GameDataMgr.h"
+#include "data/object/GKObjectManager.h"
+#include "data/user/Userdata.h"
+#include "net/MessageMgr.h"
+#include "news/NewsMgr.h"
+#include "news/NotificationPolicy.h"
+#include "news/PathData.h"
+#include "script_stubs.h"
+#include "test_support.h"
+
+namespace {
+
+namespace stubs = testsupport::scriptstubs;
+
+class Reader : public NewsMgrNotifyDelegate {
+public:
+    void onNewsUpdated(cs::CSJsonDictionary*) override { ++batches; }
+    int batches = 0;
+};
+
+class NewsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CNewsMgr::purgeInstance();
+        stubs::clear();
+    }
+    void TearDown() override { CNewsMgr::purgeInstance(); }
+
+    testsupport::LogCapture log;
+    testsupport::ScriptStubScope scripts;
+};
+
+TEST_F(NewsTest, ReadersAreASetAndARepeatedRegistrationIsLoggedOnce) {
+    CNewsMgr* news = CNewsMgr::GetInst();
+    Reader a, b;
+    news->registerNewsReader(&a);
+    news->registerNewsReader(&b);
+    news->registerNewsReader(&a);
+    EXPECT_EQ(news->newsReaderCount(), 2u);
+    EXPECT_EQ(log.count("Already registered !!"), 1u);
+
+    news->unregisterNewsReader(&a);
+    news->unregisterNewsReader(&a);   // absent: nothing
+    EXPECT_FALSE(news->isNewsReader(&a));
+    EXPECT_TRUE(news->isNewsReader(&b));
+    EXPECT_EQ(news->newsReaderCount(), 1u);
+    // Nothing of the manager hands batches to its readers.
+    news->resumeNews();
+    news->StartRequest();
+    news->haltNews();
+    EXPECT_EQ(b.batches, 0);
+}
+
+TEST_F(NewsTest, ResumeStartsTheScriptsPollingAndTheNativeDataStaysNull) {
+    CNewsMgr* news = CNewsMgr::GetInst();
+    EXPECT_EQ(news->GetNewsData(), nullptr);
+    news->resumeNews();
+    EXPECT_EQ(stubs::count("NewsManager:launchNews"), 1u);
+    // Its own request manager is a second, idle one.
+    ASSERT_NE(news->requestManager(), nullptr);
+    EXPECT_NE(news->requestManager(), CMessageMgr::GetInst());
+    EXPECT_TRUE(news->requestManager()->isIdle());
+    news->HideNewsPanel();   // no news panel shown: nothing to hide
+    EXPECT_EQ(news->GetNewsData(), nullptr);
+    EXPECT_EQ(CPathData::GetInst(), CPathData::GetInst());
+    CMessageMgr::purgeInstance();
+}
+
+TEST(NewsData, JsonTextOfTheDictionaryHeld) {
+    CNewsData data;
+    EXPECT_EQ(data.getNewsJsonData(), "");
+    EXPECT_TRUE(data.GetNewsData().empty());
+    auto* news = new cs::CSJsonDictionary();
+    news->initWithDescription("{\"ims\":[]}");
+    data.setNewsJson(news);
+    EXPECT_NE(data.getNewsJsonData().find("\"ims\""), std::string::npos);
+}
+
+// --- notification times ----------------------------------------------------------------
+
+class NotificationTimes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // level exp fighters foodCap foodPerHour ...: 25 / 3 hours in float
+        // arithmetic is 29999.998 s (30000 in double).
+        tables.write("data/level.dat",
+                     "h1\nh2\n"
+                     "1\t100\t3\t600\t50\t0\t0\t1\t4\n"
+                     "2\t500\t4\t100\t0\t0\t0\t1\t4\n"
+                     "3\t900\t5\t25\t3\t0\t0\t1\t4\n");
+        auto* files = cocos2d::CCFileUtils::sharedFileUtils();
+        files->setDefaultResourceRootPath(tables.path() + "/");
+        files->purgeCachedEntries();
+        CGameDataMgr::purge();
+        CGKObjectManager::GetInst()->ClearAllObject();
+        CUserdata::GetInst()->ReLoadClearData();
+    }
+    void TearDown() override {
+        CGKObjectManager::GetInst()->ClearAllObject();
+        CUserdata::GetInst()->ReLoadClearData();
+        CGameDataMgr::purge();
+        cocos2d::CCFileUtils::purgeFileUtils();
+    }
+    // A player from the data members of a login reply.
+    static void player(const std::string& data) {
+        CGKObjectManager::GetInst()->CreateGKObject(0, OBJECT_TYPE_SELF);
+        std::unique_ptr<cs::CSJsonDictionary> reply(new cs::CSJsonDictionary());
+        ASSERT_TRUE(reply->initWithDescription(("{\"data\":" + data + "}").c_str()));
+        CUserdata::GetInst()->ParseJsonUserData(reply.get());
+    }
+
+    testsupport::TempDir tables;
+    testsupport::LogCapture log;
+    testsupport::ScriptStubScope scripts;
+};
+
+TEST_F(NotificationTimes, FoodIsFullAfterTheLevelsCapOverItsRate) {
+    const struct {
+        int level;
+        int expected;   // seconds after the farm timer 1000, or 0
+    } rows[] = {
+        {0, 0},                   // below level 1: nothing to announce
+        {1, 1000 + 43200},        // 600 / 50 hours
+        {2, 0},                   // a rate of 0 fills never
+        {3, 1000 + 29999},        // float arithmetic, truncated
+        {4, 1000 + 29999},        // above the table: its last row
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.level);
+        CGKObjectManager::GetInst()->ClearAllObject();
+        player("{\"status\":{\"level\":" + std::to_string(row.level) + "},\"farm\":{\"timer\":1000}}");
+        EXPECT_EQ(NotificationPolicy::getNextFoodReachedMaxTime(), row.expected);
+    }
+    // Without a self object the level reads as 0.
+    CGKObjectManager::GetInst()->ClearAllObject();
+    EXPECT_EQ(NotificationPolicy::getNextFoodReachedMaxTime(), 0);
+}
+
+TEST_F(NotificationTimes, TrainingCountsSlotsInUseOnly) {
+    EXPECT_EQ(NotificationPolicy::getLongestTrainingCooldownTime(), 0);
+    player("{\"role_train\":{\"1\":{\"timer\":500,\"level\":0},\"2\":{\"timer\":900,\"level\":3},"
+           "\"3\":{\"timer\":2000000000,\"level\":-1}}}");
+    EXPECT_EQ(NotificationPolicy::getLongestTrainingCooldownTime(), 900);
+}
+
+TEST_F(NotificationTimes, FreeRecruitOnlyWhileItLiesAhead) {
+    EXPECT_EQ(NotificationPolicy::getFreeSolicitTime(), 0);
+    player("{\"tavern\":{\"cash_free\":5000}}");
+    const struct {
+        int now;
+        int expected;
+    } rows[] = {{4999, 5000}, {5000, 0}, {6000, 0}};
+    for (const auto& row : rows) {
+        CUserdata::GetInst()->setServerTime(row.now);
+        EXPECT_EQ(NotificationPolicy::getFreeSolicitTime(), row.expected) << row.now;
+    }
+    EXPECT_EQ(NotificationPolicy::getNextGoldReachedMaxTime(), 0);
+    EXPECT_EQ(NotificationPolicy::getBusinessMaxTime(), 0);
+}
+
+}  // namespace
