@@ -314,7 +314,7 @@ TEST_F(PresentationTest, TheTipWritesHealthAndPowerWithTheirBars) {
     EXPECT_TRUE(t->match(false, 10005, 2));
     EXPECT_FALSE(t->match(false, 10005, 3));
     EXPECT_FALSE(t->match(true, 10005, 2));
-    t->release();
+    t->removeFromParentAndCleanup(true);  // stops the light's animation and releases the tip
 }
 
 }  // namespace
