@@ -32,6 +32,10 @@ protected:
         resetAll();
         BattleMan::purgeInstance();
         InstallBattleEntry();
+        // A login day another test marked would turn the reply into a day
+        // change.
+        PlayerCore::forgetServerLoginDay();
+        CMessageMgr::purgeInstance();
         NetworkDetector::forceType(NetworkDetector::kWifi);
         kit.start();
         kit.login("alice");
@@ -54,6 +58,7 @@ protected:
         NetworkDetector::forceType(NetworkDetector::kDetect);
         CGlobalData::GetInst()->m_strGameServer.clear();
         BattleMan::purgeInstance();
+        PlayerCore::forgetServerLoginDay();
         PlaybackTest::TearDown();
     }
     // Robs a guard's pit; the stored battle's id and whether it was won.
