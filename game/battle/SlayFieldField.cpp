@@ -1,10 +1,9 @@
 // The battle field as the units see it (slot positions, the current
 // record's slots, living units, knock-backs) and what the panel draws
-// around them: the team health bars, the dialogue screen, the button
-// pictures, the optional-effects switch, the screen flash and shake.
-// Heads, names, backgrounds by origin, the round label, the skill cut-in
-// and the unit tip are left to the panel's presentation (the stand-ins
-// below do nothing).
+// around them: the team health bars (and the open unit tip's numbers), the
+// dialogue screen, the button pictures, the optional-effects switch, the
+// screen flash and shake. Heads, names, backgrounds, the round label, the
+// skill cut-in and the unit tip itself are in SlayFieldShow.cpp.
 #include <cmath>
 #include <cstdio>
 
@@ -12,6 +11,8 @@
 #include "CCDirector.h"
 #include "CCLog.h"
 #include "battle/BattleEvents.h"
+#include "battle/BattleText.h"
+#include "battle/HeroTip.h"
 #include "battle/Legion.h"
 #include "battle/SlayFieldPanel.h"
 #include "data/battle/CoreBattle.h"
@@ -30,16 +31,6 @@ namespace {
 
 const char* const kButtonDir = "uires/ui_3rd/common/function/battle_scene/";
 const float kTeamBarSeconds = 1.f;
-
-void plainText(UIWidget* widget, const std::string& text) {
-    if (auto* area = dynamic_cast<UITextArea*>(widget)) {
-        if (area->getRichLabel()) area->getRichLabel()->setPlainMode(true);
-        area->setText(text.c_str());
-    } else if (auto* label = dynamic_cast<UILabel*>(widget)) {
-        if (label->getRichLabel()) label->getRichLabel()->setPlainMode(true);
-        label->setText(text.c_str());
-    }
-}
 
 }  // namespace
 
@@ -141,19 +132,17 @@ void SlayFieldPanel::updateTeamBar(bool left) {
 }
 
 void SlayFieldPanel::UpdateHealth(int health, int barChange, bool left, int unitId, int slot) {
-    CC_UNUSED_PARAM(health);
-    CC_UNUSED_PARAM(unitId);
-    CC_UNUSED_PARAM(slot);
-    if (barChange == 0) return;
-    (left ? m_fLeftTotal : m_fRightTotal) += (float)barChange;
-    updateTeamBar(left);
+    if (barChange != 0) {
+        (left ? m_fLeftTotal : m_fRightTotal) += (float)barChange;
+        updateTeamBar(left);
+    }
+    HeroTip* tip = openTip();
+    if (tip && tip->match(left, unitId, slot)) tip->updateHealth(health, true);
 }
 
 void SlayFieldPanel::UpdatePower(int power, bool left, int unitId, int slot) {
-    CC_UNUSED_PARAM(power);
-    CC_UNUSED_PARAM(left);
-    CC_UNUSED_PARAM(unitId);
-    CC_UNUSED_PARAM(slot);
+    HeroTip* tip = openTip();
+    if (tip && tip->match(left, unitId, slot)) tip->updatePower(power, true);
 }
 
 // --- dialogue ---------------------------------------------------------------------------------
@@ -171,7 +160,7 @@ void SlayFieldPanel::showDialogue(const STalks& line) {
     m_pDialogue->setVisible(true);
     UIWidget* role = GetChilderByName("role_img");
     if (auto* picture = dynamic_cast<UIImageView*>(role)) picture->setTexture(line.role_url.c_str());
-    plainText(GetChilderByName("talk_name_label"), line.role_name);
+    SetBattlePlainText(GetChilderByName("talk_name_label"), line.role_name);
     UIWidget* arrow = GetChilderByName("down_arrow_img");
     UIWidget* text = GetChilderByName("dialog_label");
     if (arrow) arrow->stopAllActions();
@@ -183,7 +172,7 @@ void SlayFieldPanel::showDialogue(const STalks& line) {
         arrow->runAction(CCRepeatForever::create(CCSequence::createWithTwoActions(
             CCMoveBy::create(0.2f, CCPoint(0.f, -20.f)), CCMoveBy::create(0.2f, CCPoint(0.f, 20.f)))));
     }
-    plainText(text, line.content);
+    SetBattlePlainText(text, line.content);
 }
 
 // --- buttons and optional effects ---------------------------------------------------------------
@@ -231,17 +220,4 @@ void SlayFieldPanel::shakeScreen(float delay) {
     for (int i = 0; i < 5; ++i) steps->addObject(CCMoveBy::create(0.015f, CCPoint(0.f, i % 2 == 0 ? -30.f : 30.f)));
     steps->addObject(CCMoveBy::create(0.0075f, CCPoint(0.f, 15.f)));
     m_pBackground->runAction(CCSequence::create(steps));
-}
-
-// --- left to the presentation ------------------------------------------------------------------
-
-void SlayFieldPanel::updateRoundNum(bool atStart) { CC_UNUSED_PARAM(atStart); }
-
-void SlayFieldPanel::updateHeads() {}
-
-void SlayFieldPanel::updateBackground() {}
-
-bool SlayFieldPanel::playScreenEffect(SSingleAtkInfo& record) {
-    CC_UNUSED_PARAM(record);
-    return false;
 }

@@ -4,6 +4,7 @@
 // units in SlayFieldField.cpp.
 #include "battle/SlayFieldPanel.h"
 
+#include "CCAnimation.h"
 #include "CCDirector.h"
 #include "CCLog.h"
 #include "CCScheduler.h"
@@ -54,7 +55,9 @@ CCScheduler* scheduler() { return CCDirector::sharedDirector()->getScheduler(); 
 const float SlayFieldPanel::kTurnLimit = 30.f;
 
 SlayFieldPanel::SlayFieldPanel() = default;
-SlayFieldPanel::~SlayFieldPanel() = default;
+SlayFieldPanel::~SlayFieldPanel() {
+    if (m_pFlashAnimation) m_pFlashAnimation->release();
+}
 
 int SlayFieldPanel::getRememberedSpeedMode() { return g_rememberedSpeedMode; }
 void SlayFieldPanel::setRememberedSpeedMode(int mode) { g_rememberedSpeedMode = mode; }
@@ -65,9 +68,11 @@ void SlayFieldPanel::Init() {
     SetBattlePlaySpeedMode(PlayerCore::getPlayerLevel() < speedOpenLevel() ? 0 : g_rememberedSpeedMode);
     SyncPreloadedAnimations();
     bindWidgets();
+    buildFlashAnimation();
     updateSpeedButtonAccessible();
     updateSpeedButton(GetBattlePlaySpeedMode());
     updateEffectButton();
+    setupGridClickEvent();
     updateSkipButtonVisibility();
 }
 
@@ -96,6 +101,14 @@ void SlayFieldPanel::bindWidgets() {
         white->setScale9Size(window);
         white->setAnchorPoint(CCPoint(0.f, 0.f));
     }
+    m_pBlack = GetChilderByName("black_img");
+    if (auto* black = dynamic_cast<UIImageView*>(m_pBlack)) {
+        black->setScale9Size(window);
+        black->setAnchorPoint(CCPoint(0.f, 0.5f));
+        black->setPosition(CCPoint(0.f, window.height * 0.5f));
+    }
+    if (auto* name = dynamic_cast<UITextArea*>(GetChilderByName("skill_name_label"))) name->setTextAreaSize(CCSize(60, 300));
+    m_pRoundPanel = GetChilderByName("rounds_pl");
     m_pDialogue = GetChilderByName("dialog_screen_img");
     if (auto* dialogue = dynamic_cast<UIImageView*>(m_pDialogue)) {
         dialogue->setVisible(false);
@@ -143,6 +156,7 @@ void SlayFieldPanel::OnHide() {
     scheduler()->unscheduleSelector(schedule_selector(SlayFieldPanel::onTimesUp), this);
     scheduler()->unscheduleSelector(schedule_selector(SlayFieldPanel::onContinue), this);
     stopTurnWatch();
+    cancelScreenEffect();
     Snd::deactivateSndEffect();
 }
 
@@ -172,6 +186,7 @@ void SlayFieldPanel::LoadBattle(const CBattleReport& report) { m_report = report
 
 void SlayFieldPanel::EndPlay() {
     m_nState = kStopped;
+    cancelScreenEffect();
     stopTurnWatch();
     BattleEvent("stopped");
 }

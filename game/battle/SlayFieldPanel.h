@@ -60,7 +60,12 @@ class UIWidget;
 }  // namespace extension
 }  // namespace cocos2d
 
+namespace cocos2d {
+class CCAnimation;
+}
+
 class CLegion;
+class HeroTip;
 
 class SlayFieldPanel : public IBasePanel, public IBattlePlayer {
 public:
@@ -136,6 +141,21 @@ public:
     void OnClickIgnore(cocos2d::CCObject* sender);
     void _OnDialogTouch(cocos2d::CCObject* sender);
 
+    // --- presentation (SlayFieldShow.cpp) ---------------------------------------------------
+    // Asked before each record: true when a skill cut-in starts, and the
+    // record then plays when it ends.
+    bool playScreenEffect(SSingleAtkInfo& record);
+    void showScreenEffect(const std::string& image, const std::string& name, bool left);
+    void onEffectFinishCb();
+    void hideScreenEffect();
+    void onPushGrid(cocos2d::CCObject* sender);
+    void onReleaseGrid(cocos2d::CCObject* sender);
+    // The report slot of the unit standing at a grid position of a side;
+    // the position itself when none stands there.
+    int locateLegionByGirdIndex(int position, bool right);
+    // The unit tip while a square is pressed (null otherwise).
+    HeroTip* openTip();
+
     // --- what tests and tools read -----------------------------------------------------------
     int getState() const { return m_nState; }
     int getSkipMode() const { return m_nSkipMode; }
@@ -188,7 +208,10 @@ private:
     void updateRoundNum(bool atStart);
     void updateHeads();
     void updateBackground();
-    bool playScreenEffect(SSingleAtkInfo& record);
+    void buildFlashAnimation();
+    void setupGridClickEvent();
+    // Drops a cut-in whose record has not played yet.
+    void cancelScreenEffect();
     void whiteScreen(float delay);
     void shakeScreen(float delay);
 
@@ -229,11 +252,25 @@ private:
     cocos2d::extension::UIButton* m_pSkipButton = nullptr;
     cocos2d::extension::UIWidget* m_pWhite = nullptr;
     cocos2d::extension::UIWidget* m_pDialogue = nullptr;
+    cocos2d::extension::UIWidget* m_pBlack = nullptr;
+    cocos2d::extension::UIWidget* m_pRoundPanel = nullptr;
+    cocos2d::CCAnimation* m_pFlashAnimation = nullptr;  // retained
+    // A cut-in runs and its record waits.
+    bool m_bCutInPending = false;
 };
 
 // The whole percentage a team bar shows (total over full, 0 to 100); 0 for
 // a side without full health.
 int teamBarPercent(float total, float full);
+
+// Where the unit tip stands beside a pressed square (its position, width
+// and anchor x): to the square's left, moved right in steps of 10 (five at
+// most) while it would start left of x = 5, else at the square's edge.
+cocos2d::CCPoint battleTipPosition(const cocos2d::CCPoint& square, float squareWidth, float anchorX,
+                                   const cocos2d::CCSize& tip);
+// The stars left and the round count shown after a 0-based round index,
+// with the two star round limits of a stage.
+void battleStarsAndTotal(int round, int limit1, int limit2, int& stars, int& total);
 
 // Queues what a unit does after an action: (9 "rehurt", 5 "die") when bit
 // 0 of the status says it is dead, else (4 "hurt", 10 "remove debuf"). The

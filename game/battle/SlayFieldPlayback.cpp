@@ -52,6 +52,7 @@ void SlayFieldPanel::PlayAgain() {
         if (m_pRightBar) m_pRightBar->setPercent(teamBarPercent(m_fRightTotal, m_fRightFull));
     }
     m_nPendingUnits = 0;
+    cancelScreenEffect();
     updateBackground();
     ClearField();
     InitiateField(m_report.atk_team, true);

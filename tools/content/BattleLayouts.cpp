@@ -72,7 +72,9 @@ void battlePanel(Studio& s) {
     black.nineSlice(kWinW, 220, 4, 4, 8, 8).anchor(0, 0.5f).opacity(200).z(40).hidden();
     Widget ribbon = image(s.out, "skill_name_bg_img", kBattle + "skill_name_bg.png", kWinW / 2, -80);
     black.add(ribbon.scale(4).opacity(0));
-    black.add(textArea("skill_name_label", "", 34, kWinW / 2, -80, 300, 60, true));
+    // A column of the skill's name beside the hero (the panel makes it 60
+    // wide and 300 high).
+    black.add(textArea("skill_name_label", "", 22, kWinW / 2 + 150, 0, 60, 300, true).z(5));
     black.add(image(s.out, "role_1_img", "uires/ui_3rd/icon/hero1_big.png", -240, 0).opacity(200));
     black.add(image(s.out, "role_2_img", "uires/ui_3rd/icon/hero1_big.png", -280, 0).opacity(100));
     black.add(image(s.out, "role_3_img", "uires/ui_3rd/icon/hero1_big.png", -320, 0).opacity(0));
@@ -95,21 +97,25 @@ void battlePanel(Studio& s) {
 }
 
 void unitTip(Studio& s) {
+    // The card is drawn half its height below the panel's origin: placed
+    // half its height above a square, it stands on the square's centre.
     Widget t = panel("battle_tips_panel", 0, 0, 330, 230);
-    t.add(box(s.out, "tips_bg_img", 165, 115, 330, 230));
-    t.add(image(s.out, "role_ico", "uires/ui_3rd/icon/hero1_icon.png", 66, 160).scale(0.9f).z(1));
-    t.add(image(s.out, "role_photo_ico", "uires/ui_3rd/common/bg/frame_green.png", 17, 111).anchor(0, 0).scale(0.9f).z(2));
-    t.add(label("role_name_tx", "", 24, 200, 196, colour::paper).z(1));
-    t.add(label("lv_tx", "1", 22, 170, 160, colour::gold).z(1));
-    t.add(label("lv_caption_tx", "Lv", 20, 140, 160, colour::muted).z(1));
-    t.add(image(s.out, "soldiers_type_ico", "uires/ui_3rd/common/image/dao.png", 290, 196).z(1));
-    t.add(label("skill_name_tx", "", 20, 230, 124, colour::green).z(1));
+    Widget card = panel("tip_card_pl", 0, -115, 330, 230);
+    card.add(box(s.out, "tips_bg_img", 165, 115, 330, 230));
+    card.add(image(s.out, "role_ico", "uires/ui_3rd/icon/hero1_icon.png", 66, 160).scale(0.9f).z(1));
+    card.add(image(s.out, "role_photo_ico", "uires/ui_3rd/common/bg/frame_green.png", 17, 111).anchor(0, 0).scale(0.9f).z(2));
+    card.add(label("role_name_tx", "", 24, 200, 196, colour::paper).z(1));
+    card.add(label("lv_tx", "1", 22, 170, 160, colour::gold).z(1));
+    card.add(label("lv_caption_tx", "Lv", 20, 140, 160, colour::muted).z(1));
+    card.add(image(s.out, "soldiers_type_ico", "uires/ui_3rd/common/image/dao.png", 290, 160).z(1));
+    card.add(label("skill_name_tx", "", 20, 230, 124, colour::green).z(1));
     Widget health = loadingBar(s.out, "shibing_exp_bar", path::kBarRed, 165, 74);
-    t.add(health.scale(0.72f).z(1));
-    t.add(label("shibing_pt_tx", "0/0", 20, 165, 74, colour::paper).z(2));
+    card.add(health.scale(0.72f).z(1));
+    card.add(label("shibing_pt_tx", "0/0", 20, 165, 74, colour::paper).z(2));
     Widget power = loadingBar(s.out, "shiqi_exp_bar", path::kBarBlue, 165, 34);
-    t.add(power.scale(0.72f).z(1));
-    t.add(label("shiqi_pt_tx", "0/400", 20, 165, 34, colour::paper).z(2));
+    card.add(power.scale(0.72f).z(1));
+    card.add(label("shiqi_pt_tx", "0/400", 20, 165, 34, colour::paper).z(2));
+    t.add(card);
     writeLayout(s.out, "battle_tips_panel.json", t);
 }
 

@@ -163,6 +163,8 @@ void act(Side& own, Side& enemies, int slot, bool attackerActs, int round, Dice&
     record["skill"] = skill ? actor.f.skillLevel * 2 - 1 : 0;
     record["isself"] = heal ? 1 : 0;
     Json::Value defPos(Json::arrayValue), defStatus(Json::objectValue);
+    // A heal always takes; an attack takes when a target did not dodge.
+    bool landed = heal;
     if (heal) {
         for (auto& e : own) {
             if (!e.second.alive()) continue;
@@ -176,11 +178,14 @@ void act(Side& own, Side& enemies, int slot, bool attackerActs, int round, Dice&
             if (t < 0) continue;
             Unit& target = enemies[t];
             Hit hit = strike(actor, target, t, skill ? skillFactor(actor.f.kind) : 1.0, round, dice);
+            landed = landed || hit.numberKind != kNumberDodge;
             defPos.append(t);
             defStatus[std::to_string(t)] = statusOf(target, hit.change, hit.numberKind);
         }
     }
     actor.power = skill ? 0 : std::min(actor.power + 100, 1000);
+    record["atk_succ"] = 1;
+    record["def_succ"] = landed ? 1 : 0;
     record["def_pos"] = defPos;
     record["def_status"] = defStatus;
     Json::Value atkStatus(Json::objectValue);

@@ -23,6 +23,8 @@
 //   |               | the target and the unit behind it; spearmen x 1.2 on the     |
 //   |               | whole lane; archers x 1.0 on up to three enemies; mystics    |
 //   |               | heal every living unit of their side by 0.8 x attack         |
+//   | outcome       | "atk_succ" 1; "def_succ" 1 when the action took: a heal, or  |
+//   |               | an attack of which at least one target did not dodge         |
 //   | end           | a side with no living unit loses; after kMaxRounds the side  |
 //   |               | with the larger share of its health left wins (the defender  |
 //   |               | on a tie) and "over_rounds" is set                           |

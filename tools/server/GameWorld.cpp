@@ -90,8 +90,8 @@ bool GameWorld::seed(std::string& error) {
     bool ok = m_store.transact([this] {
         if (m_store.meta("seeded") == "1") return true;
         const long long t = now();
-        const int guards[][3] = {{1001, 1002, 1004}, {1003, 1001, 1005}, {1002, 1004, 1005},
-                                 {1006, 1003, 1004}, {1007, 1002, 1008}, {1006, 1007, 1008}};
+        const int guards[][3] = {{10001, 10002, 10004}, {10003, 10001, 10005}, {10002, 10004, 10005},
+                                 {10006, 10003, 10004}, {10007, 10002, 10008}, {10006, 10007, 10008}};
         int n = 0;
         for (const auto& monsters : guards) {
             const std::string name = "Guard Captain " + std::to_string(++n);

@@ -1,9 +1,11 @@
-// The battle panel drawn into the offscreen window while it plays a
-// 9-against-9 report on the sample content: a frame in the middle of the
-// battle, one while a skill's skeleton effect plays and one at its result,
-// saved to be looked at (in the folder named by BATTLE_SHOTS_DIR, else the
-// working folder: battle_mid.png, battle_skill.png, battle_result.png) and
-// checked where the field must show.
+// The battle panel, opened by the battle entry, drawn into the offscreen
+// window while it plays a 9-against-9 report on the sample content as a
+// dungeon stage: a frame in the middle of the battle, one during a skill
+// cut-in, one with a unit's tip, one while a skill's skeleton effect plays
+// and one at its result, saved to be looked at (in the folder named by
+// BATTLE_SHOTS_DIR, else the working folder: battle_mid.png,
+// battle_cutin.png, battle_tip.png, battle_skill.png, battle_result.png)
+// and checked where the field must show.
 //
 // A program of its own: glyph textures are made once per font for the
 // whole process, so they must be made while the GL context exists.
@@ -18,6 +20,8 @@
 #include "animation/AnimationMgr.h"
 #include "animation/PosAniMgr.h"
 #include "battle/BattleEvents.h"
+#include "battle/BattleMan.h"
+#include "battle/HeroTip.h"
 #include "battle/Legion.h"
 #include "battle/SlayFieldPanel.h"
 #include "core/json/CSJsonDictionary.h"
@@ -35,6 +39,7 @@
 #include "test_support.h"
 
 using namespace cocos2d;
+using cocos2d::extension::UIWidget;
 using guitest::Rgb;
 
 namespace {
@@ -62,10 +67,12 @@ public:
         if (text.rfind("result", 0) == 0) result = text;
         if (text.rfind("effect hit_", 0) == 0) ++hits;
         if (text.rfind("spine ", 0) == 0) spine = true;
+        if (text.rfind("cut-in ", 0) == 0) cutIn = true;
     }
     std::string result;
     int hits = 0;
     bool spine = false;
+    bool cutIn = false;
 };
 
 }  // namespace
@@ -99,13 +106,12 @@ TEST(BattleScreen, MidBattleAndResult) {
     cs::CSJsonDictionary dict;
     ASSERT_TRUE(dict.initWithDescription(
         testsupport::readFile(testsupport::fixture("battle/reports/sample_nine.json")).c_str()));
-    CBattleReport report;
-    report.FillData(&dict, 8, false);
-    auto* handle = new SceneObject<SlayFieldPanel>();
-    SlayFieldPanel* panel = handle->GetOrCreatePanel();
-    ASSERT_NE(nullptr, panel->GetSelf());
-    handle->ShowUi(0);
-    panel->PlayBattle(report, false);
+    // The first stage: its background and its star limits (3 and 5 rounds).
+    dict.insertItem("battleId", 1);
+    InstallBattleEntry();
+    LoadBattleForPlay(&dict, 2, 0, false);
+    SlayFieldPanel* panel = BattleMan::GetInst()->GetPanel();
+    ASSERT_NE(nullptr, panel);
 
     const float dt = 1.f / 46;
     auto run = [&](float seconds) {
@@ -121,6 +127,27 @@ TEST(BattleScreen, MidBattleAndResult) {
     EXPECT_TRUE(window.save(shotPath("battle_mid.png").c_str()));
     EXPECT_GT(distinctColours(window), 200u);
     EXPECT_EQ(18u, panel->getUnits(true).size() + panel->getUnits(false).size());
+
+    // A left hero's third skill: the cut-in with the hero and the skill name.
+    for (int frame = 0; frame < 46 * 240 && !results.cutIn; ++frame) run(dt);
+    ASSERT_TRUE(results.cutIn);
+    run(0.5f);
+    ASSERT_TRUE(window.draw(scene));
+    EXPECT_TRUE(window.save(shotPath("battle_cutin.png").c_str()));
+    EXPECT_TRUE(panel->GetChilderByName("black_img")->isVisible());
+
+    // A press on a living unit's square shows its tip beside the square.
+    run(1.f);
+    UIWidget* grid = panel->GetChilderByName("grid_pl");
+    for (const auto& entry : panel->getUnits(false)) {
+        if (entry.second->GetIsDead()) continue;
+        panel->onPushGrid(grid->getChildByName(("squares_right_" + std::to_string(entry.first) + "_ico").c_str()));
+        break;
+    }
+    ASSERT_NE(nullptr, panel->openTip());
+    ASSERT_TRUE(window.draw(scene));
+    EXPECT_TRUE(window.save(shotPath("battle_tip.png").c_str()));
+    panel->onReleaseGrid(nullptr);
 
     // A fifth-level skill: its skeleton buff effect over the units it hit.
     for (int frame = 0; frame < 46 * 240 && !results.spine; ++frame) run(dt);
@@ -138,7 +165,7 @@ TEST(BattleScreen, MidBattleAndResult) {
     for (const auto& entry : panel->getUnits(false)) standing += !entry.second->GetIsDead();
     EXPECT_EQ(0u, standing);
 
-    delete handle;
+    BattleMan::purgeInstance();
     CUIManager::purgeInstance();
     scene->onExit();
     scene->release();

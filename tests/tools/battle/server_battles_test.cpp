@@ -45,15 +45,15 @@ protected:
 TEST_F(ServerBattleTest, EveryGeneratedBattleReachesItsResult) {
     const std::vector<std::pair<int, int>> nineHeroes = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5},
                                                          {5, 6}, {6, 7}, {7, 8}, {8, 9}};
-    const std::vector<std::pair<int, int>> nineMonsters = {{0, 1001}, {1, 1002}, {2, 1003}, {3, 1004}, {4, 1005},
-                                                           {5, 1006}, {6, 1007}, {7, 1008}, {8, 1001}};
+    const std::vector<std::pair<int, int>> nineMonsters = {{0, 10001}, {1, 10002}, {2, 10003}, {3, 10004}, {4, 10005},
+                                                           {5, 10006}, {6, 10007}, {7, 10008}, {8, 10001}};
     const struct {
         std::vector<std::pair<int, int>> attacker, defender;
         int level;
         uint64_t seed;
     } battles[] = {
-        {{{4, 1}}, {{4, 1001}}, 1, 1},
-        {{{0, 3}, {4, 5}, {8, 7}}, {{1, 1002}, {4, 1004}, {7, 1006}}, 10, 2},
+        {{{4, 1}}, {{4, 10001}}, 1, 1},
+        {{{0, 3}, {4, 5}, {8, 7}}, {{1, 10002}, {4, 10004}, {7, 10006}}, 10, 2},
         {nineHeroes, nineMonsters, 30, 3},
         {nineMonsters, nineHeroes, 1, 4},
         {{{2, 10}, {5, 9}}, nineMonsters, 60, 5},

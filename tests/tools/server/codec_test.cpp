@@ -142,7 +142,7 @@ TEST(ServerBattles, RandomSampleTeamsGiveReportsTheClientParsesWithAWinner) {
     std::string error;
     ASSERT_TRUE(tables.load(std::string(CLIENT_SOURCE_DIR) + "/resources/data", error)) << error;
     TestRandom r{42};
-    int attackerWins = 0, overRounds = 0;
+    int attackerWins = 0, overRounds = 0, dodgedAll = 0;
     for (int battle = 0; battle < 200; ++battle) {
         BattleTeam a = randomTeam(tables, r, "Left"), d = randomTeam(tables, r, "Right");
         const uint64_t seed = 1000 + battle;
@@ -168,6 +168,13 @@ TEST(ServerBattles, RandomSampleTeamsGiveReportsTheClientParsesWithAWinner) {
                 ASSERT_TRUE(own.count(rec.atk_pos) && own[rec.atk_pos]) << "a dead or absent unit acted";
                 for (const auto& st : rec.atk_status) own[st.first] = (st.second[0] & 1) == 0;
                 for (const auto& st : rec.def_status) (rec.isself ? own : other)[st.first] = (st.second[0] & 1) == 0;
+                // The outcome the rules decided: the action took unless every
+                // target of an attack dodged (number kind 2).
+                bool landed = rec.isself;
+                for (const auto& st : rec.def_status) landed = landed || st.second[5] != 2;
+                ASSERT_EQ(1, rec.atk_succ);
+                ASSERT_EQ(landed ? 1 : 0, rec.def_succ);
+                dodgedAll += !landed;
             }
         }
         auto anyAlive = [](const std::map<int, bool>& side) {
@@ -187,4 +194,5 @@ TEST(ServerBattles, RandomSampleTeamsGiveReportsTheClientParsesWithAWinner) {
     EXPECT_GT(attackerWins, 20);
     EXPECT_LT(attackerWins, 180);
     EXPECT_LT(overRounds, 20);
+    EXPECT_GT(dodgedAll, 0);  // the failed outcome happens too
 }

@@ -397,7 +397,7 @@ TEST_F(ServerLogin, SampleTablesLoadInTheClient) {
         EXPECT_TRUE(data->GetSkillData(role->soldierType, 1)) << hero;
         EXPECT_TRUE(data->GetSoldierData(role->soldierType, 1)) << hero;
     }
-    EXPECT_EQ(data->GetMonsterData(1008)->quality, 2);   // "purple"
+    EXPECT_EQ(data->GetMonsterData(10008)->quality, 2);   // "purple"
     for (int type = 1; type <= 5; ++type) EXPECT_TRUE(data->GetGoldmineData(type)) << type;
     for (int pos = 1; pos <= 13; ++pos) EXPECT_TRUE(data->GetGoldminePosData(pos)) << pos;
     EXPECT_EQ(data->GetLevelData(5)->maxFighters, 4);

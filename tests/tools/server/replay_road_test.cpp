@@ -1,0 +1,121 @@
+// A replay end to end: a robbery on the local server stores its battle;
+// the client's replay fetcher asks for it over HTTPS through the request
+// layer, the battle entry opens the battle panel on the sample content and
+// plays the report to its result, which reaches the result scripts with
+// the replay's origin. The HTTP worker is waited for, never slept on.
+#include <cstdlib>
+
+#include "../../game/battle_play/playback_support.h"
+#include "CCHttpClient.h"
+#include "NetworkDetector.h"
+#include "battle/BattleMan.h"
+#include "battle/CopySceneMgr.h"
+#include "core/config/DeployConfig.h"
+#include "core/config/TransferTrust.h"
+#include "data/global/GlobalData.h"
+#include "net/MessageMgr.h"
+#include "server_kit.h"
+
+using namespace battletest;
+using cocos2d::extension::CCHttpClient;
+namespace stubs = testsupport::scriptstubs;
+
+namespace {
+
+class ReplayRoad : public PlaybackTest {
+protected:
+    void SetUp() override {
+        PlaybackTest::SetUp();
+        CCFileUtils* files = CCFileUtils::sharedFileUtils();
+        files->setSearchPaths({stubs::root() + "/", dir.path() + "/", CLIENT_SOURCE_DIR "/resources/"});
+        files->purgeCachedEntries();
+        resetAll();
+        BattleMan::purgeInstance();
+        InstallBattleEntry();
+        // A login day another test marked would turn the reply into a day
+        // change.
+        PlayerCore::forgetServerLoginDay();
+        CMessageMgr::purgeInstance();
+        NetworkDetector::forceType(NetworkDetector::kWifi);
+        kit.start();
+        kit.login("alice");
+        setenv("CLIENT_CA_FILE", kit.caFile.c_str(), 1);
+        InstallTransferTrust();
+        CGlobalData* global = CGlobalData::GetInst();
+        global->m_nUid = kit.session.uidValue;
+        global->m_strOpenId = kit.session.openIdValue;
+        global->m_strAuthKey = kit.session.authKeyValue;
+        global->m_uAuthTime = kit.session.authTimeValue;
+        global->m_strGameServer = kit.url() + "/game";
+    }
+    void TearDown() override {
+        CMessageMgr::purgeInstance();
+        CCHttpClient::destroyInstance();
+        kit.stop();
+        unsetenv("CLIENT_CA_FILE");
+        CCHttpClient::setCaFileSource(nullptr);
+        DeployConfig::reload();
+        NetworkDetector::forceType(NetworkDetector::kDetect);
+        CGlobalData::GetInst()->m_strGameServer.clear();
+        BattleMan::purgeInstance();
+        PlayerCore::forgetServerLoginDay();
+        PlaybackTest::TearDown();
+    }
+    // Robs a guard's pit; the stored battle's id and whether it was won.
+    void rob(int& id, bool& won) {
+        int robPage = 0, robPos = 0;
+        for (int p = 1; p <= 10 && !robPage; ++p) {
+            servertest::Dict reply = kit.request("get", "mine", "{\"id\": " + std::to_string(p) + "}");
+            servertest::Dict data(reply->getSubDictionary("data"));
+            ASSERT_TRUE(data);
+            servertest::Dict pits(data->getSubDictionary("mines"));
+            for (const std::string& pos : pits->getAllMemberNames()) {
+                servertest::Dict pit(pits->getSubDictionary(pos.c_str()));
+                if (pit->getItemIntValue("owner", -1) > 0) robPage = p, robPos = std::atoi(pos.c_str());
+            }
+        }
+        ASSERT_GT(robPage, 0);
+        kit.clock += 3600;
+        servertest::Dict reply = kit.request("occupy", "mine",
+                                             "{\"id\": " + std::to_string(robPage) + ", \"pos\": " +
+                                                 std::to_string(robPos) + ", \"cash\": 0, \"occupy\": 0}");
+        ASSERT_EQ(0, reply->getItemIntValue("code", -1));
+        servertest::Dict data(reply->getSubDictionary("data"));
+        servertest::Dict battle(data->getSubDictionary("battle"));
+        ASSERT_TRUE(battle);
+        id = battle->getItemIntValue("id", 0);
+        won = battle->getItemIntValue("success", 0) == 1;
+        ASSERT_GT(id, 0);
+    }
+
+    servertest::ServerKit kit;
+};
+
+TEST_F(ReplayRoad, AStoredBattleIsFetchedAndPlayedToItsResult) {
+    int id = 0;
+    bool won = false;
+    ASSERT_NO_FATAL_FAILURE(rob(id, won));
+
+    CCopySceneMgr::getInst()->doReplay("mine", id);
+    ASSERT_TRUE(CCHttpClient::getInstance()->waitForResponses(1, 30.0));
+    CCHttpClient::getInstance()->dispatchResponses();
+    SlayFieldPanel* panel = BattleMan::GetInst()->GetPanel();
+    ASSERT_NE(nullptr, panel);
+    EXPECT_EQ(2, panel->getSkipMode());
+    EXPECT_EQ(8, panel->getFromPlace());
+    EXPECT_EQ("alice", panel->getReport().atk_name);
+    EXPECT_FALSE(panel->getReport().rounds.empty());
+
+    const char* const hook = won ? "showBattleVictoryAPI" : "BattleFailedPanel:show";
+    float t = 0;
+    for (; t < 600.f && stubs::count(hook) == 0; t += 1.f / 64) stepOnce();
+    ASSERT_EQ(1u, stubs::count(hook)) << "no result after " << t << " s";
+    if (won) {
+        EXPECT_EQ(std::vector<std::string>{"8"}, stubs::callsTo(hook)[0].args);
+    }
+    EXPECT_FALSE(events.has("overdue"));
+    EXPECT_TRUE(events.has("round 1"));
+    EXPECT_EQ(SlayFieldPanel::kFinished, panel->getState());
+}
+
+}  // namespace
