@@ -11,11 +11,13 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
 #include "AppExit.h"
 #include "CCAutoreleasePool.h"
+#include "CCHttpClient.h"
 #include "CCDirector.h"
 #include "CCFileUtils.h"
 #include "CCScene.h"
@@ -24,6 +26,9 @@
 #include "ContentStore.h"
 #include "CCUserDefault.h"
 #include "ChannelAccountService.h"
+#include "CCLuaEngine.h"
+#include "LuaCocos2d.h"
+#include "battle/BattleMan.h"
 #include "DeviceClock.h"
 #include "app/AppDelegate.h"
 #include "app/MainLayer.h"
@@ -31,6 +36,7 @@
 #include "city/CityServices.h"
 #include "city/MainSceneMgr.h"
 #include "core/config/DeployConfig.h"
+#include "core/config/TransferTrust.h"
 #include "data/GameDataMgr.h"
 #include "data/object/GKObjectManager.h"
 #include "data/player/PlayerCore.h"
@@ -99,6 +105,7 @@ protected:
         setenv("CLIENT_CA_FILE", kit.caFile.c_str(), 1);
         setenv("CLIENT_ACCOUNT", "farmer", 1);
         DeployConfig::reload();
+        InstallTransferTrust();
         InstallPanelServices();
         InstallLoginServices();
         InstallCityServices();
@@ -140,6 +147,7 @@ protected:
         CCFileUtils::setCachesDirectory("");
         for (const char* name : {"CLIENT_SERVER_URL", "CLIENT_CA_FILE", "CLIENT_ACCOUNT"}) unsetenv(name);
         DeployConfig::reload();
+        CCHttpClient::setCaFileSource(nullptr);
         DeviceClock::useSystemClock();
     }
 
@@ -179,8 +187,35 @@ protected:
         return state["status"]["food"].asInt64();
     }
 
+    // From the channel sign-in through the enter button into the city.
+    void enterCity() {
+        SdkApi::Inst()->Init();
+        scene = CCScene::create();
+        scene->retain();
+        scene->addChild(CMainLayer::GetInstance());
+        scene->onEnter();
+        auto login = [] { return LoginPanels::shared()->loginScreen(); };
+        ASSERT_NE(login(), nullptr);
+        ASSERT_TRUE(until([] { return SdkApi::Inst()->isLogin(); })) << tail();
+        const std::string current = kit.server->content().current();
+        ASSERT_TRUE(until([&] {
+            return login()->versionLabel() && login()->versionLabel()->getStringValue() == current &&
+                   CCDirector::sharedDirector()->getTouchDispatcher()->isDispatchEvents();
+        })) << tail();
+
+        // Enter: past the login bar the city stands in the login screen's place.
+        tap(login()->enterButton());
+        ASSERT_TRUE(until([&] { return login() == nullptr; })) << tail();
+        ASSERT_NE(CMainSceneMgr::GetInst()->getPanel(), nullptr) << tail();
+    }
+
     testsupport::TempDir caches;
     testsupport::LogCapture log;
+    // Every Lua state carries the binding surface: the scripted session
+    // drives the client through it.
+    struct WithBindings {
+        WithBindings() { InstallScriptBindings(); }
+    } withBindings;
     testsupport::ScriptStubScope scripts;
     testsupport::Fingers fingers;
     servertest::ServerKit kit;
@@ -190,25 +225,8 @@ protected:
 };
 
 TEST_F(CityRoad, EnterLeadsIntoTheCityAndTheFarmHarvestsOnBothSides) {
-    SdkApi::Inst()->Init();
-    scene = CCScene::create();
-    scene->retain();
-    scene->addChild(CMainLayer::GetInstance());
-    scene->onEnter();
-    auto login = [] { return LoginPanels::shared()->loginScreen(); };
-    ASSERT_NE(login(), nullptr);
-    ASSERT_TRUE(until([] { return SdkApi::Inst()->isLogin(); })) << tail();
-    const std::string current = kit.server->content().current();
-    ASSERT_TRUE(until([&] {
-        return login()->versionLabel() && login()->versionLabel()->getStringValue() == current &&
-               CCDirector::sharedDirector()->getTouchDispatcher()->isDispatchEvents();
-    })) << tail();
-
-    // Enter: past the login bar the city stands in the login screen's place.
-    tap(login()->enterButton());
-    ASSERT_TRUE(until([&] { return login() == nullptr; })) << tail();
+    ASSERT_NO_FATAL_FAILURE(enterCity());
     CMainScenePanel* city = CMainSceneMgr::GetInst()->getPanel();
-    ASSERT_NE(city, nullptr) << tail();
     EXPECT_FALSE(log.contains("open main city (not connected yet)"));
     std::string top;
     CUIManager::GetInstance()->getOrder()->getTopMost(top);
@@ -277,6 +295,194 @@ TEST_F(CityRoad, NewsHandsChatLinesToTheReadersShape) {
     EXPECT_EQ(rest->getArrayItemCount("legiontalks") + rest->getArrayItemCount("headlines"), 0);
     EXPECT_EQ(rest->getItemIntValue("last", 0), last);
     EXPECT_EQ(kit.request("news", "message", "{\"since\":\"x\"}")->getItemIntValue("code", -1), 3);
+}
+
+// A session the scripts drive, after the native login road into the city:
+// they change the bag through the object bindings, fetch a stored battle
+// with their own request and play it as a dungeon battle, and send a
+// request the server refuses. The stub log holds every script module and
+// function the program called on the way, with the arguments the contract
+// states, in order.
+TEST_F(CityRoad, AScriptedSessionMeetsTheScriptContractInOrder) {
+    namespace stubs = testsupport::scriptstubs;
+    // A battle some other player fought, stored on the server.
+    kit.login("robber");
+    int battleId = 0;
+    bool won = false;
+    ASSERT_NO_FATAL_FAILURE(kit.robAPit(battleId, won));
+    InstallBattleEntry();
+    ASSERT_NO_FATAL_FAILURE(enterCity());
+    CCLuaEngine* lua = CCLuaEngine::defaultEngine();
+
+    // The bag: a material stack grows, empties and comes back; a gem stack
+    // grows.
+    stubs::setReturn("isDuplicateFirstKill", "1");
+    ASSERT_EQ(lua->executeString(R"(
+        local cjson = require('cjson')
+        local function firstHeld(kind, get)
+            local ids = {}
+            for _, id in pairs(cjson.decode(CGKObjectManager:GetInst():GetGKObjectsIDJson(kind))) do
+                ids[#ids + 1] = id
+            end
+            table.sort(ids)
+            for _, id in ipairs(ids) do
+                local o = get(PlayerCore, id)
+                if o:GetCount() > 0 and (kind ~= OBJECT_TYPE_MATERIAL or o:showInBag()) then return o end
+            end
+        end
+        local material = firstHeld(OBJECT_TYPE_MATERIAL, PlayerCore.getMaterialObjectByID)
+        material:Add()
+        material:Dec(material:GetCount())
+        material:Add(2)
+        firstHeld(OBJECT_TYPE_GEM, PlayerCore.getGemObjectByID):Add(3)
+    )"), 0);
+    const std::string material = "1", gem = "101";   // the lowest held ids of the login reply
+    EXPECT_EQ(stubs::count("__G__TRACKBACK__"), 0u) << tail();
+
+    // The battle: the scripts ask for it and play it as a dungeon battle.
+    ASSERT_EQ(lua->executeString(("local url = CGlobalData:GetInst():getGameServerUrl() "
+                                  "CMessageMgr:GetInst():RequestPost2(url, 'get', 'replay', "
+                                  "'{\"place\":\"mine\",\"id\":" + std::to_string(battleId) +
+                                  "}', function(text) "
+                                  "  local reply = require('cjson').decode(text) "
+                                  "  LoadBattleForLuaPlay(reply.data.battle, 0, 0) "
+                                  "end)").c_str()),
+              0);
+    const char* const result = won ? "showBattleVictoryAPI" : "BattleFailedPanel:show";
+    ASSERT_TRUE(until([&] { return stubs::count(result) > 0; })) << tail();
+    EXPECT_TRUE(BattleMan::GetInst()->IsLastBattleFromCopyScene());
+
+    // A refused request: the error prompt, then the script's own handler.
+    ASSERT_TRUE(until([] { return CCDirector::sharedDirector()->getTouchDispatcher()->isDispatchEvents(); }));
+    ASSERT_EQ(lua->executeString("CMessageMgr:GetInst():RequestPost2(CGlobalData:GetInst():getGameServerUrl(), "
+                                 "'get', 'replay', '{}', function(text) "
+                                 "  require('ceremony/stubs/recorder').record('session.reply', text) end)"),
+              0);
+    ASSERT_TRUE(until([] { return stubs::count("session.reply") > 0; })) << tail();
+
+    // Everything, in order, as "name(args)"; the contract's calls are
+    // found among them in this order.
+    std::vector<std::string> all;
+    for (const auto& c : stubs::calls()) {
+        std::string line = c.name + "(";
+        for (size_t i = 0; i < c.args.size(); ++i) line += (i ? "," : "") + c.args[i];
+        all.push_back(line + ")");
+    }
+    // A robbery's report names no stage: battle id 0.
+    const std::string talk = "getBattleTalkDuplicateData(0,";
+    const std::vector<std::string> contract = {
+        // the login road
+        "getPreLoadDataAPI()", "getLoadingTextAllDatas()", "setPlayerGuideStepIDAPI(10)", "createEquipItemAPI(501)",
+        "createSelectEquipItemAPI(501)", "createRoleItemAPI(1)", "createCardItemAPI(2)", "teammemberChangedAPI()",
+        "createMaterialItemAPI(" + material + ")", "createGemItemAPI(" + gem + ")",
+        // the city opens
+        "installPlayerInfo(userdata:UIWidget,_mainCityPlayerInfo,true,1)",
+        "installPlugIns(userdata:UIWidget,_mainCityPlugin1,true)",
+        "installLeftBottom(userdata:UIWidget,_mainCityLeftBottom)", "createLoudSpeakPanel(userdata:UIWidget)",
+        "ChatMainPanel:show()", "ChatMainPanel_closePanelAndHide()",
+        "updateState_CurrencyFrame(_mainCityPlugin1,false,false,false,true)",
+        "updateState_PlayerInfoFrame(_mainCityPlayerInfo,false,false,false)", "checkFood()", "checkRongLian()",
+        "checkBag()", "checkHero()", "checkDragonBall()", "checkShopRole()", "ChatMainPanel_updateCloseBtnVis()",
+        "updateVisibilityByLevelRestrict_CurrencyFrame(_mainCityPlugin1)", "mainsceneOnShowAPI()",
+        "NewsManager:launchNews()", "DuplicateMgr:loginGetReward()",
+        // the bag changes
+        "updateMaterialItemAPI(count," + material + ")", "deleteMaterialItemAPI(" + material + ")",
+        "createMaterialItemAPI(" + material + ")", "updateGemItemAPI(count," + gem + ")",
+        // the battle: its talk lines per round, then round 0, then the result
+        "hideGiftFlag()", "hideHookFlag()", "hideSevenDaysFlag()", "hideDailyTaskFlag()", "isDuplicateFirstKill()",
+        talk + "1)", "isDuplicateFirstKill()", talk + "2)", talk + "0)", "closePlayerGuidePanelAPI()",
+        "ChatMainPanel_closePanelAndHide()", won ? "showBattleVictoryAPI(0)" : "BattleFailedPanel:show()",
+        // the refused request: the prompt, then the script's own handler
+        "ErrorMsgPromptAPI(3,arguments need \"place\" (text) and \"id\" (number))",
+    };
+    size_t at = 0;
+    for (const std::string& call : contract) {
+        while (at < all.size() && all[at] != call) ++at;
+        ASSERT_LT(at, all.size()) << call << " not found in order; the log:\n" << ::testing::PrintToString(all);
+        ++at;
+    }
+    ASSERT_LT(at, all.size());
+    EXPECT_EQ(all.back().rfind("session.reply(", 0), 0u) << all.back();
+    EXPECT_NE(all.back().find("\"code\" : 3"), std::string::npos) << all.back();
+
+    // The chunks name the modules as the contract writes them.
+    EXPECT_EQ(stubs::callsTo(won ? "showBattleVictoryAPI" : "BattleFailedPanel:show")[0].chunk,
+              won ? "" : "require 'ceremony/panel/battle_result/battle_failed_panel' BattleFailedPanel:show()");
+    const std::vector<std::string> modules = stubs::loadedModules();
+    const std::vector<std::string> wanted = {
+        "ceremony/launchers/startup", "ceremony/preload", "ceremony/data/loading_text",
+        "ceremony/data/player_guide_data", "ceremony/panel/bag/bag_item_pool", "ceremony/mcplugin/setup",
+        "ceremony/mcplugin/loudspeakpanel", "ceremony/checkStatus", "ceremony/data/battle_data",
+        "ceremony/data/battle_talk",
+        won ? "ceremony/panel/battle_result/battle_victory_panel" : "ceremony/panel/battle_result/battle_failed_panel",
+        "ceremony/error_msg",
+    };
+    at = 0;
+    for (const std::string& module : wanted) {
+        while (at < modules.size() && modules[at] != module) ++at;
+        ASSERT_LT(at, modules.size()) << module << " not loaded in order: " << ::testing::PrintToString(modules);
+    }
+    EXPECT_EQ(stubs::count("__G__TRACKBACK__"), 0u);
+    UninstallBattleEntry();
+}
+
+// With no script tree at all the native road still reaches the city: each
+// chunk that requires a module fails once through the engine's log, each
+// call finds no function and says so, and nothing else goes wrong.
+TEST_F(CityRoad, WithoutScriptsTheRoadReachesTheCityAndLogsOnlyWhatIsMissing) {
+    // The shipped resources without their script tree.
+    testsupport::TempDir bare;
+    for (const auto& entry : std::filesystem::directory_iterator(kResources)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "ceremony") std::filesystem::create_symlink(entry.path(), bare.path() + "/" + name);
+    }
+    CCScriptEngineManager::sharedManager()->removeScriptEngine();
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    files->setDefaultResourceRootPath(bare.path() + "/");
+    files->setSearchPaths({bare.path() + "/"});
+    AppDelegate::setupSearchPath();
+    files->purgeCachedEntries();
+    CCScriptEngineManager::sharedManager()->setScriptEngine(CCLuaEngine::defaultEngine());
+    CCLuaEngine::defaultEngine()->executeString("require 'ceremony/launchers/startup'");
+
+    ASSERT_NO_FATAL_FAILURE(enterCity());
+    for (int i = 0; i < 46; ++i) frame();   // a city second: its ticks run their checks
+    EXPECT_TRUE(exits.empty());
+    std::string top;
+    CUIManager::GetInstance()->getOrder()->getTopMost(top);
+    EXPECT_EQ(top, "CMainScenePanel");
+
+    // The lines the scripts' absence explains, and no other script line:
+    // modules not found, functions not found, and chunks that use what the
+    // start-up module would have defined.
+    auto startupGlobal = [](const std::string& line) {
+        for (const char* name : {"redo_startup", "ChatMainPanel", "ChatMainPanel_updateCloseBtnVis",
+                                 "ChatMainPanel_closePanelAndHide", "NewsManager"}) {
+            for (const char* use : {"attempt to call global '", "attempt to index global '"})
+                if (line.find(std::string(use) + name + "' (a nil value)") != std::string::npos) return true;
+        }
+        return false;
+    };
+    size_t missingModules = 0, missingFunctions = 0, missingGlobals = 0;
+    for (const std::string& line : log.lines()) {
+        if (line.find("module 'ceremony/") != std::string::npos && line.find("not found") != std::string::npos) {
+            ++missingModules;
+        } else if (startupGlobal(line)) {
+            ++missingGlobals;
+        } else if (line.find(" is not a function. Error.") != std::string::npos ||
+                   line.find("Error trying get ") != std::string::npos) {
+            ++missingFunctions;
+        } else {
+            EXPECT_EQ(line.find("LUA"), std::string::npos) << line;
+            EXPECT_EQ(line.find("Error executing"), std::string::npos) << line;
+            EXPECT_EQ(line.find("attempt to"), std::string::npos) << line;
+        }
+    }
+    EXPECT_GT(missingModules, 0u);
+    EXPECT_GT(missingFunctions, 0u);
+    EXPECT_GT(missingGlobals, 0u);
+    EXPECT_TRUE(log.contains("installPlayerInfo is not a function. Error.")) << tail();
+    EXPECT_TRUE(log.contains("module 'ceremony/launchers/startup' not found")) << tail();
 }
 
 }  // namespace
