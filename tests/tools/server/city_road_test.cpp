@@ -29,6 +29,7 @@
 #include "CCLuaEngine.h"
 #include "LuaCocos2d.h"
 #include "battle/BattleMan.h"
+#include "battle/SlayFieldPanel.h"
 #include "DeviceClock.h"
 #include "app/AppDelegate.h"
 #include "app/MainLayer.h"
@@ -345,6 +346,7 @@ TEST_F(CityRoad, AScriptedSessionMeetsTheScriptContractInOrder) {
                                   "'{\"place\":\"mine\",\"id\":" + std::to_string(battleId) +
                                   "}', function(text) "
                                   "  local reply = require('cjson').decode(text) "
+                                  "  sessionReport = reply.data.battle "
                                   "  LoadBattleForLuaPlay(reply.data.battle, 0, 0) "
                                   "end)").c_str()),
               0);
@@ -359,6 +361,13 @@ TEST_F(CityRoad, AScriptedSessionMeetsTheScriptContractInOrder) {
                                  "  require('ceremony/stubs/recorder').record('session.reply', text) end)"),
               0);
     ASSERT_TRUE(until([] { return stubs::count("session.reply") > 0; })) << tail();
+
+    // The same report without an origin plays as a battle of the default
+    // origin 8, no dungeon battle.
+    ASSERT_EQ(lua->executeString("LoadBattleForLuaPlay(sessionReport, 0)"), 0);
+    ASSERT_NE(BattleMan::GetInst()->GetPanel(), nullptr);
+    EXPECT_EQ(BattleMan::GetInst()->GetPanel()->getFromPlace(), 8);
+    EXPECT_FALSE(BattleMan::GetInst()->IsLastBattleFromCopyScene());
 
     // Everything, in order, as "name(args)"; the contract's calls are
     // found among them in this order.
@@ -401,9 +410,9 @@ TEST_F(CityRoad, AScriptedSessionMeetsTheScriptContractInOrder) {
         ASSERT_LT(at, all.size()) << call << " not found in order; the log:\n" << ::testing::PrintToString(all);
         ++at;
     }
-    ASSERT_LT(at, all.size());
-    EXPECT_EQ(all.back().rfind("session.reply(", 0), 0u) << all.back();
-    EXPECT_NE(all.back().find("\"code\" : 3"), std::string::npos) << all.back();
+    while (at < all.size() && all[at].rfind("session.reply(", 0) != 0) ++at;
+    ASSERT_LT(at, all.size()) << "the handler ran before the prompt";
+    EXPECT_NE(all[at].find("\"code\" : 3"), std::string::npos) << all[at];
 
     // The chunks name the modules as the contract writes them.
     EXPECT_EQ(stubs::callsTo(won ? "showBattleVictoryAPI" : "BattleFailedPanel:show")[0].chunk,
