@@ -290,6 +290,20 @@ TEST_F(PanelBindingTest, RichLabelScriptListeners) {
     EXPECT_EQ(testsupport::liveScriptHandlers(L), before) << "the label's death gives the last id back";
 }
 
+// The edit box that takes an image's place is the one game result pushed
+// with the object tracking: once it dies, the script's value raises the
+// 'self' error instead of reaching freed memory.
+TEST_F(PanelBindingTest, TheEditBoxInAnImagesPlaceIsTracked) {
+    CCPoolManager::sharedPoolManager()->push();
+    ASSERT_EQ(lua("local parent = UIPanel:create() local image = UIImageView:create() "
+                  "image:setTexture('ui/box.png') parent:addChild(image) "
+                  "box = UISvr:replaceUIImageViewByCCEditBox(image) box:setText('12') "
+                  "return tolua.type(box), box:getText(), image:isVisible()"),
+              "CCEditBox|12|false");
+    CCPoolManager::sharedPoolManager()->pop();   // the frame ends: the panel and the box go
+    EXPECT_EQ(lua("return box:getText()"), "error: invalid 'self' in function 'getText'");
+}
+
 // The rich label's font alias: "default" when left out, null for nil.
 TEST_F(PanelBindingTest, RichLabelFontAlias) {
     EXPECT_EQ(lua("local l = CCHTMLLabel:createWithString('hi', CCSizeMake(100, 0)) return tolua.type(l), l:getString()"),

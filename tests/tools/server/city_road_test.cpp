@@ -29,6 +29,7 @@
 #include "CCLuaEngine.h"
 #include "LuaCocos2d.h"
 #include "battle/BattleMan.h"
+#include "battle/CopySceneMgr.h"
 #include "battle/SlayFieldPanel.h"
 #include "DeviceClock.h"
 #include "app/AppDelegate.h"
@@ -454,12 +455,25 @@ TEST_F(CityRoad, WithoutScriptsTheRoadReachesTheCityAndLogsOnlyWhatIsMissing) {
     CCScriptEngineManager::sharedManager()->setScriptEngine(CCLuaEngine::defaultEngine());
     CCLuaEngine::defaultEngine()->executeString("require 'ceremony/launchers/startup'");
 
+    kit.login("robber");
+    int battleId = 0;
+    bool won = false;
+    ASSERT_NO_FATAL_FAILURE(kit.robAPit(battleId, won));
+    InstallBattleEntry();
     ASSERT_NO_FATAL_FAILURE(enterCity());
     for (int i = 0; i < 46; ++i) frame();   // a city second: its ticks run their checks
     EXPECT_TRUE(exits.empty());
     std::string top;
     CUIManager::GetInstance()->getOrder()->getTopMost(top);
     EXPECT_EQ(top, "CMainScenePanel");
+
+    // A replay plays to its end without talk lines or a result screen.
+    CCopySceneMgr::getInst()->doReplay("mine", battleId);
+    const char* const result = won ? "showBattleVictoryAPI is not a function. Error."
+                                   : "module 'ceremony/panel/battle_result/battle_failed_panel' not found";
+    ASSERT_TRUE(until([&] { return log.contains(result); })) << tail();
+    EXPECT_EQ(BattleMan::GetInst()->GetPanel()->getState(), SlayFieldPanel::kFinished);
+    UninstallBattleEntry();
 
     // The lines the scripts' absence explains, and no other script line:
     // modules not found, functions not found, and chunks that use what the
