@@ -120,6 +120,7 @@ protected:
             scene->cleanup();
             scene->release();
         }
+        BattleMan::purgeInstance();
         CUIManager::purgeInstance();
         CMainLayer::purgeInstance();
         UpdateManager::purgeInstance();
@@ -369,6 +370,13 @@ TEST_F(CityRoad, AScriptedSessionMeetsTheScriptContractInOrder) {
     ASSERT_NE(BattleMan::GetInst()->GetPanel(), nullptr);
     EXPECT_EQ(BattleMan::GetInst()->GetPanel()->getFromPlace(), 8);
     EXPECT_FALSE(BattleMan::GetInst()->IsLastBattleFromCopyScene());
+    // The scripts leave the battle: the city is on top again.
+    ASSERT_EQ(lua->executeString("BattleMan:GetInst():HideBattleFieldPanel()"), 0);
+    ASSERT_TRUE(until([] {
+        std::string top;
+        CUIManager::GetInstance()->getOrder()->getTopMost(top);
+        return top == "CMainScenePanel";
+    })) << tail();
 
     // Everything, in order, as "name(args)"; the contract's calls are
     // found among them in this order.
@@ -473,6 +481,7 @@ TEST_F(CityRoad, WithoutScriptsTheRoadReachesTheCityAndLogsOnlyWhatIsMissing) {
                                    : "module 'ceremony/panel/battle_result/battle_failed_panel' not found";
     ASSERT_TRUE(until([&] { return log.contains(result); })) << tail();
     EXPECT_EQ(BattleMan::GetInst()->GetPanel()->getState(), SlayFieldPanel::kFinished);
+    BattleMan::GetInst()->HideBattleFieldPanel();
     UninstallBattleEntry();
 
     // The lines the scripts' absence explains, and no other script line:
