@@ -101,7 +101,7 @@ public:
     cocos2d::extension::UILabel* getOrderLabel() { return m_pOrder; }
     cocos2d::extension::UIButton* getGetRoleButton() { return m_pGetRole; }
 
-protected:
+    // Public for the layout builder's factory; use create().
     CChooseRolePanel() = default;
 
 private:

@@ -17,6 +17,7 @@
 #include "canned_game_server.h"
 #include "core/services/MessageBox.h"
 #include "data/GKTools.h"
+#include "data/object/GKRoleObject.h"
 #include "data/global/GlobalData.h"
 #include "data/user/Userdata.h"
 #include "formation/ChooseRolePanel.h"
@@ -26,6 +27,7 @@
 #include "formation/LegionLayer.h"
 #include "net/MessageMgr.h"
 #include "touch_fingers.h"
+#include "widgets/UIButton.h"
 #include "widgets/UIImageView.h"
 #include "widgets/UILabel.h"
 #include "widgets/UILabelAtlas.h"
@@ -34,6 +36,7 @@
 namespace formationtest {
 
 using namespace battletest;
+using namespace cocos2d::extension;
 namespace stubs = testsupport::scriptstubs;
 
 class RecordingBox : public MessageBox {

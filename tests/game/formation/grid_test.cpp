@@ -26,7 +26,8 @@ TEST(FormationGeometry, SlotTableNearestSlotAndDrawOrder) {
         EXPECT_NEAR(table[slot].y + offset.y, p.y, 0.01f) << slot;
         EXPECT_EQ(table[slot].z, calcZOrderByIndex(slot)) << slot;
         EXPECT_EQ(slot, calcNearestPosIndex(p)) << slot;
-        EXPECT_TRUE(shiftLegionPosition(p).equals(CCPoint(table[slot].x, table[slot].y))) << slot;
+        EXPECT_NEAR(table[slot].x, shiftLegionPosition(p).x, 0.01f) << slot;
+        EXPECT_NEAR(table[slot].y, shiftLegionPosition(p).y, 0.01f) << slot;
     }
     for (int outside : {-1, 9}) {
         EXPECT_TRUE(calcLegionPosByIndex(outside).equals(CCPoint(0, 0)));

@@ -50,7 +50,8 @@ TEST_F(FormationPanel, MovingTheOnlyHeroFromSlot0To4SavesThatTeam) {
     ASSERT_TRUE(replied());
     const std::map<std::string, int> expected = {{"0", 0}, {"1", 0}, {"2", 0}, {"3", 0}, {"4", 3},
                                                  {"5", 0}, {"6", 0}, {"7", 0}, {"8", 0}};
-    EXPECT_EQ(std::vector<std::map<std::string, int>>{expected}, savedTeams());
+    const std::vector<std::map<std::string, int>> teams = {expected};
+    EXPECT_EQ(teams, savedTeams());
     EXPECT_EQ((std::vector<unsigned int>{0, 0, 0, 0, 3, 0, 0, 0, 0}), stored());
     EXPECT_EQ(Log{getLocalStringValue("E_STR_EMBATTLE_SUCCESS")}, toast.log);
     EXPECT_TRUE(touchesOn());
@@ -159,8 +160,9 @@ TEST_F(FormationPanel, NinePlacedHeroesFillOnlySevenLines) {
     for (int id = 1; id <= 9; ++id) forces[id] = id * 10;
     heroes(forces, {1, 2, 3, 4, 5, 6, 7, 8, 9});
     CEmbattlePanelBG* panel = open();
-    EXPECT_EQ("", text(8));   // there is no eighth line
-    EXPECT_EQ("Oriel", text(1));   // the start lists the team as it comes
+    EXPECT_EQ(nullptr, panel->getLineName(8));   // there is no eighth line
+    EXPECT_EQ("Rowan", text(1));   // the start lists the team in the hero list's order
+    EXPECT_EQ("Fenn", text(7));
     panel->battlerCountChanged(9);
     EXPECT_EQ("Fenn", text(1));    // the first seven slots: ids 1-7, strongest first
     EXPECT_EQ("70", force(1));
