@@ -9,6 +9,7 @@
 
 #include "../../game/battle_play/playback_support.h"
 #include "CCHttpClient.h"
+#include "CCTouchDispatcher.h"
 #include "NetworkDetector.h"
 #include "battle/BattleMan.h"
 #include "core/config/DeployConfig.h"
