@@ -57,6 +57,17 @@ TEST_F(FormationPanel, MovingTheOnlyHeroFromSlot0To4SavesThatTeam) {
     EXPECT_TRUE(touchesOn());
 }
 
+TEST_F(FormationPanel, AStoredTeamShorterThanTheGridStillSavesAMoveBeyondIt) {
+    heroes({{3, 500}}, {3});
+    open();
+    dragUnit(unitOf(3), calcLegionPosByIndex(4));
+    CEmbattleMgr::GetInst()->ClickClose();
+    ASSERT_TRUE(replied());
+    ASSERT_EQ(1u, savedTeams().size());
+    EXPECT_EQ(3, savedTeams()[0]["4"]);
+    EXPECT_EQ((std::vector<unsigned int>{0, 0, 0, 0, 3, 0, 0, 0, 0}), stored());
+}
+
 TEST_F(FormationPanel, BackWithoutAChangeSendsNothing) {
     heroes({{1, 100}, {2, 200}}, {1, 0, 2, 0, 0, 0, 0, 0, 0});
     open();
