@@ -454,6 +454,9 @@ M.classes = {
         GetSingleRoleObjectMapwithSort = 'M', GetBestEquipIDFromBag = 'M n s', ChangeRoleObjectRid = 'M n n',
         ClearAllObject = 'M',
     } },
+    { 'CEmbattleMgr', nil, false, {
+        GetInst = 'S', GetWidget = 'M s', ClickQuickEmbattle = 'M', ClickClose = 'M',
+    } },
 }
 
 M.roots = {
@@ -462,6 +465,7 @@ M.roots = {
     createWidgetByName = 'R s',
     getLocalStringValue = 'R s', getResourcePath = 'R s', getUniqueDeviceID = 'R', UpdateMainCity = 'R',
     CheckAndModifyStr = 'R s n?',
+    IsEmbattleUiInAction = 'R', OpenEmbattleUi = 'R',
 }
 
 M.engineConstants = {
