@@ -548,6 +548,9 @@ M.classes = {
         showEquipFlag = 'M', hideEquipFlag = 'M', GetWidget = 'M s', ClickOpenPavilion = 'M',
         ClickOpenEmbattle = 'M', HideBuildsName = 'M', ShowBuildsName = 'M', updateLoudSpeaker = 'M s s',
     } },
+    { 'CEmbattleMgr', nil, false, {
+        GetInst = 'S', GetWidget = 'M s', ClickQuickEmbattle = 'M', ClickClose = 'M',
+    } },
 }
 
 M.roots = {
@@ -558,7 +561,7 @@ M.roots = {
     CheckAndModifyStr = 'R s n?', CloseAllPanels = 'R', AddToTopView = 'R o', OpenMainCity = 'R',
     popGamePrompt = 'R s', showBusinessPanel = 'R', UpdateMainCityFunctionOpened = 'R',
     LoadBattleForLuaPlay = 'R s n n?', PlayBattleFromArchive = 'R s b', IsFightEffectOn = 'R',
-    GetBattlePlaySpeedMode = 'R', IsAnyGirlPresent = 'R',
+    GetBattlePlaySpeedMode = 'R', IsAnyGirlPresent = 'R', IsEmbattleUiInAction = 'R', OpenEmbattleUi = 'R',
 }
 
 M.engineConstants = {

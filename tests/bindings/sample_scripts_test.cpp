@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "CCAutoreleasePool.h"
 #include "CCFileUtils.h"
+#include "CCLayer.h"
 #include "CCLuaEngine.h"
 #include "CCScriptSupport.h"
 #include "LuaCocos2d.h"
@@ -21,6 +23,9 @@
 #include "data/object/GKObjectManager.h"
 #include "data/object/GKRoleObject.h"
 #include "data/player/PlayerCore.h"
+#include "formation/EmbattleMgr.h"
+#include "layout/JsonLoader.h"
+#include "panels/CUIManager.h"
 #include "lua.hpp"
 #include "test_support.h"
 
@@ -227,5 +232,36 @@ TEST_F(SampleScriptsTest, FightForceAndEquipmentStatsDoNotAskThemselvesBack) {
     EXPECT_FALSE(log.contains("stack overflow"));
     EXPECT_FALSE(log.contains("Error executing"));
     CGKObjectManager::GetInst()->ClearAllObject();
+    CGameDataMgr::purge();
+}
+
+// The city's training ground opens the formation screen through the bound
+// root function; the scripts reach its buttons through the manager.
+TEST_F(SampleScriptsTest, TheTrainingGroundOpensTheFormationScreen) {
+    ASSERT_EQ(run("require 'ceremony/launchers/startup'"), "");
+    ASSERT_EQ(run("require 'ceremony/panel/mainscene/city'"), "");
+    CCFileUtils::sharedFileUtils()->setDefaultResourceRootPath(kResources);
+    CGameDataMgr::purge();
+    CGKObjectManager::GetInst()->ClearAllObject();
+    CCLayer* host = CCLayer::create();
+    host->retain();
+    host->onEnter();
+    CUIManager::GetInstance()->Init(host, "");
+
+    EXPECT_EQ(run("assert(IsEmbattleUiInAction() == false)"), "");
+    executeVoidFunc("onClickTrain", "");
+    EXPECT_NE(CEmbattleMgr::GetInst()->getPanel(), nullptr);
+    EXPECT_EQ(run("assert(CEmbattleMgr:GetInst():GetWidget('close_btn') ~= nil) "
+                  "assert(CEmbattleMgr:GetInst():GetWidget('other') == nil) "
+                  "CEmbattleMgr:GetInst():ClickQuickEmbattle()"),
+              "");
+    EXPECT_FALSE(log.contains("LUA ERROR"));
+
+    CEmbattleMgr::GetInst()->resetForTests();
+    CUIManager::purgeInstance();
+    host->onExit();
+    host->release();
+    CCPoolManager::sharedPoolManager()->pop();
+    JsonLoader::purgeSharedLoader();
     CGameDataMgr::purge();
 }

@@ -175,14 +175,16 @@ void formation(Studio& s) {
 void drawFormationArt(Studio& s) {
     using namespace palette;
     // The field with the nine slots where the grid stands: design points of
-    // the 960 x 640 frame moved by half the difference to 1136 x 640.
+    // the 960 x 640 frame moved by half the difference to 1136 x 640, each
+    // square under the feet of the troop that stands on the point (a unit's
+    // figures stand about 10 points left of and 40 above its position).
     const float slots[9][2] = {{686.4f, 418.08f}, {675.34f, 292.96f}, {651.64f, 155.6f},
                                {544.2f, 418.08f}, {517.34f, 292.96f}, {493.64f, 155.6f},
                                {402, 418.08f},    {359.34f, 292.96f}, {335.64f, 155.6f}};
     Canvas c(1136, 640);
     c.verticalGradient(0, 0, 1136, 640, Rgba(74, 96, 70), Rgba(52, 70, 52));
     for (const auto& p : slots) {
-        const float x = p[0] + 88, y = 640 - p[1];
+        const float x = p[0] + 88 - 10, y = 640 - p[1] - 40;
         c.polygon({{x - 70, y}, {x, y - 40}, {x + 70, y}, {x, y + 40}}, paper.withAlpha(40));
         c.ring(x, y, 4, 2, paper.withAlpha(60));
     }

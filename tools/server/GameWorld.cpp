@@ -472,6 +472,12 @@ int GameWorld::actSaveTeam(Session& s, Json::Value& data) {
         s.desc = "arguments need a \"team\" object of slots \"0\" to \"8\"";
         return kCodeBadRequest;
     }
+    for (const std::string& member : team.getMemberNames()) {
+        if (member.size() != 1 || member[0] < '0' || member[0] > '8') {
+            s.desc = "\"" + member + "\" is not a slot of \"team\" (\"0\" to \"8\")";
+            return kCodeBadRequest;
+        }
+    }
     Json::Value saved(Json::objectValue);
     std::set<int> seen;
     int count = 0;
@@ -489,7 +495,7 @@ int GameWorld::actSaveTeam(Session& s, Json::Value& data) {
         count += heroId != 0;
         saved[kSlots[slot]] = heroId;
     }
-    if (team.size() > 9 || count == 0 || count > m_tables.level(playerLevel(s.state)).maxFighters) {
+    if (count == 0 || count > m_tables.level(playerLevel(s.state)).maxFighters) {
         s.desc = "a formation holds 1 to " + std::to_string(m_tables.level(playerLevel(s.state)).maxFighters) +
                  " heroes on slots 0 to 8";
         return kCodeRefused;

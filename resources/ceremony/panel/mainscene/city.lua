@@ -1,11 +1,12 @@
--- Taps on the city's buildings. The sample content has none of their
--- panels yet: each tap says so in a message box.
+-- Taps on the city's buildings. The training ground opens the formation
+-- screen; the sample content has none of the other panels yet: each of
+-- those taps says so in a message box.
 local common = require('ceremony/common')
 
 local buildings = {
     onClickGoldMine = 'Gold Mine', onClickRank = 'Arena', onClickLegion = 'Legion',
     onClickActivity = 'Festival', onClickTavern = 'Tavern', onClickTower = 'Tower',
-    onClickTrain = 'Training', onClickRongLian = 'Forge', onClickShop = 'Shop',
+    onClickRongLian = 'Forge', onClickShop = 'Shop',
     onClickDuplicate = 'Campaign',
 }
 
@@ -13,4 +14,9 @@ for name, title in pairs(buildings) do
     _G[name] = function()
         common.notice(title .. ' is not part of the sample content yet.')
     end
+end
+
+-- The training ground is where the formation is set.
+function onClickTrain()
+    OpenEmbattleUi()
 end
