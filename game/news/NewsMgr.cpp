@@ -3,7 +3,9 @@
 #include "CCLog.h"
 #include "core/json/CSJsonDictionary.h"
 #include "core/script/ScriptEngine.h"
+#include "core/services/NewsPanel.h"
 #include "net/MessageMgr.h"
+#include "news/NewsPanel.h"
 #include "panels/CUIManager.h"
 #include "panels/SceneObject.h"
 
@@ -12,6 +14,13 @@ USING_NS_CC;
 namespace {
 
 CNewsMgr* s_newsMgr = nullptr;
+
+class NewsPanelThroughManager : public NewsPanel {
+public:
+    void HideNewsPanel() override { CNewsMgr::GetInst()->HideNewsPanel(); }
+};
+
+NewsPanelThroughManager s_newsPanel;
 
 }  // namespace
 
@@ -39,17 +48,24 @@ void CNewsMgr::purgeInstance() {
     s_newsMgr = nullptr;
 }
 
-CNewsMgr::CNewsMgr() : m_pMsgMgr(CMessageMgr::GetNewInst(false)) {}
+CNewsMgr::CNewsMgr() : m_pNewsObj(new SceneObject<CNewsPanel>()), m_pMsgMgr(CMessageMgr::GetNewInst(false)) {}
 
 CNewsMgr::~CNewsMgr() {
     delete m_pNewsObj;
+    delete m_pNewsData;
     CC_SAFE_RELEASE_NULL(m_pMsgMgr);
+}
+
+void CNewsMgr::setNewsData(CNewsData* data) {
+    if (data == m_pNewsData) return;
+    delete m_pNewsData;
+    m_pNewsData = data;
 }
 
 void CNewsMgr::resumeNews() { executeScriptChunk("NewsManager:launchNews()"); }
 
 void CNewsMgr::HideNewsPanel() {
-    if (m_pNewsObj) HideUiObject(m_pNewsObj, kPanelAnimStackWipe);
+    if (m_pNewsObj->getPanel()) HideUiObject(m_pNewsObj, kPanelAnimStackWipe);
 }
 
 void CNewsMgr::registerNewsReader(NewsMgrNotifyDelegate* reader) {
@@ -57,3 +73,9 @@ void CNewsMgr::registerNewsReader(NewsMgrNotifyDelegate* reader) {
 }
 
 void CNewsMgr::unregisterNewsReader(NewsMgrNotifyDelegate* reader) { m_readers.erase(reader); }
+
+void InstallNewsPanel() { SetNewsPanel(&s_newsPanel); }
+
+void UninstallNewsPanel() {
+    if (GetNewsPanel() == &s_newsPanel) SetNewsPanel(nullptr);
+}
