@@ -1,5 +1,7 @@
 #include "news/NewsMgr.h"
 
+#include <memory>
+
 #include "CCLog.h"
 #include "core/json/CSJsonDictionary.h"
 #include "core/script/ScriptEngine.h"
@@ -34,6 +36,24 @@ void CNewsData::setNewsJson(cs::CSJsonDictionary* news) {
     if (news == m_pNews) return;
     delete m_pNews;
     m_pNews = news;
+}
+
+void CNewsData::readItems(const cs::CSJsonDictionary& news) {
+    m_items.clear();
+    const int count = news.getArrayItemCount("news");
+    for (int i = 0; i < count; ++i) {
+        std::unique_ptr<cs::CSJsonDictionary> entry(news.getSubItemFromArray("news", i));
+        if (!entry || !entry->value().isObject()) continue;
+        SNewsItem item;
+        const char* text = entry->getItemStringValue("text");
+        const char* kind = entry->getItemStringValue("kind");
+        item.text = text ? text : "";
+        item.kind = kind ? kind : "";
+        item.time = static_cast<uint32_t>(entry->getItemInt64Value("time", 0));
+        item.replayId = entry->getItemIntValue("id", 0);
+        item.materialId = entry->getItemIntValue("material", 0);
+        m_items.push_back(item);
+    }
 }
 
 // --- CNewsMgr --------------------------------------------------------------------------

@@ -59,6 +59,11 @@ public:
     std::string getNewsJsonData();
     // Takes the dictionary (null forgets the one held).
     void setNewsJson(cs::CSJsonDictionary* news);
+    // Replaces the items with the objects of the batch's "news" array, in
+    // order: "text", "kind", "time", "id" (the replay id) and "material";
+    // missing members read "" or 0, other elements are skipped. The batch
+    // is borrowed.
+    void readItems(const cs::CSJsonDictionary& news);
 
 private:
     std::vector<SNewsItem> m_items;
