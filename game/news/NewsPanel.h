@@ -37,7 +37,7 @@ class UIScrollView;
 
 struct SNewsItem;
 
-enum NEWS_TAG {
+enum NEWS_TAG : int {
     NEWS_TAG_ALL = 100,
     NEWS_TAG_GOLDMINE = 101,
     NEWS_TAG_ARENA = 102,

@@ -82,9 +82,11 @@ void tipPanels(Studio& s) {
     force.add(forceBox);
     writeLayout(s.out, "zhan_tips_panel.json", force);
 
+    // A row is placed by its origin at the box's centre line: its labels
+    // sit either side of it.
     Widget row = panel("zhan_tips_name_panel", 0, 0, 280, 36);
-    row.add(label("role_name_tx", "", 22, 80, 18, colour::paper));
-    row.add(label("role_num_tx", "", 22, 210, 18, colour::gold));
+    row.add(label("role_name_tx", "", 22, -60, 18, colour::paper));
+    row.add(label("role_num_tx", "", 22, 80, 18, colour::gold));
     writeLayout(s.out, "zhan_tips_name_panel.json", row);
 }
 

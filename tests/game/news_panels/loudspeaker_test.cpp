@@ -17,7 +17,7 @@ namespace stubs = testsupport::scriptstubs;
 namespace newstest {
 namespace {
 
-bool sameColour(const ccColor3B& a, const ccColor3B& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+bool sameColour(const ccColor3B& colour, UILabel* label) { return uiColorImage(colour) == label->getTextColor(); }
 
 class LoudSpeakerTest : public NewsPanelsTest {
 protected:
@@ -89,8 +89,8 @@ TEST_F(LoudSpeakerTest, ColoursFilterAndTextsShownAsText) {
         strip->addRecord(row.name, row.content);
         EXPECT_STREQ(row.shownName, strip->senderLabel()->getStringValue()) << row.content;
         EXPECT_STREQ(row.shownContent, strip->contentLabel()->getStringValue()) << row.content;
-        EXPECT_TRUE(sameColour(green, strip->senderLabel()->getColor())) << row.content;
-        EXPECT_TRUE(sameColour(row.colour, strip->contentLabel()->getColor())) << row.content;
+        EXPECT_TRUE(sameColour(green, strip->senderLabel())) << row.content;
+        EXPECT_TRUE(sameColour(row.colour, strip->contentLabel())) << row.content;
     }
     EXPECT_EQ(3u, stubs::count("_getFilteredName"));
 }
@@ -120,20 +120,30 @@ TEST_F(LoudSpeakerTest, TheCityHandsItsLinesToItsStrip) {
     city->release();
 }
 
-TEST_F(LoudSpeakerTest, MidScrollScreenshot) {
+// Two moments of one crossing: the line entering at the window's right
+// edge, then leaving at its left edge without drawing over the sender.
+TEST_F(LoudSpeakerTest, MidScrollScreenshots) {
     strip->addRecord("Alice", "Gold mine seven has a new owner: come and take it back!");
+    const CCPoint origin = strip->clipWindow()->getContainerNode()->convertToWorldSpace(CCPointZero);
+    // Bright glyph pixels in world columns [x0, x1) of the strip's text row.
+    auto lit = [&](int x0, int x1) {
+        int n = 0;
+        for (int x = x0; x < x1; ++x)
+            for (int y = 6; y < 30; ++y) {
+                const guitest::Rgb p = s_window->at(x, static_cast<int>(origin.y) + y);
+                n += p.r > 200 && p.g > 200 && p.b > 200;
+            }
+        return n;
+    };
+    const int left = static_cast<int>(origin.x), right = left + static_cast<int>(window());
     step(2.f, 0.02f);
+    ASSERT_TRUE(shoot("loudspeaker_entering.png"));
+    EXPECT_GT(lit(right - 200, right), 50);
+    EXPECT_EQ(0, lit(right + 2, right + 60)) << "drawn right of the window";
+    step(4.f, 0.02f);
     ASSERT_TRUE(shoot("loudspeaker_mid_scroll.png"));
-    // Inside the window the line's glyphs are drawn; left of the window
-    // (over the sender) only the sender shows.
-    CCPoint origin = strip->clipWindow()->getContainerNode()->convertToWorldSpace(CCPointZero);
-    int lit = 0;
-    for (int x = 0; x < static_cast<int>(window()); x += 2)
-        for (int y = 4; y < 32; y += 2) {
-            const guitest::Rgb p = s_window->at(static_cast<int>(origin.x) + x, static_cast<int>(origin.y) + y);
-            lit += p.r > 200 && p.g > 200 && p.b > 200;
-        }
-    EXPECT_GT(lit, 20);
+    EXPECT_GT(lit(left, left + 200), 50);
+    EXPECT_EQ(0, lit(left - 40, left - 2)) << "drawn over the sender's side";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // close button through the news manager.
 #include "core/services/NewsPanel.h"
 #include "core/util/TimeFormatUtil.h"
+#include "data/GameDataMgr.h"
 #include "data/object/GKMaterialObject.h"
 #include "data/player/PlayerCore.h"
 #include "data/user/Userdata.h"
@@ -20,7 +21,7 @@ using namespace cocos2d::extension;
 namespace newstest {
 namespace {
 
-const int kMaterial = 101;
+const int kMaterial = 4;   // "Scroll Fragment" of the sample material table
 
 struct Item {
     const char* kind;

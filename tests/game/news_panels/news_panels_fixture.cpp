@@ -11,6 +11,7 @@
 #include "data/GameDataMgr.h"
 #include "data/object/GKObjectManager.h"
 #include "data/user/Userdata.h"
+#include "core/util/TextLookup.h"
 #include "effects/EffectShaders.h"
 #include "layout/JsonLoader.h"
 #include "panels/CUIManager.h"
@@ -47,6 +48,7 @@ void NewsPanelsTest::SetUp() {
     files->purgeCachedEntries();
     ccRegisterEffectShaders();
     CGameDataMgr::purge();
+    InstallTextLookup();
     InstallPanelServices();
     SetMessageBox(&box);
     CNewsMgr::purgeInstance();
@@ -72,6 +74,7 @@ void NewsPanelsTest::TearDown() {
     CCPoolManager::sharedPoolManager()->pop();
     UninstallNewsPanel();
     UninstallPanelServices();
+    SetTextLookup(nullptr);
     CGKObjectManager::GetInst()->ClearAllObject();
     CUserdata::GetInst()->ReLoadClearData();
     JsonLoader::purgeSharedLoader();

@@ -20,6 +20,16 @@ namespace stubs = testsupport::scriptstubs;
 namespace newstest {
 namespace {
 
+// The box's row of the widget tag (the layout's own widgets carry tag 0
+// too, so rows are told by their name).
+UIWidget* rowOf(UIWidget* box, int tag) {
+    for (CCObject* o : box->getChildren()->items()) {
+        auto* w = static_cast<UIWidget*>(o);
+        if (std::string(w->getName()) == "zhan_tips_name_panel" && w->getWidgetTag() == tag) return w;
+    }
+    return nullptr;
+}
+
 std::string labelText(IBasePanel* panel, const char* name) {
     auto* label = dynamic_cast<UILabel*>(panel->GetChilderByName(name));
     return label ? label->getStringValue() : "(none)";
@@ -86,7 +96,7 @@ TEST_F(TipPanelsTest, FightForceRowsStandBelowTheTotalForTheLineUpOnly) {
     const float totalY = panel->totalLabel()->getPosition().y;
     int rows = 0;
     for (size_t i = 0; i < heroes.size(); ++i) {
-        UIWidget* row = box->getChildByTag(static_cast<int>(i));
+        UIWidget* row = rowOf(box, static_cast<int>(i));
         if (!heroes[i]->IsAssigned()) {
             EXPECT_EQ(nullptr, row) << i;
             continue;
@@ -100,11 +110,8 @@ TEST_F(TipPanelsTest, FightForceRowsStandBelowTheTotalForTheLineUpOnly) {
         EXPECT_EQ(heroes[i]->GetRoleName(), name->getStringValue());
         EXPECT_EQ(std::to_string(heroes[i]->GetID() * 100), force->getStringValue());
         const ccColor3B colour = heroes[i]->GetRoleNameColor();
-        for (UILabel* label : {name, force}) {
-            EXPECT_EQ(colour.r, label->getColor().r);
-            EXPECT_EQ(colour.g, label->getColor().g);
-            EXPECT_EQ(colour.b, label->getColor().b);
-        }
+        EXPECT_EQ(uiColorImage(colour), name->getTextColor());
+        EXPECT_EQ(uiColorImage(colour), force->getTextColor());
     }
     EXPECT_EQ(2, rows);
     // The line-up comes first in the list: its rows are the top two.
