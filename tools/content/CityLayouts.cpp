@@ -74,11 +74,14 @@ void tipPanels(Studio& s) {
     res.add(resBox);
     writeLayout(s.out, "mainscene_res_tips_panel.json", res);
 
+    // The box hangs from its top edge: the rows the fight force adds make
+    // it grow downwards.
     Widget force = panel("zhan_tips_panel", 0, 0, 300, 120);
     Widget forceBox = box(s.out, "zhan_tips_img", 0, 0, 300, 120);
-    forceBox.add(image(s.out, "zhan_tips_icon", path::kFightIcon, -110, 30));
-    forceBox.add(label("zhan_tips_caption_tx", "Fight force", 22, -10, 30, colour::muted));
-    forceBox.add(label("player_num_tx", "0", 26, 100, 30, colour::gold));
+    forceBox.anchor(0.5f, 1.f);
+    forceBox.add(image(s.out, "zhan_tips_icon", path::kFightIcon, -110, -30));
+    forceBox.add(label("zhan_tips_caption_tx", "Fight force", 22, -10, -30, colour::muted));
+    forceBox.add(label("player_num_tx", "0", 26, 100, -30, colour::gold));
     force.add(forceBox);
     writeLayout(s.out, "zhan_tips_panel.json", force);
 

@@ -133,5 +133,27 @@ TEST_F(TipPanelsTest, ResourceTipsCentreOnTheWindowAndTheCityHidesThem) {
     EXPECT_EQ(nullptr, CUIManager::GetInstance()->shownWidget(CResTipsPanel::kPanelName));
 }
 
+// The player tip, then the fight force tip: the rows inside the grown box,
+// below the total.
+TEST_F(TipPanelsTest, TipPanelsScreenshot) {
+    player("{\"status\": {\"level\": 60, \"xp\": 359999}, \"info\": {\"un\": \"Ann\"},"
+           " \"role\": {\"1\": {\"id\": 1}, \"2\": {\"id\": 2}, \"4\": {\"id\": 4}},"
+           " \"team\": {\"0\": 4, \"1\": 1, \"2\": 2}}");
+    stubs::setReturn("getRoleFightForceById", "function(id) return id * 1000 + 234 end");
+    CMainSceneMgr::GetInst()->playerTipsObject()->ShowUi(0);
+    step(0.2f);
+    ASSERT_TRUE(shoot("player_tips.png"));
+    CMainSceneMgr::GetInst()->playerTipsObject()->HideUi(0, true);
+    CMainSceneMgr::GetInst()->fightForceObject()->ShowUi(0);
+    step(0.2f);
+    ASSERT_TRUE(shoot("fight_force.png"));
+    // The box hangs from its top: its lower edge is below the last row.
+    CFightForce* force = CMainSceneMgr::GetInst()->fightForceObject()->getPanel();
+    const CCPoint last = rowOf(force->box(), 2)->getContainerNode()->convertToWorldSpace(CCPointZero);
+    const float bottom = force->box()->getPosition().y - force->box()->getContentSize().height;
+    EXPECT_GT(last.y, bottom);
+    EXPECT_FLOAT_EQ(560.f, force->box()->getPosition().y);
+}
+
 }  // namespace
 }  // namespace newstest
