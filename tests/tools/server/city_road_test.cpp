@@ -31,6 +31,8 @@
 #include "city/CityServices.h"
 #include "city/MainSceneMgr.h"
 #include "core/config/DeployConfig.h"
+#include "CCHttpClient.h"
+#include "core/config/TransferTrust.h"
 #include "data/GameDataMgr.h"
 #include "data/object/GKObjectManager.h"
 #include "data/player/PlayerCore.h"
@@ -98,6 +100,9 @@ protected:
         setenv("CLIENT_SERVER_URL", kit.url().c_str(), 1);
         setenv("CLIENT_CA_FILE", kit.caFile.c_str(), 1);
         setenv("CLIENT_ACCOUNT", "farmer", 1);
+        // The blocking transfers trust the server's authority on their own,
+        // whatever test ran before.
+        InstallTransferTrust();
         DeployConfig::reload();
         InstallPanelServices();
         InstallLoginServices();
@@ -139,6 +144,7 @@ protected:
         files->purgeCachedEntries();
         CCFileUtils::setCachesDirectory("");
         for (const char* name : {"CLIENT_SERVER_URL", "CLIENT_CA_FILE", "CLIENT_ACCOUNT"}) unsetenv(name);
+        CCHttpClient::setCaFileSource(nullptr);
         DeployConfig::reload();
         DeviceClock::useSystemClock();
     }
