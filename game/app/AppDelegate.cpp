@@ -119,6 +119,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     InstallLoginServices();
     InstallBattleEntry();
     InstallCityServices();
+    InstallNewsPanel();
     registerTeardown(this);
     SdkApi::Inst()->Init();
 

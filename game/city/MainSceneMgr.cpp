@@ -117,7 +117,7 @@ void CMainSceneMgr::checkHookReward() {
 }
 
 void CMainSceneMgr::HideResTipsPanel() {
-    if (m_pResTipsObj) HideUiObject(m_pResTipsObj, 0);
+    if (m_resTips.getPanel()) HideUiObject(&m_resTips, 0);
 }
 
 // --- status polls --------------------------------------------------------------------------

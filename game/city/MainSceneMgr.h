@@ -21,6 +21,9 @@
 
 #include "CCObject.h"
 #include "city/MainScenePanel.h"
+#include "news/FightForce.h"
+#include "news/PlayerTips.h"
+#include "news/ResTipsPanel.h"
 #include "panels/SceneObject.h"
 
 namespace cs {
@@ -36,6 +39,11 @@ public:
     // The city panel; null while it does not exist.
     CMainScenePanel* getPanel() { return m_mainScene.getPanel(); }
     ISceneObject* sceneObject() { return &m_mainScene; }
+    // The tip panels' handles (not persistent, no name); nothing of the
+    // game shows them.
+    SceneObject<CResTipsPanel>* resTipsObject() { return &m_resTips; }
+    SceneObject<CFightForce>* fightForceObject() { return &m_fightForce; }
+    SceneObject<CPlayerTips>* playerTipsObject() { return &m_playerTips; }
 
     void UpdatePlayerInfo();
     // The fourth flag is not used.
@@ -104,7 +112,7 @@ private:
     CMainSceneMgr() = default;
 
     PersistentCity m_mainScene;
-    // The tip panels' handles (resource tips, fight force, player tips)
-    // come with those panels; until then nothing shows them.
-    ISceneObject* m_pResTipsObj = nullptr;
+    SceneObject<CResTipsPanel> m_resTips;
+    SceneObject<CFightForce> m_fightForce;
+    SceneObject<CPlayerTips> m_playerTips;
 };

@@ -25,6 +25,7 @@
 #include "layout/LayoutWidgets.h"
 #include "net/MessageMgr.h"
 #include "data/global/GlobalData.h"
+#include "news/LoudSpeakerPanel.h"
 #include "news/NewsMgr.h"
 #include "panels/CSoundMgr.h"
 #include "panels/CUIManager.h"
@@ -316,8 +317,8 @@ void CMainScenePanel::forgetWidgets() {
     m_birds.clear();
 }
 
-void CMainScenePanel::updateLoudSpeaker(const char*, const char*) {
-    if (!m_pLoudSpeaker) return;   // the strip comes with the loudspeaker panel
+void CMainScenePanel::updateLoudSpeaker(const char* name, const char* content) {
+    if (m_pLoudSpeaker) m_pLoudSpeaker->addRecord(name, content);
 }
 
 // --- refreshes ---------------------------------------------------------------------------

@@ -82,10 +82,15 @@ public:
     bool GetExclusiveFlag() override { return false; }
     void onPanelDestroyed(cocos2d::CCObject* sender) override;
 
-    // ChatViewDelegate: nothing shows loudspeaker lines on the city yet
-    // (its strip is a script plug-in).
+    // ChatViewDelegate: a line goes to the native loudspeaker strip when
+    // one is set; the game's own strip is a script plug-in, so the running
+    // game sets none.
     void updateLoudSpeaker(const char* name, const char* content) override;
     void hideLoudSpeaker() override {}
+    // The native strip (borrowed: a widget of the city's tree, forgotten
+    // when the panel is destroyed); null drops the lines.
+    void setLoudSpeaker(CLoudSpeakerPanel* strip) { m_pLoudSpeaker = strip; }
+    CLoudSpeakerPanel* loudSpeaker() { return m_pLoudSpeaker; }
 
     // --- refreshes asked for by the city manager ---
     void UpdateStatus(bool a, bool b, bool c, bool d);
@@ -217,7 +222,6 @@ private:
     cocos2d::extension::UIWidget* m_pPlates[kPlateCount] = {};
     cocos2d::extension::UIWidget* m_pPluginHost = nullptr;
     CRightBottomFrame* m_pRightBottom = nullptr;
-    // Nothing sets the strip: loudspeaker lines are dropped.
     CLoudSpeakerPanel* m_pLoudSpeaker = nullptr;
     cocos2d::CCPoint m_touchStart;
     bool m_bResTips = false;

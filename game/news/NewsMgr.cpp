@@ -1,9 +1,13 @@
 #include "news/NewsMgr.h"
 
+#include <memory>
+
 #include "CCLog.h"
 #include "core/json/CSJsonDictionary.h"
 #include "core/script/ScriptEngine.h"
+#include "core/services/NewsPanel.h"
 #include "net/MessageMgr.h"
+#include "news/NewsPanel.h"
 #include "panels/CUIManager.h"
 #include "panels/SceneObject.h"
 
@@ -12,6 +16,13 @@ USING_NS_CC;
 namespace {
 
 CNewsMgr* s_newsMgr = nullptr;
+
+class NewsPanelThroughManager : public NewsPanel {
+public:
+    void HideNewsPanel() override { CNewsMgr::GetInst()->HideNewsPanel(); }
+};
+
+NewsPanelThroughManager s_newsPanel;
 
 }  // namespace
 
@@ -27,6 +38,24 @@ void CNewsData::setNewsJson(cs::CSJsonDictionary* news) {
     m_pNews = news;
 }
 
+void CNewsData::readItems(const cs::CSJsonDictionary& news) {
+    m_items.clear();
+    const int count = news.getArrayItemCount("news");
+    for (int i = 0; i < count; ++i) {
+        std::unique_ptr<cs::CSJsonDictionary> entry(news.getSubItemFromArray("news", i));
+        if (!entry || !entry->value().isObject()) continue;
+        SNewsItem item;
+        const char* text = entry->getItemStringValue("text");
+        const char* kind = entry->getItemStringValue("kind");
+        item.text = text ? text : "";
+        item.kind = kind ? kind : "";
+        item.time = static_cast<uint32_t>(entry->getItemInt64Value("time", 0));
+        item.replayId = entry->getItemIntValue("id", 0);
+        item.materialId = entry->getItemIntValue("material", 0);
+        m_items.push_back(item);
+    }
+}
+
 // --- CNewsMgr --------------------------------------------------------------------------
 
 CNewsMgr* CNewsMgr::GetInst() {
@@ -39,17 +68,24 @@ void CNewsMgr::purgeInstance() {
     s_newsMgr = nullptr;
 }
 
-CNewsMgr::CNewsMgr() : m_pMsgMgr(CMessageMgr::GetNewInst(false)) {}
+CNewsMgr::CNewsMgr() : m_pNewsObj(new SceneObject<CNewsPanel>()), m_pMsgMgr(CMessageMgr::GetNewInst(false)) {}
 
 CNewsMgr::~CNewsMgr() {
     delete m_pNewsObj;
+    delete m_pNewsData;
     CC_SAFE_RELEASE_NULL(m_pMsgMgr);
+}
+
+void CNewsMgr::setNewsData(CNewsData* data) {
+    if (data == m_pNewsData) return;
+    delete m_pNewsData;
+    m_pNewsData = data;
 }
 
 void CNewsMgr::resumeNews() { executeScriptChunk("NewsManager:launchNews()"); }
 
 void CNewsMgr::HideNewsPanel() {
-    if (m_pNewsObj) HideUiObject(m_pNewsObj, kPanelAnimStackWipe);
+    if (m_pNewsObj->getPanel()) HideUiObject(m_pNewsObj, kPanelAnimStackWipe);
 }
 
 void CNewsMgr::registerNewsReader(NewsMgrNotifyDelegate* reader) {
@@ -57,3 +93,9 @@ void CNewsMgr::registerNewsReader(NewsMgrNotifyDelegate* reader) {
 }
 
 void CNewsMgr::unregisterNewsReader(NewsMgrNotifyDelegate* reader) { m_readers.erase(reader); }
+
+void InstallNewsPanel() { SetNewsPanel(&s_newsPanel); }
+
+void UninstallNewsPanel() {
+    if (GetNewsPanel() == &s_newsPanel) SetNewsPanel(nullptr);
+}

@@ -22,7 +22,9 @@ namespace cs {
 class CSJsonDictionary;
 }
 class CMessageMgr;
-class ISceneObject;
+class CNewsPanel;
+template <class T>
+class SceneObject;
 
 // A native reader of news batches.
 class NewsMgrNotifyDelegate {
@@ -57,6 +59,11 @@ public:
     std::string getNewsJsonData();
     // Takes the dictionary (null forgets the one held).
     void setNewsJson(cs::CSJsonDictionary* news);
+    // Replaces the items with the objects of the batch's "news" array, in
+    // order: "text", "kind", "time", "id" (the replay id) and "material";
+    // missing members read "" or 0, other elements are skipped. The batch
+    // is borrowed.
+    void readItems(const cs::CSJsonDictionary& news);
 
 private:
     std::vector<SNewsItem> m_items;
@@ -83,8 +90,14 @@ public:
     bool isNewsReader(NewsMgrNotifyDelegate* reader) const { return m_readers.count(reader) != 0; }
     size_t newsReaderCount() const { return m_readers.size(); }
 
-    // Nothing sets the native news data: always null.
+    // Null until news data is handed over; the scripts show the news, so
+    // the running game hands none.
     CNewsData* GetNewsData() { return m_pNewsData; }
+    // Takes the data (null forgets the data held).
+    void setNewsData(CNewsData* data);
+    // The news panel's handle (not persistent, no name); nothing of the
+    // game shows it.
+    SceneObject<CNewsPanel>* newsPanelObject() { return m_pNewsObj; }
     // The second request manager (no user feedback), owned.
     CMessageMgr* requestManager() { return m_pMsgMgr; }
 
@@ -94,9 +107,13 @@ private:
     CNewsMgr();
 
     CNewsData* m_pNewsData = nullptr;
-    // The news panel's handle; made here once the native news panel exists,
-    // until then none and HideNewsPanel has nothing to hide.
-    ISceneObject* m_pNewsObj = nullptr;
+    SceneObject<CNewsPanel>* m_pNewsObj = nullptr;
     CMessageMgr* m_pMsgMgr = nullptr;
     std::set<NewsMgrNotifyDelegate*> m_readers;
 };
+
+// The news panel seam (core/services/NewsPanel.h) through the news
+// manager: a replay started from the news closes the news panel. Installed
+// at start-up; the uninstall puts the logging default back (tests).
+void InstallNewsPanel();
+void UninstallNewsPanel();

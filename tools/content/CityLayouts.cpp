@@ -74,17 +74,22 @@ void tipPanels(Studio& s) {
     res.add(resBox);
     writeLayout(s.out, "mainscene_res_tips_panel.json", res);
 
+    // The box hangs from its top edge: the rows the fight force adds make
+    // it grow downwards.
     Widget force = panel("zhan_tips_panel", 0, 0, 300, 120);
     Widget forceBox = box(s.out, "zhan_tips_img", 0, 0, 300, 120);
-    forceBox.add(image(s.out, "zhan_tips_icon", path::kFightIcon, -110, 30));
-    forceBox.add(label("zhan_tips_caption_tx", "Fight force", 22, -10, 30, colour::muted));
-    forceBox.add(label("player_num_tx", "0", 26, 100, 30, colour::gold));
+    forceBox.anchor(0.5f, 1.f);
+    forceBox.add(image(s.out, "zhan_tips_icon", path::kFightIcon, -110, -30));
+    forceBox.add(label("zhan_tips_caption_tx", "Fight force", 22, -10, -30, colour::muted));
+    forceBox.add(label("player_num_tx", "0", 26, 100, -30, colour::gold));
     force.add(forceBox);
     writeLayout(s.out, "zhan_tips_panel.json", force);
 
+    // A row is placed by its origin at the box's centre line: its labels
+    // sit either side of it.
     Widget row = panel("zhan_tips_name_panel", 0, 0, 280, 36);
-    row.add(label("role_name_tx", "", 22, 80, 18, colour::paper));
-    row.add(label("role_num_tx", "", 22, 210, 18, colour::gold));
+    row.add(label("role_name_tx", "", 22, -60, 18, colour::paper));
+    row.add(label("role_num_tx", "", 22, 80, 18, colour::gold));
     writeLayout(s.out, "zhan_tips_name_panel.json", row);
 }
 

@@ -1,5 +1,5 @@
-// The native chat drawer and its message line, and the news panel with its
-// card.
+// The native chat drawer and its message line, the news panel with its
+// card, and the native loudspeaker strip.
 #include "Generators.h"
 #include "LayoutKit.h"
 
@@ -67,11 +67,28 @@ void news(Studio& s) {
     writeLayout(s.out, "news_card_panel_1.json", c);
 }
 
+// The sender's name left, the clipping window right of it; the line
+// starts at the window's right edge and scrolls left through it.
+void loudspeaker(Studio& s) {
+    Widget strip = panel("loudspeaker_strip_panel", 0, 0, 640, 44);
+    Widget bg = image(s.out, "strip_bg_img", path::kToastBox, 320, 22);
+    bg.nineSlice(640, 44, 20, 16, 24, 8);
+    strip.add(bg);
+    strip.add(image(s.out, "strip_speaker_ico", path::kSpeaker, 26, 22).scale(0.8f).z(1));
+    strip.add(label("sender_tx", "", 20, 54, 22, colour::green).anchor(0, 0.5f).z(1));
+    Widget window = panel("content_clip_pl", 160, 4, 460, 36);
+    window.z(1);
+    window.add(label("content_tx", "", 20, 460, 18, colour::paper).anchor(0, 0.5f));
+    strip.add(window);
+    writeLayout(s.out, "loudspeaker_strip_panel.json", strip);
+}
+
 }  // namespace
 
 void writeSocialLayouts(Studio& s) {
     chat(s);
     news(s);
+    loudspeaker(s);
 }
 
 }  // namespace content

@@ -18,6 +18,7 @@ const int kDayOffset = 8 * 3600;  // days turn at midnight of the game's clock (
 const size_t kMaxNameBytes = 64;
 const size_t kMaxChatBytes = 300;
 const int kNewsLines = 50;   // chat lines per news reply
+const int kNewsBattles = 20;  // battle news items per news reply
 
 const char* const kSlots[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8"};
 
@@ -562,11 +563,34 @@ int GameWorld::actRedBag(Session& s, Json::Value&) {
     return kCodeRefused;
 }
 
+// The news item of a battle the server decided, seen from the player's
+// side: {"text", "kind": "mine", "time", "id": the stored battle (its
+// replay id), "material": 0}.
+Json::Value GameWorld::battleNews(const StoredBattle& b, int uid) {
+    Account other;
+    const int otherUid = b.attacker == uid ? b.defender : b.attacker;
+    const std::string name = m_store.accountByUid(otherUid, other) ? other.name : "someone";
+    std::string text;
+    if (b.attacker == uid) {
+        text = b.attackerWon ? "You robbed " + name + "'s gold mine" : name + " held off your robbery";
+    } else {
+        text = b.attackerWon ? name + " robbed your gold mine" : "You held off " + name + "'s robbery";
+    }
+    Json::Value item;
+    item["text"] = text;
+    item["kind"] = "mine";
+    item["time"] = Json::Int64(b.time);
+    item["id"] = Json::Int64(b.id);
+    item["material"] = 0;
+    return item;
+}
+
 // The chat lines stored after "since" (the "last" of the previous reply, 0
 // at first), by channel in the shape the client's news readers take:
 // world lines under "ims", loudspeaker lines under "headlines", legion
 // lines under "legiontalks", and no red bags. "last" is the newest line's
-// id, to be sent back as "since".
+// id, to be sent back as "since". "news" lists the player's latest
+// battles (robberies either way), newest first.
 int GameWorld::actNews(Session& s, Json::Value& data) {
     long long since = 0;
     const Json::Value& arg = s.args["since"];
@@ -590,6 +614,8 @@ int GameWorld::actNews(Session& s, Json::Value& data) {
         last = line.id;
     }
     data["last"] = Json::Int64(last);
+    data["news"] = Json::Value(Json::arrayValue);
+    for (const StoredBattle& b : m_store.battlesOf(s.uid, kNewsBattles)) data["news"].append(battleNews(b, s.uid));
     return kCodeOk;
 }
 

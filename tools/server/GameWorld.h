@@ -32,6 +32,7 @@ namespace localserver {
 
 class PlayerStore;
 class SampleTables;
+struct StoredBattle;
 
 enum ReplyCode {
     kCodeOk = 0,
@@ -116,6 +117,7 @@ private:
     int actHeadline(Session& s, Json::Value& data);
     int actRedBag(Session& s, Json::Value& data);
     int actNews(Session& s, Json::Value& data);
+    Json::Value battleNews(const StoredBattle& battle, int uid);
     int chat(Session& s, const char* channel, int speakerId);
 
     // Gold mine (GoldMine.cpp).

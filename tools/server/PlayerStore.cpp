@@ -227,6 +227,24 @@ bool PlayerStore::battle(long long id, std::string& report) {
     return true;
 }
 
+std::vector<StoredBattle> PlayerStore::battlesOf(int uid, int limit) {
+    std::vector<StoredBattle> out;
+    Stmt s(*this,
+           "SELECT id, attacker, defender, time, json_extract(report, '$.success') FROM battles"
+           " WHERE attacker = ? OR defender = ? ORDER BY id DESC LIMIT ?");
+    s.bind(uid).bind(uid).bind(limit);
+    while (s.row()) {
+        StoredBattle b;
+        b.id = s.integer(0);
+        b.attacker = static_cast<int>(s.integer(1));
+        b.defender = static_cast<int>(s.integer(2));
+        b.time = s.integer(3);
+        b.attackerWon = s.integer(4) == 1;
+        out.push_back(b);
+    }
+    return out;
+}
+
 bool PlayerStore::addChat(const std::string& channel, int uid, const std::string& name, const std::string& content,
                           long long time) {
     return Stmt(*this, "INSERT INTO chat(channel, uid, name, content, time) VALUES(?, ?, ?, ?, ?)")

@@ -39,6 +39,15 @@ struct ChatLine {
     long long time = 0;
 };
 
+// One stored battle, as the news lists it.
+struct StoredBattle {
+    long long id = 0;
+    int attacker = 0;
+    int defender = 0;
+    long long time = 0;
+    bool attackerWon = false;
+};
+
 struct Account {
     int uid = 0;
     std::string name;
@@ -82,6 +91,9 @@ public:
     // Stores a report; its id (0 on failure).
     long long addBattle(int attacker, int defender, long long time, const std::string& report);
     bool battle(long long id, std::string& report);
+    // The battles an account fought (either side), newest first, at most
+    // limit.
+    std::vector<StoredBattle> battlesOf(int uid, int limit);
 
     bool addChat(const std::string& channel, int uid, const std::string& name, const std::string& content,
                  long long time);

@@ -86,6 +86,34 @@ TEST(NewsData, JsonTextOfTheDictionaryHeld) {
     EXPECT_NE(data.getNewsJsonData().find("\"ims\""), std::string::npos);
 }
 
+// The items of a batch's "news" array: objects only, missing members read
+// empty, a second batch replaces the first.
+TEST(NewsData, ItemsReadFromABatch) {
+    CNewsData data;
+    data.GetNewsData().push_back(SNewsItem());
+    cs::CSJsonDictionary batch;
+    ASSERT_TRUE(batch.initWithDescription(
+        R"({"news": [{"text": "Ann robbed you", "kind": "mine", "time": 4000000000, "id": 7, "material": 12},
+                     3, "x", [1], {"kind": "rank"}]})"));
+    data.readItems(batch);
+    ASSERT_EQ(2u, data.GetNewsData().size());
+    const SNewsItem& a = data.GetNewsData()[0];
+    EXPECT_EQ("Ann robbed you", a.text);
+    EXPECT_EQ("mine", a.kind);
+    EXPECT_EQ(4000000000u, a.time);
+    EXPECT_EQ(7, a.replayId);
+    EXPECT_EQ(12, a.materialId);
+    const SNewsItem& b = data.GetNewsData()[1];
+    EXPECT_EQ("", b.text);
+    EXPECT_EQ("rank", b.kind);
+    EXPECT_EQ(0u, b.time);
+    EXPECT_EQ(0, b.replayId);
+    cs::CSJsonDictionary none;
+    ASSERT_TRUE(none.initWithDescription("{\"news\": 5}"));
+    data.readItems(none);
+    EXPECT_TRUE(data.GetNewsData().empty());
+}
+
 // --- notification times ----------------------------------------------------------------
 
 class NotificationTimes : public ::testing::Test {

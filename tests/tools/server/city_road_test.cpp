@@ -106,8 +106,10 @@ protected:
         setenv("CLIENT_SERVER_URL", kit.url().c_str(), 1);
         setenv("CLIENT_CA_FILE", kit.caFile.c_str(), 1);
         setenv("CLIENT_ACCOUNT", "farmer", 1);
-        DeployConfig::reload();
+        // The blocking transfers trust the server's authority on their own,
+        // whatever test ran before.
         InstallTransferTrust();
+        DeployConfig::reload();
         InstallPanelServices();
         InstallLoginServices();
         InstallCityServices();
@@ -149,8 +151,8 @@ protected:
         files->purgeCachedEntries();
         CCFileUtils::setCachesDirectory("");
         for (const char* name : {"CLIENT_SERVER_URL", "CLIENT_CA_FILE", "CLIENT_ACCOUNT"}) unsetenv(name);
-        DeployConfig::reload();
         CCHttpClient::setCaFileSource(nullptr);
+        DeployConfig::reload();
         DeviceClock::useSystemClock();
     }
 

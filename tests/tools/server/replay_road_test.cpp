@@ -13,6 +13,8 @@
 #include "core/config/TransferTrust.h"
 #include "data/global/GlobalData.h"
 #include "net/MessageMgr.h"
+#include "news/NewsMgr.h"
+#include "news/NewsPanel.h"
 #include "server_kit.h"
 
 using namespace battletest;
@@ -88,6 +90,45 @@ TEST_F(ReplayRoad, AStoredBattleIsFetchedAndPlayedToItsResult) {
     EXPECT_FALSE(events.has("overdue"));
     EXPECT_TRUE(events.has("round 1"));
     EXPECT_EQ(SlayFieldPanel::kFinished, panel->getState());
+}
+
+// The robbery reaches the news of both sides; the robber's card replays it
+// from the news panel, which closes before the battle opens.
+TEST_F(ReplayRoad, TheNewsListsTheRobberyAndItsCardReplaysIt) {
+    int id = 0;
+    bool won = false;
+    ASSERT_NO_FATAL_FAILURE(rob(id, won));
+
+    servertest::Dict reply = kit.request("news", "message", "{\"since\": 0}");
+    ASSERT_EQ(0, reply->getItemIntValue("code", -1));
+    servertest::Dict batch(reply->getSubDictionary("data"));
+    ASSERT_TRUE(batch);
+    CNewsData* news = new CNewsData();
+    news->readItems(*batch);
+    ASSERT_EQ(1u, news->GetNewsData().size());
+    const SNewsItem item = news->GetNewsData()[0];
+    EXPECT_EQ("mine", item.kind);
+    EXPECT_EQ(id, item.replayId);
+    EXPECT_EQ(kit.clock.load(), static_cast<long long>(item.time));
+    EXPECT_EQ(0u, item.text.find(won ? "You robbed " : ""));
+    EXPECT_NE(std::string::npos, item.text.find(won ? "'s gold mine" : " held off your robbery")) << item.text;
+
+    InstallNewsPanel();
+    CNewsMgr::GetInst()->setNewsData(news);
+    CNewsMgr::GetInst()->newsPanelObject()->ShowUi(0);
+    CNewsPanel* panel = CNewsMgr::GetInst()->newsPanelObject()->getPanel();
+    ASSERT_NE(nullptr, panel);
+    ASSERT_EQ(1u, panel->cards().size());
+    panel->_OnClickPlayBack(panel->cards()[0]->getChildByName("replay_btn"));
+    ASSERT_TRUE(CCHttpClient::getInstance()->waitForResponses(1, 30.0));
+    CCHttpClient::getInstance()->dispatchResponses();
+    EXPECT_EQ(nullptr, CNewsMgr::GetInst()->newsPanelObject()->getPanel());
+    SlayFieldPanel* battle = BattleMan::GetInst()->GetPanel();
+    ASSERT_NE(nullptr, battle);
+    EXPECT_EQ("alice", battle->getReport().atk_name);
+    EXPECT_EQ(8, battle->getFromPlace());
+    CNewsMgr::purgeInstance();
+    UninstallNewsPanel();
 }
 
 }  // namespace

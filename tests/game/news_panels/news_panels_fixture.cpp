@@ -1,0 +1,115 @@
+#include "news_panels_fixture.h"
+
+#include <cstdlib>
+
+#include "CCAutoreleasePool.h"
+#include "CCDirector.h"
+#include "CCFileUtils.h"
+#include "CCScheduler.h"
+#include "CCSpriteFrameCache.h"
+#include "DeviceClock.h"
+#include "data/GameDataMgr.h"
+#include "data/object/GKObjectManager.h"
+#include "data/user/Userdata.h"
+#include "core/util/TextLookup.h"
+#include "effects/EffectShaders.h"
+#include "layout/JsonLoader.h"
+#include "panels/CUIManager.h"
+#include "panels/PanelServices.h"
+
+namespace newstest {
+
+using namespace cocos2d;
+
+guitest::OffscreenWindow* s_window = nullptr;
+
+namespace {
+
+const std::string kResources = CLIENT_SOURCE_DIR "/resources/";
+
+class WindowEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { s_window = new guitest::OffscreenWindow(); }
+    void TearDown() override {
+        delete s_window;
+        s_window = nullptr;
+    }
+};
+const auto* const s_environment = ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
+
+}  // namespace
+
+void NewsPanelsTest::SetUp() {
+    CLIENT_REQUIRE_GL(s_window && s_window->ready(), s_window ? s_window->failure() : "no window");
+    DeviceClock::set(100.0, kNow);
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    files->setDefaultResourceRootPath(kResources);
+    files->setSearchPaths({testsupport::scriptstubs::root() + "/", kResources});
+    files->purgeCachedEntries();
+    ccRegisterEffectShaders();
+    CGameDataMgr::purge();
+    InstallTextLookup();
+    InstallPanelServices();
+    SetMessageBox(&box);
+    CNewsMgr::purgeInstance();
+    InstallNewsPanel();
+    scene = CCScene::create();
+    scene->retain();
+    host = CCLayer::create();
+    scene->addChild(host);
+    scene->onEnter();
+    CUIManager::GetInstance()->Init(host, "");
+    CGKObjectManager::GetInst()->ClearAllObject();
+    CUserdata::GetInst()->ReLoadClearData();
+    testsupport::scriptstubs::clear();
+}
+
+void NewsPanelsTest::TearDown() {
+    if (!scene) return;
+    CNewsMgr::purgeInstance();
+    CUIManager::purgeInstance();
+    scene->onExit();
+    scene->cleanup();
+    scene->release();
+    CCPoolManager::sharedPoolManager()->pop();
+    UninstallNewsPanel();
+    UninstallPanelServices();
+    SetTextLookup(nullptr);
+    CGKObjectManager::GetInst()->ClearAllObject();
+    CUserdata::GetInst()->ReLoadClearData();
+    JsonLoader::purgeSharedLoader();
+    CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrames();
+    CGameDataMgr::purge();
+    DeviceClock::useSystemClock();
+}
+
+void NewsPanelsTest::player(const std::string& data) {
+    CGKObjectManager::GetInst()->ClearAllObject();
+    CGKObjectManager::GetInst()->CreateGKObject(0, OBJECT_TYPE_SELF);
+    auto reply = dict("{\"data\":" + data + "}");
+    CUserdata::GetInst()->ParseJsonUserData(reply.get());
+    CUserdata::GetInst()->setServerTime(kNow);
+    testsupport::scriptstubs::clear();
+}
+
+void NewsPanelsTest::step(float seconds, float dt) {
+    for (float t = 0; t < seconds - dt / 2; t += dt) {
+        DeviceClock::advance(dt);
+        CCDirector::sharedDirector()->getScheduler()->update(dt);
+        CCPoolManager::sharedPoolManager()->pop();
+    }
+}
+
+std::unique_ptr<cs::CSJsonDictionary> NewsPanelsTest::dict(const std::string& json) {
+    std::unique_ptr<cs::CSJsonDictionary> d(new cs::CSJsonDictionary());
+    EXPECT_TRUE(d->initWithDescription(json.c_str())) << json;
+    return d;
+}
+
+bool NewsPanelsTest::shoot(const std::string& name) {
+    const char* folder = std::getenv("NEWS_SHOTS_DIR");
+    const std::string path = (folder && *folder ? std::string(folder) : dir.path()) + "/" + name;
+    return s_window->draw(scene) && s_window->save(path.c_str());
+}
+
+}  // namespace newstest
