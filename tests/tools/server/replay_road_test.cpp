@@ -97,7 +97,7 @@ TEST_F(ReplayRoad, AStoredBattleIsFetchedAndPlayedToItsResult) {
 TEST_F(ReplayRoad, TheNewsListsTheRobberyAndItsCardReplaysIt) {
     int id = 0;
     bool won = false;
-    ASSERT_NO_FATAL_FAILURE(rob(id, won));
+    ASSERT_NO_FATAL_FAILURE(kit.robAPit(id, won));
 
     servertest::Dict reply = kit.request("news", "message", "{\"since\": 0}");
     ASSERT_EQ(0, reply->getItemIntValue("code", -1));
