@@ -27,6 +27,7 @@ namespace {
 class ReplayRoad : public PlaybackTest {
 protected:
     void SetUp() override {
+        servertest::resetClient();
         PlaybackTest::SetUp();
         CCFileUtils* files = CCFileUtils::sharedFileUtils();
         files->setSearchPaths({stubs::root() + "/", dir.path() + "/", CLIENT_SOURCE_DIR "/resources/"});
@@ -62,6 +63,7 @@ protected:
         BattleMan::purgeInstance();
         PlayerCore::forgetServerLoginDay();
         PlaybackTest::TearDown();
+        servertest::resetClient();
     }
     // Robs a guard's pit; the stored battle's id and whether it was won.
     void rob(int& id, bool& won) {
