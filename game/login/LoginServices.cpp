@@ -39,3 +39,10 @@ void InstallLoginServices() {
     CLoginMgr::installScreens(LoginPanels::shared());
     ChannelAccountService::shared()->configure(DeployConfig::account(), DeployConfig::channelTag(), channelTokenFor);
 }
+
+void UninstallLoginServices() {
+    SetVersionReport(nullptr);
+    SetRoleReport(nullptr);
+    SetLoginPanelOpener(nullptr);
+    CLoginMgr::installScreens(nullptr);
+}

@@ -11,6 +11,8 @@
 #include <string>
 
 void InstallLoginServices();
+// Puts the logging defaults back and forgets the login screens (tests).
+void UninstallLoginServices();
 
 // The channel token the verify endpoint expects for a user id: the MD5 hex
 // of "<deployment secret>|token|<user id>".

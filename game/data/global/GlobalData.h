@@ -9,6 +9,9 @@ class CGlobalData {
 public:
     // Created on first use, destroyed at exit.
     static CGlobalData* GetInst();
+    // Forgets the session: every value back to its first state (a new
+    // process, a test).
+    void clear() { *this = CGlobalData(); }
 
     const std::string& getGameServerUrl() const { return m_strGameServer; }
     void SetName(const std::string& name) { m_strName = name; }

@@ -4,186 +4,49 @@
 // come) harvests food on the server and on the client alike. The news
 // act hands chat lines back in the shape the client's news readers take.
 //
-// The director is stepped by the test. Where a reply travels through a
-// worker thread the test steps frames until it arrives, with a bound on the
-// wall time so a lost reply fails instead of hanging.
+// The road fixture (server_kit.h) steps the director and waits for the
+// worker threads before each frame, so a lost reply fails instead of
+// hanging.
 #include <gtest/gtest.h>
+#include <json/value.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <thread>
 
-#include "AppExit.h"
-#include "CCAutoreleasePool.h"
-#include "CCHttpClient.h"
 #include "CCDirector.h"
 #include "CCFileUtils.h"
-#include "CCScene.h"
-#include "CCScheduler.h"
+#include "CCLuaEngine.h"
+#include "CCLuaStack.h"
+#include "CCScriptSupport.h"
 #include "CCTouchDispatcher.h"
 #include "ContentStore.h"
-#include "CCUserDefault.h"
-#include "ChannelAccountService.h"
-#include "CCLuaEngine.h"
 #include "LuaCocos2d.h"
+#include "app/AppDelegate.h"
+#include "PlayerStore.h"
 #include "battle/BattleMan.h"
 #include "battle/CopySceneMgr.h"
 #include "battle/SlayFieldPanel.h"
-#include "DeviceClock.h"
-#include "app/AppDelegate.h"
-#include "app/MainLayer.h"
 #include "chat/ChatMgr.h"
 #include "city/CityServices.h"
 #include "city/MainSceneMgr.h"
-#include "core/config/DeployConfig.h"
-#include "core/config/TransferTrust.h"
-#include "data/GameDataMgr.h"
-#include "data/object/GKObjectManager.h"
 #include "data/player/PlayerCore.h"
 #include "data/user/Userdata.h"
-#include "layout/JsonLoader.h"
-#include "login/LoginMgr.h"
 #include "login/LoginPanels.h"
-#include "login/LoginServices.h"
-#include "login/SdkApi.h"
-#include "login/UpdateManager.h"
-#include "net/MessageMgr.h"
-#include "news/NewsMgr.h"
-#include "panels/CSoundMgr.h"
 #include "panels/CUIManager.h"
-#include "panels/PanelServices.h"
-#include "PlayerStore.h"
 #include "script_stubs.h"
 #include "server_kit.h"
-#include "test_support.h"
-#include "touch_fingers.h"
 #include "widgets/UIButton.h"
-#include "widgets/UILabel.h"
 
 using namespace cocos2d;
-using namespace cocos2d::extension;
 
 namespace {
 
-const std::string kResources = CLIENT_SOURCE_DIR "/resources/";
-
-class SilentSound : public SoundOutput {
-public:
-    void playMusic(const std::string&, bool) override {}
-    void stopMusic() override {}
-    void playEffect(const std::string&) override {}
-    void setMusicVolume(float) override {}
-    float getMusicVolume() override { return 1.f; }
-    void setEffectsVolume(float) override {}
-    float getEffectsVolume() override { return 1.f; }
-};
-
-class CityRoad : public ::testing::Test {
+class CityRoad : public servertest::ClientRoad {
 protected:
     void SetUp() override {
-        DeviceClock::set(100.0, 1800000000.0);
-        PlayerCore::forgetServerLoginDay();
-        CCFileUtils::setCachesDirectory(caches.path());
-        CCUserDefault::purgeSharedUserDefault();
-        CCFileUtils* files = CCFileUtils::sharedFileUtils();
-        files->setDefaultResourceRootPath(kResources);
-        files->setSearchPaths({testsupport::scriptstubs::root() + "/", kResources});
-        AppDelegate::setupSearchPath();
-        files->purgeCachedEntries();
-        CGameDataMgr::purge();
-        // What earlier tests of the program may have left: servers listed
-        // at their ports, a player, objects.
-        CUserdata::GetInst()->ClearServerMap();
-        CUserdata::GetInst()->ReLoadClearData();
-        CGKObjectManager::GetInst()->ClearAllObject();
-        SetSoundOutput(&sound);
-        AppExit::setFinalExit([this](int status) { exits.push_back(status); });
-        kit.clock = static_cast<long long>(DeviceClock::wallNow());
-        kit.start();
-        // The deployment points at the server before the login services read it.
-        setenv("CLIENT_SERVER_URL", kit.url().c_str(), 1);
-        setenv("CLIENT_CA_FILE", kit.caFile.c_str(), 1);
-        setenv("CLIENT_ACCOUNT", "farmer", 1);
-        // The blocking transfers trust the server's authority on their own,
-        // whatever test ran before.
-        InstallTransferTrust();
-        DeployConfig::reload();
-        InstallPanelServices();
-        InstallLoginServices();
+        ClientRoad::SetUp();
+        pointAt(kit.url(), "farmer");
         InstallCityServices();
-    }
-    void TearDown() override {
-        fingers.releaseFingers();
-        CMainSceneMgr::GetInst()->sceneObject()->HideUi(0, true);
-        if (scene) {
-            scene->onExit();
-            scene->cleanup();
-            scene->release();
-        }
-        BattleMan::purgeInstance();
-        CUIManager::purgeInstance();
-        CMainLayer::purgeInstance();
-        UpdateManager::purgeInstance();
-        CMessageMgr::purgeInstance();
-        CNewsMgr::purgeInstance();
-        CChatMgr::getInst()->resetPanels();
-        CCPoolManager::sharedPoolManager()->pop();
-        CLoginMgr::installScreens(nullptr);
-        CLoginMgr::purgeInstance();
-        SdkClass::Instance()->reset();
-        ChannelAccountService::shared()->reset();
-        UninstallCityServices();
-        UninstallPanelServices();
-        SetSoundOutput(nullptr);
-        AppExit::setFinalExit(nullptr);
-        CGKObjectManager::GetInst()->ClearAllObject();
-        CUserdata::GetInst()->ReLoadClearData();
-        CUserdata::GetInst()->ClearServerMap();
-        // The game login marked its day; the next road starts unmarked.
-        PlayerCore::forgetServerLoginDay();
-        JsonLoader::purgeSharedLoader();
-        CGameDataMgr::purge();
-        CCUserDefault::purgeSharedUserDefault();
-        CCFileUtils* files = CCFileUtils::sharedFileUtils();
-        files->setSearchPaths({});
-        files->purgeCachedEntries();
-        CCFileUtils::setCachesDirectory("");
-        for (const char* name : {"CLIENT_SERVER_URL", "CLIENT_CA_FILE", "CLIENT_ACCOUNT"}) unsetenv(name);
-        CCHttpClient::setCaFileSource(nullptr);
-        DeployConfig::reload();
-        DeviceClock::useSystemClock();
-    }
-
-    // One frame of the main loop.
-    static void frame() {
-        const float dt = 1.f / 46;
-        DeviceClock::advance(dt);
-        CCDirector::sharedDirector()->getScheduler()->update(dt);
-        CCPoolManager::sharedPoolManager()->pop();
-    }
-    // Frames until done holds; false after 30 s of wall time.
-    static bool until(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-    std::string tail() const {
-        const std::vector<std::string> lines = log.lines();
-        std::string out;
-        for (size_t i = lines.size() > 40 ? lines.size() - 40 : 0; i < lines.size(); ++i) out += lines[i] + "\n";
-        return out;
-    }
-    void tap(UIWidget* widget) {
-        ASSERT_NE(widget, nullptr);
-        const CCSize size = widget->getContentSize();
-        const CCPoint centre = widget->getValidNode()->convertToWorldSpace(CCPoint(size.width / 2, size.height / 2));
-        fingers.tap(centre.x, centre.y);
     }
     // The player's food as the server keeps it.
     long long storedFood(int uid) {
@@ -191,47 +54,13 @@ protected:
         kit.server->store().transact([&] { return kit.server->store().loadPlayer(uid, state); });
         return state["status"]["food"].asInt64();
     }
-
-    // From the channel sign-in through the enter button into the city.
-    void enterCity() {
-        SdkApi::Inst()->Init();
-        scene = CCScene::create();
-        scene->retain();
-        scene->addChild(CMainLayer::GetInstance());
-        scene->onEnter();
-        auto login = [] { return LoginPanels::shared()->loginScreen(); };
-        ASSERT_NE(login(), nullptr);
-        ASSERT_TRUE(until([] { return SdkApi::Inst()->isLogin(); })) << tail();
-        const std::string current = kit.server->content().current();
-        ASSERT_TRUE(until([&] {
-            return login()->versionLabel() && login()->versionLabel()->getStringValue() == current &&
-                   CCDirector::sharedDirector()->getTouchDispatcher()->isDispatchEvents();
-        })) << tail();
-
-        // Enter: past the login bar the city stands in the login screen's place.
-        tap(login()->enterButton());
-        ASSERT_TRUE(until([&] { return login() == nullptr; })) << tail();
-        ASSERT_NE(CMainSceneMgr::GetInst()->getPanel(), nullptr) << tail();
-    }
-
-    testsupport::TempDir caches;
-    testsupport::LogCapture log;
-    // Every Lua state carries the binding surface: the scripted session
-    // drives the client through it.
-    struct WithBindings {
-        WithBindings() { InstallScriptBindings(); }
-    } withBindings;
-    testsupport::ScriptStubScope scripts;
-    testsupport::Fingers fingers;
-    servertest::ServerKit kit;
-    SilentSound sound;
-    std::vector<int> exits;
-    CCScene* scene = nullptr;
 };
 
 TEST_F(CityRoad, EnterLeadsIntoTheCityAndTheFarmHarvestsOnBothSides) {
+    // Enter: past the login bar the city stands in the login screen's place.
     ASSERT_NO_FATAL_FAILURE(enterCity());
     CMainScenePanel* city = CMainSceneMgr::GetInst()->getPanel();
+    ASSERT_NE(city, nullptr) << tail();
     EXPECT_FALSE(log.contains("open main city (not connected yet)"));
     std::string top;
     CUIManager::GetInstance()->getOrder()->getTopMost(top);
@@ -302,13 +131,36 @@ TEST_F(CityRoad, NewsHandsChatLinesToTheReadersShape) {
     EXPECT_EQ(kit.request("news", "message", "{\"since\":\"x\"}")->getItemIntValue("code", -1), 3);
 }
 
+// The city road with the binding surface in every Lua state: the scripts
+// drive the client through it.
+class ScriptedCityRoad : public CityRoad {
+protected:
+    void SetUp() override {
+        // Before the fixture makes the script engine, whose state registers it.
+        InstallScriptBindings();
+        CityRoad::SetUp();
+    }
+    void TearDown() override {
+        CityRoad::TearDown();
+        CCScriptEngineManager::sharedManager()->removeScriptEngine();
+        CCLuaStack::setBindingsRegistrar(nullptr);
+    }
+    // Frames until done holds, for up to ten minutes of game time (a battle
+    // takes longer than the fixture's one minute).
+    static bool longUntil(const std::function<bool()>& done) {
+        for (int minute = 0; minute < 10; ++minute)
+            if (until(done)) return true;
+        return false;
+    }
+};
+
 // A session the scripts drive, after the native login road into the city:
 // they change the bag through the object bindings, fetch a stored battle
 // with their own request and play it as a dungeon battle, and send a
 // request the server refuses. The stub log holds every script module and
 // function the program called on the way, with the arguments the contract
 // states, in order.
-TEST_F(CityRoad, AScriptedSessionMeetsTheScriptContractInOrder) {
+TEST_F(ScriptedCityRoad, AScriptedSessionMeetsTheScriptContractInOrder) {
     namespace stubs = testsupport::scriptstubs;
     // A battle some other player fought, stored on the server.
     kit.login("robber");
@@ -355,7 +207,7 @@ TEST_F(CityRoad, AScriptedSessionMeetsTheScriptContractInOrder) {
                                   "end)").c_str()),
               0);
     const char* const result = won ? "showBattleVictoryAPI" : "BattleFailedPanel:show";
-    ASSERT_TRUE(until([&] { return stubs::count(result) > 0; })) << tail();
+    ASSERT_TRUE(longUntil([&] { return stubs::count(result) > 0; })) << tail();
     EXPECT_TRUE(BattleMan::GetInst()->IsLastBattleFromCopyScene());
 
     // A refused request: the error prompt, then the script's own handler.
@@ -449,14 +301,14 @@ TEST_F(CityRoad, AScriptedSessionMeetsTheScriptContractInOrder) {
 // With no script tree at all the native road still reaches the city: each
 // chunk that requires a module fails once through the engine's log, each
 // call finds no function and says so, and nothing else goes wrong.
-TEST_F(CityRoad, WithoutScriptsTheRoadReachesTheCityAndLogsOnlyWhatIsMissing) {
+TEST_F(ScriptedCityRoad, WithoutScriptsTheRoadReachesTheCityAndLogsOnlyWhatIsMissing) {
     // The shipped resources without their script tree.
     testsupport::TempDir bare;
-    for (const auto& entry : std::filesystem::directory_iterator(kResources)) {
+    for (const auto& entry : std::filesystem::directory_iterator(CLIENT_SOURCE_DIR "/resources/")) {
         const std::string name = entry.path().filename().string();
         if (name != "ceremony") std::filesystem::create_symlink(entry.path(), bare.path() + "/" + name);
     }
-    CCScriptEngineManager::sharedManager()->removeScriptEngine();
+    scripts.reset();   // the stub tree and its engine go
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
     files->setDefaultResourceRootPath(bare.path() + "/");
     files->setSearchPaths({bare.path() + "/"});
@@ -481,7 +333,7 @@ TEST_F(CityRoad, WithoutScriptsTheRoadReachesTheCityAndLogsOnlyWhatIsMissing) {
     CCopySceneMgr::getInst()->doReplay("mine", battleId);
     const char* const result = won ? "showBattleVictoryAPI is not a function. Error."
                                    : "module 'ceremony/panel/battle_result/battle_failed_panel' not found";
-    ASSERT_TRUE(until([&] { return log.contains(result); })) << tail();
+    ASSERT_TRUE(longUntil([&] { return log.contains(result); })) << tail();
     EXPECT_EQ(BattleMan::GetInst()->GetPanel()->getState(), SlayFieldPanel::kFinished);
     BattleMan::GetInst()->HideBattleFieldPanel();
     UninstallBattleEntry();

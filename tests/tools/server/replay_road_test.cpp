@@ -26,6 +26,7 @@ namespace {
 class ReplayRoad : public PlaybackTest {
 protected:
     void SetUp() override {
+        servertest::resetClient();
         PlaybackTest::SetUp();
         CCFileUtils* files = CCFileUtils::sharedFileUtils();
         files->setSearchPaths({stubs::root() + "/", dir.path() + "/", CLIENT_SOURCE_DIR "/resources/"});
@@ -61,6 +62,7 @@ protected:
         BattleMan::purgeInstance();
         PlayerCore::forgetServerLoginDay();
         PlaybackTest::TearDown();
+        servertest::resetClient();
     }
     servertest::ServerKit kit;
 };

@@ -3,11 +3,53 @@
 #include <gtest/gtest.h>
 #include <json/value.h>
 
+#include <chrono>
 #include <cstdlib>
 
+#include "AppExit.h"
+#include "CCAutoreleasePool.h"
+#include "CCDirector.h"
+#include "CCFileUtils.h"
+#include "CCHttpClient.h"
+#include "CCScene.h"
+#include "CCScheduler.h"
+#include "CCTouchDispatcher.h"
+#include "CCUserDefault.h"
+#include "ChannelAccountService.h"
+#include "ContentStore.h"
+#include "DeviceClock.h"
 #include "GameWorld.h"
+#include "NetworkDetector.h"
 #include "PlayerStore.h"
+#include "app/AppDelegate.h"
+#include "app/MainLayer.h"
+#include "battle/BattleMan.h"
+#include "chat/ChatMgr.h"
+#include "city/CityServices.h"
+#include "city/MainSceneMgr.h"
+#include "core/config/DeployConfig.h"
+#include "core/config/TransferTrust.h"
+#include "data/GameDataMgr.h"
 #include "data/global/GlobalData.h"
+#include "data/object/GKObjectManager.h"
+#include "data/player/PlayerCore.h"
+#include "data/user/Userdata.h"
+#include "layout/JsonLoader.h"
+#include "login/LoginMgr.h"
+#include "login/LoginPanels.h"
+#include "login/LoginServices.h"
+#include "login/SdkApi.h"
+#include "login/UpdateManager.h"
+#include "news/NewsMgr.h"
+#include "panels/CMessageBox.h"
+#include "panels/CUIManager.h"
+#include "panels/PanelServices.h"
+#include "update/AssetsManager.h"
+#include "widgets/UIButton.h"
+#include "widgets/UILabel.h"
+
+using namespace cocos2d;
+using namespace cocos2d::extension;
 
 namespace servertest {
 
@@ -143,6 +185,191 @@ void ServerKit::robAPit(int& id, bool& won) {
     id = battle->getItemIntValue("id", 0);
     won = battle->getItemIntValue("success", 0) == 1;
     ASSERT_GT(id, 0);
+}
+
+// --- the road fixture ------------------------------------------------------
+
+namespace {
+
+const std::string kResources = CLIENT_SOURCE_DIR "/resources/";
+
+}  // namespace
+
+void resetClient() {
+    // Panels the game's own handles hold go first, while a panel manager can
+    // take them; a frame's autoreleased objects with them.
+    CMessageBox::GetInst()->Hide();
+    for (LoginScreens::Panel panel :
+         {LoginScreens::kLoginPanel, LoginScreens::kSelectServerPanel, LoginScreens::kInputNamePanel})
+        LoginPanels::shared()->hide(panel);
+    CMainSceneMgr::GetInst()->sceneObject()->HideUi(0, true);
+    CChatMgr* chat = CChatMgr::getInst();
+    chat->drawerObject()->HideUi(0, true);
+    chat->resetPanels();
+    chat->clearMessages();
+    chat->setLastChannel(kChatWorld);
+    BattleMan::purgeInstance();
+    CCPoolManager::sharedPoolManager()->pop();
+
+    // The managers, and the HTTP client with whatever it still carried.
+    CUIManager::purgeInstance();
+    CMainLayer::purgeInstance();
+    UpdateManager::purgeInstance();
+    CMessageMgr::purgeInstance();
+    CNewsMgr::purgeInstance();
+    CCHttpClient::destroyInstance();
+    CCHttpClient::setCaFileSource(nullptr);
+    CLoginMgr::installScreens(nullptr);
+    CLoginMgr::purgeInstance();
+    CCPoolManager::sharedPoolManager()->pop();
+
+    // The sign-in and the services the start-up installs.
+    SdkClass::Instance()->reset();
+    SdkApi::Inst()->setUser(ChannelUser());
+    ChannelAccountService::shared()->reset();
+    UninstallLoginServices();
+    UninstallCityServices();
+    UninstallPanelServices();
+    SetSoundOutput(nullptr);
+    AppExit::setFinalExit(nullptr);
+
+    // The player, the session and what was read from files.
+    CGKObjectManager::GetInst()->ClearAllObject();
+    CUserdata* user = CUserdata::GetInst();
+    user->ReLoadClearData();
+    user->ClearServerMap();
+    user->ClearProcessors();
+    CGlobalData::GetInst()->clear();
+    PlayerCore::forgetServerLoginDay();
+    JsonLoader::purgeSharedLoader();
+    CGameDataMgr::purge();
+    CCUserDefault::purgeSharedUserDefault();
+
+    // Where files and the server are found.
+    for (const char* name : {"CLIENT_SERVER_URL", "CLIENT_CA_FILE", "CLIENT_ACCOUNT"}) unsetenv(name);
+    DeployConfig::reload();
+    NetworkDetector::forceType(NetworkDetector::kDetect);
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    files->setSearchPaths({});
+    files->purgeCachedEntries();
+    CCFileUtils::setCachesDirectory("");
+
+    // A new director: no scheduled selector, touch dispatch on.
+    CCDirector::purgeSharedDirector();
+    CCPoolManager::sharedPoolManager()->pop();
+    DeviceClock::useSystemClock();
+}
+
+void ClientRoad::SetUp() {
+    resetClient();
+    scripts.reset(new testsupport::ScriptStubScope());
+    DeviceClock::set(100.0, 1800000000.0);
+    CCFileUtils::setCachesDirectory(caches.path());
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    files->setDefaultResourceRootPath(kResources);
+    files->setSearchPaths({testsupport::scriptstubs::root() + "/", kResources});
+    AppDelegate::setupSearchPath();
+    files->purgeCachedEntries();
+    SetSoundOutput(&sound);
+    InstallPanelServices();
+    AppExit::setFinalExit([this](int status) { exits.push_back(status); });
+    kit.clock = static_cast<long long>(DeviceClock::wallNow());
+    kit.start();
+}
+
+void ClientRoad::TearDown() {
+    fingers.releaseFingers();
+    if (scene) {
+        scene->onExit();
+        scene->cleanup();
+        scene->release();
+        scene = nullptr;
+    }
+    resetClient();
+    scripts.reset();
+    kit.stop();
+}
+
+void ClientRoad::pointAt(const std::string& url, const std::string& account) {
+    setenv("CLIENT_SERVER_URL", url.c_str(), 1);
+    setenv("CLIENT_CA_FILE", kit.caFile.c_str(), 1);
+    setenv("CLIENT_ACCOUNT", account.c_str(), 1);
+    InstallTransferTrust();
+    DeployConfig::reload();
+}
+
+void ClientRoad::startRoot() {
+    InstallLoginServices();
+    SdkApi::Inst()->Init();
+    scene = CCScene::create();
+    scene->retain();
+    scene->addChild(CMainLayer::GetInstance());
+    scene->onEnter();
+}
+
+void ClientRoad::enterCity() {
+    startRoot();
+    ASSERT_NE(login(), nullptr) << "the login screen opens with the root layer";
+    ASSERT_TRUE(until([] { return SdkApi::Inst()->isLogin(); })) << tail();
+    const std::string current = kit.server->content().current();
+    ASSERT_TRUE(until([&] {
+        return login()->versionLabel() && login()->versionLabel()->getStringValue() == current && touchOn();
+    })) << tail();
+    tap(login()->enterButton());
+    ASSERT_TRUE(until([] { return login() == nullptr; })) << tail();
+}
+
+void ClientRoad::frame() {
+    const float dt = 1.f / 46;
+    DeviceClock::advance(dt);
+    CCDirector::sharedDirector()->getScheduler()->update(dt);
+    CCPoolManager::sharedPoolManager()->pop();
+}
+
+bool ClientRoad::until(const std::function<bool()>& done) {
+    for (int i = 0; i < 46 * 60; ++i) {
+        if (done()) return true;
+        if (!settle()) return false;
+        frame();
+    }
+    return done();
+}
+
+bool ClientRoad::settle() {
+    const double cap = 30;
+    if (!CCHttpClient::getInstance()->waitUntilAnswered(cap)) {
+        ADD_FAILURE() << "an HTTP transfer did not end within " << cap << " s";
+        return false;
+    }
+    AssetsManager* updater = UpdateManager::GetInst()->proxy().madeAssetsManager();
+    if (updater && !updater->waitUntilIdle(std::chrono::seconds((int)cap))) {
+        ADD_FAILURE() << "the updater's thread did not end within " << cap << " s";
+        return false;
+    }
+    return true;
+}
+
+void ClientRoad::tap(UIWidget* widget) {
+    ASSERT_NE(widget, nullptr);
+    const CCSize size = widget->getContentSize();
+    const CCPoint centre = widget->getValidNode()->convertToWorldSpace(CCPoint(size.width / 2, size.height / 2));
+    fingers.tap(centre.x, centre.y);
+}
+
+std::string ClientRoad::tail() const {
+    const std::vector<std::string> lines = log.lines();
+    std::string out;
+    for (size_t i = lines.size() > 40 ? lines.size() - 40 : 0; i < lines.size(); ++i) out += lines[i] + "\n";
+    return out;
+}
+
+CLoginPanel* ClientRoad::login() { return LoginPanels::shared()->loginScreen(); }
+
+bool ClientRoad::touchOn() { return CCDirector::sharedDirector()->getTouchDispatcher()->isDispatchEvents(); }
+
+std::string ClientRoad::shownMessage() {
+    CMsgBox* box = CMessageBox::GetInst()->getPanel();
+    return box ? box->getText() : "";
 }
 
 }  // namespace servertest

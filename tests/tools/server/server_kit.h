@@ -1,12 +1,15 @@
 // The local server started in process on a free port with a temporary
 // data folder and a clock the test sets, an HTTPS client that trusts the
 // server's own authority, and the client's request layer to sign bodies
-// and decode replies.
+// and decode replies. Below it, the road fixture: the whole client against
+// that server, from a fresh state every time.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -15,7 +18,18 @@
 #include "LocalServer.h"
 #include "core/json/CSJsonDictionary.h"
 #include "net/MessageMgr.h"
+#include "panels/CSoundMgr.h"
+#include "script_stubs.h"
 #include "test_support.h"
+#include "touch_fingers.h"
+
+namespace cocos2d {
+class CCScene;
+namespace extension {
+class UIWidget;
+}
+}  // namespace cocos2d
+class CLoginPanel;
 
 namespace servertest {
 
@@ -86,5 +100,84 @@ private:
 
 // Reads a JSON text into a new dictionary (the caller owns it).
 Dict parse(const std::string& json);
+
+// Puts every process-wide piece of the client that a road touches back to
+// its first state: the panels the game's own handles hold (message box,
+// login screens, city, chat drawer, battle), the panel manager, the root
+// layer, the login, update, request and news managers, the HTTP client and
+// its trust, the channel sign-in, the installed services, user data,
+// objects, session values, login day, tables, layouts, settings, search
+// paths, the deployment's environment, the network type, the director
+// (scheduler and touch switch) and the device clock. Safe to call at any
+// time, as often as wanted; the road fixture calls it on set-up and
+// tear-down, other fixtures of a road program may call it likewise.
+void resetClient();
+
+// A road of the client against the local server, in process. Set-up resets
+// the client (resetClient), makes fresh caches and settings, puts the
+// sample resources behind the stub scripts, starts the panel services,
+// catches the program's exits and starts a fresh server (kit) on its own
+// data folder. Tear-down resets the client again and stops the server.
+//
+// A road then points the deployment at the server (pointAt), installs what
+// else it needs (the city's services, say) and starts the root layer
+// (startRoot). The test steps the director frame by frame; before each
+// frame it waits for the HTTP client's transfers and the updater's threads
+// (bounded in wall time), so every run covers the same game time.
+class ClientRoad : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The deployment points at url (server, CA file, account) and the HTTP
+    // client trusts its authority.
+    void pointAt(const std::string& url, const std::string& account = "erin");
+    // The start-up: the login services with the deployment's values, the
+    // channel bridge, the root layer's first creation on a scene on stage.
+    void startRoot();
+    // From startRoot to the city: sign-in, the first-start update, a tap on
+    // enter, the game login and the preload. Fails the test when a step
+    // does not come.
+    void enterCity();
+
+    // One frame of the main loop (1/46 s).
+    static void frame();
+    // Frames until done holds, at most a minute of game time; false (with
+    // a failure) when a worker did not end.
+    static bool until(const std::function<bool()>& done);
+    // Waits for the HTTP client's transfers and the updater's threads.
+    static bool settle();
+    // A tap at the widget's centre.
+    void tap(cocos2d::extension::UIWidget* widget);
+
+    // The last 40 log lines, for a failure's message.
+    std::string tail() const;
+    static CLoginPanel* login();
+    static bool touchOn();
+    // The message box's text; "" while none is shown.
+    static std::string shownMessage();
+
+    // What reached the audio: the last music only.
+    class SilentSound : public SoundOutput {
+    public:
+        void playMusic(const std::string& path, bool) override { music = path; }
+        void stopMusic() override {}
+        void playEffect(const std::string&) override {}
+        void setMusicVolume(float) override {}
+        float getMusicVolume() override { return 1.f; }
+        void setEffectsVolume(float) override {}
+        float getEffectsVolume() override { return 1.f; }
+        std::string music;
+    };
+
+    testsupport::TempDir caches;
+    testsupport::LogCapture log;
+    std::unique_ptr<testsupport::ScriptStubScope> scripts;   // made after the reset
+    testsupport::Fingers fingers;
+    ServerKit kit;
+    SilentSound sound;
+    std::vector<int> exits;   // the statuses the program's exit path was given
+    cocos2d::CCScene* scene = nullptr;
+};
 
 }  // namespace servertest
