@@ -196,6 +196,14 @@ TEST_F(ScriptedCityRoad, AScriptedSessionMeetsTheScriptContractInOrder) {
     const std::string material = "1", gem = "101";   // the lowest held ids of the login reply
     EXPECT_EQ(stubs::count("__G__TRACKBACK__"), 0u) << tail();
 
+    // Seven minutes later the farm harvests: the food flies to its frame.
+    CMainScenePanel* city = CMainSceneMgr::GetInst()->getPanel();
+    ASSERT_NE(city, nullptr);
+    kit.clock += 420;
+    CUserdata::GetInst()->setServerTime(static_cast<int>(kit.clock.load()));
+    tap(city->GetFarmBtn());
+    ASSERT_TRUE(until([&] { return !city->isHarvestPending(); })) << tail();
+
     // The battle: the scripts ask for it and play it as a dungeon battle.
     ASSERT_EQ(lua->executeString(("local url = CGlobalData:GetInst():getGameServerUrl() "
                                   "CMessageMgr:GetInst():RequestPost2(url, 'get', 'replay', "
@@ -218,9 +226,14 @@ TEST_F(ScriptedCityRoad, AScriptedSessionMeetsTheScriptContractInOrder) {
               0);
     ASSERT_TRUE(until([] { return stubs::count("session.reply") > 0; })) << tail();
 
-    // The same report without an origin plays as a battle of the default
-    // origin 8, no dungeon battle.
-    ASSERT_EQ(lua->executeString("LoadBattleForLuaPlay(sessionReport, 0)"), 0);
+    // The same report from a ride (origin 4) and a protection (origin 5) asks
+    // for those talk lines; without an origin it plays as a battle of the
+    // default origin 8, no dungeon battle.
+    stubs::setReturn("getUserDataOneRideAPI", "'{\"progress\":0}'");
+    stubs::setReturn("isUserDataProtectFirstAPI", "1");
+    ASSERT_EQ(lua->executeString("LoadBattleForLuaPlay(sessionReport, 0, 4) LoadBattleForLuaPlay(sessionReport, 0, 5) "
+                                 "LoadBattleForLuaPlay(sessionReport, 0)"),
+              0);
     ASSERT_NE(BattleMan::GetInst()->GetPanel(), nullptr);
     EXPECT_EQ(BattleMan::GetInst()->GetPanel()->getFromPlace(), 8);
     EXPECT_FALSE(BattleMan::GetInst()->IsLastBattleFromCopyScene());
@@ -260,22 +273,52 @@ TEST_F(ScriptedCityRoad, AScriptedSessionMeetsTheScriptContractInOrder) {
         // the bag changes
         "updateMaterialItemAPI(count," + material + ")", "deleteMaterialItemAPI(" + material + ")",
         "createMaterialItemAPI(" + material + ")", "updateGemItemAPI(count," + gem + ")",
+        // the farm
+        "updateState_CurrencyFrame(_mainCityPlugin1,false,false,false,true)",
+        "playCollectFlyAni(*",
         // the battle: its talk lines per round, then round 0, then the result
         "hideGiftFlag()", "hideHookFlag()", "hideSevenDaysFlag()", "hideDailyTaskFlag()", "isDuplicateFirstKill()",
         talk + "1)", "isDuplicateFirstKill()", talk + "2)", talk + "0)", "closePlayerGuidePanelAPI()",
         "ChatMainPanel_closePanelAndHide()", won ? "showBattleVictoryAPI(0)" : "BattleFailedPanel:show()",
         // the refused request: the prompt, then the script's own handler
         "ErrorMsgPromptAPI(3,arguments need \"place\" (text) and \"id\" (number))",
+        // the ride's and the protection's talk lines
+        "getUserDataOneRideAPI()", "getBattleTalkOneRideData(1)", "getBattleTalkOneRideData(0)",
+        "isUserDataProtectFirstAPI()", "getBattleTalkProtectData(1)", "getBattleTalkProtectData(0)",
+    };
+    // An entry ending in "*" matches a call that starts with the rest.
+    auto matches = [](const std::string& line, const std::string& want) {
+        if (!want.empty() && want.back() == '*') return line.compare(0, want.size() - 1, want, 0, want.size() - 1) == 0;
+        return line == want;
     };
     size_t at = 0;
     for (const std::string& call : contract) {
-        while (at < all.size() && all[at] != call) ++at;
-        ASSERT_LT(at, all.size()) << call << " not found in order; the log:\n" << ::testing::PrintToString(all);
+        while (at < all.size() && !matches(all[at], call)) ++at;
+        ASSERT_LT(at, all.size()) << call << " not found in order; the log:\n" << [&] {
+            std::string text;
+            for (const std::string& line : all) text += line + "\n";
+            return text;
+        }();
         ++at;
     }
-    while (at < all.size() && all[at].rfind("session.reply(", 0) != 0) ++at;
-    ASSERT_LT(at, all.size()) << "the handler ran before the prompt";
-    EXPECT_NE(all[at].find("\"code\" : 3"), std::string::npos) << all[at];
+    // The refused request's own handler ran after its prompt, with the reply.
+    auto firstOf = [&](const std::string& prefix) {
+        size_t i = 0;
+        while (i < all.size() && all[i].rfind(prefix, 0) != 0) ++i;
+        return i;
+    };
+    const size_t reply = firstOf("session.reply(");
+    ASSERT_LT(reply, all.size());
+    EXPECT_LT(firstOf("ErrorMsgPromptAPI("), reply);
+    EXPECT_NE(all[reply].find("\"code\" : 3"), std::string::npos) << all[reply];
+
+    // The flight starts at the farm: the currency frame (none here, the
+    // stubs install no frames), "food" and the start point.
+    const auto fly = stubs::callsTo("playCollectFlyAni");
+    ASSERT_EQ(fly.size(), 1u);
+    ASSERT_EQ(fly[0].args.size(), 4u);
+    EXPECT_EQ(fly[0].args[1], "food");
+    EXPECT_EQ(fly[0].chunk, "");
 
     // The chunks name the modules as the contract writes them.
     EXPECT_EQ(stubs::callsTo(won ? "showBattleVictoryAPI" : "BattleFailedPanel:show")[0].chunk,
@@ -283,16 +326,18 @@ TEST_F(ScriptedCityRoad, AScriptedSessionMeetsTheScriptContractInOrder) {
     const std::vector<std::string> modules = stubs::loadedModules();
     const std::vector<std::string> wanted = {
         "ceremony/launchers/startup", "ceremony/preload", "ceremony/data/loading_text",
-        "ceremony/data/player_guide_data", "ceremony/panel/bag/bag_item_pool", "ceremony/mcplugin/setup",
-        "ceremony/mcplugin/loudspeakpanel", "ceremony/checkStatus", "ceremony/data/battle_data",
-        "ceremony/data/battle_talk",
+        "ceremony/data/player_guide_data", "ceremony/panel/bag/bag_item_pool",
+        "ceremony/panel/role/equip/select_item_pool", "ceremony/panel/role/role_list_item_pool",
+        "ceremony/mcplugin/setup", "ceremony/mcplugin/loudspeakpanel", "ceremony/checkStatus",
+        "ceremony/tools/collectFlyApi", "ceremony/data/battle_data", "ceremony/data/battle_talk",
         won ? "ceremony/panel/battle_result/battle_victory_panel" : "ceremony/panel/battle_result/battle_failed_panel",
-        "ceremony/error_msg",
+        "ceremony/error_msg", "ceremony/data/user_data",
     };
     at = 0;
     for (const std::string& module : wanted) {
         while (at < modules.size() && modules[at] != module) ++at;
         ASSERT_LT(at, modules.size()) << module << " not loaded in order: " << ::testing::PrintToString(modules);
+        ++at;
     }
     EXPECT_EQ(stubs::count("__G__TRACKBACK__"), 0u);
     UninstallBattleEntry();
