@@ -212,4 +212,27 @@ TEST_F(GoldMineRoad, RobbingAPitPlaysTheBattleAndMovesTheGoldOnBothSides) {
     EXPECT_TRUE(exits.empty());
 }
 
+// The server's side of a bought try: once the day's free tries are used,
+// a capture with cash spends the first buy.dat price, and the reply says
+// so in "cash" (the client adds it to the player's cash).
+TEST(GoldMineServer, ABoughtTryReportsTheCashSpent) {
+    servertest::ServerKit kit;
+    kit.start();
+    kit.login("carol");
+    auto code = [](const servertest::Dict& reply) { return reply->getItemIntValue("code", -1); };
+    for (int i = 0; i < 3; ++i) {
+        servertest::Dict taken = kit.request("occupy", "mine", R"({"id":2,"pos":12,"cash":0,"occupy":1})");
+        ASSERT_EQ(0, code(taken)) << i;
+        servertest::Dict data(taken->getSubDictionary("data"));
+        EXPECT_EQ(0, data->getItemIntValue("cash", 0));
+        ASSERT_EQ(0, code(kit.request("leave", "mine", "{}")));
+    }
+    EXPECT_EQ(1, code(kit.request("occupy", "mine", R"({"id":2,"pos":12,"cash":0,"occupy":1})")));
+    servertest::Dict bought = kit.request("occupy", "mine", R"({"id":2,"pos":12,"cash":1,"occupy":1})");
+    ASSERT_EQ(0, code(bought));
+    servertest::Dict data(bought->getSubDictionary("data"));
+    EXPECT_EQ(-10, data->getItemIntValue("cash", 0));
+    EXPECT_EQ(1, data->getItemIntValue("cash_occ", 0));
+}
+
 }  // namespace
