@@ -57,6 +57,7 @@ protected:
         InstallGoldMine();
     }
     void TearDown() override {
+        CMessageBox::GetInst()->Hide();
         UninstallGoldMine();
         UninstallBattleEntry();
         BattleMan::purgeInstance();
