@@ -19,6 +19,7 @@
 #include "app/UiServices.h"
 #include "battle/BattleMan.h"
 #include "city/CityServices.h"
+#include "goldmine/GoldMineServices.h"
 #include "core/config/DeployConfig.h"
 #include "core/config/TransferTrust.h"
 #include "core/script/CoreLua.h"
@@ -119,6 +120,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     InstallLoginServices();
     InstallBattleEntry();
     InstallCityServices();
+    InstallGoldMine();
     registerTeardown(this);
     SdkApi::Inst()->Init();
 

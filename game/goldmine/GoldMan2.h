@@ -45,6 +45,8 @@ struct ST_GoldMineTypeInfo {
 class GoldMan2 : public cocos2d::CCObject {
 public:
     static GoldMan2* GetInst();
+    // Ends the singleton (tests): the next GetInst makes a fresh one.
+    static void purgeInstance();
 
     // --- requests ---
     // Fetches one page; target's callback (may be null) runs once on the
@@ -109,9 +111,8 @@ public:
     bool isTimerRunning() const { return m_bTimerRunning; }
     bool isPageFlagged(int page) const;
 
-    // Shows the overview / the inside-mine panel (the callbacks of the
-    // fetches above).
-    void showSvPanelHandle();
+    // Shows the inside-mine panel at the current page (the callback of
+    // ShowGoldMasterPanel's fetch).
     void showGoldMasterHandle();
 
 private:
@@ -124,6 +125,7 @@ private:
     void showGoldBack(cs::CSJsonDictionary* data, int gold);
     void refreshPanels();
     double pageDataAge(int page) const;
+    void stampPage(int page);
     typedef void (GoldMan2::*ReplyHandler)(cs::CSJsonDictionary*);
     void sendMine(const char* act, const std::string& args, ReplyHandler handler);
 
