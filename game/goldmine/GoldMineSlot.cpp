@@ -63,6 +63,8 @@ void GoldMineSlot::updateSlotStatus(ST_OccupyInfo* info) {
     if (!info) return;
     m_rate = goldmineRate(m_eType, info->owner_level);
     if (info->owner >= 1) {
+        // A pit that was free when last seen loses its "occupy" mark.
+        goldmineShow(m_pOccupy, false);
         goldmineShow(m_pZhan, info->owner == PlayerCore::getPlayerUID());
         goldmineShow(m_pTimeBg, true);
         goldmineShow(m_pMianzhan, true);

@@ -6,8 +6,8 @@
 // |------------------------|------------|----------------|-----------------------|-----------------|
 // | set up                 | hidden     | hidden         | hidden / off          | off             |
 // | empty                  | shown      | hidden         | hidden / off          | off             |
-// | held                   | unchanged  | the player's   | shown / on            | on              |
-// | held, truce over (tick)| unchanged  | unchanged      | hidden / off          | countdown only  |
+// | held                   | hidden     | the player's   | shown / on            | on              |
+// | held, truce over (tick)| hidden     | unchanged      | hidden / off          | countdown only  |
 //
 // The tick (every 1.0 s while the pit is held, until its truce is over)
 // follows the gold gathered and shows "full_ico" once the cap is passed.

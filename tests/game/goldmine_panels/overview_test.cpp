@@ -187,3 +187,22 @@ TEST_F(OverviewTest, RobbingOpensThePagesAtTheTypesFirstPage) {
 
 }  // namespace
 }  // namespace goldminepanels
+
+namespace goldminepanels {
+namespace {
+
+TEST_F(OverviewTest, HelpShowsTheFreeTriesOfTheVipLevelAndBothButtonsCloseIt) {
+    player(20, 0, 0, "{\"occupied\": 2}", 5, 2);
+    for (const char* button : {"close_btn", "know_btn"}) {
+        panels()->helpHandle().ShowUi(0);
+        CGoldmineHelperPanel* help = panels()->help();
+        ASSERT_NE(nullptr, help);
+        // The VIP level's free tries, not those left today.
+        EXPECT_EQ("5", text(help->getNumberLabel()));
+        help->GetChilderByName(button)->releaseUpEvent();
+        EXPECT_EQ(nullptr, panels()->help()) << button;
+    }
+}
+
+}  // namespace
+}  // namespace goldminepanels

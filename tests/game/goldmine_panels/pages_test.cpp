@@ -263,6 +263,11 @@ TEST_F(PagesTest, ATruceEndsOnTheTickAndTheCapIsMarkedOnce) {
     EXPECT_FALSE(shown(full->widget("full_ico")));
     EXPECT_FALSE(full->isTicking());
     EXPECT_EQ(nullptr, full->getCountdown());
+    EXPECT_TRUE(shown(full->widget("occupy_btn")));
+    // Taken again: the "occupy" mark of the free pit goes.
+    page(2, "{\"6\": " + pit(43, kNow, 0) + "}");
+    EXPECT_FALSE(shown(full->widget("occupy_btn")));
+    EXPECT_TRUE(shown(full->widget("mianzhan_ico")));
 }
 
 // Stands in for the battle: remembers that a robbery was handed over.

@@ -25,21 +25,10 @@ namespace goldminepanels {
 
 namespace stubs = testsupport::scriptstubs;
 
-guitest::OffscreenWindow* s_window = nullptr;
-
 namespace {
 
 const std::string kResources = CLIENT_SOURCE_DIR "/resources/";
-
-class WindowEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { s_window = new guitest::OffscreenWindow(); }
-    void TearDown() override {
-        delete s_window;
-        s_window = nullptr;
-    }
-};
-const auto* const s_environment = ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
+const bool s_programWindow = guitest::useProgramWindow();
 
 // Seconds of stepped time since the fixture began, for the server clock.
 double s_stepped = 0.0;
@@ -64,7 +53,8 @@ bool Recorder::ok() {
 }
 
 void GoldminePanelsTest::SetUp() {
-    CLIENT_REQUIRE_GL(s_window && s_window->ready(), s_window ? s_window->failure() : "no window");
+    guitest::OffscreenWindow* window = guitest::programWindow();
+    CLIENT_REQUIRE_GL(s_programWindow && window && window->ready(), window ? window->failure() : "no window");
     DeviceClock::set(100.0, kNow);
     s_stepped = 0.0;
     dir.write("data/global.dat", kGlobals);
@@ -75,7 +65,6 @@ void GoldminePanelsTest::SetUp() {
     ccRegisterEffectShaders();
     CGameDataMgr::purge();
     NetworkDetector::forceType(NetworkDetector::kWifi);
-    SetSoundOutput(&sound);
     CSoundMgr::GetInst()->reset();
     InstallPanelServices();
     SetMessageBox(&rec);
@@ -113,7 +102,6 @@ void GoldminePanelsTest::TearDown() {
     UninstallPanelServices();
     SetMessageBox(nullptr);
     SetToast(nullptr);
-    SetSoundOutput(nullptr);
     CGKObjectManager::GetInst()->ClearAllObject();
     CUserdata::GetInst()->ReLoadClearData();
     CGlobalData::GetInst()->m_strGameServer.clear();
@@ -191,7 +179,8 @@ std::unique_ptr<cs::CSJsonDictionary> GoldminePanelsTest::dict(const std::string
 }
 
 bool GoldminePanelsTest::shoot(const std::string& name) {
-    return s_window->draw(scene) && s_window->save(name.c_str());
+    guitest::OffscreenWindow* window = guitest::programWindow();
+    return window->draw(scene) && window->save(name.c_str());
 }
 
 }  // namespace goldminepanels

@@ -24,7 +24,6 @@
 #include "goldmine/GoldMan2.h"
 #include "goldmine/GoldMinePanelSet.h"
 #include "goldmine/GoldmineData.h"
-#include "panels/CSoundMgr.h"
 #include "script_stubs.h"
 #include "test_support.h"
 
@@ -32,8 +31,6 @@ namespace goldminepanels {
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
-
-extern guitest::OffscreenWindow* s_window;
 
 // "box<mode>:<text>" and "toast:<text>", in order; the last box's OK.
 class Recorder : public MessageBox, public Toast {
@@ -48,18 +45,6 @@ private:
     CCObject* m_target = nullptr;
     SEL_MessageBoxOk m_onOk = nullptr;
     void* m_arg = nullptr;
-};
-
-class SilentSound : public SoundOutput {
-public:
-    void playMusic(const std::string&, bool) override {}
-    void stopMusic() override {}
-    void playEffect(const std::string& path) override { effects.push_back(path); }
-    void setMusicVolume(float) override {}
-    float getMusicVolume() override { return 1.f; }
-    void setEffectsVolume(float) override {}
-    float getEffectsVolume() override { return 1.f; }
-    std::vector<std::string> effects;
 };
 
 class GoldminePanelsTest : public ::testing::Test {
@@ -102,7 +87,6 @@ protected:
     testsupport::ScriptStubScope scripts;
     testsupport::CannedGameServer server;
     Recorder rec;
-    SilentSound sound;
     CCScene* scene = nullptr;
     CCLayer* host = nullptr;
 };

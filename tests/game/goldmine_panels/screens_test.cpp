@@ -27,7 +27,7 @@ using guitest::Rgb;
 bool shows(int x, int y, Rgb expected, int tolerance = 24) {
     for (int dy = -3; dy <= 3; ++dy)
         for (int dx = -3; dx <= 3; ++dx) {
-            const Rgb got = s_window->at(x + dx, y + dy);
+            const Rgb got = guitest::programWindow()->at(x + dx, y + dy);
             if (std::abs(got.r - expected.r) <= tolerance && std::abs(got.g - expected.g) <= tolerance &&
                 std::abs(got.b - expected.b) <= tolerance)
                 return true;
@@ -40,7 +40,7 @@ double litShare() {
     int lit = 0, all = 0;
     for (int y = 0; y < 640; y += 8)
         for (int x = 0; x < 1136; x += 8, ++all) {
-            const Rgb p = s_window->at(x, y);
+            const Rgb p = guitest::programWindow()->at(x, y);
             if (p.r + p.g + p.b > 30) ++lit;
         }
     return static_cast<double>(lit) / all;
