@@ -107,9 +107,10 @@ void GoldManTest::reply(void (GoldMan2::*handler)(cs::CSJsonDictionary*), const 
 }
 
 void GoldManTest::step(float seconds, float dt) {
-    for (float t = 0; t < seconds - 1e-4f; t += dt) {
-        DeviceClock::advance(dt);
-        CCDirector::sharedDirector()->getScheduler()->update(dt);
+    for (float left = seconds; left > 1e-4f; left -= dt) {
+        const float frame = left < dt ? left : dt;
+        DeviceClock::advance(frame);
+        CCDirector::sharedDirector()->getScheduler()->update(frame);
         CCPoolManager::sharedPoolManager()->pop();
     }
 }

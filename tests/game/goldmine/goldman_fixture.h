@@ -20,6 +20,7 @@
 #include "goldmine/GoldMan2.h"
 #include "goldmine/GoldMinePanels.h"
 #include "goldmine/GoldmineData.h"
+#include "script_stubs.h"
 #include "test_support.h"
 
 namespace goldminetest {

@@ -1,0 +1,215 @@
+// The robbery road end to end, in process against the local server: a
+// second player ("bob") holds a pit; the player enters the city, opens the
+// gold mine, robs bob's pit; the server fights the battle with its rules
+// engine and moves the gold in one transaction; the client plays the
+// battle through the battle entry to its result, shows the gold robbed in
+// the result box, and holds the same gold as the server's database. Then
+// bob signs in on a client of his own and sees the robbery.
+//
+// Frames are stepped by the test; replies through the HTTP worker are
+// waited for with a bound on the wall time, never slept for.
+#include "CCHttpClient.h"
+#include "animation/AnimationMgr.h"
+#include "animation/PosAniMgr.h"
+#include "battle/BattleMan.h"
+#include "battle/SlayFieldPanel.h"
+#include "city_road_fixture.h"
+#include "core/util/SafeFormat.h"
+#include "data/battle/BattleDatabase.h"
+#include "data/battle/CoreBattle.h"
+#include "data/battle/DebuffConfig.h"
+#include "data/battle/EffectDatabase.h"
+#include "data/global/GlobalData.h"
+#include "data/object/GKSelfObject.h"
+#include "goldmine/GoldMan2.h"
+#include "goldmine/GoldMineServices.h"
+#include "goldmine/GoldmineApi.h"
+#include "goldmine/GoldmineData.h"
+#include "panels/CMessageBox.h"
+
+using namespace cityroad;
+namespace stubs = testsupport::scriptstubs;
+
+namespace {
+
+// Takes a game-login reply the way the client's login does.
+class LoginSink : public CCObject {
+public:
+    bool done = false;
+    void onLogin(cs::CSJsonDictionary* reply) {
+        done = true;
+        if (!reply || reply->getItemIntValue("code", -1) != 0) return;
+        PlayerCore::markLoginDateDigital();
+        CGKObjectManager::GetInst()->ClearAllObject();
+        CGKObjectManager::GetInst()->CreateGKObject(0, OBJECT_TYPE_SELF);
+        CUserdata::GetInst()->ParseJsonUserData(reply);
+    }
+};
+
+class GoldMineRoad : public CityRoad {
+protected:
+    void SetUp() override {
+        CityRoad::SetUp();
+        resetBattle();
+        GoldMan2::purgeInstance();
+        CGoldmineData::GetInst()->clear();
+        InstallBattleEntry();
+        InstallGoldMine();
+    }
+    void TearDown() override {
+        UninstallGoldMine();
+        UninstallBattleEntry();
+        BattleMan::purgeInstance();
+        GoldMan2::purgeInstance();
+        CGoldmineData::GetInst()->clear();
+        CityRoad::TearDown();
+        resetBattle();
+    }
+    static void resetBattle() {
+        CoreBattle::ResetForTests();
+        PosAniMgr::ResetForTests();
+        CAnimationMgr::ResetForTests();
+        BattleDatabase::purge();
+        EffectDatabase::purge();
+        DebuffConfig::sharedDb()->reload();
+    }
+
+    // The player's gold as the server keeps it.
+    long long storedGold(int uid) {
+        Json::Value state;
+        kit.server->store().transact([&] { return kit.server->store().loadPlayer(uid, state); });
+        return state["status"]["gold"].asInt64();
+    }
+    static bool idle() { return CMessageMgr::GetInst()->isIdle(); }
+    static std::string boxText() {
+        CMsgBox* box = CMessageBox::GetInst()->getPanel();
+        return box ? box->getText() : "";
+    }
+
+    // Bob: one hero in his formation, holding a free pit of a type-5 page
+    // (found on the server's own page list).
+    void bobHoldsAPit() {
+        kit.login("bob");
+        bobUid = kit.session.uidValue;
+        ASSERT_EQ(0, kit.request("save_team", "battle", R"({"team":{"0":1}})")->getItemIntValue("code", -1));
+        for (int page = 5; page <= 10 && !bobPage; ++page) {
+            servertest::Dict reply = kit.request("get", "mine", "{\"id\":" + std::to_string(page) + "}");
+            servertest::Dict data(reply->getSubDictionary("data"));
+            ASSERT_TRUE(data);
+            servertest::Dict pits(data->getSubDictionary("mines"));
+            for (int pos = 1; pos <= 13 && !bobPage; ++pos) {
+                servertest::Dict pit(pits->getSubDictionary(std::to_string(pos).c_str()));
+                if (pit && pit->getItemIntValue("owner", 0) == -1) bobPage = page, bobPos = pos;
+            }
+        }
+        ASSERT_GT(bobPage, 0);
+        servertest::Dict taken = kit.request("occupy", "mine",
+                                             "{\"id\":" + std::to_string(bobPage) + ",\"pos\":" +
+                                                 std::to_string(bobPos) + ",\"cash\":0,\"occupy\":1}");
+        ASSERT_EQ(0, taken->getItemIntValue("code", -1));
+    }
+
+    // Plays the open battle to its result; the result hook's name.
+    std::string playToResult() {
+        for (int frames = 0; frames < 46 * 600; ++frames) {
+            for (const char* hook : {"showBattleVictoryAPI", "BattleFailedPanel:show"})
+                if (stubs::count(hook) > 0) return hook;
+            frame();
+        }
+        return "";
+    }
+
+    int bobUid = 0;
+    int bobPage = 0;
+    int bobPos = 0;
+};
+
+TEST_F(GoldMineRoad, RobbingAPitPlaysTheBattleAndMovesTheGoldOnBothSides) {
+    ASSERT_NO_FATAL_FAILURE(bobHoldsAPit());
+    // An hour later bob's pit has gathered gold worth robbing.
+    kit.clock += 3600;
+    DeviceClock::advance(3600);
+    ASSERT_NO_FATAL_FAILURE(enterTheCity());
+    ASSERT_TRUE(until(idle)) << tail();
+    const int uid = PlayerCore::getPlayerUID();
+    ASSERT_GT(uid, 0);
+    ASSERT_NE(uid, bobUid);
+
+    // The gold mine opens from the city on the page the player holds (none: page 1).
+    GoldMan2* man = GoldMan2::GetInst();
+    man->OpenSvPanel();
+    ASSERT_TRUE(until([&] { return !man->isBusy() && idle(); })) << tail();
+    EXPECT_EQ(1, man->getCurrentPage());
+    EXPECT_NE(nullptr, CGoldmineData::GetInst()->getOccupyInfo(1, 1));
+
+    // Bob's page, with bob on his pit.
+    man->ShowGoldMasterPanel(bobPage);
+    ASSERT_TRUE(until([&] { return !man->isBusy() && idle(); })) << tail();
+    ASSERT_EQ(bobPage, man->getCurrentPage());
+    const ST_OccupyInfo* pit = CGoldmineData::GetInst()->getOccupyInfo(bobPage, bobPos);
+    ASSERT_NE(nullptr, pit);
+    EXPECT_EQ(bobUid, pit->owner);
+    EXPECT_EQ("bob", pit->name);
+
+    // The robbery.
+    const int gold = PlayerCore::getGoldValue();
+    const long long stored = storedGold(uid);
+    ASSERT_EQ(stored, gold);
+    man->takeGoldMine(bobPage, bobPos, 0, 0);
+    ASSERT_TRUE(until([&] { return BattleMan::GetInst()->GetPanel() != nullptr; })) << tail();
+    SlayFieldPanel* battle = BattleMan::GetInst()->GetPanel();
+    EXPECT_EQ(4, battle->getSkipMode());
+    EXPECT_EQ(8, battle->getFromPlace());
+    EXPECT_EQ("bob", battle->getReport().def_name);
+    ASSERT_TRUE(man->hasPendingDespoil());
+
+    // The gold moved at once, by the same amount on both sides.
+    const int robbed = PlayerCore::getGoldValue() - gold;
+    EXPECT_EQ(robbed, man->getPendingDespoilGold());
+    EXPECT_EQ(storedGold(uid), stored + robbed);
+    const bool won = battle->getReport().success;
+    EXPECT_EQ(won, robbed > 0);
+
+    // The battle plays to its result; when the result closes the battle,
+    // the result box tells the gold robbed.
+    const std::string hook = playToResult();
+    ASSERT_EQ(won ? "showBattleVictoryAPI" : "BattleFailedPanel:show", hook) << tail();
+    EXPECT_EQ(SlayFieldPanel::kFinished, battle->getState());
+    BattleMan::GetInst()->HideBattleFieldPanel();
+    man->popDespoilDetails();
+    ASSERT_TRUE(won) << "bob's one hero held the pit; the road needs a won robbery";
+    EXPECT_EQ(SafeFormat(getLocalStringValue("E_STR_DESPOIL_SUCCESS"), robbed), boxText());
+    EXPECT_TRUE(isNowOccupying());
+    EXPECT_EQ(uid, CGoldmineData::GetInst()->getOccupyInfo(bobPage, bobPos)->owner);
+
+    // Bob signs in on a client of his own and sees that he was robbed.
+    CMessageBox::GetInst()->Hide();
+    kit.login("bob");
+    CGlobalData* global = CGlobalData::GetInst();
+    global->m_nUid = kit.session.uidValue;
+    global->m_strOpenId = kit.session.openIdValue;
+    global->m_strAuthKey = kit.session.authKeyValue;
+    global->m_uAuthTime = kit.session.authTimeValue;
+    GoldMan2::purgeInstance();
+    CGoldmineData::GetInst()->clear();
+    LoginSink login;
+    CMessageMgr::GetInst()->RequestPost(global->m_strGameServer.c_str(), "login", "user", "{}", &login,
+                                        msgcallback_selector(LoginSink::onLogin));
+    ASSERT_TRUE(until([&] { return login.done && idle(); })) << tail();
+    ASSERT_EQ(bobUid, PlayerCore::getPlayerUID());
+    EXPECT_FALSE(isNowOccupying());
+    const int bobGold = PlayerCore::getGoldValue();
+    const long long bobStored = storedGold(bobUid);
+    EXPECT_EQ(bobStored, bobGold);
+
+    GoldMan2::GetInst()->OpenSvPanel();
+    ASSERT_TRUE(until([&] { return !GoldMan2::GetInst()->isBusy() && idle(); })) << boxText() << tail();
+    const int kept = PlayerCore::getGoldValue() - bobGold;
+    EXPECT_GT(kept, 0);
+    EXPECT_EQ(storedGold(bobUid), bobStored + kept);
+    EXPECT_NE(std::string::npos, boxText().find(std::to_string(kept))) << boxText();
+    EXPECT_NE(std::string::npos, boxText().find("farmer")) << boxText();
+    EXPECT_TRUE(exits.empty());
+}
+
+}  // namespace
