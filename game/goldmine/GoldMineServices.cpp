@@ -2,6 +2,7 @@
 
 #include "city/CityGoldMine.h"
 #include "goldmine/GoldMan2.h"
+#include "goldmine/GoldMinePanelSet.h"
 #include "goldmine/GoldmineApi.h"
 
 namespace {
@@ -17,6 +18,12 @@ CityGoldMan s_city;
 
 }  // namespace
 
-void InstallGoldMine() { SetCityGoldMine(&s_city); }
+void InstallGoldMine() {
+    SetCityGoldMine(&s_city);
+    SetGoldMinePanels(GoldMinePanelSet::GetInst());
+}
 
-void UninstallGoldMine() { SetCityGoldMine(nullptr); }
+void UninstallGoldMine() {
+    SetCityGoldMine(nullptr);
+    SetGoldMinePanels(nullptr);
+}

@@ -1,9 +1,10 @@
--- Taps on the city's buildings. The sample content has none of their
--- panels yet: each tap says so in a message box.
+-- Taps on the city's buildings. The gold mine opens its overview; the
+-- sample content has none of the other panels yet: each of those taps says
+-- so in a message box.
 local common = require('ceremony/common')
 
 local buildings = {
-    onClickGoldMine = 'Gold Mine', onClickRank = 'Arena', onClickLegion = 'Legion',
+    onClickRank = 'Arena', onClickLegion = 'Legion',
     onClickActivity = 'Festival', onClickTavern = 'Tavern', onClickTower = 'Tower',
     onClickTrain = 'Training', onClickRongLian = 'Forge', onClickShop = 'Shop',
     onClickDuplicate = 'Campaign',
@@ -12,5 +13,14 @@ local buildings = {
 for name, title in pairs(buildings) do
     _G[name] = function()
         common.notice(title .. ' is not part of the sample content yet.')
+    end
+end
+
+function onClickGoldMine()
+    local mine = common.instance('GoldMan2')
+    if mine then
+        mine:OpenSvPanel()
+    else
+        common.notice('Gold Mine is not part of this build yet.')
     end
 end
