@@ -16,6 +16,7 @@
 #include "effects/EffectShaders.h"
 #include "layout/JsonLoader.h"
 #include "net/MessageMgr.h"
+#include "panels/CSoundMgr.h"
 #include "panels/CUIManager.h"
 #include "panels/PanelServices.h"
 #include "script_stubs.h"
