@@ -1,6 +1,8 @@
 // Gold-mine replies read by the controller: the page reply, the occupy,
 // random-occupy and leave replies (with the common part, the pit parse and
 // the page store). The first byte picks the handler; the rest is the reply.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,11 +13,13 @@
 #include "goldmine/GoldMan2.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool quiet = [] {
+    // A negative gold total writes the debug log file "Log.txt" into the
+    // working folder; one that was not there before the run is removed after
+    // each input, so the fuzzer leaves nothing in the tree.
+    static bool removeLogFile = [] {
         cocos2d::CCLogSetQuiet(true);
-        return true;
+        return access("Log.txt", F_OK) != 0;
     }();
-    (void)quiet;
     if (size == 0) return 0;
     CGKObjectManager* objects = CGKObjectManager::GetInst();
     if (!objects->GetGKObject(0, OBJECT_TYPE_SELF)) objects->CreateGKObject(0, OBJECT_TYPE_SELF);
@@ -30,5 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     default: man->onLeaveCb(&reply); break;
     }
     man->popDespoilDetails();
+    if (removeLogFile) unlink("Log.txt");
     return 0;
 }
