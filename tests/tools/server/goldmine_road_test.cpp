@@ -66,6 +66,12 @@ protected:
     }
     void TearDown() override {
         CMessageBox::GetInst()->Hide();
+        // The panels go with the road (their handles outlive it).
+        GoldMinePanelSet* panels = GoldMinePanelSet::GetInst();
+        panels->insideHandle().HideUi(0, true);
+        panels->overviewHandle().HideUi(0, true);
+        panels->helpHandle().HideUi(0, true);
+        CCPoolManager::sharedPoolManager()->pop();
         UninstallGoldMine();
         UninstallBattleEntry();
         BattleMan::purgeInstance();
