@@ -84,10 +84,11 @@ TEST_F(GoldManReplies, PageRepliesWithoutDataOrPlayerApplyNothing) {
                              R"({"code":1,"data":{"page":2,"gold":50,"mines":{"1":{"owner":3}}}})",
                              R"({"code":-1,"net_error":1})"};
     for (const char* text : replies) {
+        const size_t before = server.answered();
         man()->retrieveGoldUserInfo(2, &sink, callfunc_selector(CallbackSink::onPage));
         ASSERT_TRUE(man()->isBusy());
         reply(&GoldMan2::onGoldUserInfoCb, text);
-        answered(server.answered() + 1);
+        answered(before + 1);
         EXPECT_FALSE(man()->isBusy()) << text;
     }
     EXPECT_EQ(0, sink.calls);

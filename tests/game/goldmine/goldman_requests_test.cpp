@@ -98,7 +98,7 @@ TEST_F(GoldManRequests, PageOlderThanTwoSecondsIsFetchedAtOnce) {
     man()->retrieveGoldUserInfo(3, nullptr, nullptr);
     pageReply(3);
     answered(1);
-    step(2.0f);
+    step(2.05f);
     man()->retrieveGoldUserInfo(3, nullptr, nullptr);
     answered(2);
     EXPECT_EQ(2u, argsOf("get").size());
@@ -191,14 +191,16 @@ TEST_F(GoldManRequests, ShowGoldMasterPanelPicksItsPage) {
         man()->stopFunction();
         if (row.current > 0) {
             pageReply(row.current);
+            const size_t before = server.answered();
             man()->retrieveGoldUserInfo(row.current, nullptr, nullptr);
-            answered(server.answered() + 1);
-            step(2.0f);
+            answered(before + 1);
+            step(2.05f);
         }
         rec.events.clear();
         pageReply(row.fetched);
+        const size_t before = server.answered();
         man()->ShowGoldMasterPanel(row.asked);
-        answered(server.answered() + 1);
+        answered(before + 1);
         EXPECT_EQ(R"({"id":)" + std::to_string(row.fetched) + "}", argsOf("get").back()) << row.asked;
         EXPECT_EQ(std::vector<std::string>({"inside:7," + std::to_string(row.fetched)}), rec.only("inside"))
             << row.asked;
