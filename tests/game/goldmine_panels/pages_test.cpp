@@ -90,6 +90,7 @@ TEST_F(PagesTest, PitsShowTheStoresPositionOneAboveTheirIndex) {
     EXPECT_EQ("3", text(field->numberLabel()));
     EXPECT_TRUE(field->isSlotNoWar(-1));
     EXPECT_TRUE(field->isSlotNoWar(13));
+    EXPECT_FALSE(log.contains("the screen goes without it"));
 }
 
 TEST_F(PagesTest, TheSelectedPitGoesToTheServerAsItsPosition) {
