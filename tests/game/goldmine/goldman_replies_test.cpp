@@ -181,6 +181,21 @@ TEST_F(GoldManReplies, FailedActsShowTheirKeyOnly) {
     EXPECT_EQ(100, PlayerCore::getCashValue());
 }
 
+TEST_F(GoldManReplies, SuccessfulActRepliesWithoutDataChangeNothing) {
+    for (auto handler : {&GoldMan2::onTakeGoldMineCb, &GoldMan2::onRandomTakeGoldMineCb, &GoldMan2::onLeaveCb}) {
+        for (const char* text : {R"({"code":0})", R"({"code":0,"data":"x"})", R"({"code":0,"data":[{"gold":9}]})"}) {
+            rec.events.clear();
+            log.clear();
+            reply(handler, text);
+            EXPECT_TRUE(boxes().empty()) << text;
+            EXPECT_TRUE(rec.only("battle:").empty()) << text;
+            EXPECT_TRUE(log.contains("a reply without a \"data\" object changes nothing")) << text;
+        }
+    }
+    EXPECT_EQ(5000, PlayerCore::getGoldValue());
+    EXPECT_FALSE(man()->hasPendingDespoil());
+}
+
 TEST_F(GoldManReplies, LeavePaysTheHoldingAndRefreshes) {
     player(R"({"status":{"level":30,"gold":100},"mine":{"occupying":{"id":2,"pos":3,"level":30}}})");
     reply(&GoldMan2::onLeaveCb,

@@ -1,6 +1,7 @@
 // The robbery road end to end, in process against the local server: a
 // second player ("bob") holds a pit; the player enters the city, opens the
-// gold mine, robs bob's pit; the server fights the battle with its rules
+// gold mine's overview, goes to bob's page through the type's rob button,
+// picks bob's pit and robs it from the pit's slate; the server fights the battle with its rules
 // engine and moves the gold in one transaction; the client plays the
 // battle through the battle entry to its result, shows the gold robbed in
 // the result box, and holds the same gold as the server's database. Then
@@ -22,6 +23,10 @@
 #include "data/global/GlobalData.h"
 #include "data/object/GKSelfObject.h"
 #include "goldmine/GoldMan2.h"
+#include "goldmine/GoldMasterBackground.h"
+#include "goldmine/GoldMinePanelSet.h"
+#include "goldmine/GoldMineViewPanel.h"
+#include "goldmine/GoldmineCard.h"
 #include "goldmine/GoldMineServices.h"
 #include "goldmine/GoldmineApi.h"
 #include "goldmine/GoldmineData.h"
@@ -55,8 +60,18 @@ protected:
         CGoldmineData::GetInst()->clear();
         InstallBattleEntry();
         InstallGoldMine();
+        // The sample VIP profile's free tries (1 + VIP level).
+        stubs::setReturn("loadVipProfileInt",
+                         "function(level, key) if key == 'OccupyMineFree' then return 1 + level end return 20 end");
     }
     void TearDown() override {
+        CMessageBox::GetInst()->Hide();
+        // The panels go with the road (their handles outlive it).
+        GoldMinePanelSet* panels = GoldMinePanelSet::GetInst();
+        panels->insideHandle().HideUi(0, true);
+        panels->overviewHandle().HideUi(0, true);
+        panels->helpHandle().HideUi(0, true);
+        CCPoolManager::sharedPoolManager()->pop();
         UninstallGoldMine();
         UninstallBattleEntry();
         BattleMan::purgeInstance();
@@ -81,6 +96,11 @@ protected:
         return state["status"]["gold"].asInt64();
     }
     static bool idle() { return CMessageMgr::GetInst()->isIdle(); }
+    static std::string topMost() {
+        std::string top;
+        CUIManager::GetInstance()->getOrder()->getTopMost(top);
+        return top;
+    }
     static std::string boxText() {
         CMsgBox* box = CMessageBox::GetInst()->getPanel();
         return box ? box->getText() : "";
@@ -135,28 +155,38 @@ TEST_F(GoldMineRoad, RobbingAPitPlaysTheBattleAndMovesTheGoldOnBothSides) {
     ASSERT_GT(uid, 0);
     ASSERT_NE(uid, bobUid);
 
-    // The gold mine opens from the city on the page the player holds (none: page 1).
+    // The gold mine opens from the city on the page the player holds (none:
+    // page 1): the overview stands on top.
     GoldMan2* man = GoldMan2::GetInst();
+    GoldMinePanelSet* panels = GoldMinePanelSet::GetInst();
     man->OpenSvPanel();
-    ASSERT_TRUE(until([&] { return !man->isBusy() && idle(); })) << tail();
+    ASSERT_TRUE(until([&] { return panels->overview() && idle(); })) << tail();
     EXPECT_EQ(1, man->getCurrentPage());
-    EXPECT_NE(nullptr, CGoldmineData::GetInst()->getOccupyInfo(1, 1));
+    EXPECT_EQ("GoldMineViewPanel", topMost());
 
-    // Bob's page, with bob on his pit.
-    man->ShowGoldMasterPanel(bobPage);
-    ASSERT_TRUE(until([&] { return !man->isBusy() && idle(); })) << tail();
-    ASSERT_EQ(bobPage, man->getCurrentPage());
+    // The type-5 card's rob button opens the mine's first page; the page
+    // view turns to bob's page and bob sits on his pit.
+    GoldmineCard* card = panels->overview()->getCard(4);
+    ASSERT_NE(nullptr, card);
+    card->onDespoil(card->widget("despoil_btn"));
+    ASSERT_TRUE(until([&] { return panels->inside() && !man->isBusy() && idle(); })) << tail();
+    GoldMasterBackground* inside = panels->inside();
+    EXPECT_EQ("gold-masterbackground", topMost());
+    inside->scrollToPage(bobPage);
+    ASSERT_TRUE(until([&] { return inside->getCurrentPage() == bobPage && !man->isBusy() && idle(); })) << tail();
     const ST_OccupyInfo* pit = CGoldmineData::GetInst()->getOccupyInfo(bobPage, bobPos);
     ASSERT_NE(nullptr, pit);
     EXPECT_EQ(bobUid, pit->owner);
     EXPECT_EQ("bob", pit->name);
 
-    // The robbery.
+    // The pit's slate offers the robbery; its button sends it.
+    inside->onSelectSlot(bobPos - 1);
+    ASSERT_EQ(GoldMasterBackground::kRob, inside->getAction());
     const int gold = PlayerCore::getGoldValue();
     const long long stored = storedGold(uid);
     ASSERT_EQ(stored, gold);
-    man->takeGoldMine(bobPage, bobPos, 0, 0);
-    ASSERT_TRUE(until([&] { return BattleMan::GetInst()->GetPanel() != nullptr; })) << tail();
+    inside->onReleaseActionButton(nullptr);
+    ASSERT_TRUE(until([&] { return BattleMan::GetInst()->GetPanel() != nullptr; })) << boxText() << tail();
     SlayFieldPanel* battle = BattleMan::GetInst()->GetPanel();
     EXPECT_EQ(4, battle->getSkipMode());
     EXPECT_EQ(8, battle->getFromPlace());
@@ -171,12 +201,14 @@ TEST_F(GoldMineRoad, RobbingAPitPlaysTheBattleAndMovesTheGoldOnBothSides) {
     EXPECT_EQ(won, robbed > 0);
 
     // The battle plays to its result; when the result closes the battle,
-    // the result box tells the gold robbed.
+    // the page is on top again and its result box tells the gold robbed.
     const std::string hook = playToResult();
     ASSERT_EQ(won ? "showBattleVictoryAPI" : "BattleFailedPanel:show", hook) << tail();
     EXPECT_EQ(SlayFieldPanel::kFinished, battle->getState());
+    EXPECT_TRUE(boxText().empty());
     BattleMan::GetInst()->HideBattleFieldPanel();
-    man->popDespoilDetails();
+    ASSERT_TRUE(until([&] { return !boxText().empty(); })) << tail();
+    EXPECT_FALSE(man->hasPendingDespoil());
     ASSERT_TRUE(won) << "bob's one hero held the pit; the road needs a won robbery";
     EXPECT_EQ(SafeFormat(getLocalStringValue("E_STR_DESPOIL_SUCCESS"), robbed), boxText());
     EXPECT_TRUE(isNowOccupying());
@@ -210,6 +242,29 @@ TEST_F(GoldMineRoad, RobbingAPitPlaysTheBattleAndMovesTheGoldOnBothSides) {
     EXPECT_NE(std::string::npos, boxText().find(std::to_string(kept))) << boxText();
     EXPECT_NE(std::string::npos, boxText().find("farmer")) << boxText();
     EXPECT_TRUE(exits.empty());
+}
+
+// The server's side of a bought try: once the day's free tries are used,
+// a capture with cash spends the first buy.dat price, and the reply says
+// so in "cash" (the client adds it to the player's cash).
+TEST(GoldMineServer, ABoughtTryReportsTheCashSpent) {
+    servertest::ServerKit kit;
+    kit.start();
+    kit.login("carol");
+    auto code = [](const servertest::Dict& reply) { return reply->getItemIntValue("code", -1); };
+    for (int i = 0; i < 3; ++i) {
+        servertest::Dict taken = kit.request("occupy", "mine", R"({"id":2,"pos":12,"cash":0,"occupy":1})");
+        ASSERT_EQ(0, code(taken)) << i;
+        servertest::Dict data(taken->getSubDictionary("data"));
+        EXPECT_EQ(0, data->getItemIntValue("cash", 0));
+        ASSERT_EQ(0, code(kit.request("leave", "mine", "{}")));
+    }
+    EXPECT_EQ(1, code(kit.request("occupy", "mine", R"({"id":2,"pos":12,"cash":0,"occupy":1})")));
+    servertest::Dict bought = kit.request("occupy", "mine", R"({"id":2,"pos":12,"cash":1,"occupy":1})");
+    ASSERT_EQ(0, code(bought));
+    servertest::Dict data(bought->getSubDictionary("data"));
+    EXPECT_EQ(-10, data->getItemIntValue("cash", 0));
+    EXPECT_EQ(1, data->getItemIntValue("cash_occ", 0));
 }
 
 }  // namespace
