@@ -272,7 +272,10 @@ void GoldMasterBackground::showHolderPicture(const ST_OccupyInfo& info) {
         setPicture(m_pRolePhoto, card->GetIconFrame());
         return;
     }
-    setPicture(m_pRoleIco, getMonsterRes(id, 0));
+    // A head picture that names no monster (guards have none) shows the
+    // nobody picture, not the last holder's face.
+    const std::string monster = getMonsterRes(id, 0);
+    setPicture(m_pRoleIco, monster.empty() ? kNobody : monster);
     setPicture(m_pRolePhoto, kOrangeFrame);
 }
 

@@ -27,3 +27,9 @@ void GoldMinePanelSet::refreshOverview() {
 void GoldMinePanelSet::refreshInside(int page) {
     if (GoldMasterBackground* panel = m_inside.getPanel()) panel->updateFieldStatus(page);
 }
+
+void GoldMinePanelSet::closeAll() {
+    m_inside.HideUi(0, false);
+    m_help.HideUi(0, false);
+    m_overview.HideUi(0, false);
+}

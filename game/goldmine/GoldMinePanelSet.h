@@ -5,7 +5,10 @@
 // those that exist after a reply.
 //
 // Ownership: one process-wide set (GetInst), installed for the controller
-// by the gold mine's start-up (SetGoldMinePanels). Main thread only.
+// by the gold mine's start-up (SetGoldMinePanels). A shown panel's widget
+// tree belongs to the panel manager: whatever ends the manager (tests)
+// closes the set's panels first (closeAll; UninstallGoldMine does).
+// Main thread only.
 
 #include "goldmine/GoldMasterBackground.h"
 #include "goldmine/GoldMinePanels.h"
@@ -24,6 +27,8 @@ public:
     void hideInside(int kind) override;
     void refreshOverview() override;
     void refreshInside(int page) override;
+    // Hides the three panels at once (kind 0).
+    void closeAll();
 
     // The panels while they exist, else null.
     GoldMineViewPanel* overview() { return m_overview.getPanel(); }

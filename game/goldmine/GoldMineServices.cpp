@@ -24,6 +24,7 @@ void InstallGoldMine() {
 }
 
 void UninstallGoldMine() {
+    GoldMinePanelSet::GetInst()->closeAll();
     SetCityGoldMine(nullptr);
     SetGoldMinePanels(nullptr);
 }

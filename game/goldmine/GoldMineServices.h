@@ -4,5 +4,6 @@
 // Installed once, for the process. Main thread only.
 
 void InstallGoldMine();
-// Puts the logging defaults back (tests).
+// Closes the gold-mine panels at once and puts the logging defaults back
+// (tests: before the panel manager goes).
 void UninstallGoldMine();

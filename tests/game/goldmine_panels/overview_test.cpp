@@ -52,6 +52,8 @@ TEST_F(OverviewTest, CardsShowEachTypesHourlyOutputAndFreePits) {
     }
     // Three free tries of which one is used.
     EXPECT_EQ("2", text(overview->getFreeLabel()));
+    // The sample layouts have every widget the screens bind.
+    EXPECT_FALSE(log.contains("the screen goes without it"));
 }
 
 TEST_F(OverviewTest, TheHeldTypeCountsDownAndGathersGoldUpToTheCap) {

@@ -90,6 +90,7 @@ TEST_F(PagesTest, PitsShowTheStoresPositionOneAboveTheirIndex) {
     EXPECT_EQ("3", text(field->numberLabel()));
     EXPECT_TRUE(field->isSlotNoWar(-1));
     EXPECT_TRUE(field->isSlotNoWar(13));
+    EXPECT_FALSE(log.contains("the screen goes without it"));
 }
 
 TEST_F(PagesTest, TheSelectedPitGoesToTheServerAsItsPosition) {
@@ -110,6 +111,13 @@ TEST_F(PagesTest, TheSelectedPitGoesToTheServerAsItsPosition) {
     // Another player's name is shown as text, markup and all.
     EXPECT_EQ("&lt;b&gt;Rival&lt;/b&gt;", text(inside->widget("role_name_tx")));
     EXPECT_EQ("uires/ui_3rd/common/function/goldmine/plunder.png", picture(inside->widget("rob_img")));
+    EXPECT_EQ("uires/ui_3rd/icon/monster1001_icon.png", picture(inside->widget("role_ico")));
+
+    // A holder whose head picture names no monster shows nobody's face.
+    page(2, "{\"7\": {\"owner\": 44, \"owner_level\": 20, \"timer\": " + std::to_string(kNow) +
+                ", \"name\": \"Guard\", \"headpic\": \"\"}}");
+    inside->getField(2)->onClickSlot(6);
+    EXPECT_EQ("uires//ui_3rd/common/function/goldmine/wuren.png", picture(inside->widget("role_ico")));
 
     // The empty pit of index 0: a capture of position 1.
     inside->getField(2)->onClickSlot(0);

@@ -87,9 +87,7 @@ void GoldminePanelsTest::SetUp() {
 
 void GoldminePanelsTest::TearDown() {
     if (!scene) return;
-    panels()->hideInside(0);
-    panels()->hideOverview(0);
-    panels()->hideHelp(0);
+    panels()->closeAll();
     settle();
     CUIManager::purgeInstance();
     scene->onExit();
