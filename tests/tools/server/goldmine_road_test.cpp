@@ -66,13 +66,9 @@ protected:
     }
     void TearDown() override {
         CMessageBox::GetInst()->Hide();
-        // The panels go with the road (their handles outlive it).
-        GoldMinePanelSet* panels = GoldMinePanelSet::GetInst();
-        panels->insideHandle().HideUi(0, true);
-        panels->overviewHandle().HideUi(0, true);
-        panels->helpHandle().HideUi(0, true);
-        CCPoolManager::sharedPoolManager()->pop();
+        // Closes the gold-mine panels too (their handles outlive the road).
         UninstallGoldMine();
+        CCPoolManager::sharedPoolManager()->pop();
         UninstallBattleEntry();
         BattleMan::purgeInstance();
         GoldMan2::purgeInstance();
