@@ -1,6 +1,8 @@
 // The page store, the page <-> type mapping, one pit's parse and the
 // player's occupation state.
+#include "city/CityGoldMine.h"
 #include "goldman_fixture.h"
+#include "goldmine/GoldMineServices.h"
 #include "goldmine/GoldmineApi.h"
 #include "goldmine/GoldmineData.h"
 #include "goldmine/GoldmineTypes.h"
@@ -96,6 +98,19 @@ TEST_F(GoldmineDataTest, OccupationStateFromTheRecord) {
     EXPECT_FALSE(isNowOccupying());
     EXPECT_EQ(27, getPossibleGoldMineLevel());
     EXPECT_EQ(3 - 5, getOccFreeLeftTime());  // may go below 0
+}
+
+TEST_F(GoldmineDataTest, TheCityReachesTheControllerOnceInstalled) {
+    player(R"({"mine":{"occupying":{"id":2,"pos":7}}})");
+    EXPECT_FALSE(GetCityGoldMine()->isNowOccupying());  // the logging stand-in
+    InstallGoldMine();
+    SetGoldMinePanels(&rec);
+    EXPECT_TRUE(GetCityGoldMine()->isNowOccupying());
+    GetCityGoldMine()->setHarvestTime(-1);
+    EXPECT_EQ(-1, man()->getHarvestTime());
+    EXPECT_TRUE(man()->isHarvested());
+    UninstallGoldMine();
+    EXPECT_FALSE(GetCityGoldMine()->isNowOccupying());
 }
 
 }  // namespace
