@@ -32,6 +32,7 @@
 #include "data/player/PlayerData.h"
 #include "data/player/VipProfile.h"
 #include "data/user/Userdata.h"
+#include "goldmine/GoldMan2.h"
 #include "layout/JsonLoader.h"
 #include "tolua++.h"
 #include "tolua_fix.h"

@@ -428,6 +428,7 @@ M.classes = {
         BeginningOfDay = 'S', getMaxRoleSeatCount = 'S', getGemLevel = 'S n', getNameLen = 'S s',
         GetTextForCfg = 'S s', createRoleByJson = 'S s',
     } },
+    { 'GoldMan2', nil, false, { GetInst = 'S', OpenSvPanel = 'M', isHarvested = 'M' } },
     { 'CUserdata', nil, false, {
         GetInst = 'S',
         setSignInJsonData = 'M s', setMarkJsonData = 'M s', setLoginJsonData = 'M s',
