@@ -46,6 +46,7 @@
 #include "data/player/PlayerData.h"
 #include "data/player/VipProfile.h"
 #include "data/user/Userdata.h"
+#include "goldmine/GoldMan2.h"
 #include "helpers/CNotificationHelper.h"
 #include "helpers/CNumEditorAct.h"
 #include "helpers/UICDLabel.h"

@@ -19,6 +19,7 @@
 #include "app/UiServices.h"
 #include "battle/BattleMan.h"
 #include "city/CityServices.h"
+#include "goldmine/GoldMineServices.h"
 #include "core/config/DeployConfig.h"
 #include "core/config/TransferTrust.h"
 #include "core/script/CoreLua.h"
@@ -120,6 +121,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     InstallBattleEntry();
     InstallCityServices();
     InstallNewsPanel();
+    InstallGoldMine();
     registerTeardown(this);
     SdkApi::Inst()->Init();
 

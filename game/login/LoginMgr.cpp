@@ -23,6 +23,7 @@
 #include "data/user/Userdata.h"
 #include "animation/AnimationMgr.h"
 #include "city/MainSceneMgr.h"
+#include "goldmine/GoldmineApi.h"
 #include "layout/JsonLoader.h"
 #include "login/LoginPanelLogic.h"
 #include "login/SdkApi.h"
@@ -377,7 +378,7 @@ void CLoginMgr::showMainScene() {
 void CLoginMgr::preCloseAll() {
     CloseAllPanels();
     scheduler()->unscheduleAll();
-    CCLog("preCloseAll: the gold mine is not built yet; nothing to quit there");
+    quitGoldmine();
     UiMgr::EnableTouch();
     executeScriptChunk("redo_startup()");
     SdkApi::Inst()->loginOut();

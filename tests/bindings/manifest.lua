@@ -453,6 +453,7 @@ M.classes = {
         GetTextForCfg = 'S s', createRoleByJson = 'S s',
     } },
     { 'CCopySceneMgr', nil, false, { getInst = 'S', doReplay = 'M s n' } },
+    { 'GoldMan2', nil, false, { GetInst = 'S', OpenSvPanel = 'M', isHarvested = 'M' } },
     { 'CUserdata', nil, false, {
         GetInst = 'S',
         setSignInJsonData = 'M s', setMarkJsonData = 'M s', setLoginJsonData = 'M s',

@@ -279,9 +279,10 @@ void goldMine(Studio& s) {
     Canvas timeBg(150, 30);
     timeBg.roundRect(0, 0, 150, 30, 12, ink.withAlpha(190));
     s.out.png(dir + "time_bg.png", timeBg);
-    Canvas field(1136, 600);
-    field.verticalGradient(0, 0, 1136, 600, Rgba(150, 132, 108), Rgba(112, 98, 82));
-    for (int i = 0; i < 14; ++i) field.disc(float((i * 397) % 1136), float(60 + (i * 173) % 520), 40, Rgba(130, 116, 96));
+    // A page of the mine fills the window and the page view's extra 2 points.
+    Canvas field(1138, 640);
+    field.verticalGradient(0, 0, 1138, 640, Rgba(150, 132, 108), Rgba(112, 98, 82));
+    for (int i = 0; i < 14; ++i) field.disc(float((i * 397) % 1138), float(60 + (i * 173) % 560), 40, Rgba(130, 116, 96));
     s.out.png(dir + "field.png", field);
     // Cloud of the cloud transition (scaled up a lot, so soft and small).
     Canvas cloud(128, 96);

@@ -80,9 +80,11 @@ void field(Studio& s) {
     f.add(bg);
     writeLayout(s.out, "goldmine_inside_bg_panel.json", f);
 
-    // One pit, centred on its goldminePos.dat point.
+    // One pit. A container stands at its lower-left corner, so the
+    // goldminePos.dat points are the pits' corners (the picture's centre is
+    // 95, 75 above and right of them).
     Widget pit = panel("mine_panel", 0, 0, 190, 150);
-    pit.anchor(0.5f, 0.5f).touch();
+    pit.touch();
     pit.add(image(s.out, "quan_ico", kMine + "quan.png", 95, 34).hidden());
     pit.add(image(s.out, "mine_ico", kMine + "goldmine1.png", 95, 80).scale(0.8f).z(1));
     pit.add(image(s.out, "zhan_ico", kMine + "zhan.png", 164, 122).z(2).hidden());
@@ -112,7 +114,9 @@ void inside(Studio& s) {
     act.add(image(s.out, "rob_img", kMine + "occupy.png", 0, 2).z(1));
     slate.add(act);
     r.add(slate);
-    Widget back = labelledButton(s.out, "go_back_btn", Face::Blue, "BACK", kWinW - 90, kWinH - 50, 160, 60);
+    // Bottom right, clear of the slate and of the page's top-right corner
+    // (the panel moves it 10 up).
+    Widget back = labelledButton(s.out, "go_back_btn", Face::Blue, "BACK", kWinW - 75, 40, 130, 56);
     r.add(back.z(20));
     r.add(button(s.out, "leftArrow_btn", path::kArrowLeft, "", 0, kWinH / 2).anchor(0, 0.5f).z(20));
     r.add(button(s.out, "rightArrow_btn", path::kArrowRight, "", kWinW, kWinH / 2).anchor(1, 0.5f).z(20));

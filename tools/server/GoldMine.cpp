@@ -111,8 +111,11 @@ Json::Value GameWorld::freeCounts() {
     return lefts;
 }
 
+// The player's gold-mine record, the page and the free-pit counts. Members
+// the act set already (the cash spent, the robber's name) are the act's.
 void GameWorld::fillMineData(Session& s, int page, Json::Value& data) {
-    for (const std::string& key : s.state["mine"].getMemberNames()) data[key] = s.state["mine"][key];
+    for (const std::string& key : s.state["mine"].getMemberNames())
+        if (!data.isMember(key)) data[key] = s.state["mine"][key];
     if (validPage(page)) {
         data["page"] = page;
         data["mines"] = pageMines(page);

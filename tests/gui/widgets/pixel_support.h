@@ -85,4 +85,30 @@ private:
     cocos2d::CCImage* m_frame = nullptr;
 };
 
+// One window for a whole test program, for programs whose labels make
+// glyph textures (made once per font for the process, so the context must
+// exist before the first label and outlive the last). Register it from one
+// source file of the program:
+//   const bool s_window = guitest::useProgramWindow();
+// and reach it with programWindow() (null outside the program's run).
+inline OffscreenWindow*& programWindowSlot() {
+    static OffscreenWindow* window = nullptr;
+    return window;
+}
+inline OffscreenWindow* programWindow() { return programWindowSlot(); }
+
+class ProgramWindowEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { programWindowSlot() = new OffscreenWindow(); }
+    void TearDown() override {
+        delete programWindowSlot();
+        programWindowSlot() = nullptr;
+    }
+};
+
+inline bool useProgramWindow() {
+    ::testing::AddGlobalTestEnvironment(new ProgramWindowEnvironment);
+    return true;
+}
+
 }  // namespace guitest

@@ -47,12 +47,7 @@ protected:
         kit.login("alice");
         setenv("CLIENT_CA_FILE", kit.caFile.c_str(), 1);
         InstallTransferTrust();
-        CGlobalData* global = CGlobalData::GetInst();
-        global->m_nUid = kit.session.uidValue;
-        global->m_strOpenId = kit.session.openIdValue;
-        global->m_strAuthKey = kit.session.authKeyValue;
-        global->m_uAuthTime = kit.session.authTimeValue;
-        global->m_strGameServer = kit.url() + "/game";
+        kit.actAsSession();
     }
     void TearDown() override {
         CEmbattleMgr::GetInst()->resetForTests();

@@ -120,6 +120,15 @@ ServerKit::Answer ServerKit::post(const std::string& path, const std::string& bo
     return a;
 }
 
+void ServerKit::actAsSession() {
+    CGlobalData* global = CGlobalData::GetInst();
+    global->m_nUid = session.uidValue;
+    global->m_strOpenId = session.openIdValue;
+    global->m_strAuthKey = session.authKeyValue;
+    global->m_uAuthTime = session.authTimeValue;
+    global->m_strGameServer = url() + "/game";
+}
+
 void ServerKit::login(const std::string& name) {
     Dict list = parse(get("/serverlist?name=" + name).body);
     session.openIdValue = list->getItemStringValue("openid");

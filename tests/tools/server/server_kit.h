@@ -68,6 +68,9 @@ public:
 
     // Server list and login query for an account; fills the session.
     void login(const std::string& name);
+    // The client's request layer signs as the session's player, on this
+    // server's game address (what the game login leaves behind).
+    void actAsSession();
     // A signed game request as the client builds it; the reply as the
     // client decodes it (never null).
     Dict request(const std::string& act, const std::string& mod, const std::string& args);

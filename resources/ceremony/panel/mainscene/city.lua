@@ -1,10 +1,10 @@
--- Taps on the city's buildings. The training ground opens the formation
--- screen; the sample content has none of the other panels yet: each of
--- those taps says so in a message box.
+-- Taps on the city's buildings. The gold mine opens its overview and the
+-- training ground the formation screen; the sample content has none of the
+-- other panels yet: each of those taps says so in a message box.
 local common = require('ceremony/common')
 
 local buildings = {
-    onClickGoldMine = 'Gold Mine', onClickRank = 'Arena', onClickLegion = 'Legion',
+    onClickRank = 'Arena', onClickLegion = 'Legion',
     onClickActivity = 'Festival', onClickTavern = 'Tavern', onClickTower = 'Tower',
     onClickRongLian = 'Forge', onClickShop = 'Shop',
     onClickDuplicate = 'Campaign',
@@ -19,4 +19,10 @@ end
 -- The training ground is where the formation is set.
 function onClickTrain()
     OpenEmbattleUi()
+end
+
+-- The gold mine: the controller asks for the player's page and opens the
+-- overview with the reply.
+function onClickGoldMine()
+    GoldMan2:GetInst():OpenSvPanel()
 end

@@ -1,0 +1,19 @@
+#pragma once
+// The gold-mine API: the player's occupation state as the panels and the
+// city read it. Read from the player's gold-mine record
+// (PlayerCore::getGoldMineInfo). Main thread only.
+
+#include "goldmine/GoldmineTypes.h"
+
+// The record exists and its occupied pit position is above 0.
+bool isNowOccupying();
+// Free occupations of the VIP level minus those used today; may be negative.
+int getOccFreeLeftTime();
+// Bought occupations of the VIP level minus those bought today.
+int getOccBuyTimeLeft();
+// The occupied mine's level, or the player's level when there is no record
+// or the record's level is below 0.
+int getPossibleGoldMineLevel();
+// Stops the controller's request state (GoldMan2::stopFunction); the
+// login flow's close-all path calls it.
+void quitGoldmine();

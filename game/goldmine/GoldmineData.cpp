@@ -1,0 +1,60 @@
+#include "goldmine/GoldmineData.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "CCLog.h"
+#include "core/json/CSJsonDictionary.h"
+
+USING_NS_CC;
+
+namespace {
+
+bool validPage(int page) { return page >= 1 && page <= kGoldminePageCount; }
+
+// The member name's leading digits as a position (0 when there are none),
+// held within the int range.
+int positionOf(const std::string& name) {
+    const long value = std::strtol(name.c_str(), nullptr, 10);
+    if (value > 2147483647L) return 2147483647;
+    if (value < -2147483647L) return -2147483647;
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
+CGoldmineData* CGoldmineData::GetInst() {
+    static CGoldmineData s_store;
+    return &s_store;
+}
+
+ST_OccupyInfo* CGoldmineData::getOccupyInfo(int page, int pos) {
+    if (!validPage(page)) return nullptr;
+    std::map<int, ST_OccupyInfo>& pits = m_pages[page - 1];
+    auto it = pits.find(pos);
+    return it == pits.end() ? nullptr : &it->second;
+}
+
+bool CGoldmineData::parseGoldmine_mines(int page, cs::CSJsonDictionary* mines) {
+    std::unique_ptr<cs::CSJsonDictionary> owned(mines);
+    if (!owned) {
+        CCLog("No mines field !!!");
+        return false;
+    }
+    if (!validPage(page)) {
+        CCLog("gold mine: a reply named page %d, outside 1..%d; its pits are not kept", page, kGoldminePageCount);
+        return false;
+    }
+    std::map<int, ST_OccupyInfo>& pits = m_pages[page - 1];
+    for (const std::string& member : owned->getAllMemberNames()) {
+        std::unique_ptr<cs::CSJsonDictionary> pit(owned->getSubDictionary(member.c_str()));
+        ST_OccupyInfo info;
+        info.parseOccupyInfo(pit.get());
+        pits[positionOf(member)] = info;
+    }
+    return true;
+}
+
+void CGoldmineData::clear() {
+    for (std::map<int, ST_OccupyInfo>& pits : m_pages) pits.clear();
+}

@@ -1,0 +1,287 @@
+// The controller's reply handlers fed with canned replies: what each
+// applies to the player, the page store and the free-pit counts, which
+// boxes it opens in which order, and what it hands to the battle entry.
+#include "data/GameDataMgr.h"
+#include "data/object/GKObjectManager.h"
+#include "data/object/GKSelfObject.h"
+#include "data/player/PlayerCore.h"
+#include "goldman_fixture.h"
+#include "goldmine/GoldmineApi.h"
+
+namespace goldminetest {
+namespace {
+
+class GoldManReplies : public GoldManTest {
+protected:
+    void SetUp() override {
+        GoldManTest::SetUp();
+        player(R"({"status":{"level":30,"vip":1,"gold":5000,"cash":100},
+                   "mine":{"occupied":1,"cash_occ":0,"occupying":{"id":0,"pos":0,"level":0}}})");
+    }
+    static SGoldmineInfo* record() { return PlayerCore::getGoldMineInfo(); }
+};
+
+TEST_F(GoldManReplies, PageReplySumsLeftsIntoTypeFiveAndStoresThePage) {
+    reply(&GoldMan2::onGoldUserInfoCb,
+          R"({"code":0,"data":{"page":"7","gold":0,
+              "lefts":{"1":3,"2":4,"3":5,"4":6,"5":1,"6":2,"7":"3","8":0,"9":4,"10":5},
+              "mines":{"1":{"owner":12,"name":"Ann","owner_level":31,"timer":1699990000,"output":8},
+                       "2":{"owner":-1}}}})");
+    const ST_GoldMineTypeInfo counts = man()->GetGoldMineTypeInfo();
+    EXPECT_EQ(3, counts[0]);
+    EXPECT_EQ(4, counts[1]);
+    EXPECT_EQ(5, counts[2]);
+    EXPECT_EQ(6, counts[3]);
+    EXPECT_EQ(1 + 2 + 3 + 0 + 4 + 5, counts[4]);
+    ASSERT_NE(nullptr, store()->getOccupyInfo(7, 1));  // "page" as numeric text
+    EXPECT_EQ("Ann", store()->getOccupyInfo(7, 1)->name);
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(std::vector<std::string>({"refresh", "refresh:0"}), rec.events);
+
+    // A later reply without "lefts" reads zeros; without "page" it is the
+    // current page's (0 here: nothing stored).
+    reply(&GoldMan2::onGoldUserInfoCb, R"({"code":0,"data":{"mines":{"1":{"owner":-1}}}})");
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(0, man()->GetGoldMineTypeInfo()[i]);
+    EXPECT_EQ(12, store()->getOccupyInfo(7, 1)->owner);
+}
+
+TEST_F(GoldManReplies, PageReplyPaysGoldBackWithTheRightBox) {
+    const struct {
+        const char* data;
+        const char* box;
+        int gold;
+    } rows[] = {
+        {R"({"page":1,"gold":120})", "Your holding ended and brought 120 gold.", 120},
+        {R"({"page":1,"gold":75,"leave":"Robber","lost":true})", "Robber robbed your pit. You kept 75 gold.", 75},
+        {R"({"page":1,"gold":30,"leave":{"gold":30}})", " robbed your pit. You kept 30 gold.", 30},
+        {R"({"page":1,"gold":0,"leave":"Nobody"})", nullptr, 0},
+    };
+    for (const auto& row : rows) {
+        rec.events.clear();
+        const int before = PlayerCore::getGoldValue();
+        reply(&GoldMan2::onGoldUserInfoCb, std::string(R"({"code":0,"data":)") + row.data + "}");
+        EXPECT_EQ(before + row.gold, PlayerCore::getGoldValue()) << row.data;
+        if (row.box) {
+            EXPECT_EQ(std::vector<std::string>({row.box}), boxes()) << row.data;
+        } else {
+            EXPECT_TRUE(boxes().empty()) << row.data;
+        }
+    }
+}
+
+TEST_F(GoldManReplies, LostClearsTheHeldPit) {
+    player(R"({"status":{"level":30},"mine":{"occupying":{"id":3,"pos":5,"level":30}}})");
+    ASSERT_TRUE(isNowOccupying());
+    reply(&GoldMan2::onGoldUserInfoCb, R"({"code":0,"data":{"page":3,"lost":false}})");
+    EXPECT_TRUE(isNowOccupying());
+    reply(&GoldMan2::onGoldUserInfoCb, R"({"code":0,"data":{"page":3,"lost":true}})");
+    EXPECT_FALSE(isNowOccupying());
+}
+
+TEST_F(GoldManReplies, PageRepliesWithoutDataOrPlayerApplyNothing) {
+    CallbackSink sink;
+    const char* replies[] = {R"({"code":0})", R"({"code":0,"data":7})", R"({"code":0,"data":[1]})",
+                             R"({"code":1,"data":{"page":2,"gold":50,"mines":{"1":{"owner":3}}}})",
+                             R"({"code":-1,"net_error":1})"};
+    for (const char* text : replies) {
+        const size_t before = server.answered();
+        man()->retrieveGoldUserInfo(2, &sink, callfunc_selector(CallbackSink::onPage));
+        ASSERT_TRUE(man()->isBusy());
+        reply(&GoldMan2::onGoldUserInfoCb, text);
+        answered(before + 1);
+        EXPECT_FALSE(man()->isBusy()) << text;
+    }
+    EXPECT_EQ(0, sink.calls);
+    EXPECT_EQ(5000, PlayerCore::getGoldValue());
+    EXPECT_EQ(nullptr, store()->getOccupyInfo(2, 1));
+
+    // Without a self object nothing is applied either.
+    CGKObjectManager::GetInst()->ClearAllObject();
+    reply(&GoldMan2::onGoldUserInfoCb, R"({"code":0,"data":{"page":2,"mines":{"1":{"owner":3}}}})");
+    EXPECT_TRUE(log.contains("No player self ??"));
+    EXPECT_EQ(nullptr, store()->getOccupyInfo(2, 1));
+}
+
+TEST_F(GoldManReplies, RobberyPlaysTheBattleAndAddsTheGoldAtOnce) {
+    reply(&GoldMan2::onTakeGoldMineCb,
+          R"({"code":0,"data":{"battle":{"id":77,"success":1},"gold":"340","page":4,
+              "mines":{"9":{"owner":1,"name":"Me"}},"occupying":{"id":4,"pos":9,"level":30},"occupied":2}})");
+    EXPECT_EQ(std::vector<std::string>({"battle:4,8,0,77", "awards", "refresh", "refresh:0"}), rec.events);
+    EXPECT_EQ(5340, PlayerCore::getGoldValue());
+    EXPECT_TRUE(isNowOccupying());
+    EXPECT_EQ(2, record()->occupied);
+    EXPECT_EQ(1, store()->getOccupyInfo(4, 9)->owner);
+
+    // The result waits for the page panel, and shows once.
+    rec.events.clear();
+    man()->popDespoilDetails();
+    man()->popDespoilDetails();
+    EXPECT_EQ(std::vector<std::string>({"Robbery won: 340 gold."}), boxes());
+}
+
+TEST_F(GoldManReplies, RobberyResultTexts) {
+    const struct {
+        const char* gold;
+        const char* box;
+    } rows[] = {{"1", "Robbery won: 1 gold."}, {"0", "Robbery lost: 0 gold spent."},
+                {"-45", "Robbery lost: 45 gold spent."}};
+    for (const auto& row : rows) {
+        rec.events.clear();
+        reply(&GoldMan2::onTakeGoldMineCb, std::string(R"({"code":0,"data":{"page":4,"battle":{"id":1},"gold":)") +
+                                               row.gold + "}}");
+        man()->popDespoilDetails();
+        EXPECT_EQ(std::vector<std::string>({row.box}), boxes()) << row.gold;
+    }
+    // An occupation without a battle leaves nothing to show.
+    rec.events.clear();
+    reply(&GoldMan2::onTakeGoldMineCb, R"({"code":0,"data":{"page":4,"gold":0}})");
+    man()->popDespoilDetails();
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_TRUE(rec.only("battle:").empty());
+}
+
+TEST_F(GoldManReplies, CommonPartOpensItsBoxesInStepOrder) {
+    man()->retrieveGoldUserInfo(6, nullptr, nullptr);  // the current page becomes 6
+    answered(1);
+    rec.events.clear();
+    reply(&GoldMan2::onTakeGoldMineCb,
+          R"({"code":0,"data":{"already":1,"already_go":true,"cash":-20,"cash_occ":"2",
+              "mines":{"3":{"owner":44}}}})");
+    EXPECT_EQ(std::vector<std::string>({"Someone took this pit first.", "The holder left this pit already.",
+                                        "No free pit is left there."}),
+              boxes());
+    EXPECT_EQ(80, PlayerCore::getCashValue());
+    EXPECT_EQ(2, record()->cash_occ);
+    EXPECT_EQ(44, store()->getOccupyInfo(6, 3)->owner);  // the current page took "mines"
+    EXPECT_EQ("refresh:6", rec.events.back());
+}
+
+TEST_F(GoldManReplies, FailedActsShowTheirKeyOnly) {
+    const struct {
+        void (GoldMan2::*handler)(cs::CSJsonDictionary*);
+        const char* reply;
+        std::vector<std::string> boxes;
+    } rows[] = {
+        {&GoldMan2::onTakeGoldMineCb, R"({"code":1,"data":{"gold":500,"battle":{"id":1}}})",
+         {"The pit could not be taken."}},
+        {&GoldMan2::onTakeGoldMineCb, R"({"data":{"gold":500}})", {"The pit could not be taken."}},
+        {&GoldMan2::onRandomTakeGoldMineCb, R"({"code":3,"data":{"cash":-20}})", {"The pit could not be taken."}},
+        {&GoldMan2::onLeaveCb, R"({"code":"1","data":{"gold":500}})", {"You could not leave the pit."}},
+        // The request layer already told the player about a lost request.
+        {&GoldMan2::onTakeGoldMineCb, R"({"code":-1,"net_error":1})", {}},
+        {&GoldMan2::onLeaveCb, R"({"code":-1,"net_error":1})", {}},
+    };
+    for (const auto& row : rows) {
+        rec.events.clear();
+        reply(row.handler, row.reply);
+        EXPECT_EQ(row.boxes, boxes()) << row.reply;
+        EXPECT_TRUE(rec.only("battle:").empty()) << row.reply;
+        EXPECT_TRUE(rec.only("refresh").empty()) << row.reply;
+    }
+    EXPECT_EQ(5000, PlayerCore::getGoldValue());
+    EXPECT_EQ(100, PlayerCore::getCashValue());
+}
+
+TEST_F(GoldManReplies, SuccessfulActRepliesWithoutDataChangeNothing) {
+    for (auto handler : {&GoldMan2::onTakeGoldMineCb, &GoldMan2::onRandomTakeGoldMineCb, &GoldMan2::onLeaveCb}) {
+        for (const char* text : {R"({"code":0})", R"({"code":0,"data":"x"})", R"({"code":0,"data":[{"gold":9}]})"}) {
+            rec.events.clear();
+            log.clear();
+            reply(handler, text);
+            EXPECT_TRUE(boxes().empty()) << text;
+            EXPECT_TRUE(rec.only("battle:").empty()) << text;
+            EXPECT_TRUE(log.contains("a reply without a \"data\" object changes nothing")) << text;
+        }
+    }
+    EXPECT_EQ(5000, PlayerCore::getGoldValue());
+    EXPECT_FALSE(man()->hasPendingDespoil());
+}
+
+TEST_F(GoldManReplies, LeavePaysTheHoldingAndRefreshes) {
+    player(R"({"status":{"level":30,"gold":100},"mine":{"occupying":{"id":2,"pos":3,"level":30}}})");
+    reply(&GoldMan2::onLeaveCb,
+          R"({"code":"0","data":{"page":2,"gold":260,"occupying":{"id":0,"pos":0},"mines":{"3":{"owner":-1}}}})");
+    EXPECT_FALSE(isNowOccupying());
+    EXPECT_EQ(360, PlayerCore::getGoldValue());
+    EXPECT_EQ(std::vector<std::string>({"refresh", "refresh:0", "box:Your holding ended and brought 260 gold.",
+                                        "refresh", "refresh:0"}),
+              rec.events);
+}
+
+TEST_F(GoldManReplies, RandomOccupationAppliesTheCommonPart) {
+    reply(&GoldMan2::onRandomTakeGoldMineCb,
+          R"({"code":0,"data":{"page":5,"cash":-10,"occupying":{"id":5,"pos":1,"level":30},
+              "mines":{"1":{"owner":1}}}})");
+    EXPECT_TRUE(isNowOccupying());
+    EXPECT_EQ(90, PlayerCore::getCashValue());
+    EXPECT_EQ(5000, PlayerCore::getGoldValue());
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_TRUE(rec.only("battle:").empty());
+}
+
+TEST_F(GoldManReplies, CostRatesAndTheRobberyCheck) {
+    // Sample mine.dat: type 5 costs 20 %, type 1 10 %.
+    int cost = -1;
+    EXPECT_TRUE(man()->isThereEnoughGoldToDespoil(1000, EN_GOLDMINE_TYPE_5, &cost));
+    EXPECT_EQ(200, cost);
+    EXPECT_EQ(333, man()->calcDespoilByType(3333, EN_GOLDMINE_TYPE_1));
+    EXPECT_TRUE(man()->isThereEnoughGoldToDespoil(25000, EN_GOLDMINE_TYPE_5, nullptr));   // 5000 needed
+    EXPECT_FALSE(man()->isThereEnoughGoldToDespoil(25005, EN_GOLDMINE_TYPE_5, &cost));    // 5001 needed
+    EXPECT_EQ(5001, cost);
+}
+
+TEST_F(GoldManReplies, MissingCostRateRowReadsZeroWithALogLine) {
+    dir.write("data/mine.dat", "id\tbase_output\tcost_rate\tname\ttruce_seconds\n-\t-\t-\t-\t-\n"
+                               "1\t200\t10\tA\t600\n2\t300\t12\tB\t900\n4\t650\t18\tD\t1800\n5\t900\t20\tE\t2400\n");
+    CGameDataMgr::purge();
+    int cost = -1;
+    EXPECT_TRUE(man()->isThereEnoughGoldToDespoil(1000, EN_GOLDMINE_TYPE_3, &cost));
+    EXPECT_EQ(0, cost);
+    EXPECT_EQ(0, man()->calcDespoilByType(1000, EN_GOLDMINE_TYPE_3));
+    EXPECT_EQ(180, man()->calcDespoilByType(1000, EN_GOLDMINE_TYPE_4));
+    EXPECT_EQ(1u, log.count("mine.dat has no row 3"));
+}
+
+TEST_F(GoldManReplies, HarvestState) {
+    // MineOccupyTime 4 h in the tests' global table.
+    const struct {
+        bool holding;
+        int harvest;
+        int now;
+        bool harvested;
+    } rows[] = {
+        {false, -1, kNow, false},
+        {true, -1, kNow, true},
+        {true, 0, kNow, false},
+        {true, -5, kNow, false},
+        {true, kNow - 4 * 3600, kNow, true},
+        {true, kNow - 4 * 3600 + 1, kNow, false},
+        {true, kNow + 100, kNow, false},
+    };
+    for (const auto& row : rows) {
+        player(row.holding ? R"({"mine":{"occupying":{"id":1,"pos":2}}})" : R"({"mine":{"occupying":{"id":0,"pos":0}}})");
+        man()->setHarvestTime(row.harvest);
+        EXPECT_EQ(row.harvested, man()->isHarvested()) << row.holding << " " << row.harvest;
+    }
+    // Without "MineOccupyTime" any positive harvest time counts.
+    dir.write("data/global.dat", "id\tname\tvalue\n-\t-\t-\n1\tMineMaxOutput\t4\n");
+    CGameDataMgr::purge();
+    player(R"({"mine":{"occupying":{"id":1,"pos":2}}})");
+    man()->setHarvestTime(kNow + 3000);
+    EXPECT_TRUE(man()->isHarvested());
+}
+
+TEST_F(GoldManReplies, StopKeepsCountsHarvestAndPages) {
+    reply(&GoldMan2::onGoldUserInfoCb, R"({"code":0,"data":{"page":2,"lefts":{"2":7},"mines":{"1":{"owner":3}}}})");
+    reply(&GoldMan2::onTakeGoldMineCb, R"({"code":0,"data":{"page":2,"battle":{"id":1},"gold":5}})");
+    man()->setHarvestTime(1234);
+    quitGoldmine();
+    EXPECT_FALSE(man()->hasPendingDespoil());
+    EXPECT_EQ(0, man()->getCurrentPage());
+    EXPECT_EQ(7, man()->GetGoldMineTypeInfo()[1]);
+    EXPECT_EQ(1234, man()->getHarvestTime());
+    EXPECT_EQ(3, store()->getOccupyInfo(2, 1)->owner);
+}
+
+}  // namespace
+}  // namespace goldminetest
