@@ -13,8 +13,22 @@
 #include "CCSpriteFrameCache.h"
 #include "CCUserDefault.h"
 #include "LuaWidgetReferences.h"
+#include "animation/UIEffect.h"
+#include "battle/BattleData.h"
+#include "battle/BattleMan.h"
+#include "battle/CopySceneMgr.h"
+#include "battle/DamgeFlyUtil.h"
+#include "battle/Legion.h"
+#include "battle/SkillEffect.h"
+#include "city/MainSceneMgr.h"
+#include "core/script/MsgPrinter.h"
+#include "core/util/FileUtil.h"
+#include "core/util/StringUtil.h"
 #include "core/util/TextLookup.h"
+#include "core/util/TimeFormatUtil.h"
 #include "data/GameDataMgr.h"
+#include "data/battle/CoreBattle.h"
+#include "data/battle/EffectDatabase.h"
 #include "data/GameEnums.h"
 #include "data/GirlDb.h"
 #include "data/GKTools.h"
@@ -33,7 +47,25 @@
 #include "data/player/VipProfile.h"
 #include "data/user/Userdata.h"
 #include "goldmine/GoldMan2.h"
+#include "helpers/CNotificationHelper.h"
+#include "helpers/CNumEditorAct.h"
+#include "helpers/UICDLabel.h"
 #include "layout/JsonLoader.h"
+#include "login/LoginMgr.h"
+#include "login/Third.h"
+#include "net/MessageMgr.h"
+#include "news/NewsMgr.h"
+#include "news/NotificationPolicy.h"
+#include "panels/CMessageBox.h"
+#include "panels/CPrompt.h"
+#include "panels/CSoundMgr.h"
+#include "panels/CUIManager.h"
+#include "panels/IBasePanel.h"
+#include "panels/SceneObject.h"
+#include "panels/Snd.h"
+#include "panels/UISvr.h"
+#include "panels/UiMgr.h"
+#include "richtext/CCHTMLLabel.h"
 #include "tolua++.h"
 #include "tolua_fix.h"
 #include "widgets/UIButton.h"
@@ -55,6 +87,14 @@
 
 USING_NS_CC;
 USING_NS_CC_EXT;
+
+// Type names the bindings write with their namespace.
+#ifndef NS_CC_EXT
+#define NS_CC_EXT cocos2d::extension
+#endif
+
+// The member function a login's entry calls (CLoginMgr.CallBackEnterGame).
+typedef CLoginMgr::SEL_EnterGame enterGame;
 
 // A Lua function parameter arrives as the handler id it was converted into
 // (0 = none); the receiver owns the id from then on.

@@ -129,8 +129,9 @@ public:
     // The hide without transition.
     void hidePanelNormal(IBasePanel* panel, bool release, bool keepTop);
 
-    void ShowObject(ISceneObject* object, int kind);
-    void HideObject(ISceneObject* object, int kind);
+    // kind 0 (none) when left out, as the scripts' one-argument forms ask.
+    void ShowObject(ISceneObject* object, int kind = 0);
+    void HideObject(ISceneObject* object, int kind = 0);
     // Whether a shown handle reports the name (only script handles do).
     bool IsPanelPresent(const char* name);
     void HideAllObjects();

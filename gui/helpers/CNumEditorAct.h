@@ -38,8 +38,10 @@ public:
     void numAddOnce(UIWidget* minus, CCEditBox* box, UIWidget* plus, int max);
     void numDecOnce(UIWidget* minus, CCEditBox* box, UIWidget* plus, int min);
     // Start holding; nothing without a box.
-    void numAdd(UIWidget* minus, CCEditBox* box, UIWidget* plus, int max, CCObject* target, SEL_CallFunc selector);
-    void numDec(UIWidget* minus, CCEditBox* box, UIWidget* plus, int min, CCObject* target, SEL_CallFunc selector);
+    void numAdd(UIWidget* minus, CCEditBox* box, UIWidget* plus, int max, CCObject* target = nullptr,
+                SEL_CallFunc selector = nullptr);
+    void numDec(UIWidget* minus, CCEditBox* box, UIWidget* plus, int min, CCObject* target = nullptr,
+                SEL_CallFunc selector = nullptr);
     void stop();
 
     void registerScriptNumAddHandler(int handler);

@@ -30,7 +30,7 @@ public:
     void setTime(int seconds);
     int getCurrentTime() { return m_nRemaining; }
     void formatTime();
-    void setFontColor(const ccColor3B& color);
+    void setFontColor(const ccColor3B& color = ccWHITE);
     // Moves the label (without clean-up) onto the widget's centre, one
     // z-order above it; nothing for a null widget.
     void attachToWidget(UIWidget* widget);

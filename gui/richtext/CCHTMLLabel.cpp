@@ -1,6 +1,12 @@
 #include "CCHTMLLabel.h"
 
+#include <algorithm>
+
+#include "CCLuaEngine.h"
+#include "CCLuaStack.h"
 #include "CCRichOverlay.h"
+#include "REvLuaHandler.h"
+#include "tolua_fix.h"
 
 NS_CC_EXT_BEGIN
 
@@ -70,5 +76,41 @@ void CCHTMLLabel::registerListener(void* key, IRichEventHandler* handler) {
 }
 
 void CCHTMLLabel::removeListener(void* key) { m_rRichNode->getOverlay()->removeListener(key); }
+
+namespace {
+void* luaKey(int handler) { return reinterpret_cast<void*>(static_cast<intptr_t>(handler)); }
+}  // namespace
+
+void CCHTMLLabel::registerLuaClickListener(int handler) {
+    // A key holds one listener: a second registration stores nothing.
+    if (!handler || std::find(m_luaKeys.begin(), m_luaKeys.end(), handler) != m_luaKeys.end()) return;
+    m_luaKeys.push_back(handler);
+    registerListener(luaKey(handler), new REvLuaHandler(handler, 0));
+}
+
+void CCHTMLLabel::registerLuaMovedListener(int handler) {
+    // A key holds one listener: a second registration stores nothing.
+    if (!handler || std::find(m_luaKeys.begin(), m_luaKeys.end(), handler) != m_luaKeys.end()) return;
+    m_luaKeys.push_back(handler);
+    registerListener(luaKey(handler), new REvLuaHandler(0, handler));
+}
+
+void CCHTMLLabel::removeLuaListener(int handler) {
+    if (!handler) return;
+    CCLuaEngine* lua = dynamic_cast<CCLuaEngine*>(CCScriptEngineManager::sharedManager()->getScriptEngine());
+    if (lua) {
+        lua_State* L = lua->getLuaStack()->getLuaState();
+        std::vector<int> kept;
+        for (int key : m_luaKeys) {
+            if (toluafix_same_function(L, key, handler)) {
+                removeListener(luaKey(key));
+            } else {
+                kept.push_back(key);
+            }
+        }
+        m_luaKeys.swap(kept);
+        lua->removeScriptHandler(handler);
+    }
+}
 
 NS_CC_EXT_END

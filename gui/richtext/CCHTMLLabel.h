@@ -11,6 +11,8 @@
 #include "CCProtocols.h"
 #include "CCRichNode.h"
 
+#include <vector>
+
 NS_CC_EXT_BEGIN
 
 class CCHTMLLabel : public CCNodeRGBA, public CCLabelProtocol {
@@ -51,10 +53,19 @@ public:
     void registerListener(void* key, IRichEventHandler* handler);
     void removeListener(void* key);
 
+    // Script listeners, keyed by their handler id: a new REvLuaHandler
+    // with the id as its click (moved) handler; nothing for 0.
+    void registerLuaClickListener(int handler);
+    void registerLuaMovedListener(int handler);
+    // Removes every script listener registered with the same function as
+    // handler, and releases handler itself.
+    void removeLuaListener(int handler);
+
     CCHTMLNode* getRichNode() { return m_rRichNode; }
 
 private:
     CCHTMLNode* m_rRichNode = nullptr;   // retained, a child
+    std::vector<int> m_luaKeys;          // the keys of the script listeners
 };
 
 NS_CC_EXT_END

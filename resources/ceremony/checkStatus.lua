@@ -9,7 +9,7 @@ for _, name in ipairs({ 'checkBag', 'checkHero', 'checkDragonBall', 'checkShopRo
 end
 
 function checkFood()
-    local user = common.instance('CUserdata')
-    if not user or type(cityFoodHint) ~= 'function' then return end
+    local user = CUserdata:GetInst()
+    if type(cityFoodHint) ~= 'function' then return end
     cityFoodHint(user:getServerTime() - user:getFarmTime() > 360)
 end

@@ -358,6 +358,22 @@ M.classes = {
     } },
 
     -- ---- the game's part ----
+    { 'MsgPrinter', nil, false, { show = 'S s' } },
+    { 'IBasePanel', 'CCObject', false, { GetSelf = 'M', GetChilderByName = 'M s', GetChilderByTag = 'M n' } },
+    { 'BasePanelEx', 'IBasePanel', false, {
+        create = 'S s s b', registerScriptTapHandler = 'M s f', registerInitHandler = 'M f',
+        registerOnShowHandler = 'M f', registerOnHideHandler = 'M f', registerOnDestroyHandler = 'M f',
+        registerForceUpdateHandler = 'M f', registerOnOverlappedHandler = 'M f', unregisterInitHandler = 'M',
+        unregisterOnShowHandler = 'M', unregisterOnHideHandler = 'M', unregisterOnDestroyHandler = 'M',
+        unregisterForceUpdateHandler = 'M', unregisterOnOverlappedHandler = 'M', GetRawPanel = 'M',
+        setAdaptInfo = 'M s s',
+    } },
+    { 'CMessageBox', nil, false, { GetInst = 'S | S', Open = 'M n s', Open2 = 'M n s f s s' } },
+    { 'SceneObjEx', 'ISceneObject', false, { createObj = 'S s s b? b? b?', getPanelObj = 'M' } },
+    { 'CUIManager', nil, false, {
+        GetInstance = 'S', ShowObject = 'M o n | M o', HideObject = 'M o n | M o', HideAllObjects = 'M',
+        IsPanelPresent = 'M s', getTopView = 'M',
+    } },
     { 'PlayerCore', nil, false, {
         getPlayerUID = 'S', getPlayerLevel = 'S', getPlayerExp = 'S', getPlayerFightForce = 'S',
         getPlayerVIP = 'S', getCashValue = 'S', getGoldValue = 'S', getFoodValue = 'S', getHonorValue = 'S',
@@ -423,11 +439,20 @@ M.classes = {
         showSell = 'M', GetMaterialNameColor = 'M', Add = 'M n?', Dec = 'M n?', SetCount = 'M n',
     } },
     { 'CGlobalData', nil, false, { GetInst = 'S', getGameServerUrl = 'C' } },
+    { 'CMessageMgr', 'CCObject', false, {
+        GetInst = 'S', GetNewInst = 'S b', RequestPost2 = 'M s s s s f', RequestPostBackground2 = 'M s s s s f',
+        RequestGetFeedBackScriptHandler = 'M s f',
+    } },
+    { 'CPrompt', 'CCObject', false, {
+        GetInst = 'S', AddPromt = 'M s', AddPromtWithColor = 'M s ccColor3B', ShowPanel = 'M | M ccColor3B',
+        ShowPanelEx = 'M',
+    } },
     { 'GK_TOOLS', nil, false, {
         ParseAwardJson = 'S s', ParseMonthCard = 'S s', ParseEquipsJson = 'S s b', GetCurrentTime = 'S',
         BeginningOfDay = 'S', getMaxRoleSeatCount = 'S', getGemLevel = 'S n', getNameLen = 'S s',
         GetTextForCfg = 'S s', createRoleByJson = 'S s',
     } },
+    { 'CCopySceneMgr', nil, false, { getInst = 'S', doReplay = 'M s n' } },
     { 'GoldMan2', nil, false, { GetInst = 'S', OpenSvPanel = 'M', isHarvested = 'M' } },
     { 'CUserdata', nil, false, {
         GetInst = 'S',
@@ -437,6 +462,27 @@ M.classes = {
         getChallengeTowerJsonData = 'M', getServerTime = 'M', getServerOpenTime = 'M', getFarmTime = 'M',
         getExchangeCDKey = 'M s', registerLoginUserProcessor = 'M s f', registerDuplicateProcessor = 'M s f',
     } },
+    { 'UiMgr', nil, false, { MoveToTargetBy = 'S n n n n n', updateDistributes = 'S', ShakeScreen = 'S n n n' } },
+    { 'Snd', nil, false, {
+        activateSndEffect = 'S', deactivateSndEffect = 'S', playSound = 'S n s', addSoundIdToButton = 'S o n',
+    } },
+    { 'UICDLabel', 'UILabel', false, {
+        create = 'S', setTime = 'M n', getCurrentTime = 'M', setFontColor = 'M | M ccColor3B',
+        attachToWidget = 'M o', registerTimeoutHandler = 'M f', unregisterTimeoutHandler = 'M',
+    } },
+    { 'CBattleData', nil, false, { getInst = 'S', updateAwardView = 'M s', clearAwardView = 'M' } },
+    { 'BattleMan', nil, false, {
+        GetInst = 'S', HideBattleFieldPanel = 'M', SkipPlay = 'M', PlayBattle = 'M', PlayBack = 'M',
+        ShowResult = 'M', IsSuccess = 'M', IsPlayBack = 'M', IsLastBattleFromCopyScene = 'C',
+    } },
+    { 'UISvr', nil, false, { replaceUIImageViewByCCEditBox = 'S o', showTipsForAward = 'S s' } },
+    { 'CNumEditorAct', nil, false, {
+        getInst = 'S', numAddOnce = 'M o o o n', numDecOnce = 'M o o o n', numAdd = 'M o o o n',
+        numDec = 'M o o o n', registerScriptNumAddHandler = 'M f', registerScriptNumDecHandler = 'M f', stop = 'M',
+    } },
+    { 'CNewsData', nil, false, { getNewsJsonData = 'M' } },
+    { 'CNewsMgr', nil, false, { GetInst = 'S', GetNewsData = 'M' } },
+    { 'CTimeFormatUtil', nil, false, { TimeFormat = 'S n n' } },
     { 'VipProfile', nil, false, { getMaxVipLevel = 'S' } },
     { 'CGKSelfObject', 'CGKObject', false, {
         GetPlayCreateTime = 'M', GetMaxLevelUpExp = 'M', GetMaxLevelExp = 'M', GetMaxLevel = 'M',
@@ -447,13 +493,61 @@ M.classes = {
         SetTavernCashRound = 'M n', SetTavernCommonCount = 'M n', SetTavernCommonFree = 'M n',
         SetTavernFirstFree = 'M n', SetIsReachMaxLevelAndFullExp = 'M n n', setRoleTrainData = 'M n s n',
     } },
+    { 'CFileUtil', nil, false, { GetFileByName = 'S s', GetFileData = 'S s s' } },
+    { 'CUIEffect', 'CCSprite', false, { create = 'S', Show = 'M s n', SetAutoDestroy = 'M b' } },
+    { 'CNotificationHelper', 'cocos2d::CCObject', false, {
+        sharedHelper = 'S', registerNotification = 'M n s s n', cancelAllNotifications = 'M',
+    } },
+    { 'NotificationPolicy', nil, false, {
+        getNextGoldReachedMaxTime = 'S', getNextFoodReachedMaxTime = 'S', getBusinessMaxTime = 'S',
+        getLongestTrainingCooldownTime = 'S', getFreeSolicitTime = 'S',
+    } },
+    { 'CStringUtil', nil, false, { numToStr = 'S n' } },
     { 'GirlDb', nil, false, {} },
+    { 'CLegion', 'CCNodeRGBA', false, {
+        create = 'S b', InitSoldiers = 'M n b', SetData = 'M n n n SBattleTeam', SetSoliderType = 'M n',
+        SetGodType = 'M n', updateRoleId = 'M n', updateInitStatus = 'M n n', setSlotIndex = 'M n',
+        setEmployId = 'M s', getSlotIndex = 'C', GetCurrentHealthPoint = 'C', GetInitHealthPoint = 'C',
+        GetRoleId = 'C', getEmployId = 'M', getBgRect = 'M', GetLegionBG = 'M',
+    } },
+    { 'CLoginMgr', 'CCObject', false, {
+        GetInst = 'S', showLoginPanel = 'M b?', showLoginPanelWithSdk = 'M', hideLoginPanel = 'M',
+        ShowSelectPanel = 'M', HideSelectPanel = 'M', ShowInputNamePanel = 'M', HideInputNamePanel = 'M',
+        EnterGame = 'M', setUsername = 'M s', SetServerUrl = 'M s', SetServerName = 'M s',
+        CallBackEnterGame = 'M o enterGame', ExitGame = 'M',
+    } },
+    { 'CCHTMLLabel', 'CCNode', false, {
+        create = 'S', createWithString = 'S s CCSize s?', initWithString = 'M s CCSize s?', setString = 'M s',
+        getString = 'M', appendString = 'M s', registerLuaClickListener = 'M f', registerLuaMovedListener = 'M f',
+        removeLuaListener = 'M f',
+    } },
     { 'CGKObjectManager', nil, false, {
         GetInst = 'S', CreateGKObject = 'M n n', GetGKObject = 'M n n', GetOrCreateObject = 'M n n',
         DeleteGKObject = 'M n n | M CGKObject n', GetGKObjectMap = 'M n', GetGKObjectsIDJson = 'M n',
         GetNewRoleObject = 'M n', GetNewRoleObjectMapwithSort = 'M', GetNewRoleObjectMap = 'M',
         GetSingleRoleObjectMapwithSort = 'M', GetBestEquipIDFromBag = 'M n s', ChangeRoleObjectRid = 'M n n',
         ClearAllObject = 'M',
+    } },
+    { 'EffectDatabase', nil, false, {
+        sharedDb = 'S', GetEffectSelfJson = 'M n n', GetBuffActivator = 'M n n', GetOpBuffActivator = 'M n n',
+        GetText = 'M n n', GetBuffActivatorOffset = 'C n n', GetOpBuffActivatorOffset = 'C n n',
+        GetBuffActivatorDelay = 'C n n', Reload = 'M',
+    } },
+    { 'ElfSpine', 'CCSprite', false, { create = 'S s n' } },
+    { 'CSkillEffect', 'CCSprite', false, { create = 'S', show = 'M s b n' } },
+    { 'CDamgeFlyUtil', 'cocos2d::CCNode', false, { GenerateAction = 'S n n CCPoint n?' } },
+    { 'Third', nil, false, { Inst = 'S', ShowSdkCenter = 'M' } },
+    { 'CSoundMgr', nil, false, {
+        GetInst = 'S', PlayGameBGM = 'M n', PlayGameSound = 'M n', StopGameBGM = 'M', onButtonPushed = 'M o',
+        setBGMVolume = 'M n', getBGMVolume = 'C', setSoundVolume = 'M n', getSoundVolume = 'C',
+    } },
+    { 'CMainSceneMgr', 'SceneObject<CMainScenePanel>', false, {
+        GetInst = 'S', showFoodFlag = 'M b', hideFoodFlag = 'M', showGoldFlag = 'M', hideGoldFlag = 'M',
+        showMineFlag = 'M', hideMineFlag = 'M', showRankFlag = 'M', hideRankFlag = 'M', showSemltFlag = 'M',
+        hideSemltFlag = 'M', showFreeSolicitFlag = 'M', hideFreeSolicitFlag = 'M', showTrainingFlag = 'M',
+        hideTrainingFlag = 'M', showTowerFlag = 'M', hideTowerFlag = 'M', showHeroFlag = 'M', hideHeroFlag = 'M',
+        showEquipFlag = 'M', hideEquipFlag = 'M', GetWidget = 'M s', ClickOpenPavilion = 'M',
+        ClickOpenEmbattle = 'M', HideBuildsName = 'M', ShowBuildsName = 'M', updateLoudSpeaker = 'M s s',
     } },
     { 'CEmbattleMgr', nil, false, {
         GetInst = 'S', GetWidget = 'M s', ClickQuickEmbattle = 'M', ClickClose = 'M',
@@ -464,9 +558,11 @@ M.roots = {
     ccp = 'R n n', CCPointMake = 'R n n', CCSizeMake = 'R n n', CCRectMake = 'R n n n n',
     ccc3 = 'R n n n', ccc4 = 'R n n n n',
     createWidgetByName = 'R s',
-    getLocalStringValue = 'R s', getResourcePath = 'R s', getUniqueDeviceID = 'R', UpdateMainCity = 'R',
-    CheckAndModifyStr = 'R s n?',
-    IsEmbattleUiInAction = 'R', OpenEmbattleUi = 'R',
+    getLocalStringValue = 'R s', getResourcePath = 'R s', getUniqueDeviceID = 'R', UpdateMainCity = 'R | R',
+    CheckAndModifyStr = 'R s n?', CloseAllPanels = 'R', AddToTopView = 'R o', OpenMainCity = 'R',
+    popGamePrompt = 'R s', showBusinessPanel = 'R', UpdateMainCityFunctionOpened = 'R',
+    LoadBattleForLuaPlay = 'R s n n?', PlayBattleFromArchive = 'R s b', IsFightEffectOn = 'R',
+    GetBattlePlaySpeedMode = 'R', IsAnyGirlPresent = 'R', IsEmbattleUiInAction = 'R', OpenEmbattleUi = 'R',
 }
 
 M.engineConstants = {
@@ -560,7 +656,9 @@ M.constants = {
 }
 
 M.typenames = {
-    'std::map<int,CGKObject*>', 'std::vector<CGKRoleObject*>',
+    'NS_CC_EXT::UIWidget', 'std::map<int,CGKObject*>', 'std::vector<CGKRoleObject*>', 'cocos2d::CCPoint',
+    'cocos2d::extension::UIImageView', 'cocos2d::CCObject', 'cocos2d::CCNode', 'ISceneObject',
+    'SceneObject<CMainScenePanel>', 'SBattleTeam', 'enterGame',
     -- the widget library's
     'UILayer', 'UILayoutUnit', 'UIActionNode', 'WidgetType', 'WidgetName', 'SEL_SelectEvent', 'SEL_UnSelectEvent',
     'LbFillType', 'SEL_ScrollToPageEvent',

@@ -42,10 +42,7 @@ function ChatMainPanel_closePanelAndHide() end
 NewsManager = NewsManager or {}
 local newsSince = 0
 local function pollNews()
-    local requests = common.instance('CMessageMgr')
-    local global = common.instance('CGlobalData')
-    if not requests or not global then return end
-    requests:RequestPostBackground2(global:getGameServerUrl(), 'news', 'message',
+    CMessageMgr:GetInst():RequestPostBackground2(CGlobalData:GetInst():getGameServerUrl(), 'news', 'message',
                                     common.json({ since = newsSince }), function(text)
         local reply = common.decode(text)
         local data = reply and reply.code == 0 and reply.data
@@ -60,19 +57,14 @@ local function pollNews()
 end
 function NewsManager:launchNews()
     if self.polling then return end
-    local requests = common.instance('CMessageMgr')
-    if not requests or not requests.RequestPostBackground2 then return end
-    local director = common.bound('CCDirector') and CCDirector:sharedDirector()
-    if not director then return end
-    self.polling = director:getScheduler():scheduleScriptFunc(pollNews, 30, false)
+    self.polling = CCDirector:sharedDirector():getScheduler():scheduleScriptFunc(pollNews, 30, false)
     pollNews()
 end
 
 -- A player-state object of the object manager cast to its class, or nil.
 local function object(id, kind, class)
-    local manager = common.instance('CGKObjectManager')
-    local found = manager and kind and manager:GetGKObject(id, kind)
-    if found and tolua then return tolua.cast(found, class) end
+    local found = CGKObjectManager:GetInst():GetGKObject(id, kind)
+    if found then return tolua.cast(found, class) end
     return nil
 end
 

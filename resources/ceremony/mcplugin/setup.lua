@@ -6,7 +6,6 @@
 local common = require('ceremony/common')
 
 local frames = {}
-local host = nil
 
 local layouts = {
     ['player info'] = 'panel/mainscene_player_info_panel.json',
@@ -21,9 +20,8 @@ local function setText(frame, name, text)
 end
 
 local function install(kind, widget, name)
-    host = widget
     local frame = nil
-    if widget and common.bound('createWidgetByName') then
+    if widget then
         frame = createWidgetByName(layouts[kind])
         if frame then widget:addChild(frame) end
     end
@@ -39,10 +37,7 @@ end
 
 -- A value of the player facade (its statics take the class as self).
 local function player(fn)
-    local facade = common.bound('PlayerCore')
-    local f = facade and facade[fn]
-    if type(f) ~= 'function' then return fn == 'getPlayerName' and '' or 0 end
-    return f(facade)
+    return PlayerCore[fn](PlayerCore)
 end
 
 function installPlayerInfo(widget, name, visible, layout)
@@ -103,38 +98,15 @@ for badge, mark in pairs(marks) do
     _G['hide' .. badge .. 'Flag'] = function() set(false) end
 end
 
--- The building plates of the city, reached through the city manager when
--- it is bound, else through the plug-in host's tree.
-local plates = { food = 'farm_title_bg_ico' }
-local function cityWidget(name)
-    local root = host and host:getWidgetParent()
-    return root and root:getChildByName(name)
-end
-
+-- The building plates of the city, through the city manager.
 function cityShowBuildingNames()
-    local city = common.bound('CMainSceneMgr') and common.instance('CMainSceneMgr')
-    if city and city.ShowBuildsName then return city:ShowBuildsName() end
-    for _, plate in ipairs({ 'legion_title_bg_ico', 'shop_title_bg_ico', 'training_title_bg_ico',
-                             'tower_title_bg_ico', 'farm_title_bg_ico', 'smelt_title_bg_ico',
-                             'tavern_title_bg_ico', 'equip_title_bg_ico', 'rank_title_bg_ico',
-                             'mine_title_bg_ico' }) do
-        local w = cityWidget(plate)
-        if w then w:setVisible(true) end
-    end
+    CMainSceneMgr:GetInst():ShowBuildsName()
 end
 
 -- The farm's hint light: on while the farm can be harvested.
 function cityFoodHint(on)
-    local city = common.bound('CMainSceneMgr') and common.instance('CMainSceneMgr')
-    if city and city.showFoodFlag then
-        if on then city:showFoodFlag(false) else city:hideFoodFlag() end
-        return
-    end
-    local plate = cityWidget(plates.food)
-    for _, child in ipairs({ 'light_ico', 'new_ico' }) do
-        local w = plate and plate:getChildByName(child)
-        if w then w:setVisible(on) end
-    end
+    local city = CMainSceneMgr:GetInst()
+    if on then city:showFoodFlag(false) else city:hideFoodFlag() end
 end
 
 function installedCityFrames() return frames end

@@ -3,7 +3,6 @@
 // layer, the battle entry opens the battle panel on the sample content and
 // plays the report to its result, which reaches the result scripts with
 // the replay's origin. The HTTP worker is waited for, never slept on.
-#include <cstdlib>
 
 #include "../../game/battle_play/playback_support.h"
 #include "CCHttpClient.h"
@@ -60,40 +59,13 @@ protected:
         PlaybackTest::TearDown();
         servertest::resetClient();
     }
-    // Robs a guard's pit; the stored battle's id and whether it was won.
-    void rob(int& id, bool& won) {
-        int robPage = 0, robPos = 0;
-        for (int p = 1; p <= 10 && !robPage; ++p) {
-            servertest::Dict reply = kit.request("get", "mine", "{\"id\": " + std::to_string(p) + "}");
-            servertest::Dict data(reply->getSubDictionary("data"));
-            ASSERT_TRUE(data);
-            servertest::Dict pits(data->getSubDictionary("mines"));
-            for (const std::string& pos : pits->getAllMemberNames()) {
-                servertest::Dict pit(pits->getSubDictionary(pos.c_str()));
-                if (pit->getItemIntValue("owner", -1) > 0) robPage = p, robPos = std::atoi(pos.c_str());
-            }
-        }
-        ASSERT_GT(robPage, 0);
-        kit.clock += 3600;
-        servertest::Dict reply = kit.request("occupy", "mine",
-                                             "{\"id\": " + std::to_string(robPage) + ", \"pos\": " +
-                                                 std::to_string(robPos) + ", \"cash\": 0, \"occupy\": 0}");
-        ASSERT_EQ(0, reply->getItemIntValue("code", -1));
-        servertest::Dict data(reply->getSubDictionary("data"));
-        servertest::Dict battle(data->getSubDictionary("battle"));
-        ASSERT_TRUE(battle);
-        id = battle->getItemIntValue("id", 0);
-        won = battle->getItemIntValue("success", 0) == 1;
-        ASSERT_GT(id, 0);
-    }
-
     servertest::ServerKit kit;
 };
 
 TEST_F(ReplayRoad, AStoredBattleIsFetchedAndPlayedToItsResult) {
     int id = 0;
     bool won = false;
-    ASSERT_NO_FATAL_FAILURE(rob(id, won));
+    ASSERT_NO_FATAL_FAILURE(kit.robAPit(id, won));
 
     CCopySceneMgr::getInst()->doReplay("mine", id);
     ASSERT_TRUE(CCHttpClient::getInstance()->waitForResponses(1, 30.0));
@@ -122,7 +94,7 @@ TEST_F(ReplayRoad, AStoredBattleIsFetchedAndPlayedToItsResult) {
 TEST_F(ReplayRoad, TheNewsListsTheRobberyAndItsCardReplaysIt) {
     int id = 0;
     bool won = false;
-    ASSERT_NO_FATAL_FAILURE(rob(id, won));
+    ASSERT_NO_FATAL_FAILURE(kit.robAPit(id, won));
 
     servertest::Dict reply = kit.request("news", "message", "{\"since\": 0}");
     ASSERT_EQ(0, reply->getItemIntValue("code", -1));

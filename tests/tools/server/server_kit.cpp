@@ -170,6 +170,32 @@ std::string ServerKit::storedState() {
 
 int ServerKit::rows(const std::string& table) { return server ? server->store().countRows(table) : -1; }
 
+void ServerKit::robAPit(int& id, bool& won) {
+    int robPage = 0, robPos = 0;
+    for (int p = 1; p <= 10 && !robPage; ++p) {
+        Dict reply = request("get", "mine", "{\"id\": " + std::to_string(p) + "}");
+        Dict data(reply->getSubDictionary("data"));
+        ASSERT_TRUE(data);
+        Dict pits(data->getSubDictionary("mines"));
+        for (const std::string& pos : pits->getAllMemberNames()) {
+            Dict pit(pits->getSubDictionary(pos.c_str()));
+            if (pit->getItemIntValue("owner", -1) > 0) robPage = p, robPos = std::atoi(pos.c_str());
+        }
+    }
+    ASSERT_GT(robPage, 0);
+    clock += 3600;
+    Dict reply = request("occupy", "mine",
+                         "{\"id\": " + std::to_string(robPage) + ", \"pos\": " + std::to_string(robPos) +
+                             ", \"cash\": 0, \"occupy\": 0}");
+    ASSERT_EQ(0, reply->getItemIntValue("code", -1));
+    Dict data(reply->getSubDictionary("data"));
+    Dict battle(data->getSubDictionary("battle"));
+    ASSERT_TRUE(battle);
+    id = battle->getItemIntValue("id", 0);
+    won = battle->getItemIntValue("success", 0) == 1;
+    ASSERT_GT(id, 0);
+}
+
 // --- the road fixture ------------------------------------------------------
 
 namespace {

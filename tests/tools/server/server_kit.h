@@ -75,6 +75,9 @@ public:
     // client decodes it (never null).
     Dict request(const std::string& act, const std::string& mod, const std::string& args);
     std::string body(const std::string& act, const std::string& mod, const std::string& args);
+    // Robs a pit that a guard holds, an hour later on the server clock:
+    // the stored battle's id and whether the session's player won it.
+    void robAPit(int& id, bool& won);
     Dict decode(const std::string& text);
 
     // The stored state of the session's player (compact JSON text).

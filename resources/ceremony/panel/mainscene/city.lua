@@ -21,11 +21,8 @@ function onClickTrain()
     OpenEmbattleUi()
 end
 
+-- The gold mine: the controller asks for the player's page and opens the
+-- overview with the reply.
 function onClickGoldMine()
-    local mine = common.instance('GoldMan2')
-    if mine then
-        mine:OpenSvPanel()
-    else
-        common.notice('Gold Mine is not part of this build yet.')
-    end
+    GoldMan2:GetInst():OpenSvPanel()
 end

@@ -6,8 +6,8 @@ local M = {}
 
 function M.open()
     common.log('first login: no tutorial in the sample content, opening the city')
-    common.call('OpenMainCity')
-    common.call('UpdateMainCityFunctionOpened')
+    OpenMainCity()
+    UpdateMainCityFunctionOpened()
 end
 
 return M
