@@ -19,8 +19,11 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() {
     std::error_code ec;
-    // Restore write bits first so read-only test folders can be removed.
+    // Restore write bits first so read-only test folders can be removed. A
+    // link is left alone: changing its mode would change what it points at,
+    // such as a file of the source tree a test linked in.
     for (auto it = fs::recursive_directory_iterator(m_path, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_symlink(ec)) continue;
         fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
     }
     fs::remove_all(m_path, ec);
