@@ -2,26 +2,16 @@
 
 namespace citytest {
 
-guitest::OffscreenWindow* s_window = nullptr;
-
 namespace {
 
 const std::string kResources = CLIENT_SOURCE_DIR "/resources/";
-
-class WindowEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { s_window = new guitest::OffscreenWindow(); }
-    void TearDown() override {
-        delete s_window;
-        s_window = nullptr;
-    }
-};
-const auto* const s_environment = ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
+const bool s_programWindow = guitest::useProgramWindow();
 
 }  // namespace
 
 void CityTest::SetUp() {
-    CLIENT_REQUIRE_GL(s_window && s_window->ready(), s_window ? s_window->failure() : "no window");
+    guitest::OffscreenWindow* window = guitest::programWindow();
+    CLIENT_REQUIRE_GL(window && window->ready(), window ? window->failure() : "no window");
     DeviceClock::set(100.0, kNow);
     dir.write("data/global.dat", kGlobals);
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
@@ -124,6 +114,6 @@ std::unique_ptr<cs::CSJsonDictionary> CityTest::dict(const std::string& json) {
     return d;
 }
 
-bool CityTest::drawTo(const std::string& file) { return s_window->draw(scene) && s_window->save(file.c_str()); }
+bool CityTest::drawTo(const std::string& file) { return guitest::programWindow()->draw(scene) && guitest::programWindow()->save(file.c_str()); }
 
 }  // namespace citytest

@@ -49,7 +49,6 @@ using namespace cocos2d;
 using namespace cocos2d::extension;
 namespace stubs = testsupport::scriptstubs;
 
-extern guitest::OffscreenWindow* s_window;
 
 class RecordingSound : public SoundOutput {
 public:

@@ -130,7 +130,7 @@ TEST_F(LoudSpeakerTest, MidScrollScreenshots) {
         int n = 0;
         for (int x = x0; x < x1; ++x)
             for (int y = 6; y < 30; ++y) {
-                const guitest::Rgb p = s_window->at(x, static_cast<int>(origin.y) + y);
+                const guitest::Rgb p = guitest::programWindow()->at(x, static_cast<int>(origin.y) + y);
                 n += p.r > 200 && p.g > 200 && p.b > 200;
             }
         return n;

@@ -21,26 +21,16 @@ namespace newstest {
 
 using namespace cocos2d;
 
-guitest::OffscreenWindow* s_window = nullptr;
-
 namespace {
 
 const std::string kResources = CLIENT_SOURCE_DIR "/resources/";
-
-class WindowEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { s_window = new guitest::OffscreenWindow(); }
-    void TearDown() override {
-        delete s_window;
-        s_window = nullptr;
-    }
-};
-const auto* const s_environment = ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
+const bool s_programWindow = guitest::useProgramWindow();
 
 }  // namespace
 
 void NewsPanelsTest::SetUp() {
-    CLIENT_REQUIRE_GL(s_window && s_window->ready(), s_window ? s_window->failure() : "no window");
+    guitest::OffscreenWindow* window = guitest::programWindow();
+    CLIENT_REQUIRE_GL(window && window->ready(), window ? window->failure() : "no window");
     DeviceClock::set(100.0, kNow);
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
     files->setDefaultResourceRootPath(kResources);
@@ -109,7 +99,7 @@ std::unique_ptr<cs::CSJsonDictionary> NewsPanelsTest::dict(const std::string& js
 bool NewsPanelsTest::shoot(const std::string& name) {
     const char* folder = std::getenv("NEWS_SHOTS_DIR");
     const std::string path = (folder && *folder ? std::string(folder) : dir.path()) + "/" + name;
-    return s_window->draw(scene) && s_window->save(path.c_str());
+    return guitest::programWindow()->draw(scene) && guitest::programWindow()->save(path.c_str());
 }
 
 }  // namespace newstest

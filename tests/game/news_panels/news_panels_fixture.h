@@ -22,7 +22,6 @@
 
 namespace newstest {
 
-extern guitest::OffscreenWindow* s_window;
 
 class RecordingBox : public MessageBox {
 public:

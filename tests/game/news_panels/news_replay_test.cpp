@@ -91,13 +91,13 @@ TEST_F(NewsReplayTest, PanelWithCardsScreenshot) {
     // The first card's text and replay button are drawn: not black there.
     UIWidget* card = panel->cards()[0];
     const CCPoint button = card->getChildByName("replay_btn")->getContainerNode()->convertToWorldSpace(CCPointZero);
-    const guitest::Rgb p = s_window->at(static_cast<int>(button.x), static_cast<int>(button.y));
+    const guitest::Rgb p = guitest::programWindow()->at(static_cast<int>(button.x), static_cast<int>(button.y));
     EXPECT_GT(p.r + p.g + p.b, 60) << "replay button at " << button.x << "," << button.y;
     const CCPoint origin = card->getContainerNode()->convertToWorldSpace(CCPointZero);
     int lit = 0;
     for (int x = 40; x < 560; x += 2)
         for (int y = 40; y < 80; y += 2) {
-            const guitest::Rgb q = s_window->at(static_cast<int>(origin.x) + x, static_cast<int>(origin.y) + y);
+            const guitest::Rgb q = guitest::programWindow()->at(static_cast<int>(origin.x) + x, static_cast<int>(origin.y) + y);
             lit += q.r > 180 && q.g > 180 && q.b > 180;
         }
     EXPECT_GT(lit, 30) << "the card's text";
