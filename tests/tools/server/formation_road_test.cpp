@@ -21,6 +21,7 @@
 #include "formation/EmbattlePanel.h"
 #include "formation/LegionGeometry.h"
 #include "net/MessageMgr.h"
+#include "battle_road.h"
 #include "server_kit.h"
 
 using namespace battletest;
@@ -28,43 +29,15 @@ using cocos2d::extension::CCHttpClient;
 
 namespace {
 
-class FormationRoad : public PlaybackTest {
+class FormationRoad : public servertest::BattleRoad {
 protected:
     void SetUp() override {
-        PlaybackTest::SetUp();
-        CCFileUtils* files = CCFileUtils::sharedFileUtils();
-        files->setSearchPaths({testsupport::scriptstubs::root() + "/", dir.path() + "/", CLIENT_SOURCE_DIR "/resources/"});
-        files->purgeCachedEntries();
-        resetAll();
-        BattleMan::purgeInstance();
-        InstallBattleEntry();
+        BattleRoad::SetUp();
         CEmbattleMgr::GetInst()->resetForTests();
-        CUserdata::GetInst()->ReLoadClearData();
-        PlayerCore::forgetServerLoginDay();
-        CMessageMgr::purgeInstance();
-        NetworkDetector::forceType(NetworkDetector::kWifi);
-        kit.start();
-        kit.login("alice");
-        setenv("CLIENT_CA_FILE", kit.caFile.c_str(), 1);
-        InstallTransferTrust();
-        kit.actAsSession();
     }
     void TearDown() override {
         CEmbattleMgr::GetInst()->resetForTests();
-        CMessageMgr::purgeInstance();
-        CCHttpClient::destroyInstance();
-        kit.stop();
-        unsetenv("CLIENT_CA_FILE");
-        CCHttpClient::setCaFileSource(nullptr);
-        DeployConfig::reload();
-        NetworkDetector::forceType(NetworkDetector::kDetect);
-        CGlobalData::GetInst()->m_strGameServer.clear();
-        BattleMan::purgeInstance();
-        UninstallBattleEntry();
-        CUserdata::GetInst()->ReLoadClearData();
-        PlayerCore::forgetServerLoginDay();
-        CCDirector::sharedDirector()->getTouchDispatcher()->setDispatchEvents(true);
-        PlaybackTest::TearDown();
+        BattleRoad::TearDown();
     }
     // The game login's reply applied as the login road applies it.
     void enterGame() {
@@ -92,8 +65,6 @@ protected:
         for (const auto& entry : panel->getUnits(true)) out[entry.first] = entry.second->GetRoleId();
         return out;
     }
-
-    servertest::ServerKit kit;
 };
 
 TEST_F(FormationRoad, ASavedFormationFightsTheNextRobbery) {

@@ -15,6 +15,7 @@
 #include "net/MessageMgr.h"
 #include "news/NewsMgr.h"
 #include "news/NewsPanel.h"
+#include "battle_road.h"
 #include "server_kit.h"
 
 using namespace battletest;
@@ -23,44 +24,7 @@ namespace stubs = testsupport::scriptstubs;
 
 namespace {
 
-class ReplayRoad : public PlaybackTest {
-protected:
-    void SetUp() override {
-        servertest::resetClient();
-        PlaybackTest::SetUp();
-        CCFileUtils* files = CCFileUtils::sharedFileUtils();
-        files->setSearchPaths({stubs::root() + "/", dir.path() + "/", CLIENT_SOURCE_DIR "/resources/"});
-        files->purgeCachedEntries();
-        resetAll();
-        BattleMan::purgeInstance();
-        InstallBattleEntry();
-        // A login day another test marked would turn the reply into a day
-        // change.
-        PlayerCore::forgetServerLoginDay();
-        CMessageMgr::purgeInstance();
-        NetworkDetector::forceType(NetworkDetector::kWifi);
-        kit.start();
-        kit.login("alice");
-        setenv("CLIENT_CA_FILE", kit.caFile.c_str(), 1);
-        InstallTransferTrust();
-        kit.actAsSession();
-    }
-    void TearDown() override {
-        CMessageMgr::purgeInstance();
-        CCHttpClient::destroyInstance();
-        kit.stop();
-        unsetenv("CLIENT_CA_FILE");
-        CCHttpClient::setCaFileSource(nullptr);
-        DeployConfig::reload();
-        NetworkDetector::forceType(NetworkDetector::kDetect);
-        CGlobalData::GetInst()->m_strGameServer.clear();
-        BattleMan::purgeInstance();
-        PlayerCore::forgetServerLoginDay();
-        PlaybackTest::TearDown();
-        servertest::resetClient();
-    }
-    servertest::ServerKit kit;
-};
+using ReplayRoad = servertest::BattleRoad;
 
 TEST_F(ReplayRoad, AStoredBattleIsFetchedAndPlayedToItsResult) {
     int id = 0;
