@@ -16,6 +16,7 @@
 #include "battle/BattleData.h"
 #include "layout/JsonLoader.h"
 #include "panels/CPrompt.h"
+#include "../game/sound_recorder.h"
 #include "panels/CSoundMgr.h"
 #include "panels/CUIManager.h"
 #include "panels/PanelServices.h"
@@ -44,17 +45,6 @@ int liveHandlers(lua_State* L) {
     return 1;
 }
 
-class SilentSound : public SoundOutput {
-public:
-    void playMusic(const std::string&, bool) override {}
-    void stopMusic() override {}
-    void playEffect(const std::string& path) override { effects.push_back(path); }
-    void setMusicVolume(float) override {}
-    float getMusicVolume() override { return 1.f; }
-    void setEffectsVolume(float) override {}
-    float getEffectsVolume() override { return 1.f; }
-    std::vector<std::string> effects;
-};
 
 struct Row {
     const char* what;
@@ -111,7 +101,7 @@ protected:
     }
     static bool touchOn() { return CCDirector::sharedDirector()->getTouchDispatcher()->isDispatchEvents(); }
 
-    SilentSound sound;
+    testsupport::SoundRecorder sound;
     CCLayer* host = nullptr;
 };
 

@@ -37,6 +37,7 @@
 #include "layout/JsonLoader.h"
 #include "net/MessageMgr.h"
 #include "news/NewsMgr.h"
+#include "../sound_recorder.h"
 #include "panels/CSoundMgr.h"
 #include "panels/CUIManager.h"
 #include "panels/PanelServices.h"
@@ -48,19 +49,6 @@ namespace citytest {
 using namespace cocos2d;
 using namespace cocos2d::extension;
 namespace stubs = testsupport::scriptstubs;
-
-
-class RecordingSound : public SoundOutput {
-public:
-    void playMusic(const std::string&, bool) override {}
-    void stopMusic() override {}
-    void playEffect(const std::string& path) override { effects.push_back(path); }
-    void setMusicVolume(float) override {}
-    float getMusicVolume() override { return 1.f; }
-    void setEffectsVolume(float) override {}
-    float getEffectsVolume() override { return 1.f; }
-    std::vector<std::string> effects;
-};
 
 class RecordingGoldMine : public CityGoldMine {
 public:
@@ -114,7 +102,7 @@ protected:
     testsupport::LogCapture log;
     testsupport::ScriptStubScope scripts;
     testsupport::CannedGameServer server;
-    RecordingSound sound;
+    testsupport::SoundRecorder sound;
     RecordingGoldMine mine;
     ReplySink sink;
     CCScene* scene = nullptr;

@@ -18,6 +18,7 @@
 #include "LocalServer.h"
 #include "core/json/CSJsonDictionary.h"
 #include "net/MessageMgr.h"
+#include "../../game/sound_recorder.h"
 #include "panels/CSoundMgr.h"
 #include "script_stubs.h"
 #include "test_support.h"
@@ -160,25 +161,12 @@ protected:
     // The message box's text; "" while none is shown.
     static std::string shownMessage();
 
-    // What reached the audio: the last music only.
-    class SilentSound : public SoundOutput {
-    public:
-        void playMusic(const std::string& path, bool) override { music = path; }
-        void stopMusic() override {}
-        void playEffect(const std::string&) override {}
-        void setMusicVolume(float) override {}
-        float getMusicVolume() override { return 1.f; }
-        void setEffectsVolume(float) override {}
-        float getEffectsVolume() override { return 1.f; }
-        std::string music;
-    };
-
     testsupport::TempDir caches;
     testsupport::LogCapture log;
     std::unique_ptr<testsupport::ScriptStubScope> scripts;   // made after the reset
     testsupport::Fingers fingers;
     ServerKit kit;
-    SilentSound sound;
+    testsupport::SoundRecorder sound;   // what reached the audio
     std::vector<int> exits;   // the statuses the program's exit path was given
     cocos2d::CCScene* scene = nullptr;
 };
