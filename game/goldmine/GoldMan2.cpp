@@ -34,6 +34,8 @@ const int kTypeObject = 7;
 const double kPageFreshSeconds = 2.0;
 const float kRefreshInterval = 5.0f;
 const double kRefetchAgeSeconds = 5.0;
+// A page reply of thirteen pits writes some 3 KB.
+const size_t kLoggedReplyBytes = 16384;
 
 bool validPage(int page) { return page >= 1 && page <= kGoldminePageCount; }
 
@@ -56,7 +58,15 @@ void showBox(const std::string& text) { GetMessageBox()->open(0, text.c_str(), n
 
 void showKey(const char* key) { showBox(getLocalStringValue(key)); }
 
-std::string replyText(const cs::CSJsonDictionary* reply) { return reply ? reply->getDescription() : "(no reply)"; }
+// The reply as logged, cut after kLoggedReplyBytes: a runaway reply would
+// otherwise write megabytes into one log line.
+std::string replyText(const cs::CSJsonDictionary* reply) {
+    if (!reply) return "(no reply)";
+    std::string text = reply->getDescription();
+    if (text.size() <= kLoggedReplyBytes) return text;
+    const size_t size = text.size();
+    return clip(std::move(text), kLoggedReplyBytes) + "... (" + std::to_string(size) + " bytes in all)";
+}
 
 // A reply code read as a number or a text that is wholly a number; -1 when
 // missing or anything else, so a reply without a code never reads as a
