@@ -45,10 +45,10 @@ const int kJsonObject = 7;
 // message send echoes: an object with a text "name" and a non-empty text
 // "content" (a send never goes out with an empty one).
 Dict echoedArgs(cs::CSJsonDictionary* reply) {
-    if (!reply || reply->getItemIntValue("code", -1) != 0 || reply->getItemType("args") != kJsonObject) return nullptr;
-    Dict args(reply->getSubDictionary("args"));
-    const char* content = args->getItemStringValue("content");
-    if (args->getItemType("name") != kJsonString || !content || !*content) {
+    if (!reply || reply->getItemIntValue("code", -1) != 0) return nullptr;
+    Dict args(reply->getItemType("args") == kJsonObject ? reply->getSubDictionary("args") : nullptr);
+    const char* content = args ? args->getItemStringValue("content") : nullptr;
+    if (!args || args->getItemType("name") != kJsonString || !content || !*content) {
         CCLog("chat: a reply without the message it echoes changes nothing");
         return nullptr;
     }

@@ -5,10 +5,10 @@
 // is shown). The drawer that shows the messages is CChatMainPanel.
 //
 // Messages wait in a channel's incoming list until the drawer shows them;
-// then they move into the channel's history. Both keep the channel's
-// newest kHistoryLines. History and incoming lists
-// own their records: a record leaves them only deleted (trimmed, a red bag
-// opened, a duplicate red bag skipped) or when the manager goes.
+// then they move into the channel's history. Both keep the channel's newest
+// kHistoryLines. History and incoming lists own their records: a record
+// leaves them only deleted (trimmed, a red bag opened, a duplicate red bag
+// skipped) or when the manager goes.
 //
 // Requests go through the shared request manager (foreground): a reply that
 // is not code 0 with the echoed arguments (an object with a text "name" and

@@ -335,7 +335,7 @@ void GoldMan2::popDespoilDetails() {
     // A lost robbery tells the gold it cost, which is never below 0; the
     // one amount whose negation does not fit (the int minimum) tells nothing.
     if (gold == INT_MIN) {
-        CCLog("gold mine: a robbery that cost %d gold is no amount to show; no box", gold);
+        CCLog("gold mine: a robbery result of %d gold is out of range; no box", gold);
         return;
     }
     showBox(clip(SafeFormat(getLocalStringValue("E_STR_DESPOIL_FAILURE"), -gold), 255));

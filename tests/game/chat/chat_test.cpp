@@ -377,6 +377,7 @@ TEST_F(ChatTest, SuccessRepliesWithoutTheirEchoChangeNothing) {
     EXPECT_TRUE(chat()->incoming(kChatWorld).empty());
     EXPECT_TRUE(chat()->incoming(kChatLegion).empty());
     EXPECT_TRUE(view.lines.empty());
+    EXPECT_EQ(log.count("chat: a reply without the message it echoes changes nothing"), 8u * 3u);
 
     CChatMainPanel* drawer = openDrawer(kChatLegion);
     ASSERT_NE(drawer, nullptr);
@@ -389,6 +390,7 @@ TEST_F(ChatTest, SuccessRepliesWithoutTheirEchoChangeNothing) {
         chat()->onChatRedBagResponse(dict(text).get());
         EXPECT_EQ(chat()->history(kChatLegion).size(), 2u) << text;
     }
+    EXPECT_EQ(log.count("chat: a red-bag reply without the bag it opened changes nothing"), 4u);
     EXPECT_TRUE(stubs::callsTo("redbagAwardPanel").empty());
     chat()->unregisterViewDelegate();
 }

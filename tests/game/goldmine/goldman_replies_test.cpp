@@ -196,7 +196,7 @@ TEST_F(GoldManReplies, RobberyResultTexts) {
     man()->popDespoilDetails();
     EXPECT_TRUE(boxes().empty());
     EXPECT_FALSE(man()->hasPendingDespoil());
-    EXPECT_EQ(1u, log.count("no amount to show"));
+    EXPECT_EQ(1u, log.count("robbery result of -2147483648 gold is out of range"));
     // An occupation without a battle leaves nothing to show.
     rec.events.clear();
     reply(&GoldMan2::onTakeGoldMineCb, R"({"code":0,"data":{"page":4,"gold":0}})");
