@@ -247,16 +247,28 @@ void CChatMainPanel::addLine(ST_ChatData* message) {
     m_pList->addChildToTop(line);
 }
 
+// The history and the list keep the channel's newest kHistoryLines
+// messages on every add: lines for records that would be trimmed at once
+// are never made, and the oldest lines (lowest in the list) go first.
 void CChatMainPanel::updateChat() {
     if (!m_bOpen || !m_pList) return;
     CChatMgr* chat = CChatMgr::getInst();
-    if (m_pList->getChildren()->count() == 0) {
-        chat->trimHistory(m_nChannel, CChatMgr::kHistoryLines);
-        for (ST_ChatData* message : chat->history(m_nChannel)) addLine(message);
+    const size_t keep = CChatMgr::kHistoryLines;
+    std::list<ST_ChatData*> fresh;
+    if (m_pList->getChildren()->count() == 0) fresh = chat->history(m_nChannel);
+    chat->takeIncoming(m_nChannel, &fresh);
+    size_t skip = fresh.size() > keep ? fresh.size() - keep : 0;
+    for (ST_ChatData* message : fresh) {
+        if (skip > 0) {
+            --skip;
+            continue;
+        }
+        addLine(message);
     }
-    std::list<ST_ChatData*> moved;
-    chat->takeIncoming(m_nChannel, &moved);
-    for (ST_ChatData* message : moved) addLine(message);
+    // The records behind the lines are only read while a line is made.
+    chat->trimHistory(m_nChannel, keep);
+    while (m_pList->getChildren()->count() > keep && m_pList->getBottomChild())
+        m_pList->removeChild(m_pList->getBottomChild(), true);
     m_pList->scrollToTop();
 }
 

@@ -84,7 +84,8 @@ public:
     void onPanelDestroyed(cocos2d::CCObject* sender) override;
 
     // Lines for the active channel's history (when the list is empty) and
-    // its incoming messages; only while the drawer is open.
+    // its incoming messages; only while the drawer is open. The history and
+    // the list keep the newest CChatMgr::kHistoryLines (oldest dropped).
     void updateChat();
     // The speaker count of the active channel.
     void updateLittlePanelState();

@@ -1,6 +1,10 @@
 #include "chat/ChatMgr.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "CCLog.h"
 #include "core/json/CSJsonDictionary.h"
@@ -34,10 +38,48 @@ void takeSpeaker(int materialId) {
 
 const char* text(const char* value) { return value ? value : ""; }
 
-// The reply's echoed arguments when it is a success that carries them.
+const int kJsonString = 4;
+const int kJsonObject = 7;
+
+// The reply's echoed arguments when it is a success that carries what a
+// message send echoes: an object with a text "name" and a non-empty text
+// "content" (a send never goes out with an empty one).
 Dict echoedArgs(cs::CSJsonDictionary* reply) {
     if (!reply || reply->getItemIntValue("code", -1) != 0) return nullptr;
-    return Dict(reply->getSubDictionary("args"));
+    Dict args(reply->getItemType("args") == kJsonObject ? reply->getSubDictionary("args") : nullptr);
+    const char* content = args ? args->getItemStringValue("content") : nullptr;
+    if (!args || args->getItemType("name") != kJsonString || !content || !*content) {
+        CCLog("chat: a reply without the message it echoes changes nothing");
+        return nullptr;
+    }
+    return args;
+}
+
+// Deletes the oldest records of a list until at most keep remain.
+void dropOldest(std::list<ST_ChatData*>& list, size_t keep) {
+    while (list.size() > keep) {
+        delete list.front();
+        list.pop_front();
+    }
+}
+
+// The red bags of a batch, at most keep of them: the highest ids (the
+// newest) win; the kept ones stay in member order.
+std::vector<std::string> newestRedBags(const cs::CSJsonDictionary& bags, size_t keep, int* dropped) {
+    std::vector<std::string> ids = bags.getAllMemberNames();
+    if (ids.size() <= keep) return ids;
+    *dropped += static_cast<int>(ids.size() - keep);
+    std::vector<std::pair<long, size_t>> order;
+    order.reserve(ids.size());
+    for (size_t i = 0; i < ids.size(); ++i) order.emplace_back(std::strtol(ids[i].c_str(), nullptr, 10), i);
+    std::nth_element(order.begin(), order.begin() + static_cast<long>(keep), order.end(),
+                     [](const std::pair<long, size_t>& a, const std::pair<long, size_t>& b) { return a > b; });
+    order.resize(keep);
+    std::sort(order.begin(), order.end(),
+              [](const std::pair<long, size_t>& a, const std::pair<long, size_t>& b) { return a.second < b.second; });
+    std::vector<std::string> kept;
+    for (const auto& entry : order) kept.push_back(ids[entry.second]);
+    return kept;
 }
 
 }  // namespace
@@ -70,13 +112,7 @@ void CChatMgr::clearMessages() {
     }
 }
 
-void CChatMgr::trimHistory(int channel, size_t keep) {
-    std::list<ST_ChatData*>& list = history(channel);
-    while (list.size() > keep) {
-        delete list.front();
-        list.pop_front();
-    }
-}
+void CChatMgr::trimHistory(int channel, size_t keep) { dropOldest(history(channel), keep); }
 
 void CChatMgr::takeIncoming(int channel, std::list<ST_ChatData*>* moved) {
     std::list<ST_ChatData*>& from = incoming(channel);
@@ -105,7 +141,11 @@ void CChatMgr::append(int channel, int uid, int time, const char* name, const ch
     message->name = text(name);
     message->content = text(content);
     message->kind = kind;
-    incoming(channel).push_back(message);
+    // Older messages than a channel shows could never be seen: they go now,
+    // so a closed drawer does not let the waiting list grow.
+    std::list<ST_ChatData*>& waiting = incoming(channel);
+    waiting.push_back(message);
+    dropOldest(waiting, kHistoryLines);
 }
 
 void CChatMgr::SetInputEnabled(bool enabled) {
@@ -121,9 +161,15 @@ void CChatMgr::onNewsUpdated(cs::CSJsonDictionary* news) {
         const char* key;
         int defaultUid;
     };
+    // A list is oldest first; past what a channel shows only its newest
+    // entries are read, so a runaway batch costs no more than a full one.
+    int dropped = 0;
+    const int keep = static_cast<int>(kHistoryLines);
     for (const Source& source : {Source{"ims", 0}, Source{"headlines", -1}, Source{"legiontalks", -1}}) {
         const int count = news->getArrayItemCount(source.key);
-        for (int i = 0; i < count; ++i) {
+        const int first = count > keep ? count - keep : 0;
+        dropped += first;
+        for (int i = first; i < count; ++i) {
             Dict entry(news->getSubItemFromArray(source.key, i));
             if (!entry) continue;
             const int uid = entry->getItemIntValue("uid", source.defaultUid);
@@ -135,12 +181,13 @@ void CChatMgr::onNewsUpdated(cs::CSJsonDictionary* news) {
         }
     }
     Dict bags(news->getSubDictionary("chat_red_bag"));
-    if (!bags) return;
-    for (const std::string& id : bags->getAllMemberNames()) {
+    for (const std::string& id : bags ? newestRedBags(*bags, kHistoryLines, &dropped) : std::vector<std::string>()) {
         Dict bag(bags->getSubDictionary(id.c_str()));
         append(kChatLegion, bag ? bag->getItemIntValue("uid", -1) : -1, now, bag ? bag->getItemStringValue("name") : "",
                "", std::atoi(id.c_str()), kChatRedBag);
     }
+    if (dropped > 0)
+        CCLog("chat: a batch held %d messages more than the %d a list shows; the newest were kept", dropped, keep);
 }
 
 // --- sends ---------------------------------------------------------------------------------
@@ -235,6 +282,13 @@ void CChatMgr::onLoudSpeakerResponse(cs::CSJsonDictionary* reply) {
 
 void CChatMgr::onChatRedBagResponse(cs::CSJsonDictionary* reply) {
     if (!reply || reply->getItemIntValue("code", -1) != 0) return;
+    // Plain messages carry red-bag id 0: only an echoed id above 0 names a bag.
+    Dict args(reply->getItemType("args") == kJsonObject ? reply->getSubDictionary("args") : nullptr);
+    const int opened = args ? args->getItemIntValue("id", 0) : 0;
+    if (opened < 1) {
+        CCLog("chat: a red-bag reply without the bag it opened changes nothing");
+        return;
+    }
     Dict data(reply->getSubDictionary("data"));
     Dict awards(data ? data->getSubDictionary("awards") : nullptr);
     GK_TOOLS::ParseAwardData(awards.get());
@@ -247,11 +301,9 @@ void CChatMgr::onChatRedBagResponse(cs::CSJsonDictionary* reply) {
     }
     executeScriptChunk("require 'ceremony/panel/legion/red_bag_award_panel'");
     executeVoidFunc("redbagAwardPanel", "s", award.c_str());
-    Dict args(reply->getSubDictionary("args"));
-    const int opened = args ? args->getItemIntValue("id", 0) : 0;
     std::list<ST_ChatData*>& legion = history(kChatLegion);
     for (auto it = legion.begin(); it != legion.end();) {
-        if ((*it)->redBagId == opened) {
+        if ((*it)->kind == kChatRedBag && (*it)->redBagId == opened) {
             delete *it;
             it = legion.erase(it);
         } else {

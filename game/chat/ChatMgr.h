@@ -5,12 +5,14 @@
 // is shown). The drawer that shows the messages is CChatMainPanel.
 //
 // Messages wait in a channel's incoming list until the drawer shows them;
-// then they move into the channel's history. History and incoming lists
-// own their records: a record leaves them only deleted (trimmed, a red bag
-// opened, a duplicate red bag skipped) or when the manager goes.
+// then they move into the channel's history. Both keep the channel's newest
+// kHistoryLines. History and incoming lists own their records: a record
+// leaves them only deleted (trimmed, a red bag opened, a duplicate red bag
+// skipped) or when the manager goes.
 //
 // Requests go through the shared request manager (foreground): a reply that
-// is not code 0 with the echoed arguments changes nothing.
+// is not code 0 with the echoed arguments (an object with a text "name" and
+// a non-empty text "content"; a red bag's "id" above 0) changes nothing.
 //
 // Ownership: a singleton made on first use and kept for the process; the
 // view is borrowed and must unregister before it goes. Threads: main thread only.
@@ -27,7 +29,8 @@
 
 class CChatMgr : public cocos2d::CCObject, public NewsMgrNotifyDelegate {
 public:
-    // History lines a channel keeps when the drawer loads it.
+    // Messages a channel keeps (waiting and in its history) and lines the
+    // drawer shows; also what one list of a received batch may add.
     static constexpr size_t kHistoryLines = 30;
 
     static CChatMgr* getInst();
@@ -42,7 +45,9 @@ public:
     ChatViewDelegate* getViewDelegate() { return m_pView; }
 
     // A batch of received messages ("ims", "headlines", "legiontalks",
-    // "chat_red_bag"), borrowed for the call.
+    // "chat_red_bag"), borrowed for the call. Of each list only the newest
+    // kHistoryLines are read (the highest ids of the red bags); one log line
+    // tells how many were dropped.
     void onNewsUpdated(cs::CSJsonDictionary* news) override;
 
     // --- sends ---

@@ -1,5 +1,8 @@
 #include "goldmine/GoldMan2.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <memory>
 
 #include "CCDirector.h"
@@ -26,10 +29,13 @@ namespace {
 
 typedef std::unique_ptr<cs::CSJsonDictionary> Dict;
 
+const int kTypeString = 4;
 const int kTypeObject = 7;
 const double kPageFreshSeconds = 2.0;
 const float kRefreshInterval = 5.0f;
 const double kRefetchAgeSeconds = 5.0;
+// A page reply of thirteen pits writes some 3 KB.
+const size_t kLoggedReplyBytes = 16384;
 
 bool validPage(int page) { return page >= 1 && page <= kGoldminePageCount; }
 
@@ -52,10 +58,40 @@ void showBox(const std::string& text) { GetMessageBox()->open(0, text.c_str(), n
 
 void showKey(const char* key) { showBox(getLocalStringValue(key)); }
 
-std::string replyText(const cs::CSJsonDictionary* reply) { return reply ? reply->getDescription() : "(no reply)"; }
+// The reply as logged, cut after kLoggedReplyBytes: a runaway reply would
+// otherwise write megabytes into one log line.
+std::string replyText(const cs::CSJsonDictionary* reply) {
+    if (!reply) return "(no reply)";
+    std::string text = reply->getDescription();
+    if (text.size() <= kLoggedReplyBytes) return text;
+    const size_t size = text.size();
+    return clip(std::move(text), kLoggedReplyBytes) + "... (" + std::to_string(size) + " bytes in all)";
+}
 
-// A reply code read as a number or a numeric text; -1 when missing.
-int replyCode(const cs::CSJsonDictionary* reply) { return reply ? reply->getItemIntVar("code", -1) : -1; }
+// A reply code read as a number or a text that is wholly a number; -1 when
+// missing or anything else, so a reply without a code never reads as a
+// success ("", "ok" and "0x" are not 0).
+int replyCode(const cs::CSJsonDictionary* reply) {
+    if (!reply) return -1;
+    if (reply->getItemType("code") != kTypeString) return reply->getItemIntValue("code", -1);
+    const char* text = reply->getItemStringValue("code");
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno == ERANGE || value < INT_MIN || value > INT_MAX) return -1;
+    return static_cast<int>(value);
+}
+
+// The free pits of the pages one mine type spans, summed wide so that no
+// page count can overflow the total; a total past the int range is held
+// at its end with a log line.
+int sumLefts(long long total) {
+    if (total > INT_MAX || total < INT_MIN) {
+        CCLog("gold mine: free pits add up to %lld, past the int range; held at its end", total);
+        return total > INT_MAX ? INT_MAX : INT_MIN;
+    }
+    return static_cast<int>(total);
+}
 
 CCScheduler* scheduler() { return CCDirector::sharedDirector()->getScheduler(); }
 
@@ -188,7 +224,7 @@ void GoldMan2::onGoldUserInfoCb(cs::CSJsonDictionary* reply) {
     CCLog("%s", replyText(reply).c_str());
     // A page that did not come (dropped, failed, refused) opens nothing
     // later: the stored callback belongs to this request.
-    if (CMessageMgr::IsNetError(reply) || (reply && reply->getItemIntVar("code", 0) != 0)) {
+    if (CMessageMgr::IsNetError(reply) || replyCode(reply) != 0) {
         m_pTarget = nullptr;
         m_pCallback = nullptr;
         return;
@@ -204,11 +240,10 @@ void GoldMan2::onGoldUserInfoCb(cs::CSJsonDictionary* reply) {
     if (data->getItemBoolvalue("lost", false)) self->ClearGoldmineOccupyInfo();
 
     Dict lefts(objectMember(data.get(), "lefts"));
-    for (int i = 0; i < 5; ++i) m_typeInfo.lefts[i] = 0;
-    for (int page = 1; lefts && page <= kGoldminePageCount; ++page) {
-        const int count = lefts->getItemIntVar(std::to_string(page).c_str(), 0);
-        m_typeInfo.lefts[page <= 4 ? page - 1 : 4] += count;
-    }
+    long long totals[5] = {0, 0, 0, 0, 0};
+    for (int page = 1; lefts && page <= kGoldminePageCount; ++page)
+        totals[page <= 4 ? page - 1 : 4] += lefts->getItemIntVar(std::to_string(page).c_str(), 0);
+    for (int i = 0; i < 5; ++i) m_typeInfo.lefts[i] = sumLefts(totals[i]);
 
     const int page = data->isKeyValidate("page") ? data->getItemIntVar("page", 0) : m_nCurrentPage;
     applyPageMines(page, data.get());
@@ -291,11 +326,19 @@ void GoldMan2::processTakeCommon(cs::CSJsonDictionary* reply) {
 
 void GoldMan2::popDespoilDetails() {
     if (!m_bDespoilPending) return;
-    const int gold = m_nDespoilGold;
-    const std::string text = gold >= 1 ? SafeFormat(getLocalStringValue("E_STR_DESPOIL_SUCCESS"), gold)
-                                       : SafeFormat(getLocalStringValue("E_STR_DESPOIL_FAILURE"), -gold);
     m_bDespoilPending = false;
-    showBox(clip(text, 255));
+    const int gold = m_nDespoilGold;
+    if (gold >= 1) {
+        showBox(clip(SafeFormat(getLocalStringValue("E_STR_DESPOIL_SUCCESS"), gold), 255));
+        return;
+    }
+    // A lost robbery tells the gold it cost, which is never below 0; the
+    // one amount whose negation does not fit (the int minimum) tells nothing.
+    if (gold == INT_MIN) {
+        CCLog("gold mine: a robbery result of %d gold is out of range; no box", gold);
+        return;
+    }
+    showBox(clip(SafeFormat(getLocalStringValue("E_STR_DESPOIL_FAILURE"), -gold), 255));
 }
 
 // --- panels ----------------------------------------------------------------------------------

@@ -18,6 +18,9 @@
 // The timer, every 5 s, refetches the first flagged page whose data are
 // more than 5 s old, one page per tick, and stops when none qualifies.
 //
+// A reply applies only when its "code" is 0 (a number, or a text that is
+// wholly one); any other, a missing code included, is a failure: the page
+// reply then forgets its callback, an act shows its failure box.
 // Reply dictionaries belong to the request layer and are only borrowed.
 // Times: the page data times are device-clock readings (DeviceTimeOfDay);
 // the harvest check reads the server clock (GK_TOOLS::GetCurrentTime).

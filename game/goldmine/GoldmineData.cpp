@@ -21,6 +21,14 @@ int positionOf(const std::string& name) {
     return static_cast<int>(value);
 }
 
+void storePit(std::map<int, ST_OccupyInfo>& pits, int pos, const cs::CSJsonDictionary& mines,
+              const std::string& member) {
+    std::unique_ptr<cs::CSJsonDictionary> pit(mines.getSubDictionary(member.c_str()));
+    ST_OccupyInfo info;
+    info.parseOccupyInfo(pit.get());
+    pits[pos] = info;
+}
+
 }  // namespace
 
 CGoldmineData* CGoldmineData::GetInst() {
@@ -46,12 +54,19 @@ bool CGoldmineData::parseGoldmine_mines(int page, cs::CSJsonDictionary* mines) {
         return false;
     }
     std::map<int, ST_OccupyInfo>& pits = m_pages[page - 1];
-    for (const std::string& member : owned->getAllMemberNames()) {
-        std::unique_ptr<cs::CSJsonDictionary> pit(owned->getSubDictionary(member.c_str()));
-        ST_OccupyInfo info;
-        info.parseOccupyInfo(pit.get());
-        pits[positionOf(member)] = info;
+    const int named = owned->getItemCount();
+    if (named > kGoldminePitCount) {
+        // More members than a page has pits: only the pits a page shows are
+        // looked up, so an oversized reply costs no more than a sane one.
+        CCLog("gold mine: page %d names %d pits, a page has %d; only the pits named 1 to %d are kept", page, named,
+              kGoldminePitCount, kGoldminePitCount);
+        for (int pos = 1; pos <= kGoldminePitCount; ++pos) {
+            const std::string member = std::to_string(pos);
+            if (owned->isKeyValidate(member.c_str())) storePit(pits, pos, *owned, member);
+        }
+        return true;
     }
+    for (const std::string& member : owned->getAllMemberNames()) storePit(pits, positionOf(member), *owned, member);
     return true;
 }
 

@@ -25,7 +25,9 @@ public:
     // (position as text -> pit object) is parsed and stored, in member
     // order. The dictionary is owned by the store from here and deleted
     // on every path. A null "mines" logs "No mines field !!!" and changes
-    // nothing; a page outside 1..10 stores nothing. Answers whether the
+    // nothing; a page outside 1..10 stores nothing. An object with more
+    // members than a page has pits keeps only the members named "1" to
+    // "13" (one log line). Answers whether the
     // page was taken (so the caller stamps its data time only then).
     bool parseGoldmine_mines(int page, cs::CSJsonDictionary* mines);
 

@@ -40,7 +40,12 @@ void CNewsData::setNewsJson(cs::CSJsonDictionary* news) {
 
 void CNewsData::readItems(const cs::CSJsonDictionary& news) {
     m_items.clear();
-    const int count = news.getArrayItemCount("news");
+    int count = news.getArrayItemCount("news");
+    if (count > kMaxNewsItemsPerBatch) {
+        CCLog("news: a batch of %d items; the first %d are kept, the rest dropped", count, kMaxNewsItemsPerBatch);
+        count = kMaxNewsItemsPerBatch;
+    }
+    int badTimes = 0;
     for (int i = 0; i < count; ++i) {
         std::unique_ptr<cs::CSJsonDictionary> entry(news.getSubItemFromArray("news", i));
         if (!entry || !entry->value().isObject()) continue;
@@ -49,11 +54,17 @@ void CNewsData::readItems(const cs::CSJsonDictionary& news) {
         const char* kind = entry->getItemStringValue("kind");
         item.text = text ? text : "";
         item.kind = kind ? kind : "";
-        item.time = static_cast<uint32_t>(entry->getItemInt64Value("time", 0));
+        const long long time = entry->getItemInt64Value("time", 0);
+        if (time < 0 || time > static_cast<long long>(UINT32_MAX)) {
+            ++badTimes;
+        } else {
+            item.time = static_cast<uint32_t>(time);
+        }
         item.replayId = entry->getItemIntValue("id", 0);
         item.materialId = entry->getItemIntValue("material", 0);
         m_items.push_back(item);
     }
+    if (badTimes > 0) CCLog("news: %d items with a time before 1970 or past 2106; their time reads 0", badTimes);
 }
 
 // --- CNewsMgr --------------------------------------------------------------------------

@@ -48,6 +48,11 @@ struct SNewsItem {
 
 class CNewsData {
 public:
+    // Items one batch may hold. A batch lists a player's latest news, a few
+    // dozen items, so this leaves ample room while a runaway batch costs no
+    // more than this.
+    static constexpr int kMaxNewsItemsPerBatch = 500;
+
     CNewsData() = default;
     // Deletes the dictionary it holds.
     ~CNewsData();
@@ -61,8 +66,10 @@ public:
     void setNewsJson(cs::CSJsonDictionary* news);
     // Replaces the items with the objects of the batch's "news" array, in
     // order: "text", "kind", "time", "id" (the replay id) and "material";
-    // missing members read "" or 0, other elements are skipped. The batch
-    // is borrowed.
+    // missing members read "" or 0, other elements are skipped. A time
+    // outside 0..4294967295 reads 0, as a missing one (one log line per
+    // batch). Past kMaxNewsItemsPerBatch elements the rest is dropped (one
+    // log line). The batch is borrowed.
     void readItems(const cs::CSJsonDictionary& news);
 
 private:

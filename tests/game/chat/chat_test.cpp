@@ -283,19 +283,30 @@ TEST_F(ChatTest, WorldReplyQueuesTheMessageAndTakesASpeaker) {
 TEST_F(ChatTest, DrawerKeepsThirtyHistoryLinesNewestOnTop) {
     CChatMainPanel* drawer = openDrawer(kChatWorld);
     ASSERT_NE(drawer, nullptr);
-    std::string batch = "{\"ims\":[";
-    for (int i = 1; i <= 35; ++i) batch += std::string(i > 1 ? "," : "") + "{\"uid\":2,\"name\":\"P\",\"content\":\"m" + std::to_string(i) + "\"}";
-    chat()->onNewsUpdated(dict(batch + "]}").get());
-    drawer->updateChat();
-    EXPECT_EQ(lines(drawer).size(), 35u) << "incoming lines all show";
-    EXPECT_EQ(chat()->history(kChatWorld).size(), 35u);
-    // Loading the channel into an empty list keeps the 30 newest (the
-    // records dropped are freed: LeakSanitizer watches).
-    drawer->_setActiveChannel(kChatWorld);
+    // 35 arrivals in two batches: the list and the history drop the oldest
+    // on the second add (the records dropped are freed: LeakSanitizer watches).
+    for (const auto& range : {std::make_pair(1, 20), std::make_pair(21, 35)}) {
+        std::string batch = "{\"ims\":[";
+        for (int i = range.first; i <= range.second; ++i)
+            batch += std::string(i > range.first ? "," : "") + "{\"uid\":2,\"name\":\"P\",\"content\":\"m" +
+                     std::to_string(i) + "\"}";
+        chat()->onNewsUpdated(dict(batch + "]}").get());
+        drawer->updateChat();
+    }
+    EXPECT_EQ(lines(drawer).size(), 30u);
     EXPECT_EQ(chat()->history(kChatWorld).size(), CChatMgr::kHistoryLines);
-    ASSERT_EQ(lines(drawer).size(), 30u);
     EXPECT_EQ(chat()->history(kChatWorld).front()->content, "m6");
     CChatCellPanel* top = topLine(drawer);
+    ASSERT_NE(top, nullptr);
+    EXPECT_NE(std::string(top->contentText()->getStringValue()).find("m35"), std::string::npos);
+    CChatCellPanel* bottom = lines(drawer).front();
+    for (CChatCellPanel* line : lines(drawer))
+        if (line->getPosition().y < bottom->getPosition().y) bottom = line;
+    EXPECT_NE(std::string(bottom->contentText()->getStringValue()).find("m6"), std::string::npos);
+    // Loading the channel into an empty list shows the same 30.
+    drawer->_setActiveChannel(kChatWorld);
+    ASSERT_EQ(lines(drawer).size(), 30u);
+    top = topLine(drawer);
     ASSERT_NE(top, nullptr);
     EXPECT_NE(std::string(top->contentText()->getStringValue()).find("m35"), std::string::npos);
     EXPECT_EQ(top->nameLabel()->getStringValue(), std::string("P: "));
@@ -307,6 +318,81 @@ TEST_F(ChatTest, DrawerKeepsThirtyHistoryLinesNewestOnTop) {
     chat()->onNewsUpdated(dict(R"({"ims":[{"name":"Q","content":"late"}]})").get());
     drawer->updateChat();
     EXPECT_EQ(chat()->incoming(kChatWorld).size(), 1u);
+}
+
+// One runaway batch makes no more lines than the drawer shows: of each
+// list only the newest 30 are read (one log line); the next channel
+// switch builds the same 30 again. While the drawer is closed, the waiting
+// lists keep 30 per channel however many batches come.
+TEST_F(ChatTest, RunawayBatchesShowAtMostThirtyLines) {
+    CChatMainPanel* drawer = openDrawer(kChatWorld);
+    ASSERT_NE(drawer, nullptr);
+    std::string ims, bags;
+    for (int i = 1; i <= 20000; ++i) {
+        ims += std::string(i > 1 ? "," : "") + "{\"uid\":2,\"name\":\"P\",\"content\":\"m" + std::to_string(i) + "\"}";
+        bags += std::string(i > 1 ? "," : "") + "\"" + std::to_string(i) + "\":{\"uid\":4}";
+    }
+    chat()->onNewsUpdated(dict("{\"ims\":[" + ims + "],\"legiontalks\":[" + ims + "],\"chat_red_bag\":{" + bags + "}}").get());
+    EXPECT_EQ(1u, log.count("chat: a batch held 59910 messages more"));
+    EXPECT_EQ(chat()->incoming(kChatWorld).size(), 30u);
+    ASSERT_EQ(chat()->incoming(kChatLegion).size(), 30u);
+    EXPECT_EQ(chat()->incoming(kChatLegion).front()->redBagId, 19971) << "the newest red bags win";
+    drawer->updateChat();
+    EXPECT_EQ(lines(drawer).size(), 30u);
+    EXPECT_EQ(chat()->history(kChatWorld).front()->content, "m19971");
+    drawer->_setActiveChannel(kChatWorld);
+    EXPECT_EQ(lines(drawer).size(), 30u);
+
+    drawer->_onClickClose(nullptr);
+    for (int i = 0; i < 30; ++i) CCDirector::sharedDirector()->getScheduler()->update(0.02f);
+    ASSERT_FALSE(drawer->isOpen());
+    for (int b = 0; b < 5; ++b)
+        chat()->onNewsUpdated(dict(R"({"ims":[)" + ims.substr(0, ims.find("},{") + 1) + "]}").get());
+    EXPECT_EQ(chat()->incoming(kChatWorld).size(), 5u);
+    for (int b = 0; b < 3; ++b) chat()->onNewsUpdated(dict("{\"ims\":[" + ims + "]}").get());
+    EXPECT_EQ(chat()->incoming(kChatWorld).size(), 30u);
+}
+
+// Send replies of code 0 that do not carry the message they echo change
+// nothing: no speaker taken, no line queued, no loudspeaker shown. A
+// red-bag reply without the bag's id removes nothing (plain messages carry
+// id 0) and opens no award panel.
+TEST_F(ChatTest, SuccessRepliesWithoutTheirEchoChangeNothing) {
+    RecordingView view;
+    chat()->registerViewDelegate(&view);
+    speakers(kLittleSpeakerId, 3);
+    speakers(kLoudSpeakerId, 3);
+    for (const char* text : {R"({"code":0,"args":[1,2]})", R"({"code":0,"args":"x"})", R"({"code":0,"args":null})",
+                             R"({"code":0,"args":{"name":null,"content":"hi"}})",
+                             R"({"code":0,"args":{"name":"Me","content":null}})",
+                             R"({"code":0,"args":{"name":"Me","content":""}})",
+                             R"({"code":0,"args":{"name":"Me","content":5}})", R"({"code":0,"args":{"id":"x"}})"}) {
+        SCOPED_TRACE(text);
+        chat()->onWorldChatResponse(dict(text).get());
+        chat()->onLegionResponse(dict(text).get());
+        chat()->onLoudSpeakerResponse(dict(text).get());
+    }
+    EXPECT_EQ(speakerCount(kLittleSpeakerId), 3);
+    EXPECT_EQ(speakerCount(kLoudSpeakerId), 3);
+    EXPECT_TRUE(chat()->incoming(kChatWorld).empty());
+    EXPECT_TRUE(chat()->incoming(kChatLegion).empty());
+    EXPECT_TRUE(view.lines.empty());
+    EXPECT_EQ(log.count("chat: a reply without the message it echoes changes nothing"), 8u * 3u);
+
+    CChatMainPanel* drawer = openDrawer(kChatLegion);
+    ASSERT_NE(drawer, nullptr);
+    chat()->onNewsUpdated(dict(R"({"legiontalks":[{"uid":3,"name":"Ed","content":"legion"}],
+                                   "chat_red_bag":{"12":{"uid":4,"name":"Fay"}}})").get());
+    drawer->updateChat();
+    ASSERT_EQ(chat()->history(kChatLegion).size(), 2u);
+    for (const char* text : {R"({"code":0})", R"({"code":0,"args":{"id":0}})", R"({"code":0,"args":[12]})",
+                             R"({"code":0,"args":{"id":"x"}})"}) {
+        chat()->onChatRedBagResponse(dict(text).get());
+        EXPECT_EQ(chat()->history(kChatLegion).size(), 2u) << text;
+    }
+    EXPECT_EQ(log.count("chat: a red-bag reply without the bag it opened changes nothing"), 4u);
+    EXPECT_TRUE(stubs::callsTo("redbagAwardPanel").empty());
+    chat()->unregisterViewDelegate();
 }
 
 TEST_F(ChatTest, RedBagsOnceEachAndNeverOnesOwn) {

@@ -1,6 +1,8 @@
 // The controller's reply handlers fed with canned replies: what each
 // applies to the player, the page store and the free-pit counts, which
 // boxes it opens in which order, and what it hands to the battle entry.
+#include <climits>
+
 #include "data/GameDataMgr.h"
 #include "data/object/GKObjectManager.h"
 #include "data/object/GKSelfObject.h"
@@ -102,6 +104,62 @@ TEST_F(GoldManReplies, PageRepliesWithoutDataOrPlayerApplyNothing) {
     EXPECT_EQ(nullptr, store()->getOccupyInfo(2, 1));
 }
 
+// A reply is a success only with a "code" of 0 (a number or a text that is
+// wholly one): without it the page reply applies nothing and forgets the
+// callback, and every act shows its failure box and applies nothing.
+TEST_F(GoldManReplies, RepliesWithoutACodeOfZeroChangeNothing) {
+    player(R"({"status":{"level":30,"gold":5000,"cash":100},"mine":{"occupying":{"id":3,"pos":5,"level":30}}})");
+    const char* data = R"("data":{"page":2,"gold":700,"lost":true,"cash":-50,"cash_occ":4,"battle":{"id":1},
+                           "occupying":{"id":2,"pos":1},"lefts":{"1":9},"mines":{"1":{"owner":3}}})";
+    for (const char* code : {"", R"("code":null,)", R"("code":"",)", R"("code":"ok",)", R"("code":"0x",)",
+                             R"("code":{},)", R"("code":[0],)"}) {
+        const std::string text = std::string("{") + code + data + "}";
+        SCOPED_TRACE(text);
+        rec.events.clear();
+        CallbackSink sink;
+        const size_t before = server.answered();
+        man()->retrieveGoldUserInfo(2, &sink, callfunc_selector(CallbackSink::onPage));
+        reply(&GoldMan2::onGoldUserInfoCb, text);
+        answered(before + 1);  // the canned reply of the request finds no callback either
+        reply(&GoldMan2::onTakeGoldMineCb, text);
+        reply(&GoldMan2::onRandomTakeGoldMineCb, text);
+        reply(&GoldMan2::onLeaveCb, text);
+        man()->popDespoilDetails();
+        EXPECT_EQ(0, sink.calls);
+        EXPECT_EQ(std::vector<std::string>({"The pit could not be taken.", "The pit could not be taken.",
+                                            "You could not leave the pit."}),
+                  boxes());
+        EXPECT_TRUE(rec.only("battle:").empty());
+        EXPECT_TRUE(rec.only("refresh").empty());
+        EXPECT_EQ(5000, PlayerCore::getGoldValue());
+        EXPECT_EQ(100, PlayerCore::getCashValue());
+        EXPECT_EQ(5, record()->occupying_pos);
+        EXPECT_EQ(0, record()->cash_occ);
+        EXPECT_EQ(0, man()->GetGoldMineTypeInfo()[0]);
+        EXPECT_EQ(nullptr, store()->getOccupyInfo(2, 1));
+    }
+}
+
+// The type-5 count sums six pages: it is summed wide and held at the int
+// range with one log line, never wrapped.
+TEST_F(GoldManReplies, FreePitSumsHoldAtTheIntRange) {
+    const struct {
+        const char* lefts;
+        int typeFive;
+        size_t logLines;
+    } rows[] = {
+        {R"({"5":2147483647,"6":2147483647})", INT_MAX, 1},
+        {R"({"5":-2147483648,"10":-1})", INT_MIN, 1},
+        {R"({"5":2147483647,"6":-2147483647,"7":5})", 5, 0},
+    };
+    for (const auto& row : rows) {
+        log.clear();
+        reply(&GoldMan2::onGoldUserInfoCb, std::string(R"({"code":0,"data":{"page":1,"lefts":)") + row.lefts + "}}");
+        EXPECT_EQ(row.typeFive, man()->GetGoldMineTypeInfo()[4]) << row.lefts;
+        EXPECT_EQ(row.logLines, log.count("past the int range")) << row.lefts;
+    }
+}
+
 TEST_F(GoldManReplies, RobberyPlaysTheBattleAndAddsTheGoldAtOnce) {
     reply(&GoldMan2::onTakeGoldMineCb,
           R"({"code":0,"data":{"battle":{"id":77,"success":1},"gold":"340","page":4,
@@ -132,6 +190,13 @@ TEST_F(GoldManReplies, RobberyResultTexts) {
         man()->popDespoilDetails();
         EXPECT_EQ(std::vector<std::string>({row.box}), boxes()) << row.gold;
     }
+    // A cost whose negation does not fit shows no box, with one log line.
+    rec.events.clear();
+    reply(&GoldMan2::onTakeGoldMineCb, R"({"code":0,"data":{"page":4,"battle":{"id":1},"gold":-2147483648}})");
+    man()->popDespoilDetails();
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_FALSE(man()->hasPendingDespoil());
+    EXPECT_EQ(1u, log.count("robbery result of -2147483648 gold is out of range"));
     // An occupation without a battle leaves nothing to show.
     rec.events.clear();
     reply(&GoldMan2::onTakeGoldMineCb, R"({"code":0,"data":{"page":4,"gold":0}})");

@@ -1,6 +1,7 @@
 // The page store, the page <-> type mapping, one pit's parse and the
 // player's occupation state.
 #include "city/CityGoldMine.h"
+#include "data/player/PlayerCore.h"
 #include "goldman_fixture.h"
 #include "goldmine/GoldMineServices.h"
 #include "goldmine/GoldmineApi.h"
@@ -73,6 +74,31 @@ TEST_F(GoldmineDataTest, PageReplyReplacesNamedPitsOnly) {
     EXPECT_EQ(nullptr, store()->getOccupyInfo(4, 1));
     EXPECT_EQ(nullptr, store()->getOccupyInfo(0, 1));
     EXPECT_EQ(nullptr, store()->getOccupyInfo(11, 1));
+}
+
+// More members than a page has pits: only the pits named 1 to 13 are
+// looked up (the others are never read), with one log line; the page still
+// counts as taken. Through the page reply, the rest of it applies as usual.
+TEST_F(GoldmineDataTest, OversizedPageKeepsItsThirteenPits) {
+    player(R"({"status":{"level":30,"gold":100}})");
+    std::string mines = R"({"0":{"owner":90},"7x":{"owner":91},"14":{"owner":92},"20000":{"owner":93})";
+    for (int pos = 1; pos <= kGoldminePitCount; ++pos)
+        if (pos != 4) mines += ",\"" + std::to_string(pos) + "\":{\"owner\":" + std::to_string(pos) + "}";
+    reply(&GoldMan2::onGoldUserInfoCb,
+          R"({"code":0,"data":{"page":3,"gold":5,"lefts":{"3":2},"mines":)" + mines + "}}}");
+    EXPECT_EQ(1u, log.count("only the pits named 1 to 13 are kept"));
+    for (int pos = 1; pos <= kGoldminePitCount; ++pos) {
+        if (pos == 4) {
+            EXPECT_EQ(nullptr, store()->getOccupyInfo(3, pos));
+        } else {
+            ASSERT_NE(nullptr, store()->getOccupyInfo(3, pos)) << pos;
+            EXPECT_EQ(pos, store()->getOccupyInfo(3, pos)->owner);
+        }
+    }
+    for (int pos : {0, 14, 20000}) EXPECT_EQ(nullptr, store()->getOccupyInfo(3, pos)) << pos;
+    EXPECT_EQ(7, store()->getOccupyInfo(3, 7)->owner);  // "7x" was not read
+    EXPECT_EQ(105, PlayerCore::getGoldValue());
+    EXPECT_EQ(2, man()->GetGoldMineTypeInfo()[2]);
 }
 
 TEST_F(GoldmineDataTest, MissingMinesOrPageOutsideTheMineChangesNothing) {

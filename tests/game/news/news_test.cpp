@@ -114,6 +114,49 @@ TEST(NewsData, ItemsReadFromABatch) {
     EXPECT_TRUE(data.GetNewsData().empty());
 }
 
+// Times are read signed: one before 1970 or past the item's 32-bit field
+// reads 0, as a missing one, with one log line for the batch; the item
+// itself is kept.
+TEST(NewsData, TimesOutsideTheFieldReadZero) {
+    testsupport::LogCapture log;
+    CNewsData data;
+    cs::CSJsonDictionary batch;
+    ASSERT_TRUE(batch.initWithDescription(
+        R"({"news": [{"text": "a", "time": -1}, {"text": "b", "time": -4294967296}, {"text": "c", "time": 4294967296},
+                     {"text": "d", "time": 4294967295}, {"text": "e", "time": 0}]})"));
+    data.readItems(batch);
+    const struct {
+        const char* text;
+        uint32_t time;
+    } rows[] = {{"a", 0}, {"b", 0}, {"c", 0}, {"d", 4294967295u}, {"e", 0}};
+    ASSERT_EQ(5u, data.GetNewsData().size());
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(rows[i].text, data.GetNewsData()[i].text);
+        EXPECT_EQ(rows[i].time, data.GetNewsData()[i].time) << rows[i].text;
+    }
+    EXPECT_EQ(1u, log.count("news: 3 items with a time"));
+}
+
+// A runaway batch keeps its first (newest) items up to the bound, with one
+// log line; a batch at the bound is read whole and logs nothing.
+TEST(NewsData, ItemsPerBatchAreBounded) {
+    testsupport::LogCapture log;
+    const int max = CNewsData::kMaxNewsItemsPerBatch;
+    for (int count : {max, max + 1, 200000}) {
+        log.clear();
+        std::string json = "{\"news\":[";
+        for (int i = 0; i < count; ++i) json += std::string(i ? "," : "") + "{\"id\":" + std::to_string(i) + "}";
+        cs::CSJsonDictionary batch;
+        ASSERT_TRUE(batch.initWithDescription((json + "]}").c_str()));
+        CNewsData data;
+        data.readItems(batch);
+        ASSERT_EQ(static_cast<size_t>(max), data.GetNewsData().size()) << count;
+        EXPECT_EQ(0, data.GetNewsData().front().replayId);
+        EXPECT_EQ(max - 1, data.GetNewsData().back().replayId);
+        EXPECT_EQ(count > max ? 1u : 0u, log.count("the rest dropped")) << count;
+    }
+}
+
 // --- notification times ----------------------------------------------------------------
 
 class NotificationTimes : public ::testing::Test {
