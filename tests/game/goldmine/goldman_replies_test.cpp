@@ -336,6 +336,35 @@ TEST_F(GoldManReplies, HarvestState) {
     EXPECT_TRUE(man()->isHarvested());
 }
 
+// The free tries left are the server's count whenever its last reply with
+// data told one; otherwise the VIP profile's (3 + VIP 1) less those used.
+TEST_F(GoldManReplies, FreeTriesLeftFollowTheServersLastCount) {
+    const struct {
+        const char* name;
+        void (GoldMan2::*handler)(cs::CSJsonDictionary*);
+        const char* reply;
+        int left;
+    } steps[] = {
+        {"no reply yet: the local count", nullptr, nullptr, 3},
+        {"a page tells 1", &GoldMan2::onGoldUserInfoCb, R"({"code":0,"data":{"page":1,"free_left":1}})", 1},
+        {"a capture tells 0", &GoldMan2::onTakeGoldMineCb,
+         R"({"code":0,"data":{"page":1,"occupied":2,"free_left":0}})", 0},
+        {"a failed act changes nothing", &GoldMan2::onLeaveCb, R"({"code":1,"data":{"free_left":5}})", 0},
+        {"a reply without a count: the local one", &GoldMan2::onLeaveCb,
+         R"({"code":0,"data":{"page":1,"occupied":2}})", 2},
+        {"a count that is no number is none", &GoldMan2::onRandomTakeGoldMineCb,
+         R"({"code":0,"data":{"page":1,"occupied":2,"free_left":"7"}})", 2},
+        {"a new day's page", &GoldMan2::onGoldUserInfoCb, R"({"code":0,"data":{"page":1,"free_left":4}})", 4},
+    };
+    for (const auto& step : steps) {
+        if (step.handler) reply(step.handler, step.reply);
+        EXPECT_EQ(step.left, getOccFreeLeftTime()) << step.name;
+    }
+    // Another sign-in starts from the local count again.
+    quitGoldmine();
+    EXPECT_EQ(2, getOccFreeLeftTime());
+}
+
 TEST_F(GoldManReplies, StopKeepsCountsHarvestAndPages) {
     reply(&GoldMan2::onGoldUserInfoCb, R"({"code":0,"data":{"page":2,"lefts":{"2":7},"mines":{"1":{"owner":3}}}})");
     reply(&GoldMan2::onTakeGoldMineCb, R"({"code":0,"data":{"page":2,"battle":{"id":1},"gold":5}})");
