@@ -53,7 +53,7 @@ TEST_F(GoldManReplies, PageReplyPaysGoldBackWithTheRightBox) {
         const char* box;
         int gold;
     } rows[] = {
-        {R"({"page":1,"gold":120})", "Your holding ended and brought 120 gold.", 120},
+        {R"({"page":1,"gold":120})", "Your pit brought 120 gold.", 120},
         {R"({"page":1,"gold":75,"leave":"Robber","lost":true})", "Robber robbed your pit. You kept 75 gold.", 75},
         {R"({"page":1,"gold":30,"leave":{"gold":30}})", " robbed your pit. You kept 30 gold.", 30},
         {R"({"page":1,"gold":0,"leave":"Nobody"})", nullptr, 0},
@@ -268,7 +268,7 @@ TEST_F(GoldManReplies, LeavePaysTheHoldingAndRefreshes) {
           R"({"code":"0","data":{"page":2,"gold":260,"occupying":{"id":0,"pos":0},"mines":{"3":{"owner":-1}}}})");
     EXPECT_FALSE(isNowOccupying());
     EXPECT_EQ(360, PlayerCore::getGoldValue());
-    EXPECT_EQ(std::vector<std::string>({"refresh", "refresh:0", "box:Your holding ended and brought 260 gold.",
+    EXPECT_EQ(std::vector<std::string>({"refresh", "refresh:0", "box:Your pit brought 260 gold.",
                                         "refresh", "refresh:0"}),
               rec.events);
 }

@@ -110,7 +110,7 @@ TEST_F(PagesTest, TheSelectedPitGoesToTheServerAsItsPosition) {
     EXPECT_EQ(466, inside->getRobbableGold());
     EXPECT_EQ("411", text(inside->widget("addup_gold_tx")));
     EXPECT_EQ("600", text(inside->widget("times_gold_tx")));
-    EXPECT_EQ("Robbable", text(inside->widget("addup_label")));
+    EXPECT_EQ("Robbery brings", text(inside->widget("addup_label")));
     // Another player's name is shown as text, markup and all.
     EXPECT_EQ("&lt;b&gt;Rival&lt;/b&gt;", text(inside->widget("role_name_tx")));
     EXPECT_EQ("uires/ui_3rd/common/function/goldmine/plunder.png", picture(inside->widget("rob_img")));
@@ -188,8 +188,7 @@ TEST_F(PagesTest, RetreatFromTheOwnPitAsksFirstAndOnlyWhileHolding) {
     ASSERT_NE(nullptr, inside);
     EXPECT_EQ(GoldMasterBackground::kRetreat, inside->getAction());
     EXPECT_EQ("Gathered", text(inside->widget("addup_label")));
-    EXPECT_EQ((std::vector<std::string>{"box2:Retreat from this pit? You keep all the gold it has gathered."}),
-              rec.events);
+    EXPECT_EQ((std::vector<std::string>{"box2:Leave this pit? You keep its gold."}), rec.events);
     EXPECT_TRUE(rec.ok());
     settle();
     EXPECT_EQ(1u, sent("leave").size());
