@@ -89,8 +89,9 @@ public:
     // Keeps the prompt flag and starts a check; the loading spinner runs
     // while it does. Enter becomes touchable in any case.
     void bringUpUpdateUiIfNecessary(bool prompt);
-    // The update prompt with the kept version and size; enter untouchable.
-    void showUpdateUi();
+    // The update prompt with the kept version and size; enter untouchable
+    // unless the player may enter with the installed content meanwhile.
+    void showUpdateUi(bool enterStaysOpen = false);
     void showForceUpdateUi();
     // Removes the prompt and refreshes the version label.
     void shutdownUpdateUi();
