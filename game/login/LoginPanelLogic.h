@@ -36,7 +36,8 @@ public:
     // The loading tip label.
     virtual void setTips(const std::string& text) = 0;
     // Progress group shown at 0 %, enter and server buttons hidden (and the
-    // server button untouchable), the panel raised.
+    // server button untouchable), an open update prompt removed, the panel
+    // raised.
     virtual void showLoginBar() = 0;
     // The reverse.
     virtual void hideLoginBar() = 0;

@@ -400,7 +400,7 @@ bool AssetsManager::setupVersionData(const char* json) {
     m_versionPreset = false;
     cs::CSJsonDictionary dict;
     dict.initWithDescription(json);
-    CCLogText(textForLog(dict.getDescription()));
+    CCLogText(textForLog(dict.getCompactDescription()));
     m_baseVersion = checkedVersion(dict.getItemStringValue("basever"), "version data: base version");
     const char* given = dict.getItemStringValue("version");
     const std::string version = checkedVersion(given, "version data: version");
@@ -552,7 +552,7 @@ bool AssetsManager::retrieveVersion() {
         }
         cs::CSJsonDictionary dict;
         dict.initWithDescription(body.c_str());
-        CCLogText(textForLog(dict.getDescription()));
+        CCLogText(textForLog(dict.getCompactDescription()));
         m_baseVersion = checkedVersion(dict.getItemStringValue("basever"), "version file: base version");
         // A build newer than the built-in base reads the test channel's keys.
         const bool builtIn = m_baseVersion == kBuiltInVersion;
