@@ -651,7 +651,7 @@ bool AssetsManager::saveVersionToLocal() {
     }
     std::string why;
     if (updatefiles::writeFileAtomic(rootPath("hash/version.dat"), version, &why)) return true;
-    CCLog("can not write %s", textForLog(why).c_str());
+    CCLog("version %s not recorded: %s", textForLog(version).c_str(), textForLog(why).c_str());
     return false;
 }
 
