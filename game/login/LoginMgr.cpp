@@ -212,14 +212,21 @@ void CLoginMgr::checkUpdateUi(bool again) {
     panel->shutdownUpdateUi();
     if (again) {
         panel->bringUpUpdateUiIfNecessary(true);
-    } else {
-        GetMessageBox()->open(0, getLocalStringValue("E_STR_PLEASE_RE_UPDATE"), this,
-                              (MessageBox::SEL_MessageBoxOk)(&CLoginMgr::onClickOK), nullptr);
+        return;
     }
+    const UpdateFailureNote note = DescribeUpdateFailure();
+    GetMessageBox()->open(0, getLocalStringValue(note.textKey), this,
+                          note.playable ? (MessageBox::SEL_MessageBoxOk)(&CLoginMgr::onClickOKPlayable)
+                                        : (MessageBox::SEL_MessageBoxOk)(&CLoginMgr::onClickOK),
+                          nullptr);
 }
 
 void CLoginMgr::onClickOK(void*) {
     if (LoginPanelLogic* panel = loginPanel()) panel->showUpdateUi();
+}
+
+void CLoginMgr::onClickOKPlayable(void*) {
+    if (LoginPanelLogic* panel = loginPanel()) panel->showUpdateUi(true);
 }
 
 bool CLoginMgr::showMainTainPanel() {
