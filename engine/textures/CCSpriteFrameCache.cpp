@@ -134,6 +134,12 @@ void CCSpriteFrameCache::addFramesFromPlist(const char* plist, CCTexture2D* text
         } else {
             CCDictionary* metadata = dynamic_cast<CCDictionary*>(dict->objectForKey(std::string("metadata")));
             const char* name = metadata ? str(metadata, "textureFileName") : "";
+            if (*name && !CCFileUtils::isNameInsideFolder(name)) {
+                CCLog("CCSpriteFrameCache: sheet %s names texture \"%s\" outside its folder; refused, its frames "
+                      "are not added",
+                      plist, name);
+                return;
+            }
             if (*name) {
                 texturePath = fu->fullPathFromRelativeFile(name, full.c_str());
             } else {
