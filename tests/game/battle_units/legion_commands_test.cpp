@@ -273,8 +273,9 @@ TEST_F(LegionCommandTest, BarsFollowHealthAndPower) {
     // Health and power outside 0..full fill the bar or empty it.
     const struct {
         int health, power, healthPercent, powerPercent;
-    } extremes[] = {{INT_MAX, INT_MAX, 100, 100}, {INT_MIN, INT_MIN, 0, 0}, {-1, 401, 0, 100}};
+    } extremes[] = {{INT_MIN, INT_MIN, 0, 0}, {INT_MAX, INT_MAX, 100, 100}, {-1, 401, 0, 100}, {2, -1, 100, 0}};
     CLegion* tiny = unit(true, 1);
+    step(0.5f);
     for (const auto& e : extremes) {
         tiny->updateInitStatus(e.health, e.power);
         tiny->updateLegionBar();
