@@ -21,9 +21,9 @@
 #include "battle/SlayFieldPanel.h"
 #include "core/json/CSJsonDictionary.h"
 #include "data/battle/BattleReport.h"
-#include "panels/CSoundMgr.h"
 #include "panels/CUIManager.h"
 #include "panels/SceneObject.h"
+#include "../game/sound_recorder.h"
 
 using namespace cocos2d;
 
@@ -48,20 +48,9 @@ public:
     bool done = false;
 };
 
-// No sound device is opened.
-class SilentSound : public SoundOutput {
-public:
-    void playMusic(const std::string&, bool) override {}
-    void stopMusic() override {}
-    void playEffect(const std::string&) override {}
-    void setMusicVolume(float) override {}
-    float getMusicVolume() override { return 1.f; }
-    void setEffectsVolume(float) override {}
-    float getEffectsVolume() override { return 1.f; }
-};
-
 ResultHost g_host;
-SilentSound g_sound;
+// Plays nothing: no sound device is opened.
+testsupport::SoundRecorder g_sound;
 
 void keepRecords(CBattleReport& report) {
     size_t kept = 0;
@@ -104,6 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     SlayFieldPanel::setRememberedSpeedMode(0);
     g_host.done = false;
+    g_sound.effects.clear();
     auto* handle = new SceneObject<SlayFieldPanel>();
     SlayFieldPanel* panel = handle->GetOrCreatePanel();
     panel->SetSkippable(0);
