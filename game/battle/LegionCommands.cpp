@@ -186,6 +186,9 @@ void CLegion::applyHealthToFigures() {
     // a heal as at most a full health, so no figure sum leaves the int range.
     const int health = std::max(0, full > 0 ? std::min(m_status[2], full) : m_status[2]);
     const int change = m_status[3];
+    if (health != m_status[2] || (full > 0 && change > full))
+        CCLog("CLegion %s%d: report health %d (change %d) is outside 0..%d; read within it", m_bHome ? "L" : "R",
+              m_nReportSlot, m_status[2], change, std::max(full, 0));
     if (change >= 0) {
         // A heal brings figures back in proportion to the healed share.
         if (full > 0) {

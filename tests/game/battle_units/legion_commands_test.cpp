@@ -95,8 +95,11 @@ TEST_F(LegionCommandTest, HealthChangesTakeAndGiveFigures) {
             hurt(u, status(0, c.before == 0 ? 0 : per * c.before, -1));
         }
         ASSERT_EQ((size_t)c.before, u->getSoldiers().size());
+        capture.clear();
         hurt(u, status(0, c.health, c.change));
         EXPECT_EQ(c.after, u->getSoldiers().size());
+        const bool outside = c.health < 0 || (c.full > 0 && (c.health > c.full || c.change > c.full));
+        EXPECT_EQ(outside ? 1u : 0u, capture.count("is outside 0.."));
         EXPECT_EQ(c.after == 0 && c.before > 0, u->GetIsDead());
         EXPECT_EQ(1u, player.count("done"));
         u->removeFromParentAndCleanup(true);
