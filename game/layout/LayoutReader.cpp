@@ -1,10 +1,30 @@
 #include "layout/LayoutReader.h"
 
+#include <cassert>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iosfwd>
+#include <iterator>
+#include <limits>
+#include <new>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+// RapidJSON 1.1 offsets the null pointer of a stack it has not allocated yet
+// (harmless, but undefined, and clang's sanitizer stops on it). The library
+// headers it uses come first, so the exemption covers its own code only.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((no_sanitize("pointer-overflow"))), apply_to = function)
+#endif
 #include <rapidjson/document.h>
 #include <rapidjson/reader.h>
-
-#include <cstring>
-#include <utility>
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 
 #include "layout/CCSReaderEx.h"
 #include "layout/XNode.h"
