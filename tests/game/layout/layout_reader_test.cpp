@@ -84,6 +84,7 @@ std::vector<ReaderRow> rows() {
         {"nesting of 400", nested(200), true},
         {"nesting of 600: the facade's", nested(300), false},
         {"nesting of 1040: too deep for either", nested(520), false},
+        {"200,000 nested arrays", "{\"widgetTree\": " + std::string(200000, '[') + std::string(200000, ']') + "}", false},
         {"text after the value", tree(kLabel) + " <br>", false},
         {"numbers only the facade reads",
          tree("{\"classname\": \"Label\", \"options\": {\"tag\": 07, \"x\": 1., \"y\": +2, \"ZOrder\": -}}"), false},
