@@ -105,11 +105,13 @@ cs::CSJsonDictionary* JsonLoader::readLayout(const std::string& path) {
         logNoWidgetTree(path, full, layout.value().isNull());
         return nullptr;
     }
-    cs::CSJsonDictionary* tree = layout.getSubDictionary("widgetTree");
+    Json::Value compiled = *widgetTree;
     layout = cs::CSJsonDictionary();
     CCSReader* reader = CCSReader::shareReader();
     reader->setFilePath(path);
-    reader->compileWidgetTree(tree->editValue());
+    reader->compileWidgetTree(compiled);
+    cs::CSJsonDictionary* tree = new cs::CSJsonDictionary();
+    tree->initWithValue(compiled);
     return tree;
 }
 

@@ -1,31 +1,9 @@
 #include "layout/LayoutReader.h"
 
-#include <cassert>
-#include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <iosfwd>
-#include <iterator>
-#include <limits>
-#include <new>
-#include <string>
-#include <type_traits>
 #include <utility>
 
-// RapidJSON 1.1 offsets the null pointer of a stack it has not allocated yet
-// (harmless, but undefined, and clang's sanitizer stops on it). The library
-// headers it uses come first, so the exemption covers its own code only.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((no_sanitize("pointer-overflow"))), apply_to = function)
-#endif
-#include <rapidjson/document.h>
-#include <rapidjson/reader.h>
-#if defined(__clang__)
-#pragma clang attribute pop
-#endif
-
+#include "core/json/JsonDocument.h"
 #include "layout/CCSReaderEx.h"
 #include "layout/XNode.h"
 #include "layout/XNodeOptionKeys.h"
@@ -33,51 +11,7 @@
 namespace {
 
 using rapidjson::Document;
-using rapidjson::SizeType;
 using rapidjson::Value;
-
-const unsigned kParseFlags = rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag |
-                             rapidjson::kParseFullPrecisionFlag | rapidjson::kParseCommentsFlag |
-                             rapidjson::kParseTrailingCommasFlag;
-// The tree walk below recurses once per level, and the facade refuses
-// nesting past 1000: deeper documents are left to it.
-const int kMaxDepth = 500;
-
-// Passes the reader's events on to the document, refusing nesting deeper
-// than kMaxDepth.
-struct DepthBound {
-    Document& doc;
-    int depth = 0;
-    bool Null() { return doc.Null(); }
-    bool Bool(bool b) { return doc.Bool(b); }
-    bool Int(int i) { return doc.Int(i); }
-    bool Uint(unsigned u) { return doc.Uint(u); }
-    bool Int64(int64_t i) { return doc.Int64(i); }
-    bool Uint64(uint64_t u) { return doc.Uint64(u); }
-    bool Double(double d) { return doc.Double(d); }
-    bool RawNumber(const char* s, SizeType n, bool copy) { return doc.RawNumber(s, n, copy); }
-    bool String(const char* s, SizeType n, bool copy) { return doc.String(s, n, copy); }
-    bool Key(const char* s, SizeType n, bool copy) { return doc.Key(s, n, copy); }
-    bool StartObject() { return ++depth <= kMaxDepth && doc.StartObject(); }
-    bool EndObject(SizeType members) { return --depth, doc.EndObject(members); }
-    bool StartArray() { return ++depth <= kMaxDepth && doc.StartArray(); }
-    bool EndArray(SizeType elements) { return --depth, doc.EndArray(elements); }
-};
-
-bool parseInPlace(char* text, Document& doc) {
-    static const char kByteOrderMark[] = "\xEF\xBB\xBF";
-    if (std::strncmp(text, kByteOrderMark, 3) == 0) text += 3;
-    rapidjson::InsituStringStream stream(text);
-    bool parsed = false;
-    auto generate = [&stream, &parsed](Document& target) {
-        DepthBound bound{target};
-        rapidjson::Reader reader;
-        parsed = !reader.Parse<kParseFlags>(stream, bound).IsError();
-        return parsed;
-    };
-    doc.Populate(generate);
-    return parsed;
-}
 
 bool named(const Value::Member& member, const char* name, size_t length) {
     return member.name.GetStringLength() == length && std::memcmp(member.name.GetString(), name, length) == 0;
@@ -181,7 +115,7 @@ XNode* buildNode(const Value& node, const std::string& file, bool insideSkipped)
 
 bool readLayoutNodes(char* text, const std::string& path, LayoutFileNodes* out) {
     Document doc;
-    if (!parseInPlace(text, doc)) return false;
+    if (!cs::parseJsonDocumentInPlace(text, doc)) return false;
     out->rootIsNull = doc.IsNull();
     out->textures.clear();
     if (const Value* textures = lastMember(doc, "textures")) {
