@@ -26,7 +26,15 @@ JsonLoader* s_loader = nullptr;
 // resource root.
 void loadTextures(const std::vector<std::string>& names) {
     const std::string root = CCFileUtils::sharedFileUtils()->getDefaultResourceRootPath();
-    for (const std::string& name : names) UIHelper::instance()->addSpriteFrame((root + name).c_str());
+    for (const std::string& name : names) {
+        // Sheet names come with the file: one naming a place outside the
+        // resource folders is not opened.
+        if (!CCFileUtils::isNameInsideFolder(name)) {
+            CCLog("layout: sheet \"%s\" is outside the resource folders; not loaded", name.c_str());
+            continue;
+        }
+        UIHelper::instance()->addSpriteFrame((root + name).c_str());
+    }
 }
 
 std::vector<std::string> texturesOf(const cs::CSJsonDictionary& layout) {

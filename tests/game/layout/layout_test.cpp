@@ -504,3 +504,19 @@ TEST_F(LayoutTest, PicturesOutsideTheResourceFoldersAreRefused) {
     }
     EXPECT_EQ(refused, log.count("refused: it would be read from outside the resource folders"));
 }
+
+TEST_F(LayoutTest, SheetsOutsideTheResourceFoldersAreNeverOpened) {
+    static std::vector<std::string> opened;
+    opened.clear();
+    dir.write("panel/sheets.json",
+              "{\"textures\": [\"../../../../../../etc/passwd\", \"/etc/passwd\", \"ui\\\\..\\\\..\\\\passwd\"], "
+              "\"widgetTree\": {\"classname\": \"Panel\", \"options\": {\"name\": \"root\"}}}");
+    files->purgeCachedEntries();
+    testsupport::LogCapture log;
+    CCFileUtils::setOpenObserver([](const std::string& opened_path) { opened.push_back(opened_path); });
+    UIWidget* root = build("panel/sheets.json");
+    CCFileUtils::setOpenObserver(nullptr);
+    EXPECT_NE(nullptr, root) << "the widgets are built without the refused sheets";
+    for (const std::string& path : opened) EXPECT_EQ(path.find("passwd"), std::string::npos) << path;
+    EXPECT_EQ(3u, log.count("is outside the resource folders; not loaded"));
+}
