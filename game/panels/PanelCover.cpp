@@ -5,10 +5,11 @@
 // A panel covers the screen when, this frame:
 // - it is shown and settled: no show transition still running, no hide
 //   begun (a slide, a zoom or a wipe shows what lies beneath until it ends);
-// - its root, or one of the root's children, paints an opaque rectangle
-//   that holds the whole visible design area: a picture whose every pixel
-//   is opaque, drawn plainly (no look, no additive blending), or a solid
-//   background colour, at full displayed opacity (a fade cascades there);
+// - its root, or a widget a few levels under it, paints an opaque
+//   rectangle that holds the whole visible design area: a picture whose
+//   every pixel is opaque, drawn plainly (no look, no additive blending),
+//   or a solid background colour, at full displayed opacity (a fade
+//   cascades there);
 // - that rectangle, moved by every ancestor, is upright and holds the
 //   visible area, and no ancestor is hidden or clips it smaller.
 // Translucent backings (a message box's dimming) never cover. The check
@@ -46,7 +47,7 @@ bool plainProgram(CCGLProgram* program) {
     return program == CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor);
 }
 
-// What lies beneath shows through only with a destination factor.
+// With opaque source pixels these factors leave nothing of what lies beneath.
 bool opaqueBlend(const ccBlendFunc& blend) {
     return (blend.src == GL_ONE || blend.src == GL_SRC_ALPHA) &&
            (blend.dst == GL_ONE_MINUS_SRC_ALPHA || blend.dst == GL_ZERO);
@@ -140,15 +141,29 @@ void backgroundNodes(UIWidget* widget, std::vector<CCNode*>& out) {
         out.push_back(container->getBackgroundLayer());
 }
 
-// The root's children drawn last are tried first: a cover drawn later
-// hides more (the root's own background with it).
-CCNode* panelCover(UIWidget* root, const CCRect& visible) {
-    std::vector<CCNode*> nodes;
-    if (CCArray* children = root->getChildren()) {
-        for (unsigned i = children->count(); i-- > 0;)
-            backgroundNodes(static_cast<UIWidget*>(children->objectAtIndex(i)), nodes);
+// Whether a cover may lie inside the widget: its box holds the screen, or
+// it is a group without a size of its own (a page of a page view).
+bool mayHoldCover(UIWidget* widget, const CCRect& visible) {
+    const CCSize size = widget->getContentSize();
+    return size.width <= 0.f || size.height <= 0.f || holds(widget->getRect(), visible);
+}
+
+// Depth first from the widget drawn last, each widget after its children:
+// a cover drawn later hides more. Only widgets that may hold the screen
+// are entered, a few levels down at most (a panel's backdrop sits near its
+// root: in a page of its page view at the deepest).
+CCNode* widgetCover(UIWidget* widget, const CCRect& visible, int depth) {
+    const int kDeepest = 5;
+    if (!widget->isVisible()) return nullptr;
+    CCArray* children = widget->getChildren();
+    if (children && depth < kDeepest && (depth == 0 || mayHoldCover(widget, visible))) {
+        for (unsigned i = children->count(); i-- > 0;) {
+            if (CCNode* cover = widgetCover(static_cast<UIWidget*>(children->objectAtIndex(i)), visible, depth + 1))
+                return cover;
+        }
     }
-    backgroundNodes(root, nodes);
+    std::vector<CCNode*> nodes;
+    backgroundNodes(widget, nodes);
     for (CCNode* node : nodes)
         if (node && coversScreen(node, visible)) return node;
     return nullptr;
@@ -177,7 +192,7 @@ CCNode* CUIManager::coveringNode() {
     for (unsigned i = drawn->count(); i-- > 0;) {
         auto found = settled.find(static_cast<CCNode*>(drawn->objectAtIndex(i)));
         if (found == settled.end()) continue;
-        if (CCNode* cover = panelCover(found->second, visible)) return cover;
+        if (CCNode* cover = widgetCover(found->second, visible, 0)) return cover;
     }
     return nullptr;
 }

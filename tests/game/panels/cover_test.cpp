@@ -13,6 +13,7 @@
 #include "panel_test_support.h"
 #include "panels/CMessageBox.h"
 #include "widgets/UIImageView.h"
+#include "widgets/UIPanel.h"
 
 using namespace paneltest;
 
@@ -111,6 +112,17 @@ TEST_F(CoverTest, AnOpaquePictureCoversAndTheHighestCoverWins) {
     EXPECT_EQ(bg->getImage(), cover());
     bg->setScale9Size(CCSize(1136, 600));
     EXPECT_EQ(fill("A"), cover());
+    bg->setScale9Size(CCSize(1136, 640));
+
+    // Two groups down, as in a page of a page view.
+    UIWidget* root = top->GetRawPanel();
+    ASSERT_TRUE(root->removeChild(bg, false));
+    UIPanel* outer = UIPanel::create();
+    UIPanel* inner = UIPanel::create();
+    inner->addChild(bg);
+    outer->addChild(inner);
+    root->addChild(outer);
+    EXPECT_EQ(bg->getImage(), cover());
     close("P", 0);
     EXPECT_EQ(fill("A"), cover());
     EXPECT_NE(nullptr, under->GetRawPanel());
