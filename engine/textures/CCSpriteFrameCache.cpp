@@ -30,6 +30,12 @@ bool flag(CCDictionary* d, const char* key) {
 
 }  // namespace
 
+// One sheet's frames and aliases as read, before any of them joins the cache.
+struct CCSpriteFrameCache::Parsed {
+    std::vector<std::pair<std::string, CCSpriteFrame*>> frames;   // autoreleased
+    std::vector<std::pair<std::string, std::string>> aliases;      // alias, frame name
+};
+
 CCSpriteFrameCache* CCSpriteFrameCache::sharedSpriteFrameCache() {
     if (!s_sharedSpriteFrameCache) s_sharedSpriteFrameCache = new CCSpriteFrameCache();
     return s_sharedSpriteFrameCache;
@@ -45,17 +51,17 @@ CCSpriteFrameCache::~CCSpriteFrameCache() {
     CC_SAFE_RELEASE(m_pSpriteFramesAliases);
 }
 
-void CCSpriteFrameCache::addSpriteFramesWithDictionary(CCDictionary* dict, CCTexture2D* texture) {
+bool CCSpriteFrameCache::parseFrames(CCDictionary* dict, CCTexture2D* texture, const char* what, Parsed* out) {
     CCDictionary* metadata = dynamic_cast<CCDictionary*>(dict->objectForKey(std::string("metadata")));
     CCDictionary* frames = dynamic_cast<CCDictionary*>(dict->objectForKey(std::string("frames")));
     if (!frames) {
-        CCLog("CCSpriteFrameCache: sheet has no frames dictionary");
-        return;
+        CCLog("CCSpriteFrameCache: sheet %s has no frames dictionary", what);
+        return false;
     }
     int format = metadata ? atoi(str(metadata, "format")) : 0;
     if (format < 0 || format > 3) {
         CCLog("CCSpriteFrameCache: sheet format %d is not supported", format);
-        return;
+        return false;
     }
     CCDictElement* el = nullptr;
     CCDICT_FOREACH(frames, el) {
@@ -65,7 +71,6 @@ void CCSpriteFrameCache::addSpriteFramesWithDictionary(CCDictionary* dict, CCTex
             CCLog("CCSpriteFrameCache: frame %s is not a dictionary, skipped", name);
             continue;
         }
-        if (m_pSpriteFrames->objectForKey(std::string(name))) continue;
         CCSpriteFrame* frame = nullptr;
         if (format == 0) {
             CCRect rect(num(fd, "x"), num(fd, "y"), num(fd, "width"), num(fd, "height"));
@@ -90,11 +95,7 @@ void CCSpriteFrameCache::addSpriteFramesWithDictionary(CCDictionary* dict, CCTex
             CCArray* aliases = dynamic_cast<CCArray*>(fd->objectForKey(std::string("aliases")));
             CCObject* alias = nullptr;
             CCARRAY_FOREACH(aliases, alias) {
-                CCString* a = dynamic_cast<CCString*>(alias);
-                if (!a) continue;
-                if (m_pSpriteFramesAliases->objectForKey(std::string(a->getCString())))
-                    CCLog("CCSpriteFrameCache: alias %s is already taken", a->getCString());
-                m_pSpriteFramesAliases->setObject(CCString::create(name), std::string(a->getCString()));
+                if (CCString* a = dynamic_cast<CCString*>(alias)) out->aliases.emplace_back(a->getCString(), name);
             }
             frame = CCSpriteFrame::createWithTexture(texture, CCRect(textureRect.origin.x, textureRect.origin.y,
                                                                      size.width, size.height),
@@ -104,53 +105,128 @@ void CCSpriteFrameCache::addSpriteFramesWithDictionary(CCDictionary* dict, CCTex
             CCLog("CCSpriteFrameCache: frame %s has a negative size, skipped", name);
             continue;
         }
-        m_pSpriteFrames->setObject(frame, std::string(name));
+        out->frames.emplace_back(name, frame);
     }
+    return true;
 }
 
-void CCSpriteFrameCache::addFramesFromPlist(const char* plist, CCTexture2D* texture, const char* textureFileName) {
+namespace {
+
+// The sheet's dictionary with its frames, or null with a log line.
+CCDictionary* readSheet(const char* plist, std::string* fullPath) {
     if (!plist || !*plist) {
         CCLog("CCSpriteFrameCache: empty sheet name");
-        return;
+        return nullptr;
     }
-    if (m_loadedFileNames.count(plist)) return;
-    CCFileUtils* fu = CCFileUtils::sharedFileUtils();
-    std::string full = fu->fullPathForFilename(plist);
-    CCDictionary* dict = ccDictionaryWithContentsOfFile(full.c_str());
+    *fullPath = CCFileUtils::sharedFileUtils()->fullPathForFilename(plist);
+    CCDictionary* dict = ccDictionaryWithContentsOfFile(fullPath->c_str());
     if (!dict) {
         CCLog("CCSpriteFrameCache: sheet %s not loaded", plist);
-        return;
+        return nullptr;
     }
     if (!dynamic_cast<CCDictionary*>(dict->objectForKey(std::string("frames")))) {
         CCLog("CCSpriteFrameCache: sheet %s has no frames dictionary", plist);
-        return;
+        return nullptr;
     }
-    if (!texture) {
-        std::string texturePath;
-        if (textureFileName && *textureFileName) {
-            // Named by the caller: found through the search paths, as any
-            // picture the caller names.
-            texturePath = textureFileName;
+    return dict;
+}
+
+// The texture the caller names (found through the search paths, as any
+// picture the caller names), else the sheet's metadata textureFileName next
+// to the sheet, else the sheet's name with ".png"; null with a log line.
+CCTexture2D* sheetTexture(CCDictionary* dict, const std::string& fullPath, const char* textureFileName,
+                          const char* plist) {
+    std::string texturePath;
+    if (textureFileName && *textureFileName) {
+        texturePath = textureFileName;
+    } else {
+        CCDictionary* metadata = dynamic_cast<CCDictionary*>(dict->objectForKey(std::string("metadata")));
+        const char* name = metadata ? str(metadata, "textureFileName") : "";
+        if (*name && !CCFileUtils::isNameInsideFolder(name)) {
+            CCLog("CCSpriteFrameCache: sheet %s names texture \"%s\" outside its folder; refused, its frames are not "
+                  "added",
+                  plist, name);
+            return nullptr;
+        }
+        if (*name) {
+            texturePath = CCFileUtils::sharedFileUtils()->fullPathFromRelativeFile(name, fullPath.c_str());
         } else {
-            CCDictionary* metadata = dynamic_cast<CCDictionary*>(dict->objectForKey(std::string("metadata")));
-            const char* name = metadata ? str(metadata, "textureFileName") : "";
-            if (*name) {
-                texturePath = fu->fullPathFromRelativeFile(name, full.c_str());
-            } else {
-                texturePath = full;
-                size_t dot = texturePath.rfind('.');
-                if (dot != std::string::npos) texturePath.erase(dot);
-                texturePath += ".png";
-            }
-        }
-        texture = CCTextureCache::sharedTextureCache()->addImage(texturePath.c_str());
-        if (!texture) {
-            CCLog("CCSpriteFrameCache: texture %s of sheet %s not loaded", texturePath.c_str(), plist);
-            return;
+            texturePath = fullPath;
+            size_t dot = texturePath.rfind('.');
+            if (dot != std::string::npos) texturePath.erase(dot);
+            texturePath += ".png";
         }
     }
-    addSpriteFramesWithDictionary(dict, texture);
+    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(texturePath.c_str());
+    if (!texture) CCLog("CCSpriteFrameCache: texture %s of sheet %s not loaded", texturePath.c_str(), plist);
+    return texture;
+}
+
+}  // namespace
+
+void CCSpriteFrameCache::merge(const Parsed& parsed, const std::string& sheet) {
+    std::set<std::string> ours;
+    int taken = 0;
+    std::string firstTaken;
+    for (const auto& entry : parsed.frames) {
+        const std::string& name = entry.first;
+        if (m_pSpriteFrames->objectForKey(name)) {
+            auto from = m_frameSheets.find(name);
+            if (!sheet.empty() && from != m_frameSheets.end() && from->second == sheet) {
+                ours.insert(name);   // the same sheet's frame, still there from an earlier load
+            } else if (taken++ == 0) {
+                firstTaken = name;
+            }
+            continue;
+        }
+        m_pSpriteFrames->setObject(entry.second, name);
+        if (sheet.empty())
+            forgetFrame(name);
+        else
+            m_frameSheets[name] = sheet;
+        ours.insert(name);
+    }
+    // An alias of a frame the sheet could not add would show another
+    // sheet's picture.
+    for (const auto& alias : parsed.aliases) {
+        if (!ours.count(alias.second)) continue;
+        if (m_pSpriteFramesAliases->objectForKey(alias.first))
+            CCLog("CCSpriteFrameCache: alias %s is already taken", alias.first.c_str());
+        m_pSpriteFramesAliases->setObject(CCString::create(alias.second), alias.first);
+    }
+    if (taken > 0)
+        CCLog("CCSpriteFrameCache: %d frame name(s) of sheet %s (first '%s') belong to frames already cached; the "
+              "sheet's own are not added",
+              taken, sheet.empty() ? "(no file)" : sheet.c_str(), firstTaken.c_str());
+}
+
+void CCSpriteFrameCache::addSpriteFramesWithDictionary(CCDictionary* dict, CCTexture2D* texture) {
+    Parsed parsed;
+    if (dict && parseFrames(dict, texture, "(no file)", &parsed)) merge(parsed, "");
+}
+
+void CCSpriteFrameCache::addFramesFromPlist(const char* plist, CCTexture2D* texture, const char* textureFileName) {
+    if (plist && m_loadedFileNames.count(plist)) return;
+    std::string full;
+    CCDictionary* dict = readSheet(plist, &full);
+    if (!dict) return;
+    if (!texture) texture = sheetTexture(dict, full, textureFileName, plist);
+    if (!texture) return;
+    Parsed parsed;
+    if (!parseFrames(dict, texture, plist, &parsed)) return;
+    merge(parsed, plist);
     m_loadedFileNames.insert(plist);
+}
+
+CCDictionary* CCSpriteFrameCache::readSpriteFramesWithFile(const char* plist, const char* textureFileName) {
+    std::string full;
+    CCDictionary* dict = readSheet(plist, &full);
+    CCTexture2D* texture = dict ? sheetTexture(dict, full, textureFileName, plist) : nullptr;
+    Parsed parsed;
+    if (!texture || !parseFrames(dict, texture, plist, &parsed)) return nullptr;
+    CCDictionary* frames = CCDictionary::create();
+    for (const auto& entry : parsed.frames) frames->setObject(entry.second, entry.first);
+    return frames;
 }
 
 void CCSpriteFrameCache::addSpriteFramesWithFile(const char* plist) { addFramesFromPlist(plist, nullptr, nullptr); }
@@ -170,12 +246,14 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const char* plist, CCTexture2D*
 void CCSpriteFrameCache::addSpriteFrame(CCSpriteFrame* frame, const char* frameName) {
     if (!frame || !frameName) return;
     m_pSpriteFrames->setObject(frame, std::string(frameName));
+    forgetFrame(frameName);
 }
 
 void CCSpriteFrameCache::removeSpriteFrames() {
     m_pSpriteFrames->removeAllObjects();
     m_pSpriteFramesAliases->removeAllObjects();
     m_loadedFileNames.clear();
+    m_frameSheets.clear();
 }
 
 void CCSpriteFrameCache::removeUnusedSpriteFrames() {
@@ -184,38 +262,37 @@ void CCSpriteFrameCache::removeUnusedSpriteFrames() {
     CCDICT_FOREACH(m_pSpriteFrames, el) {
         if (el->getObject()->retainCount() == 1) unused.push_back(el->getStrKey());
     }
-    for (const std::string& k : unused) m_pSpriteFrames->removeObjectForKey(k);
+    for (const std::string& k : unused) {
+        m_pSpriteFrames->removeObjectForKey(k);
+        forgetFrame(k);
+    }
     if (!unused.empty()) m_loadedFileNames.clear();
 }
 
 void CCSpriteFrameCache::removeSpriteFrameByName(const char* name) {
     if (!name) return;
-    CCString* key = dynamic_cast<CCString*>(m_pSpriteFramesAliases->objectForKey(std::string(name)));
-    if (key) {
-        std::string real = key->getCString();
-        m_pSpriteFrames->removeObjectForKey(real);
+    std::string real = name;
+    if (CCString* key = dynamic_cast<CCString*>(m_pSpriteFramesAliases->objectForKey(real))) {
+        real = key->getCString();
         m_pSpriteFramesAliases->removeObjectForKey(std::string(name));
-    } else {
-        m_pSpriteFrames->removeObjectForKey(std::string(name));
     }
+    m_pSpriteFrames->removeObjectForKey(real);
+    forgetFrame(real);
     m_loadedFileNames.clear();
 }
 
 void CCSpriteFrameCache::removeSpriteFramesFromFile(const char* plist) {
     if (!plist) return;
-    std::string full = CCFileUtils::sharedFileUtils()->fullPathForFilename(plist);
-    CCDictionary* dict = ccDictionaryWithContentsOfFile(full.c_str());
-    CCDictionary* frames = dict ? dynamic_cast<CCDictionary*>(dict->objectForKey(std::string("frames"))) : nullptr;
-    if (!frames) {
-        CCLog("CCSpriteFrameCache: sheet %s (%s) not readable; no frames removed", plist, full.c_str());
-        return;
-    }
     std::set<std::string> names;
-    CCDictElement* el = nullptr;
-    CCDICT_FOREACH(frames, el) { names.insert(el->getStrKey()); }
-    for (const std::string& n : names) m_pSpriteFrames->removeObjectForKey(n);
+    for (const auto& entry : m_frameSheets)
+        if (entry.second == plist) names.insert(entry.first);
+    for (const std::string& n : names) {
+        m_pSpriteFrames->removeObjectForKey(n);
+        forgetFrame(n);
+    }
     // Aliases of the removed frames would otherwise name nothing.
     std::vector<std::string> aliases;
+    CCDictElement* el = nullptr;
     CCDICT_FOREACH(m_pSpriteFramesAliases, el) {
         CCString* target = dynamic_cast<CCString*>(el->getObject());
         if (target && names.count(target->getCString())) aliases.push_back(el->getStrKey());
@@ -231,7 +308,10 @@ void CCSpriteFrameCache::removeSpriteFramesFromTexture(CCTexture2D* texture) {
         CCSpriteFrame* f = static_cast<CCSpriteFrame*>(el->getObject());
         if (f->getTexture() == texture) names.push_back(el->getStrKey());
     }
-    for (const std::string& n : names) m_pSpriteFrames->removeObjectForKey(n);
+    for (const std::string& n : names) {
+        m_pSpriteFrames->removeObjectForKey(n);
+        forgetFrame(n);
+    }
 }
 
 CCSpriteFrame* CCSpriteFrameCache::spriteFrameByName(const char* name) {

@@ -89,12 +89,6 @@ bool opened(const char* key) { return PlayerCore::getPlayerLevel() >= getGlobalI
 
 void runCheck(const char* check) { executeScriptChunk((std::string(kCheckStatus) + check).c_str()); }
 
-// The city's tap: the city module, then the building's handler.
-void tapBuilding(const char* handler) {
-    executeScriptChunk(CMainScenePanel::kCityChunk);
-    executeVoidFunc(handler, "");
-}
-
 CCScheduler* scheduler() { return CCDirector::sharedDirector()->getScheduler(); }
 
 }  // namespace
@@ -104,9 +98,17 @@ const char* const CMainScenePanel::kCityChunk = "require 'ceremony/panel/mainsce
 const char* const CMainScenePanel::kOnShowChecks =
     "require ('ceremony/checkStatus') \t\tcheckBag() \t\tcheckHero() \t\tcheckDragonBall()\t\tcheckShopRole()";
 
+void CMainScenePanel::runBuildingHandler(const char* handler) {
+    executeScriptChunk(kCityChunk);
+    executeVoidFunc(handler, "");
+}
+
 CMainScenePanel::CMainScenePanel() : m_random(&GK_TOOLS::Rand) {}
 
-CMainScenePanel::~CMainScenePanel() { unscheduleTimers(); }
+CMainScenePanel::~CMainScenePanel() {
+    unscheduleTimers();
+    CC_SAFE_RELEASE(m_pBirdFrames);
+}
 
 const char* CMainScenePanel::GetPanelName() { return kMainScenePanelName; }
 
@@ -184,6 +186,8 @@ void CMainScenePanel::bindBuildings() {
          coco_releaseselector(CMainScenePanel::onClickTrain)},
         {"smelt_btn", &CMainScenePanel::m_pSmeltBtn, 9, 5, coco_releaseselector(CMainScenePanel::onClickRongLian)},
         {"shop_btn", &CMainScenePanel::m_pShopBtn, 2, 5, coco_releaseselector(CMainScenePanel::onClickShop)},
+        // The town square: a tap says what the scripts make of it.
+        {"town_btn", &CMainScenePanel::m_pTownBtn, -1, -1, coco_releaseselector(CMainScenePanel::onClickTown)},
     };
     for (const Building& b : buildings) {
         UIButton* button = findLayoutWidget<UIButton>(m_pRoot, b.name, kLayout);
@@ -309,7 +313,8 @@ void CMainScenePanel::onPanelDestroyed(CCObject* sender) {
 
 void CMainScenePanel::forgetWidgets() {
     for (UIButton** b : {&m_pGoldMineBtn, &m_pRingBtn, &m_pActivityBtn, &m_pPavilionBtn, &m_pFarmBtn, &m_pCityBtn,
-                         &m_pCommandersBtn, &m_pTowerBtn, &m_pTrainingBtn, &m_pSmeltBtn, &m_pShopBtn, &m_pLegionBtn})
+                         &m_pCommandersBtn, &m_pTowerBtn, &m_pTrainingBtn, &m_pSmeltBtn, &m_pShopBtn, &m_pLegionBtn,
+                         &m_pTownBtn})
         *b = nullptr;
     for (UIWidget*& plate : m_pPlates) plate = nullptr;
     m_pBackground = m_pPluginHost = nullptr;
@@ -436,15 +441,16 @@ UIButton* CMainScenePanel::buildingButton(const std::string& name) {
 
 // --- building taps ---------------------------------------------------------------------------
 
-void CMainScenePanel::onClickGoldMine(CCObject*) { tapBuilding("onClickGoldMine"); }
-void CMainScenePanel::onClickRank(CCObject*) { tapBuilding("onClickRank"); }
-void CMainScenePanel::onClickLegion(CCObject*) { tapBuilding("onClickLegion"); }
-void CMainScenePanel::onClickActivity(CCObject*) { tapBuilding("onClickActivity"); }
-void CMainScenePanel::onClickTavern(CCObject*) { tapBuilding("onClickTavern"); }
-void CMainScenePanel::onClickTower(CCObject*) { tapBuilding("onClickTower"); }
-void CMainScenePanel::onClickTrain(CCObject*) { tapBuilding("onClickTrain"); }
-void CMainScenePanel::onClickRongLian(CCObject*) { tapBuilding("onClickRongLian"); }
-void CMainScenePanel::onClickShop(CCObject*) { tapBuilding("onClickShop"); }
+void CMainScenePanel::onClickGoldMine(CCObject*) { runBuildingHandler("onClickGoldMine"); }
+void CMainScenePanel::onClickRank(CCObject*) { runBuildingHandler("onClickRank"); }
+void CMainScenePanel::onClickLegion(CCObject*) { runBuildingHandler("onClickLegion"); }
+void CMainScenePanel::onClickActivity(CCObject*) { runBuildingHandler("onClickActivity"); }
+void CMainScenePanel::onClickTavern(CCObject*) { runBuildingHandler("onClickTavern"); }
+void CMainScenePanel::onClickTower(CCObject*) { runBuildingHandler("onClickTower"); }
+void CMainScenePanel::onClickTrain(CCObject*) { runBuildingHandler("onClickTrain"); }
+void CMainScenePanel::onClickRongLian(CCObject*) { runBuildingHandler("onClickRongLian"); }
+void CMainScenePanel::onClickShop(CCObject*) { runBuildingHandler("onClickShop"); }
+void CMainScenePanel::onClickTown(CCObject*) { runBuildingHandler("onClickTown"); }
 void CMainScenePanel::ClickOpenPavilion() { onClickTavern(nullptr); }
 
 // --- the farm ----------------------------------------------------------------------------------
@@ -522,15 +528,23 @@ void CMainScenePanel::OnTickBirds(float) {
     }
 }
 
-void CMainScenePanel::launchBird(const CCPoint& start, const CCPoint& end, float scale) {
-    CCSpriteFrameCache* cache = CCSpriteFrameCache::sharedSpriteFrameCache();
-    cache->addSpriteFramesWithFile(kBirdSheet, kBirdTexture);
-    CCArray* frames = CCArray::create();
-    for (int i = 1; i <= 7; ++i) {
-        const std::string name = "@_" + std::to_string(i) + ".png";
-        if (CCSpriteFrame* frame = cache->spriteFrameByName(name.c_str())) frames->addObject(frame);
-        cache->removeSpriteFrameByName(name.c_str());
+// The birds keep their flapping frames to themselves: their sheet names its
+// frames "@_0.png" ... as the soldier sheets do, and through the shared
+// frame cache one sheet's pictures would stand in for the other's. Read
+// once per panel; a sheet that cannot be read gives birds without frames.
+CCArray* CMainScenePanel::birdFrames() {
+    if (m_pBirdFrames) return m_pBirdFrames;
+    m_pBirdFrames = CCArray::create();
+    m_pBirdFrames->retain();
+    CCDictionary* sheet = CCSpriteFrameCache::sharedSpriteFrameCache()->readSpriteFramesWithFile(kBirdSheet, kBirdTexture);
+    for (int i = 1; i <= 7 && sheet; ++i) {
+        if (CCObject* frame = sheet->objectForKey("@_" + std::to_string(i) + ".png")) m_pBirdFrames->addObject(frame);
     }
+    return m_pBirdFrames;
+}
+
+void CMainScenePanel::launchBird(const CCPoint& start, const CCPoint& end, float scale) {
+    CCArray* frames = birdFrames();
     CCSprite* bird = frames->count() ? CCSprite::createWithSpriteFrame(static_cast<CCSpriteFrame*>(frames->objectAtIndex(0)))
                                      : CCSprite::create();
     bird->setPosition(start);

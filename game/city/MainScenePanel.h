@@ -41,6 +41,7 @@
 #include "panels/IBasePanel.h"
 
 namespace cocos2d {
+class CCArray;
 class CCNode;
 class CCSprite;
 namespace extension {
@@ -156,6 +157,9 @@ public:
     void onAnimationFinishedCb(cocos2d::CCNode* bird);
     void setRandomSource(RandomSource random) { m_random = std::move(random); }
 
+    // A building's tap: the city chunk, then the handler the scripts define
+    // for it ("onClickTavern" ...), with or without a city panel.
+    static void runBuildingHandler(const char* handler);
     // Building taps (each runs the city chunk, then its script handler).
     void onClickGoldMine(cocos2d::CCObject*);
     void onClickRank(cocos2d::CCObject*);
@@ -166,6 +170,7 @@ public:
     void onClickTrain(cocos2d::CCObject*);
     void onClickRongLian(cocos2d::CCObject*);
     void onClickShop(cocos2d::CCObject*);
+    void onClickTown(cocos2d::CCObject*);
     void onBackgroundReleased(cocos2d::CCObject*) {}
     void onFarmLongPressed(cocos2d::CCObject*) {}
 
@@ -200,8 +205,11 @@ private:
 
     void setLight(Plate plate, bool on);
     void refreshCurrencyAndPlayerInfo();
-    // One bird from start to end at the scale; the flapping built anew.
+    // One bird from start to end at the scale, flapping on its own action.
     void launchBird(const cocos2d::CCPoint& start, const cocos2d::CCPoint& end, float scale);
+    // The birds' flapping frames 1 to 7 (retained here, never in the
+    // shared frame cache).
+    cocos2d::CCArray* birdFrames();
     int random(int low, int high);
     void forgetWidgets();
 
@@ -217,6 +225,8 @@ private:
     cocos2d::extension::UIButton* m_pSmeltBtn = nullptr;
     cocos2d::extension::UIButton* m_pShopBtn = nullptr;
     cocos2d::extension::UIButton* m_pLegionBtn = nullptr;
+    // The town square; not one of the scripts' GetWidget names.
+    cocos2d::extension::UIButton* m_pTownBtn = nullptr;
     cocos2d::extension::UIWidget* m_pBackground = nullptr;
     cocos2d::extension::UINodeContainer* m_pBirdLayer = nullptr;
     cocos2d::extension::UIWidget* m_pPlates[kPlateCount] = {};
@@ -227,6 +237,7 @@ private:
     bool m_bResTips = false;
     bool m_bHarvestPending = false;
     std::vector<cocos2d::CCSprite*> m_birds;
+    cocos2d::CCArray* m_pBirdFrames = nullptr;
     RandomSource m_random;
     bool m_bScheduled = false;
 };

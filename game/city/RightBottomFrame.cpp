@@ -2,8 +2,7 @@
 
 #include "CCActionInstant.h"
 #include "CCActionInterval.h"
-#include "core/script/ScriptCall.h"
-#include "core/script/ScriptEngine.h"
+#include "city/MainScenePanel.h"
 #include "data/GKTools.h"
 #include "data/GameDataMgr.h"
 #include "data/player/PlayerCore.h"
@@ -45,10 +44,7 @@ void CRightBottomFrame::bind() {
     if (m_pArrow && PlayerCore::getPlayerLevel() <= getGlobalIntValue("BattleGuide", -1)) _ShowEffect();
 }
 
-void CRightBottomFrame::onClickDuplicate(CCObject*) {
-    executeScriptChunk("require 'ceremony/panel/mainscene/city' ");
-    executeVoidFunc("onClickDuplicate", "");
-}
+void CRightBottomFrame::onClickDuplicate(CCObject*) { CMainScenePanel::runBuildingHandler("onClickDuplicate"); }
 
 void CRightBottomFrame::_ShowEffect() {
     if (!m_pArrow) return;

@@ -7,6 +7,7 @@
 #include "CCLog.h"
 #include "CCScheduler.h"
 #include "battle/Legion.h"
+#include "city/MainScenePanel.h"
 #include "core/services/MessageBox.h"
 #include "data/GKTools.h"
 #include "data/GameDataMgr.h"
@@ -389,9 +390,11 @@ void CEmbattlePanelBG::OnClickQuickEmbattle(CCObject*) {
     doQuickEmbattle(kQuickSlideSeconds);
 }
 
-void CEmbattlePanelBG::OnClickGoTaven(CCObject*) {
-    if (m_pLayer) m_pLayer->setTouchEnabled(false);
-}
+// The tavern is the city's: its tap does what the city's tavern does. The
+// grid's touches are left alone; a panel that opens over this one switches
+// them off through OnOverlapped and its closing gives them back through
+// OnShow, while a tap that opens nothing must not leave the grid dead.
+void CEmbattlePanelBG::OnClickGoTaven(CCObject*) { CMainScenePanel::runBuildingHandler("onClickTavern"); }
 
 void CEmbattlePanelBG::doQuickEmbattle(float duration) {
     std::vector<std::pair<CChooseRolePanel*, int>> cards;

@@ -132,8 +132,16 @@ void GoldMan2::retrieveGoldUserInfo(int page, CCObject* target, SEL_CallFunc cal
     if (!validPage(page)) return;
     m_pTarget = target;
     m_pCallback = callback;
-    if (m_bBusy || pageDataAge(page) < kPageFreshSeconds) {
+    if (m_bBusy) {
         scheduleForPageID(page);
+        return;
+    }
+    if (pageDataAge(page) < kPageFreshSeconds) {
+        // The store holds what a fetch would bring: the caller (a tap on a
+        // screen) is answered now, not when the timer refetches the page.
+        scheduleForPageID(page);
+        m_nCurrentPage = page;
+        answerStoredCallback();
         return;
     }
     m_bBusy = true;
@@ -253,14 +261,17 @@ void GoldMan2::onGoldUserInfoCb(cs::CSJsonDictionary* reply) {
     applyPageMines(page, data.get());
     if (gold != 0) showGoldBack(data.get(), gold);
 
-    if (m_pCallback) {
-        CCObject* target = m_pTarget;
-        SEL_CallFunc callback = m_pCallback;
-        m_pTarget = nullptr;
-        m_pCallback = nullptr;
-        if (target) (target->*callback)();
-    }
+    answerStoredCallback();
     refreshPanels();
+}
+
+void GoldMan2::answerStoredCallback() {
+    if (!m_pCallback) return;
+    CCObject* target = m_pTarget;
+    SEL_CallFunc callback = m_pCallback;
+    m_pTarget = nullptr;
+    m_pCallback = nullptr;
+    if (target) (target->*callback)();
 }
 
 void GoldMan2::onTakeGoldMineCb(cs::CSJsonDictionary* reply) {

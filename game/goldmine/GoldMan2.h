@@ -11,7 +11,8 @@
 //   |---------------------------------------------|------------------------------------|
 //   | page outside 1..10                          | nothing                            |
 //   | a page request is out (busy)                | deferred: refetch flag, 5 s timer  |
-//   | the page's data are less than 2 s old       | deferred the same way              |
+//   | the page's data are less than 2 s old       | the callback runs now with them;   |
+//   |                                             | deferred as above for a refresh    |
 //   | otherwise                                   | "get" sent, busy until the reply   |
 // Every page request gets exactly one reply from the request layer (a
 // dropped or failed one gets a local failure reply), so busy never sticks.
@@ -134,6 +135,8 @@ private:
     int costRatePercent(EN_Goldmine_type type);
     void noteFreeTries(cs::CSJsonDictionary* data);
     void scheduleForPageID(int page);
+    // The stored callback, once, then forgotten.
+    void answerStoredCallback();
     void processTakeCommon(cs::CSJsonDictionary* reply);
     void applyPageMines(int page, cs::CSJsonDictionary* data);
     void showGoldBack(cs::CSJsonDictionary* data, int gold);

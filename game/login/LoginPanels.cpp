@@ -8,6 +8,7 @@
 #include "CCNotificationCenter.h"
 #include "CCUserDefault.h"
 #include "core/services/MessageBox.h"
+#include "core/services/Toast.h"
 #include "core/util/SafeFormat.h"
 #include "data/GKTools.h"
 #include "data/GameDataMgr.h"
@@ -82,10 +83,10 @@ std::vector<const serverMapStruct*> serversByDescendingId() {
 bool isWhiteListed() { return CGlobalData::GetInst()->m_nWhite == 1; }
 
 // A server cell's button and mark by the server's status: down (and not
-// white-listed) greys the button and names the server as down; open and
-// new make it usable, new with the new mark; any other status leaves the
-// cell as laid out.
-void applyStatus(UIWidget* cell, int status, bool whiteListed, const std::string& downName) {
+// white-listed) greys the button and names the server as down (true);
+// open and new make it usable, new with the new mark; any other status
+// leaves the cell as laid out.
+bool applyStatus(UIWidget* cell, int status, bool whiteListed, const std::string& downName) {
     UIWidget* button = cell->getChildByName("qu_btn");
     UIWidget* mark = cell->getChildByName("hot_ico");
     UILabel* name = dynamic_cast<UILabel*>(cell->getChildByName("qu_num_tx"));
@@ -96,17 +97,18 @@ void applyStatus(UIWidget* cell, int status, bool whiteListed, const std::string
             button->setTouchEnable(false);
             button->disable(false);
         }
-        return;
+        return true;
     }
     if (status == 2) {
         if (auto* image = dynamic_cast<UIImageView*>(mark)) image->setTexture(CSelectServerPanel::kNewMark);
     } else if (status != 0 && status != 1) {
-        return;
+        return false;
     }
     if (button) {
         button->setTouchEnable(true);
         button->active(false);
     }
+    return false;
 }
 
 }  // namespace
@@ -206,6 +208,9 @@ void CLoginPanel::setServerName(const std::string& name) { setText(m_pServerName
 void CLoginPanel::setTips(const std::string& text) { setText(m_pTipsTx, text); }
 
 void CLoginPanel::showLoginBar() {
+    // Entering with the installed content: an update offered after a failed
+    // one must not start while the game loads.
+    removeUpdatePrompt();
     if (m_pBarGroup) m_pBarGroup->setVisible(true);
     if (m_pEnterBtn) m_pEnterBtn->setVisible(false);
     if (m_pServerBtn) {
@@ -343,7 +348,7 @@ void CSelectServerPanel::addServerCells(UIWidget* list, int* lastIndex) {
             button->setWidgetTag(static_cast<int>(i));
             button->addReleaseEvent(this, coco_releaseselector(CSelectServerPanel::_ChickSelectServerBtn));
         }
-        applyStatus(cell, server.status, white, server.name);
+        if (applyStatus(cell, server.status, white, server.name)) answerTapsAsDown(cell);
     }
 }
 
@@ -367,8 +372,20 @@ void CSelectServerPanel::addLastServerCell(int lastIndex) {
     // not listed has no status: its cell keeps the name it shows instead
     // of becoming a nameless "down" entry.
     const ServerMap& servers = CUserdata::GetInst()->GetServerMap();
-    if (servers.count(settings()->getIntegerForKey(kServerIdKey, 0)))
-        applyStatus(cell, PlayerCore::getServerStatus(), false, PlayerCore::getServerName());
+    if (servers.count(settings()->getIntegerForKey(kServerIdKey, 0)) &&
+        applyStatus(cell, PlayerCore::getServerStatus(), false, PlayerCore::getServerName()))
+        answerTapsAsDown(cell);
+}
+
+// The greyed button of a down server takes no touch: the cell under it
+// does, and says why nothing is chosen. The list stays open.
+void CSelectServerPanel::answerTapsAsDown(UIWidget* cell) {
+    cell->setTouchEnable(true);
+    cell->addReleaseEvent(this, coco_releaseselector(CSelectServerPanel::onClickDownServer));
+}
+
+void CSelectServerPanel::onClickDownServer(CCObject*) {
+    GetToast()->show(getLocalStringValue("E_STR_SERVER_IS_DOWN"), GK_WHITE);
 }
 
 void CSelectServerPanel::onPanelDestroyed(CCObject* sender) {

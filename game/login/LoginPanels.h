@@ -127,6 +127,8 @@ public:
     // A server's button: its widget tag is the server's index in
     // descending id order; the panel closes in every case.
     void _ChickSelectServerBtn(cocos2d::CCObject* sender);
+    // The cell of a down server: a toast says the server is down.
+    void onClickDownServer(cocos2d::CCObject* sender);
 
     // The last-server cell's name label; null when the cell is not shown.
     cocos2d::extension::UILabel* lastServerLabel() { return m_pLastName; }
@@ -134,6 +136,7 @@ public:
 private:
     void addServerCells(cocos2d::extension::UIWidget* list, int* lastIndex);
     void addLastServerCell(int lastIndex);
+    void answerTapsAsDown(cocos2d::extension::UIWidget* cell);
 
     cocos2d::extension::UILabel* m_pLastName = nullptr;
 };

@@ -18,6 +18,40 @@ function M.notice(text)
     CMessageBox:GetInst():Open(0, text)
 end
 
+local ELLIPSIS = '\226\128\166'   -- U+2026 in UTF-8
+
+-- The byte positions where the characters of a UTF-8 text start.
+local function characterStarts(text)
+    local starts = {}
+    for pos in text:gmatch('()[^\128-\191][\128-\191]*') do starts[#starts + 1] = pos end
+    return starts
+end
+
+-- Shows a text that is not ours (a name, a message) in a label as the text
+-- it is, never as markup. With maxWidth, a text the label's font draws
+-- wider is cut after its last whole character that leaves room for an
+-- ellipsis.
+function M.setPlainText(label, text, maxWidth)
+    text = tostring(text or '')
+    -- The binding answers the text it was given as a second value.
+    local function show(t) label:setText((CStringUtil:escapeMarkup(t))) end
+    show(text)
+    if not maxWidth or label:getContentSize().width <= maxWidth then return end
+    local starts = characterStarts(text)
+    local function fits(n)   -- the first n characters and the ellipsis
+        local cut = starts[n + 1] and text:sub(1, starts[n + 1] - 1) or text
+        show(cut .. ELLIPSIS)
+        return label:getContentSize().width <= maxWidth, cut
+    end
+    local low, high, best = 0, #starts - 1, ''
+    while low <= high do
+        local middle = math.floor((low + high) / 2)
+        local ok, cut = fits(middle)
+        if ok then best, low = cut, middle + 1 else high = middle - 1 end
+    end
+    show(best .. ELLIPSIS)
+end
+
 -- A JSON text of a Lua value, through the program's cjson module when it
 -- is loaded; plain values only otherwise.
 function M.json(value)

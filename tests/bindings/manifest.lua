@@ -502,7 +502,7 @@ M.classes = {
         getNextGoldReachedMaxTime = 'S', getNextFoodReachedMaxTime = 'S', getBusinessMaxTime = 'S',
         getLongestTrainingCooldownTime = 'S', getFreeSolicitTime = 'S',
     } },
-    { 'CStringUtil', nil, false, { numToStr = 'S n' } },
+    { 'CStringUtil', nil, false, { numToStr = 'S n', escapeMarkup = 'S s' } },
     { 'GirlDb', nil, false, {} },
     { 'CLegion', 'CCNodeRGBA', false, {
         create = 'S b', InitSoldiers = 'M n b', SetData = 'M n n n SBattleTeam', SetSoliderType = 'M n',

@@ -53,7 +53,7 @@ const std::vector<ModuleCase> kContract = {
     {"ceremony/panel/update_notice_panel", {"genUpdateNoticePanel"}},
     {"ceremony/panel/mainscene/city",
      {"onClickGoldMine", "onClickRank", "onClickLegion", "onClickActivity", "onClickTavern", "onClickTower",
-      "onClickTrain", "onClickRongLian", "onClickShop", "onClickDuplicate"}},
+      "onClickTrain", "onClickRongLian", "onClickShop", "onClickDuplicate", "onClickTown"}},
     {"ceremony/checkStatus",
      {"checkBag", "checkHero", "checkDragonBall", "checkShopRole", "checkFood", "checkGold", "checkRongLian",
       "checkTower", "checkMine", "checkRank", "checkFreeSolicit", "checkTrain"}},

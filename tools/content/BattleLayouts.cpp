@@ -10,6 +10,10 @@ namespace {
 
 const std::string kBattle = path::kBattleDir;
 const std::string kEmbattle = "uires/ui_3rd/common/function/embattle/";
+// A label atlas draws its digits a quarter of their height above its
+// position: placed this much lower, they centre on the line of the texts
+// beside them.
+constexpr float kDigitLift = path::kDigitH / 4.f;
 
 // Square of a side's slot: slots 0-2 the front column (nearest the
 // middle), 3-5 the middle, 6-8 the back; top to bottom in each column.
@@ -130,7 +134,7 @@ void formation(Studio& s) {
     lines.background(Colour3{20, 24, 34}, 150).z(2);
     lines.add(label("order_title_tx", "Attack order", 24, 125, 398, colour::gold));
     lines.add(image(s.out, "zhan_total_ico", path::kFightIcon, 40, 360).scale(0.8f));
-    lines.add(labelAtlas(s.out, "zhan_num_tx", path::kDigits, "0", path::kDigitW, path::kDigitH, 140, 360));
+    lines.add(labelAtlas(s.out, "zhan_num_tx", path::kDigits, "0", path::kDigitW, path::kDigitH, 140, 360 - kDigitLift));
     for (int i = 1; i <= 7; ++i) {
         Widget force = label("zhan_num_" + std::to_string(i) + "_tx", "", 20, 200, 316 - (i - 1) * 44.f, colour::gold);
         force.add(label("role_name_tx", "", 20, -110, 0, colour::paper));
@@ -140,11 +144,13 @@ void formation(Studio& s) {
     Widget counter = insetBox(s.out, "people_bg_line", kWinW / 2, kWinH - 20, 440, 40);
     counter.z(2);
     counter.add(image(s.out, "people_bg_img", "uires/ui_3rd/common/font/embattle_people_num.png", -210, 18).anchor(0, 1));
-    counter.add(labelAtlas(s.out, "people_la", path::kDigits, "0", path::kDigitW, path::kDigitH, 20, 0));
+    // Digits and texts share the counter's centre line.
+    counter.add(labelAtlas(s.out, "people_la", path::kDigits, "0", path::kDigitW, path::kDigitH, 20, -kDigitLift));
     counter.add(label("people_slash_tx", "/", 24, 44, 0, colour::gold));
-    counter.add(labelAtlas(s.out, "maxnum_la", path::kDigits, "4", path::kDigitW, path::kDigitH, 68, 0));
-    Widget limit = labelAtlas(s.out, "lv_limit_la", path::kDigits, "20", path::kDigitW, path::kDigitH, 190, 0);
-    limit.add(label("lv_limit_caption_tx", "more at Lv", 16, -70, 0, colour::muted));
+    counter.add(labelAtlas(s.out, "maxnum_la", path::kDigits, "4", path::kDigitW, path::kDigitH, 68, -kDigitLift));
+    Widget limit = labelAtlas(s.out, "lv_limit_la", path::kDigits, "20", path::kDigitW, path::kDigitH, 190, -kDigitLift);
+    // A child of the digits, placed from their position, not their lift.
+    limit.add(label("lv_limit_caption_tx", "more at Lv", 16, -70, kDigitLift, colour::muted));
     counter.add(limit);
     r.add(counter);
     r.add(closeButton(s.out, "close_btn", kWinW, kWinH).anchor(1, 1).z(3));

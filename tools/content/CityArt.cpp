@@ -26,7 +26,7 @@ void cityPicture(Studio& s) {
     c.rect(0, 1170, 2000, 30, Rgba(150, 140, 126));
     for (int i = 0; i < 50; ++i) c.rect(i * 40.f, 1158, 24, 14, Rgba(150, 140, 126));
     // Roads from the fountain to every plot.
-    const Pt centre = toPicture(city::kTownX, city::kTownY + 70);
+    const Pt centre = toPicture(city::kTownSquareX, city::kTownSquareY);
     for (const city::Building& b : city::kBuildings) {
         const Pt door = toPicture(b.x + city::kBuildingW / 2.f, float(b.y));
         c.line(centre.x, centre.y, door.x, door.y, 34, road.shade(-0.12f));
@@ -36,11 +36,6 @@ void cityPicture(Studio& s) {
         const Pt p = toPicture(b.x + city::kBuildingW / 2.f, b.y + 30.f);
         c.disc(p.x, p.y, 150, grassDark);
     }
-    c.disc(centre.x, centre.y, 110, road.shade(-0.12f));
-    c.disc(centre.x, centre.y, 100, road);
-    c.disc(centre.x, centre.y, 52, Rgba(150, 150, 160));
-    c.disc(centre.x, centre.y, 42, water);
-    c.disc(centre.x, centre.y - 4, 10, water.shade(0.5f));
     // A few trees where no plot is.
     const float trees[][2] = {{120, 260}, {190, 320}, {1880, 300}, {1810, 360}, {980, 200}, {1090, 230},
                               {140, 900}, {1860, 880}, {960, 1080}, {700, 1100}, {1300, 1090}};
@@ -49,6 +44,20 @@ void cityPicture(Studio& s) {
         c.disc(t[0], t[1], 30, Rgba(70, 130, 70));
     }
     s.out.png("uires/ui_3rd/city/city_bg.png", c);
+}
+
+// The town square with its fountain, where the roads meet: a building
+// button of its own, laid over the roads' ends.
+void townSquare(Studio& s) {
+    const float r = city::kTownRadius;
+    Canvas c(int(2 * r + 4), int(2 * r + 4));
+    const float m = r + 2;
+    c.disc(m, m, r, road.shade(-0.12f));
+    c.disc(m, m, r - 10, road);
+    c.disc(m, m, 52, Rgba(150, 150, 160));
+    c.disc(m, m, 42, water);
+    c.disc(m, m - 4, 10, water.shade(0.5f));
+    s.out.png("uires/ui_3rd/city/town.png", c);
 }
 
 // Each building: a plot-sized picture, drawn from shapes; the name is on
@@ -297,6 +306,7 @@ void goldMine(Studio& s) {
 void drawCityArt(Studio& s) {
     cityPicture(s);
     buildings(s);
+    townSquare(s);
     birds(s);
     uiEffects(s);
     goldMine(s);

@@ -38,6 +38,7 @@ void cityPanel(Studio& s) {
         kind = kind.substr(0, kind.find('.'));
         bg.add(plate(s, b.plate, "title_" + kind + ".png", b.x + city::kBuildingW / 2.f, b.y + 14.f));
     }
+    bg.add(button(s.out, "town_btn", kCity + "town.png", "", city::kTownSquareX, city::kTownSquareY).z(1));
     bg.add(plate(s, "town_title_bg_ico", "title_town.png", city::kTownX, city::kTownY));
     r.add(bg);
     // The script plug-ins and the right-bottom frame go in here.
@@ -98,10 +99,12 @@ void pluginPanels(Studio& s) {
     Widget info = panel("player-info-frame", 8, kWinH - 118, 380, 110);
     info.add(box(s.out, "player_info_bg_img", 190, 55, 380, 110));
     Widget head = image(s.out, "head_img", "uires/ui_3rd/icon/hero1_icon.png", 58, 55);
-    head.scale(0.85f).z(1);
+    head.scale(0.85f).z(1).touch();
     info.add(head);
     info.add(image(s.out, "head_frame_img", "uires/ui_3rd/common/bg/frame_orange.png", 58, 55).scale(0.85f).z(2));
-    info.add(label("name_tx", "", 26, 200, 80, colour::paper).z(1));
+    // The name starts right of the portrait; the scripts cut a longer one
+    // to the frame's right edge.
+    info.add(label("name_tx", "", 26, 112, 80, colour::paper).anchor(0, 0.5f).z(1));
     info.add(label("lv_tx", "Lv 1", 22, 150, 46, colour::gold).z(1));
     info.add(label("vip_tx", "VIP 0", 22, 250, 46, colour::green).z(1));
     info.add(image(s.out, "fight_ico", path::kFightIcon, 130, 16).scale(0.6f).z(1));

@@ -35,7 +35,11 @@ constexpr Building kBuildings[] = {
     {"legion_btn", "legion_title_bg_ico", "Legion", "legion.png", 220, -590},
 };
 
-// The town square's plate (no building of its own), at the fountain.
+// The town square (its own button, "town_btn") where the roads meet, and
+// its plate in front of the fountain.
+constexpr int kTownSquareX = 0;
+constexpr int kTownSquareY = -40;
+constexpr int kTownRadius = 110;
 constexpr int kTownX = 0;
 constexpr int kTownY = -110;
 

@@ -41,7 +41,13 @@ local function player(fn)
 end
 
 function installPlayerInfo(widget, name, visible, layout)
-    install('player info', widget, name)
+    local frame = install('player info', widget, name)
+    local head = frame and frame:getChildByName('head_img')
+    if head then
+        head:registerScriptTapHandler(function()
+            common.notice('Player information is not part of the sample content yet.')
+        end)
+    end
     updateState_PlayerInfoFrame(name)
 end
 
@@ -73,9 +79,21 @@ function updateState_CurrencyFrame(name, food, gold, cash, all)
     setText(frame, 'food_tx', player('getFoodValue'))
 end
 
+-- The player's name is text, as every name is; it ends at the frame's
+-- right edge, with a margin.
+local NAME_MARGIN = 12
+
+local function showPlayerName(frame)
+    local label = frame and frame:getChildByName('name_tx')
+    if label and tolua then label = tolua.cast(label, 'UILabel') end
+    if not label then return end
+    local room = frame:getContentSize().width - label:getPosition().x - NAME_MARGIN
+    common.setPlainText(label, player('getPlayerName'), room)
+end
+
 function updateState_PlayerInfoFrame(name, a, b, c)
     local frame = frameOf(name)
-    setText(frame, 'name_tx', player('getPlayerName'))
+    showPlayerName(frame)
     setText(frame, 'lv_tx', 'Lv ' .. player('getPlayerLevel'))
     setText(frame, 'vip_tx', 'VIP ' .. player('getPlayerVIP'))
     setText(frame, 'fight_tx', player('getPlayerFightForce'))

@@ -2,6 +2,7 @@
 // and nodes hold, and that bad input gives a log line, never a crash.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include "CCAnimate.h"
 #include "CCAnimation.h"
 #include "CCAnimationCache.h"
@@ -130,26 +131,85 @@ TEST_F(SheetTest, FramesAreRemovedByNameAndBySheetAndCanBeAddedAgain) {
     EXPECT_EQ(4, cache->spriteFrameByName("1.png")->getRect().origin.x) << "a present name is not replaced";
     EXPECT_EQ(0, static_cast<CCSpriteFrame*>(taken->objectAtIndex(0))->getRect().origin.x);
 
-    // By sheet: every name the sheet lists goes, aliases too, and the same
-    // sheet loads again afterwards.
+    // By sheet: the frames the sheet added go, aliases too; one.plist's
+    // "1.png", a name two.plist lists as well, stays. The same sheet loads
+    // again afterwards.
     cache->addSpriteFramesWithFile("three.plist");
     cache->removeSpriteFramesFromFile("two.plist");
     EXPECT_EQ(nullptr, cache->spriteFrameByName("0.png"));
-    EXPECT_EQ(nullptr, cache->spriteFrameByName("1.png"));
+    ASSERT_NE(nullptr, cache->spriteFrameByName("1.png"));
+    EXPECT_EQ(4, cache->spriteFrameByName("1.png")->getRect().origin.x);
     ASSERT_NE(nullptr, cache->spriteFrameByName("x-alias"));
     cache->removeSpriteFramesFromFile("three.plist");
     EXPECT_EQ(nullptr, cache->spriteFrameByName("x"));
     EXPECT_EQ(nullptr, cache->spriteFrameByName("x-alias"));
+    cache->removeSpriteFramesFromFile("one.plist");
     EXPECT_EQ(0u, cache->frameCount());
     cache->addSpriteFramesWithFile("two.plist");
     ASSERT_NE(nullptr, cache->spriteFrameByName("1.png"));
     EXPECT_EQ(12, cache->spriteFrameByName("1.png")->getRect().origin.x);
 
+    // A sheet with nothing in the cache removes nothing.
     cache->removeSpriteFramesFromFile("missing.plist");
-    EXPECT_TRUE(log.contains("missing.plist"));
+    cache->removeSpriteFramesFromFile(nullptr);
     cache->removeSpriteFrameByName(nullptr);
     cache->removeSpriteFrameByName("never there");
     EXPECT_EQ(2u, cache->frameCount());
+}
+
+// Two animations' sheets name their frames alike ("@_0.png" ...), as the
+// city's birds and the battle's soldiers do. Whatever one takes, leaves or
+// removes, the other's frames stay its own.
+TEST_F(SheetTest, SheetsSharingFrameNamesNeverTakeEachOthersFrames) {
+    auto frame = [](const char* name, int x) {
+        return std::string("<key>") + name + "</key><dict><key>frame</key><string>{{" + std::to_string(x) +
+               ",0},{4,4}}</string></dict>";
+    };
+    dir.write("birds.plist", plist(frame("@_0.png", 0) + frame("@_1.png", 4), 2));
+    dir.write("soldier.plist", plist(frame("@_0.png", 40) + frame("@_1.png", 44) + frame("@_2.png", 48), 2));
+    CCSpriteFrameCache* cache = CCSpriteFrameCache::sharedSpriteFrameCache();
+    testsupport::LogCapture log;
+    auto x = [&](const char* name) {
+        CCSpriteFrame* f = cache->spriteFrameByName(name);
+        return f ? f->getRect().origin.x : -1.f;
+    };
+
+    // The birds take "@_1.png" and leave "@_0.png"; the soldier's sheet
+    // then cannot add its "@_0.png" and says so.
+    cache->addSpriteFramesWithFile("birds.plist");
+    cache->removeSpriteFrameByName("@_1.png");
+    cache->addSpriteFramesWithFile("soldier.plist");
+    EXPECT_TRUE(log.contains("1 frame name(s) of sheet soldier.plist (first '@_0.png')"));
+    EXPECT_EQ(x("@_0.png"), 0.f);
+    EXPECT_EQ(x("@_1.png"), 44.f);
+    // Removing the soldier's sheet takes its own two, not the bird left
+    // under a name it lists; removing the birds' then takes that one.
+    cache->removeSpriteFramesFromFile("soldier.plist");
+    EXPECT_EQ(x("@_0.png"), 0.f);
+    EXPECT_EQ(cache->frameCount(), 1u);
+    cache->removeSpriteFramesFromFile("birds.plist");
+    EXPECT_EQ(cache->frameCount(), 0u);
+
+    // A frame put under a sheet's name by hand is no longer the sheet's.
+    cache->addSpriteFramesWithFile("soldier.plist");
+    CCSpriteFrame* mine = CCSpriteFrame::createWithTexture(cache->spriteFrameByName("@_2.png")->getTexture(),
+                                                           CCRect(60, 0, 4, 4));
+    cache->addSpriteFrame(mine, "@_2.png");
+    cache->removeSpriteFramesFromFile("soldier.plist");
+    EXPECT_EQ(cache->spriteFrameByName("@_2.png"), mine);
+    EXPECT_EQ(cache->frameCount(), 1u);
+    cache->removeSpriteFrames();
+
+    // Read for oneself: the frames come back, the cache holds none of them.
+    CCDictionary* own = cache->readSpriteFramesWithFile("birds.plist", nullptr);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->count(), 2u);
+    auto* bird = dynamic_cast<CCSpriteFrame*>(own->objectForKey(std::string("@_1.png")));
+    ASSERT_NE(bird, nullptr);
+    EXPECT_EQ(bird->getRect().origin.x, 4.f);
+    EXPECT_EQ(cache->frameCount(), 0u);
+    EXPECT_EQ(cache->readSpriteFramesWithFile("missing.plist", nullptr), nullptr);
+    EXPECT_TRUE(log.contains("sheet missing.plist not loaded"));
 }
 
 TEST_F(SheetTest, ATextureNamedByTheCallerIsFoundThroughTheSearchPaths) {
@@ -194,6 +254,47 @@ TEST_F(SheetTest, BadSheetsAreLoggedAndSkipped) {
     EXPECT_TRUE(log.contains("format 7"));
     EXPECT_TRUE(log.contains("gone.png"));
     EXPECT_TRUE(log.contains("'nothing' not found"));
+}
+
+// A sheet's texture is read from the sheet's own folder only: a name that
+// is absolute or has a ".." part (either separator) opens no file, not even
+// one that exists, and the sheet adds no frames; one line names it. Names
+// with sub-folders and spaces that stay inside load.
+TEST_F(SheetTest, TextureNamesOutsideTheSheetsFolderAreNeverOpened) {
+    std::vector<unsigned char> png = gfxtest::encodePng(gfxtest::solid(16, 16, 1, 2, 3, 255), 16, 16, 4);
+    dir.write("sheets/art dir/pic one.png", std::string(png.begin(), png.end()));
+    const std::string inside = std::filesystem::canonical(dir.path() + "/sheets").string() + "/";
+    const struct {
+        std::string texture;
+        bool loads;
+    } cases[] = {
+        {"../sheet.png", false},
+        {"../../../../../../etc/passwd", false},
+        {"art dir/../../sheet.png", false},
+        {dir.path() + "/sheet.png", false},
+        {"..\\sheet.png", false},
+        {"art dir\\..\\..\\sheet.png", false},
+        {"art dir/pic one.png", true},
+    };
+    static std::vector<std::string> opened;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.texture);
+        const std::string frame = "f" + std::to_string(n), sheet = "sheets/s" + std::to_string(n++) + ".plist";
+        dir.write(sheet, plist("<key>" + frame + "</key><dict><key>frame</key><string>{{0,0},{8,8}}</string></dict>",
+                               2, c.texture.c_str()));
+        testsupport::LogCapture log;
+        opened.clear();
+        CCFileUtils::setOpenObserver([](const std::string& path) { opened.push_back(path); });
+        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(sheet.c_str());
+        CCFileUtils::setOpenObserver(nullptr);
+        for (const std::string& path : opened)
+            EXPECT_EQ(std::filesystem::weakly_canonical(path).string().rfind(inside, 0), 0u) << path;
+        EXPECT_EQ(opened.size(), c.loads ? 2u : 1u) << "the sheet and its texture";
+        EXPECT_EQ(log.count("outside its folder; refused"), c.loads ? 0u : 1u);
+        EXPECT_EQ(log.lines().size(), c.loads ? 0u : 1u);
+        EXPECT_EQ(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frame.c_str()) != nullptr, c.loads);
+    }
 }
 
 TEST_F(SheetTest, AnimateShowsFramesAtTheirDelayUnitsAndRestores) {

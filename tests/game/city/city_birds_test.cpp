@@ -1,11 +1,15 @@
 // The birds over the city: flocks on a scripted generator (where they
 // start, where they go, how big, how fast), no flock over a flock, and no
-// flock at all over a picture too low for the start ranges.
+// flock at all over a picture too low for the start ranges; and the birds'
+// frames, named as the soldiers' are, never stand in for a soldier's.
 #include <cmath>
 #include <cstdlib>
 #include <deque>
 
 #include "CCSprite.h"
+#include "CCTextureCache.h"
+#include "animation/PosAniMgr.h"
+#include "animation/PosAnimation.h"
 #include "city_fixture.h"
 #include "data/GKTools.h"
 #include "widgets/UINodeContainer.h"
@@ -129,6 +133,50 @@ TEST_F(Birds, APictureTooLowForTheStartRangesGetsNoFlock) {
         step(0.5f, 0.25f);
     }
     EXPECT_TRUE(city->birds().empty());
+}
+
+// The birds' sheet names its frames "@_0.png" ... as the soldiers' sheets
+// do. With a flock flown and landed, a soldier's sheet loaded next shows
+// its own pictures (drawn: frame 0 of the red soldier is red, no bird), and
+// a flock after it flaps with bird pictures.
+TEST_F(Birds, FlocksLeaveTheSoldiersTheirOwnFrames) {
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    std::vector<std::string> paths = files->getSearchPaths();
+    paths.push_back(std::string(CLIENT_FIXTURES_DIR) + "/");
+    files->setSearchPaths(paths);
+    CCTexture2D* birdSheet = CCTextureCache::sharedTextureCache()->addImage("animation/npc/bird/fly.png");
+    ASSERT_NE(birdSheet, nullptr);
+
+    answers = {80, 1, 500, 40, 60};   // three birds
+    city->OnTickBirds(5.f);
+    ASSERT_EQ(city->birds().size(), 3u);
+    for (CCSprite* bird : city->birds()) EXPECT_EQ(bird->getTexture(), birdSheet);
+    step(20.f, 0.25f);
+    ASSERT_TRUE(city->birds().empty());
+
+    PosAnimation* red = PosAniMgr::sharedMgr()->LoadAni("animation/soldier/red/run");
+    ASSERT_NE(red, nullptr);
+    ASSERT_EQ(red->getFrames()->count(), 8u);
+    CCSpriteFrame* first = static_cast<PosAnimationFrame*>(red->getFrames()->objectAtIndex(0))->getSpriteFrame();
+    EXPECT_NE(first->getTexture(), birdSheet);
+    CCSprite* soldier = CCSprite::createWithSpriteFrame(first);
+    soldier->setPosition(CCPoint(568, 320));
+    soldier->setScale(4.f);
+    host->addChild(soldier, 10000);
+    ASSERT_TRUE(drawTo("city_soldier_after_birds.png"));
+    // Right of the frame's middle (its white bar is at its left edge): red
+    // at 60 % (153, 38, 38).
+    const guitest::Rgb middle = guitest::programWindow()->at(568 + 16, 320);
+    EXPECT_NEAR(middle.r, 153, 12);
+    EXPECT_NEAR(middle.g, 38, 12);
+    EXPECT_NEAR(middle.b, 38, 12);
+    soldier->removeFromParentAndCleanup(true);
+
+    answers = {80, 2, 300, 10, 10};   // one bird, after the soldier's sheet
+    city->OnTickBirds(5.f);
+    ASSERT_EQ(city->birds().size(), 1u);
+    EXPECT_EQ(city->birds()[0]->getTexture(), birdSheet);
+    PosAniMgr::ResetForTests();
 }
 
 }  // namespace

@@ -440,6 +440,7 @@ TEST_F(CityTest, BuildingTapsRunTheirHandlersAfterTheCityModule) {
         {"pavilion_icon_btn", "onClickTavern", 5, 1}, {"heavy_icon_btn", "onClickTower", 6, 5},
         {"training_icon_btn", "onClickTrain", 8, 5},  {"smelt_btn", "onClickRongLian", 9, 5},
         {"shop_btn", "onClickShop", 2, 5},            {"zhandou_btn", "onClickDuplicate", -1, -1},
+        {"town_btn", "onClickTown", -1, 1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.button);

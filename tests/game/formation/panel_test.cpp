@@ -234,4 +234,22 @@ TEST_F(FormationPanel, FewerHeroesThanSeatsShowTheEmptyCardThatLeadsToTheBag) {
     EXPECT_EQ(Log{getLocalStringValue("E_STR_NOT_ENOUGH_ROLE_CARD_IN_BAG")}, toast.log);
 }
 
+// The tavern button does what the city's tavern does (the scripts' tavern
+// handler after the city module), and the grid still takes drags after it.
+TEST_F(FormationPanel, TheTavernButtonRunsTheCitysTavernAndTheGridStaysTouchable) {
+    heroes({{3, 500}}, {3, 0, 0, 0, 0, 0, 0, 0, 0});
+    CEmbattlePanelBG* panel = open();
+    auto* tavern = dynamic_cast<UIButton*>(panel->GetChilderByName("go_tavern_btn"));
+    ASSERT_NE(nullptr, tavern);
+    stubs::clear();
+    tavern->releaseUpEvent();
+    ASSERT_EQ(1u, stubs::calls().size());
+    EXPECT_EQ("onClickTavern", stubs::calls()[0].name);
+    const auto modules = stubs::loadedModules();
+    EXPECT_NE(std::find(modules.begin(), modules.end(), "ceremony/panel/mainscene/city"), modules.end());
+    EXPECT_TRUE(grid()->isTouchEnabled());
+    dragUnit(unitOf(3), calcLegionPosByIndex(4));
+    EXPECT_EQ((std::vector<int>{0, 0, 0, 0, 3, 0, 0, 0, 0}), slots());
+}
+
 }  // namespace

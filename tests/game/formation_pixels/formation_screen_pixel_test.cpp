@@ -57,6 +57,20 @@ size_t coloursIn(const guitest::OffscreenWindow& window, int x0, int y0, int x1,
     return colours.size();
 }
 
+// The middle row (GL points) of the bright pixels (text, digits) in a box
+// of the window; -1 when there are none.
+float brightMiddle(const guitest::OffscreenWindow& window, int x0, int x1, int y0, int y1) {
+    int low = -1, high = -1;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const Rgb c = window.at(x, y);
+            if (c.r + c.g + c.b < 400) continue;
+            if (low < 0) low = y;
+            high = y;
+        }
+    return low < 0 ? -1.f : (low + high) / 2.f;
+}
+
 }  // namespace
 
 TEST(FormationScreen, HeroesOnTheGridAndInTheList) {
@@ -108,6 +122,12 @@ TEST(FormationScreen, HeroesOnTheGridAndInTheList) {
     }
     // The list shows its cards, the lines their names and forces.
     EXPECT_GT(coloursIn(window, 10, 300, 250, 600), 20u);
+    // The header's counter "3 / 5": the digits stand on the line of the
+    // slash between them (the counter's middle is at y 620).
+    const float slash = brightMiddle(window, 606, 619, 602, 638);
+    ASSERT_GT(slash, 0.f);
+    EXPECT_NEAR(brightMiddle(window, 578, 599, 602, 638), slash, 2.f) << "placed heroes";
+    EXPECT_NEAR(brightMiddle(window, 626, 647, 602, 638), slash, 2.f) << "seats";
 
     CEmbattleMgr::GetInst()->ClickQuickEmbattle();
     run(0.6f);

@@ -19,6 +19,7 @@
 #include "CCUserDefault.h"
 #include "DeviceClock.h"
 #include "core/services/MessageBox.h"
+#include "core/services/Toast.h"
 #include "data/GameDataMgr.h"
 #include "data/global/GlobalData.h"
 #include "data/user/Userdata.h"
@@ -73,6 +74,12 @@ class RecordingBox : public MessageBox {
 public:
     std::vector<std::string> texts;
     void open(int, const char* text, CCObject*, SEL_MessageBoxOk, void*) override { texts.push_back(text ? text : ""); }
+};
+
+class RecordingToast : public Toast {
+public:
+    std::vector<std::string> texts;
+    void show(const char* text, const ccColor3B&) override { texts.push_back(text ? text : ""); }
 };
 
 class LoginScreensTest : public ::testing::Test {
@@ -273,6 +280,16 @@ TEST_F(LoginScreensTest, ServerListOrderMarksAndAChoiceByTouch) {
     EXPECT_EQ(panel->lastServerLabel()->getWidgetParent()->getChildByName("qu_btn")->getWidgetTag(), 2);
     screenshot("server_list.png");
 
+    // A tap on the down server says so and chooses nothing; the list stays.
+    RecordingToast toast;
+    SetToast(&toast);
+    tap(static_cast<UIWidget*>(list->getChildren()->objectAtIndex(1))->getChildByName("qu_btn"));
+    SetToast(nullptr);
+    EXPECT_EQ(toast.texts, std::vector<std::string>{getLocalStringValue("E_STR_SERVER_IS_DOWN")});
+    EXPECT_NE(toast.texts[0], "E_STR_SERVER_IS_DOWN") << "a text of the text table";
+    EXPECT_EQ(selection(), panel);
+    EXPECT_EQ(settings()->getIntegerForKey("serverID"), 1);
+
     // A tap on the new server chooses it and closes the list; the login
     // screen on top again shows it.
     tap(static_cast<UIWidget*>(list->getChildren()->objectAtIndex(0))->getChildByName("qu_btn"));
@@ -305,6 +322,12 @@ TEST_F(LoginScreensTest, ServerListEdges) {
     CLoginMgr::GetInst()->ShowSelectPanel();
     EXPECT_EQ(text(selection()->lastServerLabel()), "Local Realm (down)");
     EXPECT_FALSE(selection()->lastServerLabel()->getWidgetParent()->getChildByName("qu_btn")->isTouchEnable());
+    RecordingToast toast;
+    SetToast(&toast);
+    tap(selection()->lastServerLabel()->getWidgetParent()->getChildByName("qu_btn"));
+    SetToast(nullptr);
+    EXPECT_EQ(toast.texts.size(), 1u);
+    ASSERT_NE(selection(), nullptr);
     settings()->setIntegerForKey("serverID", 0);
     // A tag beyond the list chooses nothing and closes.
     UIWidget* stray = UIWidget::create();

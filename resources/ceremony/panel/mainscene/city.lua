@@ -7,7 +7,7 @@ local buildings = {
     onClickRank = 'Arena', onClickLegion = 'Legion',
     onClickActivity = 'Festival', onClickTavern = 'Tavern', onClickTower = 'Tower',
     onClickRongLian = 'Forge', onClickShop = 'Shop',
-    onClickDuplicate = 'Campaign',
+    onClickDuplicate = 'Campaign', onClickTown = 'Town',
 }
 
 for name, title in pairs(buildings) do
