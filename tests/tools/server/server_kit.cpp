@@ -71,6 +71,7 @@ void ServerKit::start(localserver::ServerOptions::Pack pack, int onPort) {
     localserver::ServerOptions options;
     options.port = onPort;
     options.dataDir = data.path();
+    options.resourceDir = resourceDir;
     options.pack = pack;
     options.limits = limits;
     options.clock = [this] { return clock.load(); };

@@ -93,6 +93,7 @@ public:
     testsupport::TempDir data;
     std::atomic<long long> clock{1800000000};
     localserver::ListenerLimits limits = localserver::ListenerLimits::forMachine();   // for the next start()
+    std::string resourceDir;   // tables for the next start(); "" for the sample resources
     std::unique_ptr<localserver::LocalServer> server;
     SessionServices session;
     std::mutex logMutex;
