@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "RLineBreak.h"
+
 NS_CC_EXT_BEGIN
 
 void RLineCache::appendElement(IRichElement* element) {
@@ -14,38 +16,109 @@ void RLineCache::clear() {
     m_rBaseline = 0;
 }
 
-// Pass 1: break into lines. Line boxes are measured from each line's own
-// baseline; when a line ends its elements move down so that its tallest box
-// touches the pen, and the pen drops by the line's height, the spacing and 2.
-std::vector<RLineCache::Line> RLineCache::breakLines(IRichCompositor* compositor, RRect& total) {
-    const element_list_t& elements = m_rCachedElements;
-    const long zoneW = compositor->getMetricsState()->zone.w;
+void RLineCache::gather(std::vector<Item>& items) {
+    items.resize(m_rCachedElements.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        IRichElement* e = m_rCachedElements[i];
+        items[i] = Item{e,
+                        *e->getMetrics(),
+                        e->getTextCode(),
+                        e->isNewlineBefore(),
+                        e->isNewlineFollow(),
+                        e->canLinewrap(),
+                        kGoesOn,
+                        false};
+    }
+}
+
+namespace {
+
+// The pen at an element: a line's first box starts at x 0.
+short startOfBox(short penX, const RMetrics& m) { return penX == 0 ? rsat16(-(long)m.rect.x) : penX; }
+
+}  // namespace
+
+// Decides where each line ends. A line ends after its last element, before
+// an element that starts a line and after one that ends it; when wrapping,
+// before an element that would cross the zone's edge: at the last place in
+// the line where a break is allowed, so words stay whole. Blanks hang past
+// the edge. Only a word longer than the line is cut, where it stops
+// fitting. (The test for crossing does not count the spacing.)
+void RLineCache::findLineEnds(std::vector<Item>& items, long zoneW) const {
     const bool wrap = zoneW != 0 && m_rWrapline;
+    const size_t n = items.size();
+    size_t first = 0;
+    long lastBreak = -1;   // the last element of this line a break may follow
+    short penX = 0;
+    // Blanks that end a wrapped line hang, unless nothing else is on it.
+    auto endLine = [&](size_t last, LineEnd how) {
+        items[last].end = how;
+        if (how == kSoftEnd) {
+            size_t j = last + 1;
+            while (j > first && rIsBlank(items[j - 1].code)) --j;
+            if (j > first)
+                for (size_t k = j; k <= last; ++k) items[k].hangs = true;
+        }
+        first = last + 1;
+        lastBreak = -1;
+        penX = 0;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        Item& it = items[i];
+        it.end = kGoesOn;
+        it.hangs = false;
+        penX = startOfBox(penX, it.m);
+        if (i + 1 == n || items[i + 1].newlineBefore || it.newlineFollow) {
+            endLine(i, kHardEnd);
+            continue;
+        }
+        const Item& next = items[i + 1];
+        const bool breakable = rCanBreakBetween(i > 0 ? items[i - 1].code : kRNoText, it.code, next.code);
+        if (wrap && next.canWrap &&
+            (long)penX + it.m.advance.x + next.m.rect.x + next.m.rect.w + 2L * m_rPadding > zoneW) {
+            if (breakable) {
+                endLine(i, kSoftEnd);
+                continue;
+            }
+            if (lastBreak >= (long)first) {
+                // Back to the last break: the rest of the word starts the next line.
+                i = (size_t)lastBreak;
+                endLine(i, kSoftEnd);
+                continue;
+            }
+            if (!rIsBlank(next.code) && rCanCutBetween(it.code, next.code)) {
+                endLine(i, kSoftEnd);
+                continue;
+            }
+        }
+        if (breakable) lastBreak = (long)i;
+        penX = rsat16((long)penX + it.m.advance.x + m_rSpacing);
+    }
+}
+
+// Pass 1: place the lines found. Line boxes are measured from each line's
+// own baseline; when a line ends its elements move down so that its
+// tallest box touches the pen, and the pen drops by the line's height, the
+// spacing and 2.
+std::vector<RLineCache::Line> RLineCache::breakLines(std::vector<Item>& items, RRect& total) {
     std::vector<Line> lines;
     RPos pen;
     RRect line;
     size_t first = 0;
-    for (size_t i = 0; i < elements.size(); ++i) {
-        IRichElement* e = elements[i];
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& it = items[i];
+        IRichElement* e = it.e;
         e->onCachedCompositBegin(this, pen);
-        const RMetrics m = *e->getMetrics();
+        const RMetrics& m = it.m;
         const long corr = e->needBaselineCorrect() ? m_rBaseline : 0;
-        if (pen.x == 0) pen.x = rsat16(-(long)m.rect.x);
+        pen.x = startOfBox(pen.x, m);
         e->setLocalPosition(RPos{pen.x, rsat16(pen.y + corr)});
-        line = rmerge(line, rrect((long)pen.x + m.rect.x, m.rect.y + corr, m.rect.w, m.rect.h));
-
-        bool ends = i + 1 == elements.size();
-        if (!ends) {
-            IRichElement* next = elements[i + 1];
-            const RRect& n = next->getMetrics()->rect;
-            ends = next->isNewlineBefore() || e->isNewlineFollow() ||
-                   (wrap && (long)pen.x + m.advance.x + n.x + n.w + 2L * m_rPadding > zoneW && next->canLinewrap());
-        }
-        if (!ends) {
+        if (!it.hangs) line = rmerge(line, rrect((long)pen.x + m.rect.x, m.rect.y + corr, m.rect.w, m.rect.h));
+        if (it.end == kGoesOn) {
             pen.x = rsat16((long)pen.x + m.advance.x + m_rSpacing);
         } else {
             for (size_t j = first; j <= i; ++j) {
-                IRichElement* le = elements[j];
+                IRichElement* le = items[j].e;
                 le->setLocalPositionY(rsat16((long)le->getLocalPosition().y - line.y));
             }
             total = rmerge(total, RRect{line.x, pen.y, line.w, line.h});
@@ -93,9 +166,12 @@ void RLineCache::placeLines(IRichCompositor* compositor, const std::vector<Line>
 
 RRect RLineCache::flush(IRichCompositor* compositor) {
     if (m_rCachedElements.empty()) return RRect();
-    RRect total;
-    const std::vector<Line> lines = breakLines(compositor, total);
     RMetricsState* ms = compositor->getMetricsState();
+    std::vector<Item> items;
+    gather(items);
+    findLineEnds(items, ms->zone.w);
+    RRect total;
+    const std::vector<Line> lines = breakLines(items, total);
     const long content = (long)total.w + 2L * m_rPadding;
     const long blockWidth = m_rHAlign == e_align_left ? content : std::max<long>(ms->zone.w, content);
     placeLines(compositor, lines, blockWidth);

@@ -1,7 +1,7 @@
 // Layout caches: they collect the elements of one block in arrival order
-// and, when flushed, place them (RLineCache: lines broken between any two
-// elements at the zone width, aligned, one spacing plus 2 between lines).
-// They do not own the elements.
+// and, when flushed, place them (RLineCache: lines wrapped at the zone
+// width where RLineBreak.h allows, aligned, one spacing plus 2 between
+// lines). They do not own the elements.
 #pragma once
 
 #include "RichTypes.h"
@@ -48,12 +48,27 @@ public:
     short getBaseline() const { return m_rBaseline; }
 
 private:
+    enum LineEnd : unsigned char { kGoesOn, kHardEnd, kSoftEnd };
+    // What breaking reads of an element, read once per flush (the hooks
+    // may move the pen or change the alignment, not an element's box).
+    struct Item {
+        IRichElement* e;
+        RMetrics m;
+        int code;
+        bool newlineBefore;
+        bool newlineFollow;
+        bool canWrap;
+        LineEnd end;
+        bool hangs;   // a blank past a wrapped line's end: not part of its box
+    };
     struct Line {
         size_t first;   // index of the element that opens the line
         short width;
         short height;
     };
-    std::vector<Line> breakLines(IRichCompositor* compositor, RRect& total);
+    void gather(std::vector<Item>& items);
+    void findLineEnds(std::vector<Item>& items, long zoneW) const;
+    std::vector<Line> breakLines(std::vector<Item>& items, RRect& total);
     void placeLines(IRichCompositor* compositor, const std::vector<Line>& lines, long blockWidth);
 
     short m_rBaseline = 0;

@@ -42,6 +42,7 @@ public:
     const char* getFontAlias() override { return nullptr; }
     bool isCachedComposit() override { return false; }
     bool canLinewrap() override { return true; }
+    int getTextCode() override { return -1; }
     bool isNewlineBefore() override { return false; }
     bool isNewlineFollow() override { return false; }
     short getBaseline() override { return 0; }

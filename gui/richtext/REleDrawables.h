@@ -35,6 +35,7 @@ public:
     // The glyph's bottom relative to the baseline.
     short getBaseline() override { return rsat16((long)m_rMetrics.rect.y - m_rMetrics.rect.h); }
     bool canLinewrap() override { return true; }
+    int getTextCode() override { return m_rCharcode; }
 
 protected:
     void onCompositStart(IRichCompositor* compositor) override;

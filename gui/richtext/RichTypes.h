@@ -142,6 +142,9 @@ public:
     virtual const char* getFontAlias() = 0;
     virtual bool isCachedComposit() = 0;
     virtual bool canLinewrap() = 0;
+    // The UTF-16 unit the element shows, or -1 when it is not a character
+    // (line breaking keeps words whole by it).
+    virtual int getTextCode() = 0;
     virtual bool isNewlineBefore() = 0;
     virtual bool isNewlineFollow() = 0;
     virtual short getBaseline() = 0;
