@@ -4,6 +4,7 @@
 // lines). They do not own the elements.
 #pragma once
 
+#include "RLineBreak.h"
 #include "RichTypes.h"
 
 NS_CC_EXT_BEGIN
@@ -41,6 +42,9 @@ class RLineCache : public RCacheBase {
 public:
     // Also lowers the baseline to the element's when that is lower.
     void appendElement(IRichElement* element) override;
+    // The same for an element whose traits, box and baseline the caller
+    // has at hand (a run of text appending its glyphs).
+    void append(IRichElement* element, const RMetrics& metrics, RLayoutTraits traits, short baseline);
     void clear() override;
     RRect flush(IRichCompositor* compositor) override;
     // The lowest baseline of the elements appended since the last clear
@@ -48,30 +52,33 @@ public:
     short getBaseline() const { return m_rBaseline; }
 
 private:
-    enum LineEnd : unsigned char { kGoesOn, kHardEnd, kSoftEnd };
-    // What breaking reads of an element, read once per flush (the hooks
-    // may move the pen or change the alignment, not an element's box).
+    // An element as breaking reads it (when it is appended: the hooks may
+    // move the pen or change the alignment, not an element's box) and
+    // where it goes, set on the element at the end of the flush.
     struct Item {
-        IRichElement* e;
+        IRichElement* e = nullptr;
         RMetrics m;
-        int code;
-        bool newlineBefore;
-        bool newlineFollow;
-        bool canWrap;
-        LineEnd end;
-        bool hangs;   // a blank past a wrapped line's end: not part of its box
+        RPos pos;
+        ERBreakClass cls = e_break_object;
+        bool newlineBefore = false;
+        bool newlineFollow = false;
+        bool canWrap = false;
+        bool baselineCorrect = false;
+        bool hooks = false;
+        bool hangs = false;   // a blank past a wrapped line's end: not part of its box
     };
     struct Line {
         size_t first;   // index of the element that opens the line
         short width;
         short height;
     };
-    void gather(std::vector<Item>& items);
-    void findLineEnds(std::vector<Item>& items, long zoneW) const;
-    std::vector<Line> breakLines(std::vector<Item>& items, RRect& total);
-    void placeLines(IRichCompositor* compositor, const std::vector<Line>& lines, long blockWidth);
+    std::vector<Line> breakLines(std::vector<Item>& items, long zoneW, RRect& total);
+    Line placeLine(std::vector<Item>& items, size_t first, size_t last, RPos& pen, RRect& total);
+    void placeLines(IRichCompositor* compositor, const std::vector<Item>& items, const std::vector<Line>& lines,
+                    long blockWidth);
 
     short m_rBaseline = 0;
+    std::vector<Item> m_items;   // one per cached element, in order
 };
 
 NS_CC_EXT_END

@@ -25,6 +25,10 @@ public:
     bool parse(IRichParser* parser, const char** attributes) override;
     // The generic layout step (see the layout caches for the line rules).
     void composit(IRichCompositor* compositor) override;
+    size_t compositRun(IRichCompositor* compositor, IRichElement* const*, size_t) override {
+        composit(compositor);
+        return 1;
+    }
     void render(const RRichCanvas& canvas) override;
 
     bool pushMetricsState() override { return false; }
@@ -42,7 +46,13 @@ public:
     const char* getFontAlias() override { return nullptr; }
     bool isCachedComposit() override { return false; }
     bool canLinewrap() override { return true; }
-    int getTextCode() override { return -1; }
+    RLayoutTraits getLayoutTraits() override {
+        return RLayoutTraits{-1, (isNewlineBefore() ? RLayoutTraits::newline_before : 0u) |
+                                     (isNewlineFollow() ? RLayoutTraits::newline_follow : 0u) |
+                                     (canLinewrap() ? RLayoutTraits::can_linewrap : 0u) |
+                                     (needBaselineCorrect() ? RLayoutTraits::baseline_correct : 0u) |
+                                     RLayoutTraits::cached_hooks};
+    }
     bool isNewlineBefore() override { return false; }
     bool isNewlineFollow() override { return false; }
     short getBaseline() override { return 0; }

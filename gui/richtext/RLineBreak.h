@@ -7,8 +7,9 @@
 // punctuation. Pictures and other inline objects may end a line on either
 // side. The two halves of a surrogate pair are never parted.
 //
-// Characters are UTF-16 units; anything that is not a character (a
-// picture, a node graph) is given as kRNoText.
+// Elements are classified once (rBreakClass of their UTF-16 unit, or of
+// kRNoText for anything that is not a character) and the tests read the
+// classes.
 #pragma once
 
 #include "ccMacros.h"
@@ -17,14 +18,41 @@ NS_CC_EXT_BEGIN
 
 const int kRNoText = -1;
 
-// A blank: it hangs past the line's end rather than start the next line.
-bool rIsBlank(int code);
-// May a wrapped line end between `before` and `after`? `prior` is the
-// character before `before` (kRNoText at the start of a block): a dash
-// that opens a word ("-5", "-x") holds on to it.
-bool rCanBreakBetween(int prior, int before, int after);
+enum ERBreakClass : unsigned char {
+    e_break_word,        // letters and everything not listed below
+    e_break_digit,
+    e_break_blank,
+    e_break_dash,        // a line may end after it, inside a word
+    e_break_ideograph,   // a line may end before and after it
+    e_break_open,        // opening punctuation: never ends a line
+    e_break_close,       // closing punctuation: never starts a line
+    e_break_high_half,   // first half of a surrogate pair
+    e_break_low_half,
+    e_break_object,      // not a character
+};
+
+ERBreakClass rBreakClass(int code);
+inline bool rIsBlank(ERBreakClass c) { return c == e_break_blank; }
+// May a wrapped line end between `before` and `after`? `prior` comes
+// before `before` (e_break_object at the start of a block): a dash that
+// opens a word ("-5", "-x") holds on to what follows.
+inline bool rCanBreakBetween(ERBreakClass prior, ERBreakClass before, ERBreakClass after) {
+    const ERBreakClass a = before, b = after;
+    if (a == e_break_high_half || a == e_break_open) return false;
+    if (b == e_break_blank || b == e_break_close || b == e_break_low_half) return false;
+    if (a == e_break_blank || a == e_break_object || b == e_break_object) return true;
+    // Characters beyond the basic plane (CJK extensions, emoji) break like
+    // ideographs, as a pair.
+    if (a == e_break_ideograph || a == e_break_low_half || b == e_break_ideograph || b == e_break_high_half)
+        return true;
+    // "well-known" may end after the dash; "-5", "a -b" and "--" stay whole.
+    if (a == e_break_dash) return b == e_break_word && (prior == e_break_word || prior == e_break_digit);
+    return false;
+}
 // May a word too long for its line be cut between them? (Not inside a
 // surrogate pair.)
-bool rCanCutBetween(int before, int after);
+inline bool rCanCutBetween(ERBreakClass before, ERBreakClass after) {
+    return !(before == e_break_high_half && after == e_break_low_half);
+}
 
 NS_CC_EXT_END
