@@ -180,7 +180,7 @@ void FontCatalog::index(unsigned long charcode, GlyphSlot* slot) {
     page[charcode & 0xFF] = slot;
 }
 
-GlyphSlot* FontCatalog::require_char(unsigned long charcode) {
+GlyphSlot* FontCatalog::require_uncommon_char(unsigned long charcode) {
     if (GlyphSlot* cached = find_slot(charcode)) {
         if (cached->m_refcount++ == 0) cached->m_texture->take(cached);
         return cached;

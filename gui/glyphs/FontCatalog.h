@@ -144,7 +144,15 @@ public:
     // The slot holding the character with one more reference, or null when
     // the face has no such glyph, it cannot be rendered, or every slot of
     // the eight textures is in use.
-    GlyphSlot* require_char(unsigned long charcode);
+    GlyphSlot* require_char(unsigned long charcode) {
+        // Text asks mostly for glyphs already in use: that answer is inline.
+        GlyphSlot* cached = find_slot(charcode);
+        if (cached && cached->m_refcount > 0) {
+            ++cached->m_refcount;
+            return cached;
+        }
+        return require_uncommon_char(charcode);
+    }
     void flush();
     // The GL context is ending (it is still current).
     void context_ended();
@@ -163,6 +171,7 @@ public:
     }
 
 private:
+    GlyphSlot* require_uncommon_char(unsigned long charcode);
     GlyphSlot* find_beyond_basic_plane(unsigned long charcode) const;
     GlyphSlot* adopt(GlyphSlot* slot, unsigned long charcode);
     // Keeps the quick index of the basic plane in step with m_slots.

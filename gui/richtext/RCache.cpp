@@ -23,6 +23,7 @@ void RLineCache::append(IRichElement* element, const RMetrics& metrics, RLayoutT
     it.canWrap = t.has(RLayoutTraits::can_linewrap);
     it.baselineCorrect = t.has(RLayoutTraits::baseline_correct);
     it.hooks = t.has(RLayoutTraits::cached_hooks);
+    it.hangs = false;
 }
 
 void RLineCache::clear() {
@@ -47,6 +48,7 @@ short startOfBox(short penX, const RMetrics& m) { return penX == 0 ? rsat16(-(lo
 // spacing.)
 std::vector<RLineCache::Line> RLineCache::breakLines(std::vector<Item>& items, long zoneW, RRect& total) {
     const bool wrap = zoneW != 0 && m_rWrapline;
+    const long spacing = m_rSpacing, padding2 = 2L * m_rPadding;
     const size_t n = items.size();
     std::vector<Line> lines;
     RPos pen;              // where the next line goes
@@ -77,7 +79,7 @@ std::vector<RLineCache::Line> RLineCache::breakLines(std::vector<Item>& items, l
         const Item& next = items[i + 1];
         const bool breakable = rCanBreakBetween(i > 0 ? items[i - 1].cls : e_break_object, it.cls, next.cls);
         if (wrap && next.canWrap &&
-            (long)penX + it.m.advance.x + next.m.rect.x + next.m.rect.w + 2L * m_rPadding > zoneW) {
+            (long)penX + it.m.advance.x + next.m.rect.x + next.m.rect.w + padding2 > zoneW) {
             if (breakable) {
                 endLine(i, true);
                 continue;
@@ -94,7 +96,7 @@ std::vector<RLineCache::Line> RLineCache::breakLines(std::vector<Item>& items, l
             }
         }
         if (breakable) lastBreak = (long)i;
-        penX = rsat16((long)penX + it.m.advance.x + m_rSpacing);
+        penX = rsat16((long)penX + it.m.advance.x + spacing);
     }
     return lines;
 }
@@ -103,27 +105,52 @@ std::vector<RLineCache::Line> RLineCache::breakLines(std::vector<Item>& items, l
 // measured from the line's own baseline; then its elements move down so
 // that its tallest box touches the pen, and the pen drops by the line's
 // height, the spacing and 2.
-RLineCache::Line RLineCache::placeLine(std::vector<Item>& items, size_t first, size_t last, RPos& pen,
+RLineCache::Line RLineCache::placeLine(std::vector<Item>& items, size_t first, size_t last, RPos& penAt,
                                        RRect& total) {
+    // The line's box grows as rmerge would grow it from (0, 0, 0, 0); its
+    // edges are kept apart and cut to 16 bits once, at the end.
+    long left = 0, top = 0, right = 0, bottom = 0;
     RRect line;
+    // Kept in locals (the compiler cannot keep them in registers across the
+    // element writes); hooks see and may change the real ones.
+    RPos pen = penAt;
+    long spacing = m_rSpacing, baseline = m_rBaseline;
+    auto hook = [&](IRichElement* e, bool begin) {
+        penAt = pen;
+        if (begin)
+            e->onCachedCompositBegin(this, penAt);
+        else
+            e->onCachedCompositEnd(this, penAt);
+        pen = penAt;
+        spacing = m_rSpacing;
+        baseline = m_rBaseline;
+    };
     for (size_t i = first; i <= last; ++i) {
         Item& it = items[i];
-        if (it.hooks) it.e->onCachedCompositBegin(this, pen);
+        if (it.hooks) hook(it.e, true);
         const RMetrics& m = it.m;
-        const long corr = it.baselineCorrect ? m_rBaseline : 0;
+        const long corr = it.baselineCorrect ? baseline : 0;
         pen.x = startOfBox(pen.x, m);
         it.pos = RPos{pen.x, rsat16(pen.y + corr)};
-        if (!it.hangs) line = rmerge(line, rrect((long)pen.x + m.rect.x, m.rect.y + corr, m.rect.w, m.rect.h));
+        if (!it.hangs) {
+            const long x = rsat16((long)pen.x + m.rect.x), y = rsat16(m.rect.y + corr);
+            left = std::min(left, x);
+            top = std::max(top, y);
+            right = std::max(right, x + m.rect.w);
+            bottom = std::min(bottom, y - m.rect.h);
+        }
         if (i < last) {
-            pen.x = rsat16((long)pen.x + m.advance.x + m_rSpacing);
+            pen.x = rsat16((long)pen.x + m.advance.x + spacing);
         } else {
+            line = rrect(left, top, right - left, top - bottom);
             for (size_t j = first; j <= last; ++j) items[j].pos.y = rsat16((long)items[j].pos.y - line.y);
             total = rmerge(total, RRect{line.x, pen.y, line.w, line.h});
-            pen.y = rsat16((long)pen.y - line.h - m_rSpacing - 2);
+            pen.y = rsat16((long)pen.y - line.h - spacing - 2);
             pen.x = 0;
         }
-        if (it.hooks) it.e->onCachedCompositEnd(this, pen);
+        if (it.hooks) hook(it.e, false);
     }
+    penAt = pen;
     return Line{first, line.w, line.h};
 }
 

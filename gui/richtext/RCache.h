@@ -60,12 +60,12 @@ private:
         RMetrics m;
         RPos pos;
         ERBreakClass cls = e_break_object;
-        bool newlineBefore = false;
-        bool newlineFollow = false;
-        bool canWrap = false;
-        bool baselineCorrect = false;
-        bool hooks = false;
-        bool hangs = false;   // a blank past a wrapped line's end: not part of its box
+        bool newlineBefore : 1;
+        bool newlineFollow : 1;
+        bool canWrap : 1;
+        bool baselineCorrect : 1;
+        bool hooks : 1;
+        bool hangs : 1;   // a blank past a wrapped line's end: not part of its box
     };
     struct Line {
         size_t first;   // index of the element that opens the line

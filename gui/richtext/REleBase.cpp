@@ -81,17 +81,16 @@ void REleBase::composit(IRichCompositor* compositor) {
     if (m_rChildren) {
         const element_list_t& children = *m_rChildren;
         for (size_t i = 0; i < children.size();) {
-            const size_t end = i + children[i]->compositRun(compositor, &children[i], children.size() - i);
-            for (; i < end; ++i) {
-                IRichElement* child = children[i];
-                if (child->isCachedComposit()) continue;
-                RRect r = child->getMetrics()->rect;
-                if (pushedMetrics) {
-                    r.x = rsat16((long)r.x + child->getLocalPosition().x);
-                    r.y = rsat16((long)r.y + child->getLocalPosition().y);
-                }
-                acc = rmerge(acc, r);
+            IRichElement* child = children[i];
+            const size_t n = child->compositRun(compositor, &children[i], children.size() - i);
+            i += n;
+            if (n > 1 || child->isCachedComposit()) continue;
+            RRect r = child->getMetrics()->rect;
+            if (pushedMetrics) {
+                r.x = rsat16((long)r.x + child->getLocalPosition().x);
+                r.y = rsat16((long)r.y + child->getLocalPosition().y);
             }
+            acc = rmerge(acc, r);
         }
     }
     if (!m_rParent) acc = rmerge(acc, compositor->getMetricsState()->cache->flush(compositor));

@@ -89,13 +89,15 @@ protected:
     // Keeps a retained reference to the texture (null lets go).
     void setTextureRef(CCTexture2D* texture);
 
-    int m_rID = 0;
+    // Pointers first: an element of text is made for every character, and
+    // this order leaves no holes.
     IRichElement* m_rParent = nullptr;
     element_list_t* m_rChildren = nullptr;
+    RTexture m_rTexture;
+    int m_rID = 0;
     RPos m_rPos;
     RPos m_rGlobalPos;
     RMetrics m_rMetrics;
-    RTexture m_rTexture;
     uint32_t m_rColor = 0xFFFFFFFF;
     bool m_bRenderPending = false;
 };

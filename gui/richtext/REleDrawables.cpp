@@ -126,7 +126,7 @@ private:
             Slab* slab;   // while handed out
             Slot* next;   // while free
         };
-        alignas(std::max_align_t) unsigned char object[sizeof(REleGlyph)];
+        alignas(REleGlyph) unsigned char object[sizeof(REleGlyph)];
     };
     struct Slab {
         Slab* prev;   // among the slabs with a free slot
@@ -183,30 +183,35 @@ size_t REleGlyph::compositRun(IRichCompositor* compositor, IRichElement* const* 
     RMetricsState& ms = *compositor->getMetricsState();
     m_run->alias = rs.font_alias ? rs.font_alias : "default";
     RLineCache* lines = dynamic_cast<RLineCache*>(ms.cache);
-    for (size_t i = 0; i < n; ++i) m_run->glyphs()[m_index + i]->layOut(font, rs, ms, lines);
+    REleGlyph** glyphs = m_run->glyphs() + m_index;
+    for (size_t i = 0; i < n; ++i) glyphs[i]->layOut(font, rs.color, ms, lines);
     return n;
 }
 
-void REleGlyph::layOut(dfont::FontCatalog* font, const RRenderState& rs, RMetricsState& ms, RLineCache* lines) {
+void REleGlyph::layOut(dfont::FontCatalog* font, uint32_t color, const RMetricsState& ms, RLineCache* lines) {
     m_rPos = ms.pen;
+    // Worked out in locals and stored once: reading back a record just
+    // written field by field stalls the processor.
+    RMetrics metrics = m_rMetrics;
     if (font) {
         if (m_pSlot) m_pSlot->release();
         m_pSlot = font->require_char(m_rCharcode);
         if (m_pSlot) {
             const dfont::GlyphSlot& s = *m_pSlot;
-            m_rMetrics.rect = rrect(s.origin_x(), s.origin_y(), s.glyph_width(), s.glyph_height());
-            m_rMetrics.advance = RPos{rsat16(s.advance_x()), 0};
+            metrics.rect = rrect(s.origin_x(), s.origin_y(), s.glyph_width(), s.glyph_height());
+            metrics.advance = RPos{rsat16(s.advance_x()), 0};
             setTextureRef(s.texture());
             m_rTexture.rect = rrect(s.x(), s.y(), s.rect_width(), s.rect_height());
-            m_rColor = rs.color;
+            m_rColor = color;
             m_hasGlyph = true;
         }
     }
     // As for any element, its box takes in its origin.
-    m_rMetrics.rect = rmerge(m_rMetrics.rect, RRect());
+    metrics.rect = rmerge(metrics.rect, RRect());
+    m_rMetrics = metrics;
     m_bRenderPending = true;
     if (lines)
-        lines->append(this, m_rMetrics, getLayoutTraits(), getBaseline());
+        lines->append(this, metrics, getLayoutTraits(), bottomOf(metrics.rect));
     else
         ms.cache->appendElement(this);
 }

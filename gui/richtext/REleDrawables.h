@@ -39,7 +39,7 @@ public:
     // The alias the glyph was laid out with; null when it has no glyph.
     const char* getFontAlias() override;
     // The glyph's bottom relative to the baseline.
-    short getBaseline() override { return rsat16((long)m_rMetrics.rect.y - m_rMetrics.rect.h); }
+    short getBaseline() override { return bottomOf(m_rMetrics.rect); }
     bool canLinewrap() override { return true; }
     RLayoutTraits getLayoutTraits() override { return RLayoutTraits{m_rCharcode, RLayoutTraits::can_linewrap}; }
     // What the generic step does for an element with no children, for the
@@ -49,17 +49,18 @@ public:
 
 private:
     struct Run;
+    static short bottomOf(const RRect& r) { return rsat16((long)r.y - r.h); }
     REleGlyph(unsigned short charcode, Run* run, unsigned int index)
         : m_run(run), m_index(index), m_rCharcode(charcode) {}
     static void* operator new(size_t size);
     // One glyph's share of the run's layout; lines is the metrics state's
     // cache when it is a line cache.
-    void layOut(dfont::FontCatalog* font, const RRenderState& rs, RMetricsState& ms, RLineCache* lines);
+    void layOut(dfont::FontCatalog* font, uint32_t color, const RMetricsState& ms, RLineCache* lines);
 
     Run* m_run;
+    dfont::GlyphSlot* m_pSlot = nullptr;
     unsigned int m_index;   // in its run
     unsigned short m_rCharcode;
-    dfont::GlyphSlot* m_pSlot = nullptr;
     bool m_hasGlyph = false;
 };
 

@@ -1,25 +1,10 @@
 #include "RLineBreak.h"
 
-#include <initializer_list>
-
 #include "ccUTF8.h"
 
 NS_CC_EXT_BEGIN
 
 namespace {
-
-// Classes of the ASCII characters, the most common case.
-struct AsciiClasses {
-    ERBreakClass of[128];
-    AsciiClasses() {
-        for (ERBreakClass& c : of) c = e_break_word;
-        for (char c = '0'; c <= '9'; ++c) of[(int)c] = e_break_digit;
-        for (char c : {' ', '\t', '\n', '\r'}) of[(int)c] = e_break_blank;
-        of[(int)'-'] = e_break_dash;
-        for (char c : {'(', '[', '{'}) of[(int)c] = e_break_open;
-        for (char c : {')', ']', '}', ',', '.', ';', ':', '!', '?', '%'}) of[(int)c] = e_break_close;
-    }
-};
 
 bool isOneOf(int code, std::initializer_list<unsigned short> list) {
     for (unsigned short c : list)
@@ -43,10 +28,8 @@ ERBreakClass punctuationClass(int code) {
 
 }  // namespace
 
-ERBreakClass rBreakClass(int code) {
-    static const AsciiClasses ascii;
+ERBreakClass rbreak::beyondAscii(int code) {
     if (code < 0) return e_break_object;
-    if (code < 128) return ascii.of[code];
     if ((code >= 0x2010 && code <= 0x2026) || (code >= 0x3000 && code <= 0x301B) || code == 0x30FC ||
         (code >= 0xFF00 && code <= 0xFF64))
         return punctuationClass(code);

@@ -12,6 +12,9 @@
 // classes.
 #pragma once
 
+#include <array>
+#include <initializer_list>
+
 #include "ccMacros.h"
 
 NS_CC_EXT_BEGIN
@@ -31,7 +34,25 @@ enum ERBreakClass : unsigned char {
     e_break_object,      // not a character
 };
 
-ERBreakClass rBreakClass(int code);
+namespace rbreak {
+// The classes of the ASCII characters, the common case, read inline.
+constexpr std::array<ERBreakClass, 128> asciiClasses() {
+    std::array<ERBreakClass, 128> of{};
+    for (ERBreakClass& c : of) c = e_break_word;
+    for (int c = '0'; c <= '9'; ++c) of[c] = e_break_digit;
+    for (char c : {' ', '\t', '\n', '\r'}) of[(size_t)c] = e_break_blank;
+    of['-'] = e_break_dash;
+    for (char c : {'(', '[', '{'}) of[(size_t)c] = e_break_open;
+    for (char c : {')', ']', '}', ',', '.', ';', ':', '!', '?', '%'}) of[(size_t)c] = e_break_close;
+    return of;
+}
+inline constexpr std::array<ERBreakClass, 128> kAscii = asciiClasses();
+ERBreakClass beyondAscii(int code);
+}  // namespace rbreak
+
+inline ERBreakClass rBreakClass(int code) {
+    return code >= 0 && code < 128 ? rbreak::kAscii[(size_t)code] : rbreak::beyondAscii(code);
+}
 inline bool rIsBlank(ERBreakClass c) { return c == e_break_blank; }
 // May a wrapped line end between `before` and `after`? `prior` comes
 // before `before` (e_break_object at the start of a block): a dash that

@@ -152,7 +152,8 @@ public:
     // Lays out this element and, with it, the siblings after it that
     // belong to it (the rest of a run of text), as composit() would one by
     // one. siblings[0] is this element; returns how many of the count it
-    // laid out (at least 1).
+    // laid out (at least 1). Siblings laid out together have joined their
+    // cache: they add nothing to the parent's box.
     virtual size_t compositRun(IRichCompositor* compositor, IRichElement* const* siblings, size_t count) = 0;
     virtual void render(const RRichCanvas& canvas) = 0;
     virtual bool pushMetricsState() = 0;
