@@ -57,11 +57,12 @@ struct REleGlyph::Run {
 
 void REleGlyph::appendRun(IRichElement* parent, const unsigned short* units, size_t count) {
     if (!parent || !units || count == 0) return;
-    Run* run = new (::operator new(Run::header() + count * sizeof(REleGlyph*))) Run{count, count, std::string()};
+    Run* run = new (::operator new(Run::header() + count * sizeof(REleGlyph*))) Run{count, 0, std::string()};
     REleGlyph** glyphs = run->glyphs();
     // A glyph's parse reads no attributes and always succeeds: it is skipped.
     for (size_t i = 0; i < count; ++i) {
         glyphs[i] = new REleGlyph(units[i], run, (unsigned int)i);
+        ++run->alive;
         parent->addChildren(glyphs[i]);
         // Room for the rest of the run at once.
         if (i == 0) parent->getChildren()->reserve(parent->getChildren()->size() + count - 1);

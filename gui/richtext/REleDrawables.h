@@ -25,7 +25,7 @@ protected:
 };
 
 // One UTF-16 unit of text, drawn from a glyph slot of the current font.
-// The glyphs of one piece of text (a run: siblings in one style) are made
+// The glyphs of one text (a run: siblings in one style) are made
 // together and laid out together, with one font lookup for the run. Each
 // holds one reference to its slot until destroyed.
 class REleGlyph final : public REleBatchedDrawable {
