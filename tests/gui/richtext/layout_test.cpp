@@ -93,6 +93,7 @@ TEST_F(RichLayout, WrapsAtWordBoundaries) {
         {32, "ab cd", {u"ab ", u"cd"}},
         {54, "ab<br/>cd ef<br/>ghijkl", {u"ab", u"cd ef", u"ghijk", u"l"}},
         {0, "abcdefghijklmnopqrstuvwxyz", {u"abcdefghijklmnopqrstuvwxyz"}},   // zone 0 never wraps
+        {0, "ab<br/>c", {u"ab", u"c"}},
         {5, "\xF0\x9F\x98\x80", {u"\U0001F600"}},                      // a surrogate pair is never parted
     };
     for (const auto& c : cases) {
