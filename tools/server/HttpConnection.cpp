@@ -112,6 +112,12 @@ bool HttpConnection::waiting() {
     return recv(m_fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
 }
 
+bool HttpConnection::linger() {
+    if (m_turn->lingerMs <= 0 || !m_turn->mayLinger()) return false;
+    pollfd p{m_fd, POLLIN, 0};
+    return poll(&p, 1, m_turn->lingerMs) > 0;   // bytes, or the end (which the next read finds)
+}
+
 HttpConnection::Read HttpConnection::readHead(HttpRequest& req, HttpRefusal& refusal) {
     size_t scanned = 0;
     for (;;) {
@@ -280,7 +286,7 @@ HttpConnection::End HttpConnection::serve(SSL_CTX* tls, const HttpService& servi
             return End::Close;
         }
         if (!options.enter(Stage::Head)) return End::Close;
-        if (!waiting()) return End::Idle;
+        if (!waiting() && !linger()) return End::Idle;
     }
 }
 

@@ -77,6 +77,12 @@ struct TurnOptions {
     // True when a wait for the client begins, false when it ends.
     std::function<void(bool)> waitingOnClient;
     std::function<bool()> stopping;     // the server stops: this reply is the last
+    // After a reply, how long the turn waits for the next request before
+    // it ends with Idle, while mayLinger() holds (nobody waits for a
+    // worker). A kept-alive client that sends at once is then served
+    // without passing through the listener.
+    int lingerMs = 0;
+    std::function<bool()> mayLinger;
     // Non-empty: the connection is over a limit; its first request is
     // answered 503 with Retry-After and this reason, then it closes.
     std::string busy;
@@ -110,6 +116,7 @@ private:
     Read readBody(HttpRequest& req, const TurnOptions& options, HttpRefusal& refusal);
     bool write(const std::string& bytes);
     bool waiting();
+    bool linger();
     void refuse(const HttpService& service, const TurnOptions& options, HttpRequest& req, const HttpRefusal& refusal,
                 const char* retryAfter = nullptr);
     void drain();

@@ -140,7 +140,7 @@ struct Listener::State {
     std::deque<Id> handed;   // to workers, not taken yet
     size_t serving = 0;   // connections on workers or handed to one
     size_t freeing = 0;   // of those, shut down and not finished yet
-    size_t readyCount = 0;
+    std::atomic<size_t> readyCount{0};   // written under the mutex; workers read it to linger
     Id nextId = kListenKey + 1;
     unsigned long long nextMark = 1;
     unsigned long long sweepAsked = 0, sweepDone = 0;
@@ -690,6 +690,8 @@ void Listener::State::workerLoop() {
             options.writeLimitMs = static_cast<int>(limits.body.count());
             options.enter = [this, id](Stage s) { return stage(id, s); };
             options.waitingOnClient = [this, id](bool begins) { clientWait(id, begins); };
+            options.lingerMs = static_cast<int>(limits.linger.count());
+            options.mayLinger = [this] { return readyCount.load() == 0; };
             options.stopping = [this] { return stopping.load(); };
             end = http->serve(tls.get(), service, options);
         }

@@ -71,6 +71,10 @@ struct ListenerLimits {
     // milliseconds).
     std::chrono::milliseconds grace{250};
     std::chrono::seconds keepAlive{5};   // idle wait between two requests of a connection
+    // A worker waits this long for a kept-alive connection's next request
+    // before handing it back to the accept thread, while no connection
+    // waits for a worker (a client that sends at once costs no hand-over).
+    std::chrono::milliseconds linger{2};
     size_t requestsPerConnection = 100;
     std::function<Clock::time_point()> clock;   // steady_clock::now when empty (tests set one)
 

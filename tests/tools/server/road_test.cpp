@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "../../game/user/user_fixture.h"
@@ -315,6 +316,19 @@ std::vector<std::string> listeningAddresses(int port) {
 TEST_F(ServerRoad, ListensOnTheLoopbackAddressOnly) {
     EXPECT_EQ(kit.url().rfind("https://127.0.0.1:", 0), 0u);
     EXPECT_EQ(listeningAddresses(kit.port), std::vector<std::string>{"0100007F"});
+}
+
+// A poll that changes nothing commits nothing: the write-ahead log does not
+// grow (no write, no disk sync); a change still lands.
+TEST_F(ServerRoad, ARequestThatChangesNothingWritesNothing) {
+    const std::string wal = kit.data.path() + "/state.sqlite-wal";
+    ASSERT_EQ(codeOf(kit.request("get_dailytask", "task", "{}")), 0);
+    const auto before = std::filesystem::file_size(wal);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(codeOf(kit.request("get_dailytask", "task", "{}")), 0);
+    EXPECT_EQ(std::filesystem::file_size(wal), before);
+    kit.clock += 400;
+    ASSERT_EQ(codeOf(kit.request("harvest", "farm", "{}")), 0);
+    EXPECT_GT(std::filesystem::file_size(wal), before);
 }
 
 TEST_F(ServerRoad, StateSurvivesARestart) {
