@@ -1,7 +1,9 @@
 // Slow and idle clients against the server's listener: a client that is
 // answered while 200 others hold connections open, the time limit of each
-// phase of a request (on a clock the test moves), and the limit of open
-// connections per client address.
+// phase of a request (on a clock the test moves), the limits of open
+// connections per client address and in all (a connection over them is
+// answered 503 or waits, never reset), and kept-alive connections that
+// hold no worker between requests.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
