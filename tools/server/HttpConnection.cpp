@@ -66,6 +66,7 @@ bool HttpConnection::await(short events) {
 template <class Call>
 int HttpConnection::io(Call call) {
     for (;;) {
+        ERR_clear_error();   // SSL_get_error reads this thread's queue: only the call's own errors may be there
         const int n = call();
         if (n > 0) return n;
         const int e = SSL_get_error(m_ssl, n);
@@ -208,9 +209,8 @@ void HttpConnection::refuse(const HttpService& service, const TurnOptions& optio
     if (retryAfter) res.setHeader("Retry-After", retryAfter);
     if (service.refuse) service.refuse(req, refusal, res);
     if (service.log) service.log(req, res);
-    if (options.enter(Stage::Reply) && write(responseHead(res, false, 0, 0) + (req.method == "HEAD" ? std::string() : res.body)) &&
-        options.enter(Stage::Body))
-        drain();
+    const std::string out = responseHead(res, false, 0, 0) + (req.method == "HEAD" ? std::string() : res.body);
+    if (options.enter(Stage::Reply) && write(out) && options.enter(Stage::Body)) drain();
 }
 
 void HttpConnection::drain() {
