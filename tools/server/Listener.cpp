@@ -359,7 +359,10 @@ void Listener::State::acceptLoop() {
                 readable(key);
             }
         }
+        // Hand out free workers first: only connections still waiting
+        // after that may make room.
         const bool asked = sweepAsked > sweepDone;
+        dispatch();
         maintain(asked);
         dispatch();
         if (asked) {

@@ -7,7 +7,6 @@
 // timings.
 #include <gtest/gtest.h>
 #include <json/reader.h>
-#include <signal.h>
 #include <sqlite3.h>
 
 #include <atomic>
@@ -26,22 +25,6 @@ using namespace servertest;
 namespace {
 
 const int kClients = 50;
-
-// The test's HTTP client writes to sockets with plain writes: a server
-// that closes (or dies) would end the test program with SIGPIPE instead of
-// a failed request. Ignored while the object lives.
-class NoPipeSignal {
-public:
-    NoPipeSignal() {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigaction(SIGPIPE, &ignore, &m_old);
-    }
-    ~NoPipeSignal() { sigaction(SIGPIPE, &m_old, nullptr); }
-
-private:
-    struct sigaction m_old {};
-};
 
 // A signed chat line of an account, its content unique to the request.
 struct Write {
@@ -104,7 +87,6 @@ std::set<std::string> storedLines(const std::string& path) {
 // and its server list), the connection kept alive throughout (the server
 // ends it every 100 requests; the client opens the next one).
 TEST(ServerLoad, FiftyKeptAliveClientsFromOneAddressSeeNoTransportError) {
-    NoPipeSignal quiet;
     ServerKit kit;
     kit.start();
     const int writes = 50;
@@ -120,6 +102,7 @@ TEST(ServerLoad, FiftyKeptAliveClientsFromOneAddressSeeNoTransportError) {
     std::vector<std::thread> clients;
     for (int k = 0; k < kClients; ++k) {
         clients.emplace_back([&, k] {
+            QuietPipe quiet;
             std::unique_ptr<httplib::SSLClient> http = keptAlive(kit);
             const std::string list = "/serverlist?name=load" + std::to_string(k);
             for (int i = 0; i < writes * 4; ++i) {
@@ -156,7 +139,6 @@ TEST(ServerLoad, FiftyKeptAliveClientsFromOneAddressSeeNoTransportError) {
 // The server process is killed with SIGKILL while fifty clients write;
 // started again on the same folder, it holds every line it acknowledged.
 TEST(ServerLoad, AcknowledgedWritesSurviveAKillUnderLoad) {
-    NoPipeSignal quiet;
     testsupport::TempDir data;
     ServerKit kit;
     kit.session.now = time(nullptr);
@@ -172,6 +154,7 @@ TEST(ServerLoad, AcknowledgedWritesSurviveAKillUnderLoad) {
     std::vector<std::thread> clients;
     for (int k = 0; k < kClients; ++k) {
         clients.emplace_back([&, k] {
+            QuietPipe quiet;
             std::unique_ptr<httplib::SSLClient> http = keptAlive(kit);
             for (const Write& w : signed_[k]) {
                 httplib::Result res = http->Post("/game", w.body, "application/x-www-form-urlencoded");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <json/value.h>
 #include <netinet/in.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -210,6 +211,7 @@ void ServerKit::robAPit(int& id, bool& won) {
 // --- raw connections and the server process ------------------------------
 
 RawClient::RawClient(int port, const char* from) : m_ctx(SSL_CTX_new(TLS_client_method())) {
+    QuietPipe quiet;
     SSL_CTX_set_verify(m_ctx, SSL_VERIFY_NONE, nullptr);
     m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     timeval cap{30, 0};
@@ -236,7 +238,25 @@ RawClient::~RawClient() {
     SSL_CTX_free(m_ctx);
 }
 
+QuietPipe::QuietPipe() {
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, &m_old);
+}
+
+QuietPipe::~QuietPipe() {
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    const timespec none{0, 0};
+    while (sigtimedwait(&pipe, nullptr, &none) > 0) {
+    }
+    pthread_sigmask(SIG_SETMASK, &m_old, nullptr);
+}
+
 bool RawClient::send(const std::string& bytes) {
+    QuietPipe quiet;
     return m_ssl && SSL_write(m_ssl, bytes.data(), static_cast<int>(bytes.size())) == static_cast<int>(bytes.size());
 }
 
@@ -249,6 +269,7 @@ std::string RawClient::Reply::header(const std::string& name) const {
 }
 
 RawClient::Reply RawClient::read(bool toHead) {
+    QuietPipe quiet;   // a failed read may write an alert
     Reply r;
     char buf[16384];
     size_t end;
@@ -273,6 +294,7 @@ RawClient::Reply RawClient::read(bool toHead) {
 }
 
 bool RawClient::closedByServer() {
+    QuietPipe quiet;
     char buf[16384];
     if (!m_ssl) return true;
     for (;;) {
@@ -284,6 +306,7 @@ bool RawClient::closedByServer() {
 }
 
 bool RawClient::replyWaiting() {
+    QuietPipe quiet;
     if (!m_ssl) return false;
     if (!m_in.empty()) return true;
     const int flags = fcntl(m_fd, F_GETFL);

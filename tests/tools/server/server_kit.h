@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <openssl/ssl.h>
+#include <signal.h>
 #include <sys/types.h>
 
 #include <atomic>
@@ -108,6 +109,21 @@ private:
 
 // Reads a JSON text into a new dictionary (the caller owns it).
 Dict parse(const std::string& json);
+
+// While alive, SIGPIPE is blocked on the calling thread, so a write to a
+// connection the server has closed fails instead of ending the program;
+// one that came meanwhile is taken away at the end. (The TLS and HTTP
+// clients of the tests write with plain writes.)
+class QuietPipe {
+public:
+    QuietPipe();
+    ~QuietPipe();
+    QuietPipe(const QuietPipe&) = delete;
+    QuietPipe& operator=(const QuietPipe&) = delete;
+
+private:
+    sigset_t m_old;
+};
 
 // One TLS connection to 127.0.0.1 (trusting any certificate) that writes
 // whatever bytes a test gives, for requests no HTTP client sends. Reads

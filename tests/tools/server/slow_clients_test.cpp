@@ -259,6 +259,29 @@ TEST(ServerSlowClients, AKeptAliveConnectionHoldsNoWorkerBetweenRequests) {
     EXPECT_EQ(first.read().status, 200);
 }
 
+// Connections that wait on their clients past the grace give way only to
+// a connection that cannot get a worker: with workers free, a newcomer
+// takes one and they keep theirs.
+TEST(ServerSlowClients, SlowConnectionsKeepTheirTurnWhileWorkersAreFree) {
+    std::atomic<Clock::time_point> now{Clock::now()};
+    ServerKit kit;
+    kit.limits.clock = [&now] { return now.load(); };
+    kit.start();
+    localserver::Listener& listener = kit.server->listener();
+    RawClient a(kit.port), b(kit.port);
+    ASSERT_TRUE(a.connected() && b.connected());
+    now = now.load() + 2 * listener.limits().grace;
+    for (int i = 0; i < 20; ++i) {
+        RawClient newcomer(kit.port);
+        ASSERT_TRUE(newcomer.send(kVersionGet));
+        EXPECT_EQ(newcomer.read().status, 200);
+    }
+    listener.sweepNow();
+    EXPECT_EQ(listener.counts().preempted, 0u);
+    ASSERT_TRUE(a.send(kVersionGet));
+    EXPECT_EQ(a.read().status, 200);
+}
+
 // At its limit of open connections, with none silent to replace, an
 // address's next connection is answered 503 with Retry-After and a reason;
 // the connections it holds go on.
