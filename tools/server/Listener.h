@@ -21,11 +21,15 @@
 //   nothing yet; when there is none it is answered 503 with Retry-After.
 //   With `maxOpen` connections open the server stops accepting until one
 //   closes (new clients wait in the kernel's queue);
-// - while connections wait, a served one that has waited on its client
-//   longer than the grace (a handshake, head or body that does not come)
-//   is shut down to make room: of the waiting one's address when that
-//   address is at its limit, else of the address holding the most workers.
-//   A request the server is working on or answering never gives way;
+// - while connections wait (no worker free for them, or their address at
+//   its limit), a served one that has waited on its client longer than the
+//   grace in its phase (a handshake, head or body that does not come) is
+//   shut down to make room: of the waiting one's address when that address
+//   is at its limit, else of the address with the most such slow ones; and
+//   only while slow ones hold more than half of those workers, so a client
+//   that stalls once among healthy ones keeps its turn. Time spent waiting
+//   for the server does not count, and a request the server is working on
+//   or answering never gives way;
 // - every phase that waits on the client has a limit on its whole length,
 //   not only on each read, so a client that trickles bytes cannot keep a
 //   worker:
