@@ -150,15 +150,19 @@ TEST(ServerSlowClients, AnswersWhile200ConnectionsAreHeldOpen) {
 
     const auto start = std::chrono::steady_clock::now();
     ServerKit::Answer a;
-    std::thread client([&] { a = kit.get("/content/version.json"); });
+    // Read before the client starts: it may be waiting already by the next line.
     const size_t waiting = listener.counts().ready;
+    std::thread client([&] { a = kit.get("/content/version.json"); });
     ASSERT_TRUE(reaches(listener, [&](const localserver::Listener::Counts& n) { return n.ready == waiting + 1; }));
     now = now.load() + limits.grace;
     listener.sweepNow();
     client.join();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(a.status, 200) << a.body;
-    EXPECT_LT(took.count(), 1.0) << "safety cap: the answer waited for the slow connections";
+    // The listener's clock stands still, so an answer that waited for the
+    // slow connections would never come; the cap is generous for a busy
+    // machine under the sanitizers.
+    EXPECT_LT(took.count(), 10.0) << "safety cap: the answer waited for the slow connections";
     EXPECT_GT(listener.counts().open, 100u) << "the silent connections are still held";
 }
 
