@@ -1,5 +1,6 @@
 #include "CCSAXParser.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <strings.h>
@@ -14,14 +15,20 @@ NS_CC_BEGIN
 
 namespace {
 
-// tinyxml2 drops a text made only of blanks when markup follows it, which
-// would lose the blanks and line feeds between two elements. So tinyxml2
-// decides whether the document is well-formed, and this reader, run only
-// on documents tinyxml2 accepted, cuts the events out of a copy of the
-// source: names, values and texts are decoded where they lie (decoding
-// never lengthens them) and closed by a zero written over the byte after
-// them, so the delegator reads that copy and a parse allocates nothing per
-// event.
+using tinyxml2::XMLUtil;
+
+// The reader accepts exactly the documents tinyxml2 accepts and delivers
+// what tinyxml2 would read (but for two of tinyxml2's slips it does not
+// copy: LF CR is two line ends here, as XML has it, and an unknown '&'
+// after a replaced reference stays as written instead of garbling the
+// text), but it builds no tree: tinyxml2 drops a text
+// made only of blanks when markup follows it, which would lose the blanks
+// and line feeds between two elements. So one pass over a copy of the
+// source both checks the document and cuts the events out of it: names,
+// values and texts are decoded where they lie (decoding never lengthens
+// them) and closed by a zero written over the byte after them, so the
+// delegator reads that copy and a parse allocates nothing per event. The
+// events are delivered only once the whole document has been checked.
 
 struct Event {
     enum Kind : unsigned char { Start, End, Text } kind;
@@ -29,14 +36,21 @@ struct Event {
     size_t n;        // Text: its length; Start: where its attributes begin in Scratch::atts
 };
 
+struct Span {
+    const char* s;
+    size_t n;
+    bool operator==(const Span& o) const { return n == o.n && memcmp(s, o.s, n) == 0; }
+};
+
 // What a parse works in besides the source, kept for the next parse so
 // that, once grown, it allocates nothing.
 struct Scratch {
-    tinyxml2::XMLDocument document{true, tinyxml2::PRESERVE_WHITESPACE};
     std::vector<char> text;          // the copy of the source the events point into
     std::vector<Event> events;
     std::vector<const char*> atts;   // name, value, ..., null: one list per start
     std::vector<char*> cuts;         // where a zero closes a name, a value or a text
+    std::vector<Span> open;          // the names of the open elements
+    std::vector<Span> tagAtts;       // the attribute names of the tag being read
 
     // A scratch grown by an unusually large document is not kept.
     static constexpr size_t kKeptBytes = 1 << 20;
@@ -61,6 +75,30 @@ public:
 private:
     std::unique_ptr<Scratch> m_scratch;
 };
+
+// tinyxml2's character classes, looked up in a table made from them.
+class CharClasses {
+public:
+    CharClasses() {
+        for (int c = 0; c < 256; ++c) {
+            m_of[c] = (unsigned char)((XMLUtil::IsWhiteSpace((char)c) ? kBlank : 0) |
+                                      (XMLUtil::IsNameStartChar((unsigned char)c) ? kNameStart : 0) |
+                                      (XMLUtil::IsNameChar((unsigned char)c) ? kName : 0));
+        }
+    }
+    bool blank(char c) const { return (m_of[(unsigned char)c] & kBlank) != 0; }
+    bool nameStart(char c) const { return (m_of[(unsigned char)c] & kNameStart) != 0; }
+    bool name(char c) const { return (m_of[(unsigned char)c] & kName) != 0; }
+
+private:
+    enum : unsigned char { kBlank = 1, kNameStart = 2, kName = 4 };
+    unsigned char m_of[256];
+};
+
+const CharClasses kChars;
+
+// Maximum nesting of open elements tinyxml2 reads.
+const size_t kMaxOpenElements = (size_t)TINYXML2_MAX_ELEMENT_DEPTH - 2;
 
 bool startsWith(const char* p, const char* end, const char* prefix) {
     size_t n = strlen(prefix);
@@ -110,7 +148,7 @@ char* decode(char* p, char* end, bool references) {
             if (r + 1 < end && r[1] == '#') {
                 char value[8] = {0};
                 int length = 0;
-                const char* next = tinyxml2::XMLUtil::GetCharacterRef(r, value, &length);
+                const char* next = XMLUtil::GetCharacterRef(r, value, &length);
                 if (next && next <= end) {
                     // Never longer than the reference it replaces.
                     memcpy(w, value, (size_t)length);
@@ -138,54 +176,85 @@ char* decode(char* p, char* end, bool references) {
 }
 
 char* readName(char* p, const char* end) {
-    using tinyxml2::XMLUtil;
-    if (p < end && XMLUtil::IsNameStartChar((unsigned char)*p)) {
+    if (p < end && kChars.nameStart(*p)) {
         ++p;
-        while (p < end && XMLUtil::IsNameChar((unsigned char)*p)) ++p;
+        while (p < end && kChars.name(*p)) ++p;
     }
     return p;
 }
 
 char* skipBlanks(char* p, const char* end) {
-    while (p < end && tinyxml2::XMLUtil::IsWhiteSpace(*p)) ++p;
+    while (p < end && kChars.blank(*p)) ++p;
     return p;
 }
 
-// Cuts the events out of a well-formed document (read(): false when the
-// source does not read as expected; then nothing is delivered).
-class EventCutter {
+// Checks a document the way tinyxml2 reads one and cuts its events out of
+// it; read() answers false for a document tinyxml2 refuses (then nothing
+// is delivered).
+//
+// tinyxml2's reading, node by node (blanks before a node are skipped):
+// - an empty document (nothing after blanks and a byte order mark) is an
+//   error; a document without any element is not;
+// - "<?...?>" (a declaration) may come only at the top, before any other
+//   node; "<!--...-->", "<![CDATA[...]]>" and "<!...>" must be closed;
+// - a text must be followed by markup, also at the top;
+// - a tag: "<" (blanks may follow), "/" for an end tag, a name, then
+//   attributes name="value" or name='value' (each name once; blanks around
+//   "=" allowed, none needed between two attributes), then ">" or "/>";
+//   "</name .../>" is an empty element;
+// - an end tag closes the innermost open element and must name it; at the
+//   top it ends the reading (nothing after it is checked);
+// - every element is closed at the end, and no more than
+//   kMaxOpenElements are open at once.
+class DocumentReader {
 public:
-    explicit EventCutter(Scratch& scratch) : m_s(scratch) {}
+    explicit DocumentReader(Scratch& scratch) : m_s(scratch) {}
+
+    // Where the node being read when reading stopped begins (null before).
+    const char* node() const { return m_node; }
 
     bool read(char* p, char* end) {
+        p = skipBlanks(p, end);
         if (startsWith(p, end, "\xEF\xBB\xBF")) p += 3;
+        if (p == end) return false;
         while (p < end) {
+            m_node = p;
+            const bool top = m_s.open.empty();
             if (*p != '<') {
                 char* q = static_cast<char*>(memchr(p, '<', (size_t)(end - p)));
                 if (!q) q = end;
-                // Text outside every element (tinyxml2 lets it pass) is dropped.
-                if (m_depth > 0) text(p, q, true);
+                if (!top) {
+                    if (q == end) return false;
+                    text(p, q, true);
+                } else if (skipBlanks(p, q) != q) {
+                    // A text outside every element: checked, not delivered.
+                    if (q == end) return false;
+                    m_onlyDeclarations = false;
+                }
                 p = q;
             } else if (startsWith(p, end, "<?")) {
+                if (!top || !m_onlyDeclarations) return false;
                 p = skipPast(p + 2, end, "?>");
             } else if (startsWith(p, end, "<!--")) {
                 p = skipPast(p + 4, end, "-->");
+                m_onlyDeclarations = false;
             } else if (startsWith(p, end, "<![CDATA[")) {
                 char* body = p + 9;
                 p = skipPast(body, end, "]]>");
-                if (p && p - 3 > body && m_depth > 0) text(body, p - 3, false);
+                if (p && p - 3 > body && !top) text(body, p - 3, false);
+                m_onlyDeclarations = false;
             } else if (startsWith(p, end, "<!")) {
                 p = skipPast(p + 2, end, ">");
+                m_onlyDeclarations = false;
             } else {
                 ++p;
                 bool stop = false;
                 if (!tag(p, end, stop)) return false;
-                // An end tag outside every element ends tinyxml2's reading
-                // (nothing after it is checked), so it ends this one too.
                 if (stop) break;
             }
             if (!p) return false;
         }
+        if (!m_s.open.empty()) return false;
         for (char* c : m_s.cuts) *c = '\0';
         return true;
     }
@@ -197,10 +266,7 @@ private:
         m_s.events.push_back({Event::Text, p, (size_t)(last - p)});
     }
 
-    // A tag from just after its '<', read the way tinyxml2 reads one:
-    // blanks may follow the '<'; "</name ...>" ends an element (attributes
-    // read and dropped); "<name .../>" and also "</name .../>" are an empty
-    // element. False when it does not read.
+    // A tag from just after its '<'.
     bool tag(char*& p, char* end, bool& stop) {
         p = skipBlanks(p, end);
         const bool closing = p < end && *p == '/';
@@ -208,51 +274,68 @@ private:
         char* name = p;
         p = readName(p, end);
         if (p == name) return false;
+        const Span tagName{name, (size_t)(p - name)};
         const size_t attsAt = m_s.atts.size(), cutsAt = m_s.cuts.size();
         m_s.cuts.push_back(p);
+        m_s.tagAtts.clear();
         for (;;) {
             p = skipBlanks(p, end);
             if (p >= end) return false;
             if (*p == '>') {
                 ++p;
-                if (closing) {
-                    m_s.atts.resize(attsAt);
-                    m_s.cuts.resize(cutsAt + 1);
-                    if (m_depth == 0) {
-                        stop = true;
-                        return true;
-                    }
-                    m_s.events.push_back({Event::End, name, 0});
-                    --m_depth;
-                } else {
-                    start(name, attsAt);
-                    ++m_depth;
-                }
-                return true;
+                break;
             }
             if (startsWith(p, end, "/>")) {
                 p += 2;
+                if (m_s.open.empty()) m_onlyDeclarations = false;
                 start(name, attsAt);
                 m_s.events.push_back({Event::End, name, 0});
                 return true;
             }
-            char* attName = p;
-            p = readName(p, end);
-            if (p == attName) return false;
-            char* attNameEnd = p;
-            p = skipBlanks(p, end);
-            if (p >= end || *p != '=') return false;
-            p = skipBlanks(p + 1, end);
-            if (p >= end || (*p != '"' && *p != '\'')) return false;
-            char* value = p + 1;
-            p = static_cast<char*>(memchr(value, *p, (size_t)(end - value)));
-            if (!p) return false;
-            m_s.cuts.push_back(attNameEnd);
-            m_s.cuts.push_back(decode(value, p, true));
-            m_s.atts.push_back(attName);
-            m_s.atts.push_back(value);
-            ++p;
+            if (!attribute(p, end)) return false;
         }
+        if (!closing) {
+            if (m_s.open.empty()) m_onlyDeclarations = false;
+            if (m_s.open.size() >= kMaxOpenElements) return false;
+            m_s.open.push_back(tagName);
+            start(name, attsAt);
+            return true;
+        }
+        // The attributes of an end tag are checked and dropped.
+        m_s.atts.resize(attsAt);
+        m_s.cuts.resize(cutsAt + 1);
+        if (m_s.open.empty()) {
+            stop = true;
+            return true;
+        }
+        if (!(m_s.open.back() == tagName)) return false;
+        m_s.open.pop_back();
+        m_s.events.push_back({Event::End, name, 0});
+        return true;
+    }
+
+    bool attribute(char*& p, char* end) {
+        char* name = p;
+        p = readName(p, end);
+        if (p == name || p >= end) return false;
+        const Span attName{name, (size_t)(p - name)};
+        for (const Span& other : m_s.tagAtts)
+            if (other == attName) return false;
+        m_s.tagAtts.push_back(attName);
+        char* nameEnd = p;
+        p = skipBlanks(p, end);
+        if (p >= end || *p != '=') return false;
+        p = skipBlanks(p + 1, end);
+        if (p >= end || (*p != '"' && *p != '\'')) return false;
+        char* value = p + 1;
+        p = static_cast<char*>(memchr(value, *p, (size_t)(end - value)));
+        if (!p) return false;
+        m_s.cuts.push_back(nameEnd);
+        m_s.cuts.push_back(decode(value, p, true));
+        m_s.atts.push_back(name);
+        m_s.atts.push_back(value);
+        ++p;
+        return true;
     }
 
     void start(const char* name, size_t attsAt) {
@@ -261,7 +344,8 @@ private:
     }
 
     Scratch& m_s;
-    int m_depth = 0;
+    const char* m_node = nullptr;
+    bool m_onlyDeclarations = true;   // no node but declarations so far at the top
 };
 
 }  // namespace
@@ -281,20 +365,17 @@ bool CCSAXParser::parse(const char* xmlData, unsigned int dataLength) {
     dataLength = (unsigned int)strnlen(xmlData, dataLength);
     BorrowedScratch borrowed;
     Scratch& s = *borrowed;
-    if (s.document.Parse(xmlData, dataLength) != tinyxml2::XML_SUCCESS) {
-        CCLog("CCSAXParser: not well-formed XML (%s, line %d); nothing delivered", s.document.ErrorName(),
-              s.document.ErrorLineNum());
-        return false;
-    }
-    // Only the verdict is used: the tree goes now, not at the next parse.
-    s.document.Clear();
     s.text.assign(xmlData, xmlData + dataLength);
     s.text.push_back('\0');
     s.events.clear();
     s.atts.clear();
     s.cuts.clear();
-    if (!EventCutter(s).read(s.text.data(), s.text.data() + dataLength)) {
-        CCLog("CCSAXParser: the document could not be read; nothing delivered");
+    s.open.clear();
+    DocumentReader reader(s);
+    if (!reader.read(s.text.data(), s.text.data() + dataLength)) {
+        const char* at = reader.node() ? reader.node() : s.text.data();
+        const size_t line = 1 + (size_t)std::count(xmlData, xmlData + (at - s.text.data()), '\n');
+        CCLog("CCSAXParser: not well-formed XML (at line %zu); nothing delivered", line);
         return false;
     }
     if (!m_pDelegator) return true;
