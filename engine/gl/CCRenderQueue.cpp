@@ -74,6 +74,9 @@ void CCRenderQueue::addQuads(CCGLProgram* program, GLuint texture, const ccBlend
 void CCRenderQueue::addQuads(CCGLProgram* program, GLuint texture, const ccBlendFunc& blend,
                              const ccV3F_C4B_T2F_Quad* quads, unsigned int n, const kmMat4& mv) {
     if (!program || !quads || n == 0 || m_bFlushing || !ccGLHasContext()) return;
+    // One flush addresses at most kMaxQuadsPerDraw quads.
+    for (; n > kMaxQuadsPerDraw; quads += kMaxQuadsPerDraw, n -= kMaxQuadsPerDraw)
+        addQuads(program, texture, blend, quads, kMaxQuadsPerDraw, mv);
     if (m_quads.size() + n > kMaxQuadsPerDraw) flush();
     kmMat4 projection;
     kmGLGetMatrix(KM_GL_PROJECTION, &projection);
@@ -213,8 +216,8 @@ void CCRenderQueue::flush() {
         for (unsigned int q = run.first; q != kNoQuad; q = m_next[q]) {
             m_upload.push_back(m_quads[q]);
             if (!anyLit) continue;
-            for (int k = 0; k < 4; ++k)
-                m_uploadLights.insert(m_uploadLights.end(), &m_quadLights[(size_t)q * 3], &m_quadLights[(size_t)q * 3] + 3);
+            const GLfloat* light = &m_quadLights[(size_t)q * 3];
+            for (int k = 0; k < 4; ++k) m_uploadLights.insert(m_uploadLights.end(), light, light + 3);
         }
     }
     ensureBuffers();

@@ -84,7 +84,8 @@ void fitNameToPlate(UIImageView* plate, UITextArea* text) {
     const CCSize room(art.width - 2 * kPlateMarginX, art.height - 2 * kPlateMarginY);
     float scale = 1.f;
     CCSize size = nameSizeAt(text, scale, room.height);
-    while ((size.width > room.width || size.height > room.height) && scale - kNameScaleStep >= kSmallestNameScale - 1e-3f) {
+    auto fits = [&room](const CCSize& s) { return s.width <= room.width && s.height <= room.height; };
+    while (!fits(size) && scale - kNameScaleStep >= kSmallestNameScale - 1e-3f) {
         scale -= kNameScaleStep;
         size = nameSizeAt(text, scale, room.height);
     }
@@ -93,7 +94,8 @@ void fitNameToPlate(UIImageView* plate, UITextArea* text) {
         return;
     }
     plate->setScale9Enable(true);
-    plate->setCapInsets(CCRect(kPlateCorner, kPlateCorner, art.width - 2 * kPlateCorner, art.height - 2 * kPlateCorner));
+    plate->setCapInsets(
+        CCRect(kPlateCorner, kPlateCorner, art.width - 2 * kPlateCorner, art.height - 2 * kPlateCorner));
     plate->setScale9Size(CCSize(art.width, size.height + 2 * kPlateMarginY));
     nameSizeAt(text, scale, size.height);
 }

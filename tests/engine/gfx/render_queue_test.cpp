@@ -18,7 +18,8 @@ class RenderQueueTest : public gfxtest::PixelFixture {
 protected:
     CCSprite* sprite(const char* colour, float x, float y) {
         const int r = colour[0] == 'r' ? 255 : 0, g = colour[0] == 'g' ? 255 : 0, b = colour[0] == 'b' ? 255 : 0;
-        CCSprite* s = CCSprite::create(png(std::string(colour) + ".png", gfxtest::solid(20, 20, (uint8_t)r, (uint8_t)g, (uint8_t)b, 255), 20, 20).c_str());
+        const auto pixels = gfxtest::solid(20, 20, (uint8_t)r, (uint8_t)g, (uint8_t)b, 255);
+        CCSprite* s = CCSprite::create(png(std::string(colour) + ".png", pixels, 20, 20).c_str());
         s->setPosition(CCPoint(x, y));
         return s;
     }

@@ -266,7 +266,8 @@ TEST_F(BattleScreen, NamesStayInsideTheirPlatesAndTheButtonsOffTheField) {
         SCOPED_TRACE(all[i].name);
         EXPECT_TRUE(inside(all[i].text, all[i].plate, 2.f));
         // No plate covers part of another's name.
-        for (size_t j = i + 1; j < all.size(); ++j) EXPECT_FALSE(all[i].plate.intersectsRect(all[j].plate)) << all[j].name;
+        for (size_t j = i + 1; j < all.size(); ++j)
+            EXPECT_FALSE(all[i].plate.intersectsRect(all[j].plate)) << all[j].name;
     }
     UIWidget* grid = panel->GetChilderByName("grid_pl");
     for (const char* button : {"play_btn", "display_btn", "jump_btn"}) {
