@@ -1,7 +1,10 @@
 #include "CCLuaStack.h"
 
+#include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <climits>
+#include <cstdlib>
 #include <memory>
 
 #include "CCFileUtils.h"
@@ -13,9 +16,41 @@
 
 NS_CC_BEGIN
 
+// The state's own allocator, wrapped: counts what the state holds and
+// refuses to grow past the limit. Shrinking and freeing always go through.
+struct CCLuaStack::MemoryBound {
+    lua_Alloc inner = nullptr;
+    void* innerData = nullptr;
+    size_t used = 0;
+    bool refused = false;   // an allocation was refused since the last settle
+};
+
 namespace {
 
 void (*g_bindingsRegistrar)(lua_State*) = nullptr;
+
+const size_t kMegabyte = size_t(1) << 20;
+const size_t kSmallestConfiguredLimitMb = 16;
+
+std::atomic<size_t>& limitSetting() {
+    static std::atomic<size_t> limit{CCLuaStack::memoryLimitFrom(std::getenv("CLIENT_SCRIPT_MEMORY_MB"))};
+    return limit;
+}
+
+void* boundedAlloc(void* ud, void* ptr, size_t osize, size_t nsize) {
+    auto* bound = static_cast<CCLuaStack::MemoryBound*>(ud);
+    const size_t old = ptr ? osize : 0;
+    if (nsize > old) {
+        const size_t limit = limitSetting().load(std::memory_order_relaxed);
+        if (limit && (bound->used >= limit || nsize - old > limit - bound->used)) {
+            bound->refused = true;
+            return nullptr;   // Lua raises "not enough memory" in the script that asked
+        }
+    }
+    void* block = bound->inner(bound->innerData, ptr, osize, nsize);
+    if (block || nsize == 0) bound->used = (bound->used > old ? bound->used - old : 0) + nsize;
+    return block;
+}
 
 // print() goes to the engine log, which tests and headless runs can read.
 int logPrint(lua_State* L) {
@@ -100,15 +135,56 @@ CCLuaStack* CCLuaStack::create() {
     return stack;
 }
 
+CCLuaStack::CCLuaStack() : m_memory(new MemoryBound) {}
+
 CCLuaStack::~CCLuaStack() {
-    if (m_state) lua_close(m_state);
+    if (m_state) {
+        // LuaJIT releases its whole arena only when it recognises its own
+        // allocator at the close.
+        lua_setallocf(m_state, m_memory->inner, m_memory->innerData);
+        lua_close(m_state);
+    }
     m_state = nullptr;
+}
+
+size_t CCLuaStack::memoryLimit() { return limitSetting().load(); }
+
+size_t CCLuaStack::memoryLimitFrom(const char* text) {
+    if (!text || !*text) return kDefaultMemoryLimit;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long mb = std::strtoull(text, &end, 10);
+    // Below 16 MB not even the libraries and bindings fit.
+    if (*end || text[0] < '0' || text[0] > '9' || errno == ERANGE || mb < kSmallestConfiguredLimitMb ||
+        mb > SIZE_MAX / kMegabyte) {
+        CCLog("CLIENT_SCRIPT_MEMORY_MB=\"%.32s\" is not a whole number of megabytes from %zu; the scripts get %zu MB",
+              text, kSmallestConfiguredLimitMb, kDefaultMemoryLimit / kMegabyte);
+        return kDefaultMemoryLimit;
+    }
+    return size_t(mb) * kMegabyte;
+}
+
+void CCLuaStack::setMemoryLimit(size_t bytes) { limitSetting().store(bytes); }
+
+size_t CCLuaStack::memoryInUse() const { return m_memory->used; }
+
+bool CCLuaStack::settleMemory() {
+    if (!m_memory->refused) return false;
+    m_memory->refused = false;
+    lua_gc(m_state, LUA_GCCOLLECT, 0);
+    CCLog("[LUA ERROR] not enough memory: a script reached the scripts' limit of %zu MB and was stopped; "
+          "the state holds %zu MB after a full collection",
+          memoryLimit() / kMegabyte, m_memory->used / kMegabyte);
+    return true;
 }
 
 void CCLuaStack::setBindingsRegistrar(void (*registrar)(lua_State*)) { g_bindingsRegistrar = registrar; }
 
 bool CCLuaStack::init() {
     m_state = luaL_newstate();
+    m_memory->inner = lua_getallocf(m_state, &m_memory->innerData);
+    m_memory->used = size_t(lua_gc(m_state, LUA_GCCOUNT, 0)) * 1024 + size_t(lua_gc(m_state, LUA_GCCOUNTB, 0));
+    lua_setallocf(m_state, boundedAlloc, m_memory.get());
     luaL_openlibs(m_state);
     tolua_open(m_state);
     if (g_bindingsRegistrar) g_bindingsRegistrar(m_state);
@@ -157,7 +233,7 @@ int CCLuaStack::reallocateScriptHandler(int handler) {
 int CCLuaStack::executeString(const char* codes) {
     if (!codes) return 0;
     if (luaL_loadstring(m_state, codes) != 0) {
-        CCLog("[LUA ERROR] %s", lua_tostring(m_state, -1));
+        if (!settleMemory()) CCLog("[LUA ERROR] %s", lua_tostring(m_state, -1));
         lua_pop(m_state, 1);
         return 0;
     }
@@ -174,8 +250,9 @@ int CCLuaStack::executeScriptFile(const char* filename) {
     const int top = lua_gettop(m_state);
     int status = luaL_loadbuffer(m_state, reinterpret_cast<const char*>(data.get()), size, filename);
     if (status == 0) status = lua_pcall(m_state, 0, 0, 0);
-    if (status != 0) CCLog("[LUA ERROR] %s", lua_tostring(m_state, -1));
-    lua_settop(m_state, top);
+    const std::string error = status != 0 && lua_tostring(m_state, -1) ? lua_tostring(m_state, -1) : "";
+    lua_settop(m_state, top);   // the error value goes before the collection
+    if (!settleMemory() && status != 0) CCLog("[LUA ERROR] %s", error.c_str());
     return status;
 }
 
@@ -244,13 +321,16 @@ int CCLuaStack::executeFunction(int numArgs) {
     const int base = funcIndex - 1;
     const int traceback = insertTraceback(m_state, funcIndex);
     int result = 0;
-    if (lua_pcall(m_state, numArgs, 1, traceback) != 0) {
+    const int status = lua_pcall(m_state, numArgs, 1, traceback);
+    std::string error;
+    if (status != 0) {
         // With a traceback handler the scripts have reported the error.
-        if (!traceback) CCLog("[LUA ERROR] %s", lua_tostring(m_state, -1));
+        if (!traceback && lua_tostring(m_state, -1)) error = lua_tostring(m_state, -1);
     } else {
         result = integerResult(m_state, -1);
     }
     lua_settop(m_state, base);
+    if (!settleMemory() && status != 0 && !traceback) CCLog("[LUA ERROR] %s", error.c_str());
     return result;
 }
 

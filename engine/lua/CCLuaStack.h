@@ -4,8 +4,21 @@
 // arguments. Script errors never reach the caller: they are logged (or
 // handed to the scripts' "__G__TRACKBACK__") and the call answers 0.
 // Main thread only.
+//
+// Memory: the state may hold at most memoryLimit() bytes. Past it an
+// allocation fails and Lua raises its "not enough memory" error in the
+// script that asked, so a runaway script fails alone instead of starving
+// the rest of the program (the GL driver first). The call that failed is
+// logged once, after a full collection gave back what the failed script
+// no longer holds. The limit is a wrapper around the state's own
+// allocator, installed with lua_setallocf after luaL_newstate: LuaJIT
+// builds that keep their objects in the low 2 GB (x86-64 without GC64)
+// refuse a custom allocator in lua_newstate, and the wrapper leaves
+// placement to LuaJIT's allocator on every build.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 
 #include "CCObject.h"
@@ -26,6 +39,19 @@ public:
     static void setBindingsRegistrar(void (*registrar)(lua_State*));
 
     lua_State* getLuaState() { return m_state; }
+
+    // The most every state may hold, in bytes (0: no limit). Taken at the
+    // first use from CLIENT_SCRIPT_MEMORY_MB (whole megabytes, at least
+    // 16), else kDefaultMemoryLimit; setMemoryLimit changes it for every
+    // state at once (tests).
+    static size_t memoryLimit();
+    static void setMemoryLimit(size_t bytes);
+    static constexpr size_t kDefaultMemoryLimit = size_t(1) << 30;
+    // The limit a setting's text names; the default (with one log line
+    // when the text is given but no such number) otherwise.
+    static size_t memoryLimitFrom(const char* megabytes);
+    // Bytes the state holds now.
+    size_t memoryInUse() const;
 
     // Appends "<path>/?.lua" to package.path (the plain Lua file loader).
     void addSearchPath(const char* path);
@@ -80,12 +106,18 @@ public:
     // the sign, else copies it. False when decryption fails.
     bool decodeScript(const unsigned char* data, unsigned long size, std::string* out) const;
 
+    struct MemoryBound;
+
 private:
     friend class CCLuaEngine;  // owns its stack without the autorelease pool
-    CCLuaStack() = default;
+    CCLuaStack();
     bool init();
+    // After a call: when an allocation was refused during it, a full
+    // collection and one log line. True when one was refused.
+    bool settleMemory();
 
     lua_State* m_state = nullptr;
+    std::unique_ptr<MemoryBound> m_memory;
     bool m_xxteaEnabled = false;
     std::string m_xxteaKey;
     std::string m_xxteaSign;

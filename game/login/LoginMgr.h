@@ -85,10 +85,12 @@ public:
     const char* GetServerUrl() const { return m_strServerUrl.c_str(); }
     void SetServerUrl(const std::string& url) { m_strServerUrl = url; }
     void SetServerName(const std::string& name);
-    // After a download: success prompts a new check; failure asks the
-    // player to update again.
+    // After a download: success prompts a new check; failure tells the
+    // player why (DescribeUpdateFailure) and asks to update again; when the
+    // installed content can be played, the enter button stays usable too.
     void checkUpdateUi(bool again);
     void onClickOK(void* arg);
+    void onClickOKPlayable(void* arg);
     // The server choice after a server list arrived (SetLoginInfo first).
     void SetLoginInfo();
     void afterGetServerList();

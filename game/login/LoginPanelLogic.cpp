@@ -43,9 +43,9 @@ void LoginPanelLogic::bringUpUpdateUiIfNecessary(bool prompt) {
     m_view->setEnterTouchable(true);
 }
 
-void LoginPanelLogic::showUpdateUi() {
+void LoginPanelLogic::showUpdateUi(bool enterStaysOpen) {
     m_view->showUpdatePrompt(m_targetVersion, m_downloadSize);
-    m_view->setEnterTouchable(false);
+    m_view->setEnterTouchable(enterStaysOpen);
 }
 
 void LoginPanelLogic::showForceUpdateUi() { m_view->showForceUpdateNotice(); }

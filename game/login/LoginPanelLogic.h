@@ -36,7 +36,8 @@ public:
     // The loading tip label.
     virtual void setTips(const std::string& text) = 0;
     // Progress group shown at 0 %, enter and server buttons hidden (and the
-    // server button untouchable), the panel raised.
+    // server button untouchable), an open update prompt removed, the panel
+    // raised.
     virtual void showLoginBar() = 0;
     // The reverse.
     virtual void hideLoginBar() = 0;
@@ -89,8 +90,9 @@ public:
     // Keeps the prompt flag and starts a check; the loading spinner runs
     // while it does. Enter becomes touchable in any case.
     void bringUpUpdateUiIfNecessary(bool prompt);
-    // The update prompt with the kept version and size; enter untouchable.
-    void showUpdateUi();
+    // The update prompt with the kept version and size; enter untouchable
+    // unless the player may enter with the installed content meanwhile.
+    void showUpdateUi(bool enterStaysOpen = false);
     void showForceUpdateUi();
     // Removes the prompt and refreshes the version label.
     void shutdownUpdateUi();

@@ -208,6 +208,9 @@ void CLoginPanel::setServerName(const std::string& name) { setText(m_pServerName
 void CLoginPanel::setTips(const std::string& text) { setText(m_pTipsTx, text); }
 
 void CLoginPanel::showLoginBar() {
+    // Entering with the installed content: an update offered after a failed
+    // one must not start while the game loads.
+    removeUpdatePrompt();
     if (m_pBarGroup) m_pBarGroup->setVisible(true);
     if (m_pEnterBtn) m_pEnterBtn->setVisible(false);
     if (m_pServerBtn) {

@@ -1,5 +1,7 @@
 #include "login/UpdateManager.h"
 
+#include <cerrno>
+
 #include "AppExit.h"
 #include "CCDirector.h"
 #include "CCLayer.h"
@@ -50,6 +52,10 @@ std::string UpdateProxy::getVersionString() { return getAssetsManager()->getVers
 std::string UpdateProxy::getBaseVersionString() { return getAssetsManager()->getBaseVersion(); }
 
 void UpdateProxy::setVersionData(const char* json) { getAssetsManager()->setupVersionData(json); }
+
+int UpdateProxy::diskError() const { return m_manager ? m_manager->getDiskError() : 0; }
+
+bool UpdateProxy::isInstalledContentWhole() const { return !m_manager || m_manager->isInstalledContentWhole(); }
 
 void UpdateProxy::onError(AssetsManager::ErrorCode) {}
 
@@ -177,3 +183,21 @@ void unregisterUpdateProgressDelegate() { UpdateManager::GetInst()->unregisterPr
 std::string getCurrentGameVersion() { return UpdateManager::GetInst()->proxy().getVersionString(); }
 
 void SetVersionData(const char* json) { UpdateManager::GetInst()->proxy().setVersionData(json); }
+
+UpdateFailureNote DescribeUpdateFailure(int diskError, bool installedWhole) {
+    switch (diskError) {
+    case 0: return {"E_STR_PLEASE_RE_UPDATE", false};
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return {"E_STR_UPDATE_DISK_FULL", installedWhole};
+    case EACCES:
+    case EPERM:
+    case EROFS: return {"E_STR_UPDATE_FOLDER_READ_ONLY", installedWhole};
+    default: return {"E_STR_PLEASE_RE_UPDATE", installedWhole};
+    }
+}
+
+UpdateFailureNote DescribeUpdateFailure() {
+    UpdateProxy& proxy = UpdateManager::GetInst()->proxy();
+    return DescribeUpdateFailure(proxy.diskError(), proxy.isInstalledContentWhole());
+}

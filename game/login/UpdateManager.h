@@ -78,6 +78,10 @@ public:
     std::string getVersionString();
     std::string getBaseVersionString();
     void setVersionData(const char* json);
+    // The updater's disk error of its last download (0 without an updater).
+    int diskError() const;
+    // False only while a failed deployment is left half undone.
+    bool isInstalledContentWhole() const;
 
     void onError(cocos2d::extension::AssetsManager::ErrorCode code) override;
     void onProgress(int percent) override;
@@ -147,3 +151,23 @@ void unregisterUpdateProgressDelegate();
 // "hash/version.dat" of the writable root, or "1.0.00".
 std::string getCurrentGameVersion();
 void SetVersionData(const char* json);
+
+// How the last download failed, as the login screen tells the player:
+//
+// | disk error of the download    | text key                       | playable               |
+// |-------------------------------|--------------------------------|------------------------|
+// | none (network, a bad file)    | E_STR_PLEASE_RE_UPDATE         | no: the update is due  |
+// | ENOSPC, EDQUOT, EFBIG         | E_STR_UPDATE_DISK_FULL         | when installed whole   |
+// | EACCES, EPERM, EROFS          | E_STR_UPDATE_FOLDER_READ_ONLY  | when installed whole   |
+// | any other                     | E_STR_PLEASE_RE_UPDATE         | when installed whole   |
+//
+// Playable: the installed content (built-in, or the last fully deployed
+// update) is whole, and a retry cannot succeed until the player frees the
+// disk or the folder, so entering the game must stay possible.
+struct UpdateFailureNote {
+    const char* textKey;
+    bool playable;
+};
+UpdateFailureNote DescribeUpdateFailure();
+// The same for a given disk error and state of the installed files.
+UpdateFailureNote DescribeUpdateFailure(int diskError, bool installedWhole);

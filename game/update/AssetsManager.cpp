@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "CCDirector.h"
 #include "CCFileUtils.h"
@@ -17,6 +18,7 @@
 #include "CCScheduler.h"
 #include "core/codec/CCCrypto.h"
 #include "core/json/CSJsonDictionary.h"
+#include "core/util/Log.h"
 #include "update/UpdateFiles.h"
 
 NS_CC_EXT_BEGIN
@@ -31,6 +33,10 @@ const char kDevelopmentContentBase[] = "http://127.0.0.1:8000/content";
 // a table of 100,000 files is about 6 MB. A reply past this is a server
 // gone wrong, ended while it arrives.
 const size_t kTextSizeLimit = 16u << 20;
+
+// Detailed lines for the first refused entries of one table; the rest are
+// counted in one line, so a damaged table cannot flood the log.
+const int kRefusedLinesLogged = 10;
 
 struct TextSink {
     std::string* out;
@@ -208,14 +214,15 @@ bool AssetsManager::ensureLocalDirectory(const std::string& path) {
 std::string AssetsManager::hashBuffer(const void* data, size_t len) { return CCCrypto::MD5Hex(data, len); }
 
 bool AssetsManager::isSafeName(const std::string& name) {
-    if (name.empty() || name.find('\0') != std::string::npos || name[0] == '/') return false;
-    // Every part must be a real name: "", "." and ".." would leave the
-    // folder or never match the walked path in the clean-up.
+    // The file layer's check for names that would leave their folder; then
+    // every part must be a real name: "" and "." would never match the
+    // walked path in the clean-up.
+    if (!CCFileUtils::isNameInsideFolder(name)) return false;
     size_t start = 0;
     while (true) {
         size_t end = name.find('/', start);
         std::string part = name.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (part.empty() || part == "." || part == "..") return false;
+        if (part.empty() || part == ".") return false;
         if (end == std::string::npos) return true;
         start = end + 1;
     }
@@ -225,11 +232,16 @@ bool AssetsManager::isSafeHash(const std::string& hash) {
     return !hash.empty() && hash != "." && hash != ".." && hash.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
-bool AssetsManager::parseOneLine(const std::string& line, AssetItem& item) {
+namespace {
+
+enum class LineKind { NotAnEntry, BadSize, Entry };
+
+// One table line into item; BadSize leaves the text of the size in *size.
+LineKind readLine(const std::string& line, AssetItem& item, std::string* size) {
     size_t first = line.find('\t');
-    if (first == std::string::npos) return false;
+    if (first == std::string::npos) return LineKind::NotAnEntry;
     size_t second = line.find('\t', first + 1);
-    if (second == std::string::npos) return false;
+    if (second == std::string::npos) return LineKind::NotAnEntry;
     item.name = line.substr(0, first);
     item.hash = line.substr(first + 1, second - first - 1);
     // Read like atoi (leading blanks, sign, digits; the rest ignored). A
@@ -239,34 +251,56 @@ bool AssetsManager::parseOneLine(const std::string& line, AssetItem& item) {
     errno = 0;
     long long value = std::strtoll(rest.c_str(), nullptr, 10);
     if (errno == ERANGE || value < 0 || value > INT_MAX) {
-        CCLog("hash table: entry \"%s\" refused: its size %s is not 0 to %d bytes", item.name.c_str(),
-              rest.substr(0, rest.find_first_of("\t\r")).c_str(), INT_MAX);
-        return false;
+        *size = rest.substr(0, rest.find_first_of("\t\r"));
+        return LineKind::BadSize;
     }
     item.size = static_cast<int>(value);
-    return true;
+    return LineKind::Entry;
+}
+
+void logBadSize(const AssetItem& item, const std::string& size) {
+    CCLog("hash table: entry \"%s\" refused: its size %s is not 0 to %d bytes", textForLog(item.name).c_str(),
+          textForLog(size).c_str(), INT_MAX);
+}
+
+}  // namespace
+
+bool AssetsManager::parseOneLine(const std::string& line, AssetItem& item) {
+    std::string size;
+    const LineKind kind = readLine(line, item, &size);
+    if (kind == LineKind::BadSize) logBadSize(item, size);
+    return kind == LineKind::Entry;
 }
 
 void AssetsManager::loadAVMFromString(const std::string& text, AssetMap& out) {
+    int refused = 0;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
         AssetItem item;
-        if (parseOneLine(text.substr(start, end - start), item)) {
-            // One spelling for folder separators, the one the clean-up walks.
-            for (char& c : item.name) {
-                if (c == '\\') c = '/';
-            }
-            if (!isSafeName(item.name) || !isSafeHash(item.hash)) {
-                CCLog("hash table: entry \"%s\" -> \"%s\" refused: it would leave the update folder",
-                      item.name.c_str(), item.hash.c_str());
-            } else if (out.find(item.name) == out.end()) {
-                out[item.name] = item;
-            }
-        }
+        std::string size;
+        const LineKind kind = readLine(text.substr(start, end - start), item, &size);
         start = end + 1;
+        if (kind == LineKind::NotAnEntry) continue;
+        if (kind == LineKind::BadSize) {
+            if (refused++ < kRefusedLinesLogged) logBadSize(item, size);
+            continue;
+        }
+        // One spelling for folder separators, the one the clean-up walks.
+        for (char& c : item.name) {
+            if (c == '\\') c = '/';
+        }
+        if (!isSafeName(item.name) || !isSafeHash(item.hash)) {
+            if (refused++ < kRefusedLinesLogged)
+                CCLog("hash table: entry \"%s\" -> \"%s\" refused: it would leave the update folder",
+                      textForLog(item.name).c_str(), textForLog(item.hash).c_str());
+        } else if (out.find(item.name) == out.end()) {
+            out[item.name] = item;
+        }
     }
+    if (refused > kRefusedLinesLogged)
+        CCLog("hash table: %d more entries refused", refused - kRefusedLinesLogged);
 }
 
 bool AssetsManager::checkFileExistLocal(const std::string& name) {
@@ -282,17 +316,61 @@ bool AssetsManager::existsUnderVersion(const std::string& base, const std::strin
         found = ::fstat(::fileno(fp), &st) == 0 && S_ISREG(st.st_mode);
         std::fclose(fp);
     }
-    if (!found) CCLog("no exist file %s", path.c_str());
+    if (!found) CCLog("no exist file %s", textForLog(path).c_str());
     return found;
 }
 
 std::string AssetsManager::getVersion() { return loadVersionFromLocal(); }
 
+bool AssetsManager::isVersionText(const std::string& text) {
+    if (text.empty() || text.size() > kVersionTextMax || text[0] < '0' || text[0] > '9') return false;
+    bool partStart = true;
+    for (char c : text) {
+        if (c == '.') {
+            if (partStart) return false;
+            partStart = true;
+        } else if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+            partStart = false;
+        } else {
+            return false;
+        }
+    }
+    return !partStart;
+}
+
+std::string AssetsManager::checkedVersion(const char* text, const char* origin) {
+    if (!text) return std::string();
+    if (isVersionText(text)) return text;
+    CCLog("%s \"%s\" is no version; taken as none", origin, textForLog(text).c_str());
+    return std::string();
+}
+
 std::string AssetsManager::loadVersionFromLocal() {
-    std::string base = CCFileUtils::sharedFileUtils()->getWritablePath();
+    const std::string path = joinPath(CCFileUtils::sharedFileUtils()->getWritablePath(), "hash/version.dat");
     std::string text;
-    if (!updatefiles::readWholeFile(joinPath(base, "hash/version.dat"), &text) || text.empty()) return kBuiltInVersion;
-    return text;
+    std::string complaint;
+    switch (updatefiles::readFileUpTo(path, kVersionTextMax, &text)) {
+    case updatefiles::ReadResult::Unreadable: return kBuiltInVersion;
+    case updatefiles::ReadResult::TooLarge: {
+        struct stat st;
+        const long long size = ::stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+        complaint = textForLog(path) + " holds " + std::to_string(size) + " bytes, more than a version; taken as none";
+        break;
+    }
+    case updatefiles::ReadResult::Read:
+        if (text.empty()) return kBuiltInVersion;
+        if (isVersionText(text)) return text;
+        complaint = textForLog(path) + " holds \"" + textForLog(text) + "\", no version; taken as none";
+        break;
+    }
+    // The label asks again on every refresh; the same bad file is told once.
+    {
+        std::lock_guard<std::mutex> lock(m_dataMutex);
+        if (complaint == m_badVersionNote) return kBuiltInVersion;
+        m_badVersionNote = complaint;
+    }
+    CCLogText(complaint);
+    return kBuiltInVersion;
 }
 
 // --- messages ---------------------------------------------------------------------------------
@@ -323,12 +401,12 @@ bool AssetsManager::setupVersionData(const char* json) {
     m_versionPreset = false;
     cs::CSJsonDictionary dict;
     dict.initWithDescription(json);
-    CCLogText(dict.getDescription());
-    const char* base = dict.getItemStringValue("basever");
-    m_baseVersion = base ? base : "";
-    const char* version = dict.getItemStringValue("version");
-    if (!version) {
-        CCLog("pVersion is null");
+    CCLogText(textForLog(dict.getCompactDescription()));
+    m_baseVersion = checkedVersion(dict.getItemStringValue("basever"), "version data: base version");
+    const char* given = dict.getItemStringValue("version");
+    const std::string version = checkedVersion(given, "version data: version");
+    if (version.empty()) {
+        if (!given) CCLog("pVersion is null");
         return false;
     }
     m_version = version;
@@ -413,7 +491,8 @@ int AssetsManager::getText(const std::string& url, std::string* out) {
     curl_easy_setopt(m_checkHandle, CURLOPT_WRITEFUNCTION, appendToString);
     curl_easy_setopt(m_checkHandle, CURLOPT_WRITEDATA, &sink);
     int code = curl_easy_perform(m_checkHandle);
-    if (sink.overflowed) CCLog("%s: reply larger than %zu bytes; transfer ended", url.c_str(), kTextSizeLimit);
+    if (sink.overflowed)
+        CCLog("%s: reply larger than %zu bytes; transfer ended", textForLog(url).c_str(), kTextSizeLimit);
     return code;
 }
 
@@ -474,15 +553,16 @@ bool AssetsManager::retrieveVersion() {
         }
         cs::CSJsonDictionary dict;
         dict.initWithDescription(body.c_str());
-        CCLogText(dict.getDescription());
-        const char* base = dict.getItemStringValue("basever");
-        m_baseVersion = base ? base : "";
+        CCLogText(textForLog(dict.getCompactDescription()));
+        m_baseVersion = checkedVersion(dict.getItemStringValue("basever"), "version file: base version");
         // A build newer than the built-in base reads the test channel's keys.
         const bool builtIn = m_baseVersion == kBuiltInVersion;
-        const char* found = dict.getItemStringValue(builtIn ? "version" : "test_version");
-        if (!found) {
+        const char* key = builtIn ? "version" : "test_version";
+        const char* given = dict.getItemStringValue(key);
+        const std::string found = checkedVersion(given, "version file: version");
+        if (found.empty()) {
             sendErrorMessage(NETWORK);
-            CCLog("pVersion is null");
+            if (!given) CCLog("pVersion is null");
             return false;
         }
         m_version = found;
@@ -509,11 +589,15 @@ bool AssetsManager::loadLocalVersionMap() {
     m_localTable.clear();
     const std::string path = rootPath("hash/ver.hash");
     std::string bytes;
-    const bool readable = updatefiles::readWholeFile(path, &bytes);
+    // No table the server sends is larger: a bigger local one is damaged.
+    const updatefiles::ReadResult read = updatefiles::readFileUpTo(path, kTextSizeLimit, &bytes);
+    const bool readable = read == updatefiles::ReadResult::Read;
     if (readable) {
         loadAVMFromString(bytes, m_localTable);
+    } else if (read == updatefiles::ReadResult::TooLarge) {
+        CCLog("cannot read %s: larger than %zu bytes\n", textForLog(path).c_str(), kTextSizeLimit);
     } else {
-        CCLog("cannot read %s\n", path.c_str());
+        CCLog("cannot read %s\n", textForLog(path).c_str());
     }
     bool result = readable ? hashBuffer(bytes.data(), bytes.size()) != m_serverTableHash : true;
     for (const auto& entry : m_localTable) {
@@ -566,8 +650,9 @@ bool AssetsManager::saveVersionToLocal() {
         std::lock_guard<std::mutex> lock(m_dataMutex);
         version = m_version;
     }
-    if (updatefiles::writeFileAtomic(rootPath("hash/version.dat"), version)) return true;
-    CCLog("can not write %s", rootPath("hash/version.dat").c_str());
+    std::string why;
+    if (updatefiles::writeFileAtomic(rootPath("hash/version.dat"), version, &why)) return true;
+    CCLog("version %s not recorded: %s", textForLog(version).c_str(), textForLog(why).c_str());
     return false;
 }
 

@@ -19,7 +19,9 @@
 //
 // Files under the writable root:
 //   hash/ver.hash     hash table of the deployed content, as downloaded
-//   hash/version.dat  the content version, plain text
+//                     (read up to the same 16 MB as the server's table)
+//   hash/version.dat  the content version, plain text (see isVersionText;
+//                     anything else counts as no version)
 //   cache/<hash>      downloaded files
 //   version/<name>    deployed files
 //   deploy/           side files of a deployment in progress (Deployment.h);
@@ -149,7 +151,8 @@ public:
     // joins the finished threads. False when the bound passed first.
     bool waitUntilIdle(std::chrono::milliseconds bound);
 
-    // Text of "hash/version.dat", or "1.0.00" when missing or empty.
+    // Text of "hash/version.dat", or "1.0.00" when it is missing, empty or
+    // no version (one log line for each bad file found).
     std::string getVersion();
     std::string getBaseVersion();
     // Whether "version/<name>" is a readable file; logs "no exist file %s".
@@ -170,6 +173,21 @@ public:
     // A download name: one path part, not "." or "..".
     static bool isSafeHash(const std::string& hash);
 
+    // A version as the server names it and "hash/version.dat" keeps it: at
+    // most kVersionTextMax characters, ASCII letters and digits in parts
+    // separated by single dots, starting with a digit ("1.0.02", "7").
+    static bool isVersionText(const std::string& text);
+    static constexpr size_t kVersionTextMax = 32;
+
+    // Why the last download phase failed, when the local disk refused a
+    // file: the errno of the first call that failed (ENOSPC, EACCES ...);
+    // 0 when the phase succeeded or failed for another reason. Any thread.
+    int getDiskError() const { return m_diskError; }
+    // False only when a failed deployment could not be undone, so the
+    // installed files are neither the old version nor the new one until
+    // the next start repairs them. Any thread.
+    bool isInstalledContentWhole() const { return m_installedWhole; }
+
     // Joins with one "/" and turns every "\" into "/".
     static std::string joinPath(const std::string& a, const std::string& b);
     // Creates every folder named by a prefix of path up to a "/" (umask applies).
@@ -189,6 +207,13 @@ private:
     bool saveVersionToLocal();
     std::string loadVersionFromLocal();
     void sendErrorMessage(ErrorCode code);
+    // A version text of outside origin, or "" with one log line naming where
+    // it came from when it is no version.
+    static std::string checkedVersion(const char* text, const char* origin);
+    // Keeps err as the phase's disk error unless an earlier call failed
+    // first; diskFailure also logs "<what> <path>: <reason>" and answers false.
+    void noteDiskError(int err);
+    bool diskFailure(int err, const char* what, const std::string& path);
     void postMessage(int kind, int value, const std::string& text = std::string());
     // GET into text with the check settings, at most 16 MB; the libcurl code.
     int getText(const std::string& url, std::string* out);
@@ -250,6 +275,9 @@ private:
     std::atomic<bool> m_downloadActive{false};  // the download thread works
     std::atomic<bool> m_checkReady{false};      // the last check built a download list
     std::atomic<bool> m_aborting{false};        // destructor: end transfers now
+    std::atomic<int> m_diskError{0};            // download thread writes, main reads
+    std::atomic<bool> m_installedWhole{true};
+    std::string m_badVersionNote;                // guarded by m_dataMutex: the last bad version file logged
     std::string m_root;                          // writable root of the phase
     long m_lowSpeedBytes = 1;
     long m_lowSpeedSeconds = 30;

@@ -9,9 +9,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "CCLog.h"
+#include "core/util/Log.h"
 #include "update/AssetsManager.h"
 #include "update/Deployment.h"
 #include "update/UpdateFiles.h"
@@ -27,6 +30,7 @@ struct FileSink {
     size_t limit;
     size_t written = 0;
     bool overflowed = false;
+    int writeError = 0;   // errno of the write that failed (a full disk)
 };
 
 size_t writeToFile(char* data, size_t size, size_t count, void* userdata) {
@@ -37,6 +41,7 @@ size_t writeToFile(char* data, size_t size, size_t count, void* userdata) {
         return 0;
     }
     const size_t done = std::fwrite(data, 1, n, sink->fp);
+    if (done < n && !sink->writeError) sink->writeError = errno ? errno : EIO;
     sink->written += done;
     return done;
 }
@@ -61,6 +66,8 @@ bool AssetsManager::processUpdate(PackType::Type type) {
     // The list stays ready until the phase succeeds: after a failure the
     // player may start the same update again without a new check.
     m_updateAttempted = true;
+    m_diskError = 0;
+    m_installedWhole = true;
     m_packType = type;
     m_running = true;
     m_finished = false;
@@ -91,16 +98,19 @@ int AssetsManager::runDownloadPhase() {
     CCLog("down-load new version >> site 1000");
     if (!download()) {
         CCLog("Failed to down-load all.");
-        return NETWORK;
+        return m_diskError ? CREATE_FILE : NETWORK;
     }
     Deployment deployment(m_root);
     if (!deploy(deployment)) {
         CCLog("Failed to deploy the new version; the old one stays");
+        m_installedWhole = deployment.isInstalledWhole();
         return CREATE_FILE;
     }
     cleanup(deployment);
     if (!deployment.record()) {
+        noteDiskError(deployment.error());
         CCLog("Failed to record the new version; the next check downloads again");
+        m_installedWhole = deployment.isInstalledWhole();
         return CREATE_FILE;
     }
     deployment.finish();
@@ -123,7 +133,7 @@ bool AssetsManager::download() {
         char address[1024];
         std::snprintf(address, sizeof address, "%s/res/%s", m_contentBase.c_str(), item.hash.c_str());
         if (!downloadOne(handle, address, item)) {
-            CCLog("%s failed to down-load", address);
+            CCLog("%s failed to down-load", textForLog(address).c_str());
             break;
         }
         ++done;
@@ -138,13 +148,25 @@ bool AssetsManager::download() {
     return done == m_downloadList.size();
 }
 
+void AssetsManager::noteDiskError(int err) {
+    int none = 0;
+    m_diskError.compare_exchange_strong(none, err ? err : EIO);
+}
+
+bool AssetsManager::diskFailure(int err, const char* what, const std::string& path) {
+    noteDiskError(err);
+    CCLog("%s %s: %s", what, textForLog(path).c_str(), std::strerror(err ? err : EIO));
+    return false;
+}
+
 bool AssetsManager::downloadOne(CURL* handle, const std::string& address, const AssetItem& item) {
     const std::string path = joinPath(rootPath("cache"), item.hash);
-    ensureLocalDirectory(path);
-    FILE* fp = std::fopen(path.c_str(), "wb");
+    // The first call that fails tells why: a folder that cannot be made
+    // leaves the file's own failure a mere "no such file".
+    FILE* fp = ensureLocalDirectory(path) ? std::fopen(path.c_str(), "wb") : nullptr;
     if (!fp) {
+        diskFailure(errno, "can not create file", path);
         sendErrorMessage(CREATE_FILE);
-        CCLog("can not create file %s", path.c_str());
         return false;
     }
     curl_easy_reset(handle);
@@ -155,18 +177,27 @@ bool AssetsManager::downloadOne(CURL* handle, const std::string& address, const 
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
     CURLcode code = curl_easy_perform(handle);
     if (sink.overflowed) {
-        CCLog("%s is larger than its table size of %d bytes; transfer ended", item.name.c_str(), item.size);
+        CCLog("%s is larger than its table size of %d bytes; transfer ended", textForLog(item.name).c_str(),
+              item.size);
     }
-    // A file that cannot be flushed is as broken as a failed transfer.
-    bool closed = std::fclose(fp) == 0;
-    if (code != CURLE_OK || !closed) {
+    // A file that cannot be written or flushed fails on the disk, not on
+    // the network.
+    int writeError = sink.writeError;
+    if (std::fclose(fp) != 0 && !writeError) writeError = errno ? errno : EIO;
+    if (writeError) {
+        diskFailure(writeError, "can not write file", path);
+        ::unlink(path.c_str());
+        sendErrorMessage(CREATE_FILE);
+        return false;
+    }
+    if (code != CURLE_OK) {
         CCLog("error when down-load package");
         ::unlink(path.c_str());
         sendErrorMessage(NETWORK);
         return false;
     }
     if (!checkFileIfIsThere(path, item.hash)) {
-        CCLog("Failed to down-load %s, with origin name %s", path.c_str(), item.name.c_str());
+        CCLog("Failed to down-load %s, with origin name %s", textForLog(path).c_str(), textForLog(item.name).c_str());
         ::unlink(path.c_str());
         sendErrorMessage(NETWORK);
         return false;
@@ -185,10 +216,7 @@ bool AssetsManager::checkFileIfIsThere(const std::string& path, const std::strin
 bool AssetsManager::deploy(Deployment& deployment) {
     const std::string cacheRoot = rootPath("cache");
     const std::string versionRoot = rootPath("version");
-    if (!deployment.begin()) {
-        CCLog("can not prepare %s", Deployment::sideFolder(m_root).c_str());
-        return false;
-    }
+    if (!deployment.begin()) return diskFailure(errno, "can not prepare", Deployment::sideFolder(m_root));
     // What the new table no longer lists leaves in the same transaction,
     // so a file can give way to a folder of its name.
     std::vector<std::string> doomed;
@@ -196,8 +224,13 @@ bool AssetsManager::deploy(Deployment& deployment) {
     for (const std::string& path : doomed) deployment.addRemoval(path.substr(versionRoot.size() + 1));
     for (const AssetItem& item : m_downloadList) {
         const std::string staged = deployment.stageFile(item.name, joinPath(cacheRoot, item.hash));
-        if (staged.empty() || !checkFileIfIsThere(staged, item.hash)) {
-            CCLog("can not deploy file %s", joinPath(versionRoot, item.name).c_str());
+        if (staged.empty()) {
+            diskFailure(errno, "can not deploy file", joinPath(versionRoot, item.name));
+            deployment.abandon();
+            return false;
+        }
+        if (!checkFileIfIsThere(staged, item.hash)) {
+            CCLog("can not deploy file %s: its copy differs", textForLog(joinPath(versionRoot, item.name)).c_str());
             deployment.abandon();
             return false;
         }
@@ -208,10 +241,14 @@ bool AssetsManager::deploy(Deployment& deployment) {
         version = m_version;
     }
     if (!deployment.writeJournal(version, m_serverTableText)) {
+        noteDiskError(deployment.error());
         deployment.abandon();
         return false;
     }
-    if (!deployment.apply()) return false;
+    if (!deployment.apply()) {
+        noteDiskError(deployment.error());
+        return false;
+    }
     CCLog("deploy done...");
     return true;
 }

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "CCLog.h"
+#include "core/util/Log.h"
 #include "update/AssetsManager.h"
 #include "update/UpdateFiles.h"
 
@@ -127,10 +128,17 @@ std::string Deployment::stageFile(const std::string& name, const std::string& so
     return staged;
 }
 
+bool Deployment::failed(const std::string& message) {
+    const int err = errno ? errno : EIO;
+    if (!m_error) m_error = err;
+    CCLog("%s: %s", textForLog(message).c_str(), std::strerror(err));
+    errno = err;
+    return false;
+}
+
 bool Deployment::stageRecord(const char* relative, const std::string& text) {
     if (updatefiles::writeFileAtomic(path(relative), text)) return true;
-    CCLog("can not stage %s", path(relative).c_str());
-    return false;
+    return failed("can not stage " + path(relative));
 }
 
 std::string Deployment::journalText() const {
@@ -150,17 +158,17 @@ std::string Deployment::journalText() const {
 bool Deployment::writeJournal(const std::string& version, const std::string& table) {
     m_version = version;
     std::string oldVersion;
-    m_hadOldVersion = updatefiles::readWholeFile(m_root + "/hash/version.dat", &oldVersion);
+    // A version text too large to be one counts as none: nothing of it is
+    // read, and a roll-back removes it.
+    m_hadOldVersion = updatefiles::readFileUpTo(m_root + "/hash/version.dat", AssetsManager::kVersionTextMax,
+                                                &oldVersion) == updatefiles::ReadResult::Read;
     if (!stageRecord("version.dat", version) || !stageRecord("ver.hash", table) ||
         (m_hadOldVersion && !stageRecord("version.dat.old", oldVersion))) {
         return false;
     }
     updatefiles::syncFolder(path("new"));
     // Written aside, synced and renamed: a journal is whole or absent.
-    if (!updatefiles::writeFileAtomic(path("journal"), journalText())) {
-        CCLog("can not write %s", path("journal").c_str());
-        return false;
-    }
+    if (!updatefiles::writeFileAtomic(path("journal"), journalText())) return failed("can not write " + path("journal"));
     step("journal");
     return true;
 }
@@ -231,15 +239,19 @@ bool Deployment::undoEntry(size_t index) {
     const std::string old = aside("old", index);
     // The new copy is in place when it is no longer staged. Over a file the
     // old copy's rename replaces it; otherwise it has to go first.
-    if (entry.kind == Kind::Put && entry.was != Was::File && !updatefiles::exists(aside("new", index))) {
+    const bool staged = updatefiles::exists(aside("new", index));
+    if (entry.kind == Kind::Put && entry.was != Was::File && !staged) {
         ::unlink(target.c_str());
     }
     if (!updatefiles::exists(old)) return true;
+    // A file whose new copy never came stands where it stood: the copy
+    // aside is a second name of it, and only that name goes.
+    if (entry.kind == Kind::Put && entry.was == Was::File && staged) return ::unlink(old.c_str()) == 0;
     AssetsManager::ensureLocalDirectory(target);
     // A folder made for a new file where this file stood is empty by now.
     ::rmdir(target.c_str());
     if (::rename(old.c_str(), target.c_str()) == 0) return true;
-    CCLog("can not put back %s: %s", target.c_str(), std::strerror(errno));
+    CCLog("can not put back %s: %s", textForLog(target).c_str(), std::strerror(errno));
     return false;
 }
 
@@ -252,7 +264,7 @@ void Deployment::syncTouchedFolders() const {
 bool Deployment::apply() {
     for (size_t index : applyOrder()) {
         if (!applyEntry(index)) {
-            CCLog("can not deploy file %s: %s", installed(m_entries[index].name).c_str(), std::strerror(errno));
+            failed("can not deploy file " + installed(m_entries[index].name));
             abandon();
             return false;
         }
@@ -278,7 +290,7 @@ bool Deployment::record() {
     }
     ok = ok && ::rename(path("ver.hash").c_str(), table.c_str()) == 0;
     if (!ok) {
-        CCLog("can not record version %s in %s/hash: %s", m_version.c_str(), m_root.c_str(), std::strerror(errno));
+        failed("can not record version " + m_version + " in " + m_root + "/hash");
         abandon();
         return false;
     }
@@ -316,10 +328,11 @@ bool Deployment::rollBack() {
 // check downloads and deploys every one.
 bool Deployment::rollBackOrKeep() {
     if (rollBack()) return true;
+    m_whole = false;
     ::unlink((m_root + "/hash/ver.hash").c_str());
     CCLog("update: deployment of version %s not fully undone; %s is kept for the next start and every file will "
           "be downloaded again",
-          m_version.c_str(), sideFolder(m_root).c_str());
+          textForLog(m_version).c_str(), textForLog(sideFolder(m_root)).c_str());
     return false;
 }
 
@@ -356,7 +369,7 @@ void Deployment::recover(const std::string& root) {
         ::unlink((root + "/hash/ver.hash").c_str());
         deployment.removeSideFolder();
         CCLog("update: the deployment journal in %s is unreadable; the next check downloads every file again",
-              sideFolder(root).c_str());
+              textForLog(sideFolder(root)).c_str());
         return;
     }
     if (!updatefiles::exists(deployment.path("ver.hash"))) {
@@ -368,13 +381,14 @@ void Deployment::recover(const std::string& root) {
         }
         deployment.removeEmptiedFolders();
         deployment.removeSideFolder();
-        CCLog("update: the interrupted deployment of version %s was completed", deployment.m_version.c_str());
+        CCLog("update: the interrupted deployment of version %s was completed",
+              textForLog(deployment.m_version).c_str());
         return;
     }
     if (!deployment.rollBackOrKeep()) return;
     deployment.removeSideFolder();
     CCLog("update: the interrupted deployment of version %s was rolled back; the next check downloads it again",
-          deployment.m_version.c_str());
+          textForLog(deployment.m_version).c_str());
 }
 
 NS_CC_EXT_END

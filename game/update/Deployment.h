@@ -77,6 +77,13 @@ public:
     // the local table dropped, when something could not be put back).
     void abandon();
 
+    // The errno of the first call that failed in writeJournal, apply or
+    // record; 0 when none did.
+    int error() const { return m_error; }
+    // False once a roll-back could not put everything back: the installed
+    // files are then neither all old nor all new until recover() runs.
+    bool isInstalledWhole() const { return m_whole; }
+
     // The start-up step: finds an unfinished deployment under root and
     // completes it (it was recorded) or rolls it back, then removes every
     // side file. One log line says what was done; nothing when there was
@@ -97,6 +104,8 @@ private:
     std::string installed(const std::string& name) const;
     std::string aside(const char* which, size_t index) const;
     bool stageRecord(const char* relative, const std::string& text);
+    // Keeps errno as the first error, logs "<message>: <reason>", false.
+    bool failed(const std::string& message);
     std::string journalText() const;
     bool readJournal();
     bool applyEntry(size_t index);
@@ -113,6 +122,8 @@ private:
     std::vector<Entry> m_entries;
     bool m_hadOldVersion = false;
     std::string m_version;
+    int m_error = 0;
+    bool m_whole = true;
 };
 
 NS_CC_EXT_END

@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "CCFileWrite.h"
 #include "update/AssetsManager.h"
@@ -20,7 +23,9 @@ bool copyFileSynced(const std::string& source, const std::string& destination) {
     ::unlink(destination.c_str());
     int out = ::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (out < 0) {
+        const int saved = errno;
         std::fclose(in);
+        errno = saved;
         return false;
     }
     char chunk[1024];
@@ -28,30 +33,49 @@ bool copyFileSynced(const std::string& source, const std::string& destination) {
     size_t n;
     while (ok && (n = std::fread(chunk, 1, sizeof chunk, in)) > 0) ok = cocos2d::ccWriteAll(out, chunk, n);
     ok = ok && !std::ferror(in) && ::fsync(out) == 0;
-    ok = (::close(out) == 0) && ok;
+    int saved = errno;
+    if (::close(out) != 0 && ok) {
+        ok = false;
+        saved = errno;
+    }
     std::fclose(in);
+    errno = saved;
     return ok;
 }
 
 bool readWholeFile(const std::string& path, std::string* out) {
+    return readFileUpTo(path, SIZE_MAX, out) == ReadResult::Read;
+}
+
+ReadResult readFileUpTo(const std::string& path, size_t limit, std::string* out) {
     out->clear();
     FILE* fp = std::fopen(path.c_str(), "rb");
-    if (!fp) return false;
+    if (!fp) return ReadResult::Unreadable;
     struct stat st;
-    if (::fstat(::fileno(fp), &st) != 0 || !S_ISREG(st.st_mode)) {   // a folder opens too
-        std::fclose(fp);
-        return false;
+    ReadResult result = ReadResult::Unreadable;
+    if (::fstat(::fileno(fp), &st) == 0 && S_ISREG(st.st_mode)) {   // a folder opens too
+        result = static_cast<unsigned long long>(st.st_size) > limit ? ReadResult::TooLarge : ReadResult::Read;
     }
     char buffer[8192];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, fp)) > 0) out->append(buffer, n);
-    bool ok = !std::ferror(fp);
+    // A file that grows while it is read is still cut at the limit.
+    while (result == ReadResult::Read && (n = std::fread(buffer, 1, sizeof buffer, fp)) > 0) {
+        if (n > limit - out->size()) result = ReadResult::TooLarge;
+        else out->append(buffer, n);
+    }
+    if (result == ReadResult::Read && std::ferror(fp)) result = ReadResult::Unreadable;
     std::fclose(fp);
-    return ok;
+    if (result != ReadResult::Read) out->clear();
+    return result;
 }
 
-bool writeFileAtomic(const std::string& path, const std::string& data) {
-    return cocos2d::extension::AssetsManager::ensureLocalDirectory(path) && cocos2d::ccWriteFileReplacing(path, data);
+bool writeFileAtomic(const std::string& path, const std::string& data, std::string* why) {
+    if (cocos2d::extension::AssetsManager::ensureLocalDirectory(path))
+        return cocos2d::ccWriteFileReplacing(path, data, why);
+    const int saved = errno;
+    if (why) *why = "cannot create the folder of " + path + ": " + std::strerror(saved);
+    errno = saved;
+    return false;
 }
 
 bool isRegularFile(const std::string& path) {

@@ -10,15 +10,23 @@ namespace updatefiles {
 // (links are followed).
 bool readWholeFile(const std::string& path, std::string* out);
 
+enum class ReadResult { Read, Unreadable, TooLarge };
+// A regular file of at most limit bytes into out. A larger one is refused
+// by its size before any byte is read (and out stays empty), so a huge
+// file costs neither memory nor time.
+ReadResult readFileUpTo(const std::string& path, size_t limit, std::string* out);
+
 // Writes data beside path, flushes it to disk and renames it over path, so
 // a reader (or the next start after a crash) sees the old text or the new
 // one, never a part. Creates the missing folders. False on any failure,
-// with path unchanged.
-bool writeFileAtomic(const std::string& path, const std::string& data);
+// with path unchanged, errno that of the first call that failed and *why
+// (when given) naming the step, the file and the reason.
+bool writeFileAtomic(const std::string& path, const std::string& data, std::string* why = nullptr);
 
 // Copies source to destination (made anew, mode 0600, its folders created)
-// and flushes the copy to disk. False on any failure; a destination that
-// cannot be created may be left missing.
+// and flushes the copy to disk. False on any failure, with errno that of
+// the first call that failed; a destination that cannot be created may be
+// left missing.
 bool copyFileSynced(const std::string& source, const std::string& destination);
 
 // Flushes a folder's entries (renames, links, removals in it) to disk.

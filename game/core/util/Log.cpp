@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ccUTF8.h"
 #include "core/util/DeviceTime.h"
 
 namespace {
@@ -13,6 +14,34 @@ const size_t kEchoLineMax = 511;    // longest echoed line
 const size_t kFileLineMax = 1023;   // longest line written to the file
 
 }  // namespace
+
+std::string textForLog(const std::string& text, size_t maxBytes) {
+    static const char kHex[] = "0123456789ABCDEF";
+    static const char kReplacement[] = "\xEF\xBF\xBD";
+    std::string out;
+    size_t at = 0;
+    while (at < text.size()) {
+        unsigned int cp = 0;
+        const size_t step = cocos2d::cc_utf8_decode(text.data() + at, text.size() - at, &cp);
+        if (at + step > maxBytes) break;
+        const bool bad = cp == cocos2d::kCCUnicodeReplacement && text.compare(at, step, kReplacement) != 0;
+        if (bad || cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) {
+            for (size_t i = at; i < at + step; ++i) {
+                const unsigned char byte = static_cast<unsigned char>(text[i]);
+                out += "\\x";
+                out += kHex[byte >> 4];
+                out += kHex[byte & 15];
+            }
+        } else if (cp == '\\') {
+            out += "\\\\";
+        } else {
+            out.append(text, at, step);
+        }
+        at += step;
+    }
+    if (at < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
+}
 
 CLog* CLog::GetInstance() {
     static CLog* instance = new CLog();  // kept for the process

@@ -1,12 +1,20 @@
 #pragma once
 // A small in-memory debug log and a named stopwatch. Neither reaches the
-// player. Main thread only.
+// player. Main thread only (textForLog: any thread).
 
 #include <sys/time.h>
 
 #include <ctime>
 #include <string>
 #include <vector>
+
+// Text read from files or replies, made fit for one log line: control bytes,
+// DEL, C1 controls and bytes that are not UTF-8 become "\xNN", a backslash
+// "\\", and past maxBytes of the text the rest is left out with a note of
+// the whole size. A terminal that shows the log never sees an escape
+// sequence or a line break that came from outside. Pure; any thread.
+constexpr size_t kLogTextMax = 256;
+std::string textForLog(const std::string& text, size_t maxBytes = kLogTextMax);
 
 // Entry times and start times come from the device clock
 // (core/util/DeviceTime.h). Entries are kept in order and never trimmed; each new entry is echoed to

@@ -1,11 +1,10 @@
 // Saving settings on a full disk and reading a settings file that does not
 // parse: in both cases the bytes already on disk survive.
 #include <gtest/gtest.h>
-
-#include <signal.h>
-#include <sys/resource.h>
+#include <unistd.h>
 
 #include "cocos2d.h"
+#include "disk_faults.h"
 #include "test_support.h"
 
 USING_NS_CC;
@@ -29,29 +28,6 @@ protected:
     std::string path;
 };
 
-// The process may write no file larger than `bytes` while it lives, as on
-// a nearly full disk: a write past it fails (EFBIG) instead of a signal.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        m_oldHandler = signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limited = m_old;
-        limited.rlim_cur = bytes;
-        m_set = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        signal(SIGXFSZ, m_oldHandler);
-    }
-    bool set() const { return m_set; }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_set = false;
-};
-
 TEST_F(UserDefaultTest, AFailedSaveKeepsThePreviousFileAndSaysSo) {
     CCUserDefault* ud = CCUserDefault::sharedUserDefault();
     ud->setStringForKey("userID", "player-77");
@@ -61,7 +37,7 @@ TEST_F(UserDefaultTest, AFailedSaveKeepsThePreviousFileAndSaysSo) {
 
     testsupport::LogCapture log;
     {
-        FileSizeLimit full(before.size());
+        testsupport::FileSizeLimit full(before.size());
         ASSERT_TRUE(full.set());
         ud->setStringForKey("lastServerName", std::string(400, 'n'));
     }

@@ -72,9 +72,10 @@ public:
     void setPercent(float p) override { percents.push_back(p); }
     float getPercent() override { return percents.empty() ? 0.f : percents.back(); }
     void setEnterActive(bool) override {}
-    void setEnterTouchable(bool) override {}
+    void setEnterTouchable(bool touchable) override { enterTouchable = touchable; }
     void setVersionLabel(const std::string& v) override { versionLabel = v; }
     int prompts = 0, notices = 0;
+    bool enterTouchable = true;
     std::string versionLabel;
     bool showUpdatePrompt(const std::string&, int) override {
         ++prompts;

@@ -99,6 +99,7 @@ TEST_F(UpdateFrontTest, DownloadBlocksInputAndItsEndReleasesItAndReportsTheOutco
     ASSERT_EQ(box.texts(), std::vector<std::string>{"The update did not finish. Please update again."});
     box.pressOk();
     EXPECT_EQ(screens.view.prompts, 1) << "OK shows the update prompt again";
+    EXPECT_FALSE(screens.view.enterTouchable) << "a failure that is not the disk's asks for the update first";
 }
 
 TEST_F(UpdateFrontTest, CompletedUpdateDropsTheTablesAndRestartsTheScripts) {

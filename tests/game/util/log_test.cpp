@@ -124,3 +124,23 @@ TEST_F(LogTest, EchoPrintsEachNewLine) {
     log->SetEchoFlag(false);
     EXPECT_EQ("waring: [2024-03-02 09:05:03] echo me\n", out);
 }
+
+// Text from files and replies in one log line: nothing a terminal would
+// act on, nothing that is not UTF-8, and no more than the bound.
+TEST(TextForLog, EscapesWhatATerminalWouldActOnAndCutsLongTexts) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"a.lua", "a.lua"},
+        {"caf\xC3\xA9 \xE2\x9C\x93", "caf\xC3\xA9 \xE2\x9C\x93"},        // UTF-8 stays
+        {"\x1B[2Jx\x07", "\\x1B[2Jx\\x07"},                               // ESC, BEL
+        {std::string("a\0b\n\r\t\x7F", 7), "a\\x00b\\x0A\\x0D\\x09\\x7F"},
+        {"\xC2\x9B" "31m", "\\xC2\\x9B31m"},                              // a C1 control in UTF-8
+        {"\xFF\xC3(", "\\xFF\\xC3("},                                     // no UTF-8
+        {"\xEF\xBF\xBD", "\xEF\xBF\xBD"},                                 // a replacement char written out
+        {"a\\x41", "a\\\\x41"},                                           // no escape can be forged
+    };
+    for (const auto& c : cases) EXPECT_EQ(textForLog(c.first), c.second) << c.second;
+    EXPECT_EQ(textForLog("abcdef", 4), "abcd... (6 bytes)");
+    // The cut never splits a character.
+    EXPECT_EQ(textForLog("ab\xC3\xA9", 3), "ab... (4 bytes)");
+    EXPECT_EQ(textForLog(std::string(1 << 20, 'x')).size(), kLogTextMax + std::string("... (1048576 bytes)").size());
+}
