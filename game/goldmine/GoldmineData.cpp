@@ -23,7 +23,7 @@ int positionOf(const std::string& name) {
 
 void storePit(std::map<int, ST_OccupyInfo>& pits, int pos, const cs::CSJsonDictionary& mines,
               const std::string& member) {
-    std::unique_ptr<cs::CSJsonDictionary> pit(mines.getSubDictionary(member.c_str()));
+    cs::DictPtr pit(mines.getSubDictionary(member.c_str()));
     ST_OccupyInfo info;
     info.parseOccupyInfo(pit.get());
     pits[pos] = info;
@@ -44,7 +44,7 @@ ST_OccupyInfo* CGoldmineData::getOccupyInfo(int page, int pos) {
 }
 
 bool CGoldmineData::parseGoldmine_mines(int page, cs::CSJsonDictionary* mines) {
-    std::unique_ptr<cs::CSJsonDictionary> owned(mines);
+    cs::DictPtr owned(mines);
     if (!owned) {
         CCLog("No mines field !!!");
         return false;

@@ -60,10 +60,10 @@ bool isFirstLogin() {
 }
 
 // The JSON text a script function answers, parsed; null when it is not JSON.
-std::unique_ptr<cs::CSJsonDictionary> scriptJson(const char* module, const char* function) {
+cs::DictPtr scriptJson(const char* module, const char* function) {
     requireScriptModule(module);
     const std::string text = executeStringFunc(function, "");
-    std::unique_ptr<cs::CSJsonDictionary> dict(new cs::CSJsonDictionary());
+    cs::DictPtr dict(new cs::CSJsonDictionary());
     if (!dict->initWithDescription(text.c_str())) {
         if (!text.empty()) CCLog("%s answered text that is not JSON; nothing taken from it", function);
         return nullptr;
@@ -130,14 +130,14 @@ CLoginMgr::~CLoginMgr() { scheduler()->unscheduleAllForTarget(this); }
 std::string CLoginMgr::developmentServerUrl() { return DeployConfig::rebase("https://127.0.0.1:47811/login"); }
 
 void CLoginMgr::loadPreloadList() {
-    std::unique_ptr<cs::CSJsonDictionary> groups = scriptJson("ceremony/preload", "getPreLoadDataAPI");
+    cs::DictPtr groups = scriptJson("ceremony/preload", "getPreLoadDataAPI");
     if (!groups) return;
     for (const std::string& group : groups->getAllMemberNames()) {
-        std::unique_ptr<cs::CSJsonDictionary> entries(groups->getSubDictionary(group.c_str()));
+        cs::DictPtr entries(groups->getSubDictionary(group.c_str()));
         for (int i = 0; entries && i < entries->getItemCount(); ++i) {
             cs::CSJsonDictionary* raw = nullptr;
             entries->getDataFromArrayByIndex(i, &raw);
-            std::unique_ptr<cs::CSJsonDictionary> entry(raw);
+            cs::DictPtr entry(raw);
             const char* url = entry ? entry->getItemStringValue("url") : nullptr;
             if (!url) {
                 CCLog("preload entry %d of \"%s\" has no \"url\" text; skipped", i, group.c_str());
@@ -153,7 +153,7 @@ void CLoginMgr::loadPreloadList() {
 }
 
 void CLoginMgr::loadTips() {
-    std::unique_ptr<cs::CSJsonDictionary> texts = scriptJson("ceremony/data/loading_text", "getLoadingTextAllDatas");
+    cs::DictPtr texts = scriptJson("ceremony/data/loading_text", "getLoadingTextAllDatas");
     if (!texts) return;
     std::vector<std::string> all;
     for (int i = 0; i < texts->getItemCount(); ++i) {
