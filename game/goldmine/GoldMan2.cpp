@@ -1,9 +1,6 @@
 #include "goldmine/GoldMan2.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
-#include <memory>
 
 #include "CCDirector.h"
 #include "CCLog.h"
@@ -23,17 +20,13 @@
 #include "goldmine/GoldmineData.h"
 #include "goldmine/GoldmineYield.h"
 #include "net/MessageMgr.h"
+#include "net/Reply.h"
+#include "panels/CUIManager.h"
 
 USING_NS_CC;
 
 namespace {
 
-typedef std::unique_ptr<cs::CSJsonDictionary> Dict;
-
-const int kTypeInt = 1;
-const int kTypeUnsigned = 2;
-const int kTypeString = 4;
-const int kTypeObject = 7;
 const double kPageFreshSeconds = 2.0;
 const float kRefreshInterval = 5.0f;
 const double kRefetchAgeSeconds = 5.0;
@@ -41,12 +34,6 @@ const double kRefetchAgeSeconds = 5.0;
 const size_t kLoggedReplyBytes = 16384;
 
 bool validPage(int page) { return page >= 1 && page <= kGoldminePageCount; }
-
-// A new copy of an object member, null for anything else (or no dictionary).
-cs::CSJsonDictionary* objectMember(const cs::CSJsonDictionary* dict, const char* key) {
-    if (!dict || dict->getItemType(key) != kTypeObject) return nullptr;
-    return dict->getSubDictionary(key);
-}
 
 // At most max bytes of text, not ending inside a UTF-8 sequence.
 std::string clip(std::string text, size_t max) {
@@ -69,20 +56,6 @@ std::string replyText(const cs::CSJsonDictionary* reply) {
     if (text.size() <= kLoggedReplyBytes) return text;
     const size_t size = text.size();
     return clip(std::move(text), kLoggedReplyBytes) + "... (" + std::to_string(size) + " bytes in all)";
-}
-
-// A reply code read as a number or a text that is wholly a number; -1 when
-// missing or anything else, so a reply without a code never reads as a
-// success ("", "ok" and "0x" are not 0).
-int replyCode(const cs::CSJsonDictionary* reply) {
-    if (!reply) return -1;
-    if (reply->getItemType("code") != kTypeString) return reply->getItemIntValue("code", -1);
-    const char* text = reply->getItemStringValue("code");
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || errno == ERANGE || value < INT_MIN || value > INT_MAX) return -1;
-    return static_cast<int>(value);
 }
 
 // The free pits of the pages one mine type spans, summed wide so that no
@@ -210,7 +183,7 @@ void GoldMan2::onManUpdate(float dt) {
 // The page's pits from data."mines"; the page's data time is stamped only
 // when the store took them.
 void GoldMan2::applyPageMines(int page, cs::CSJsonDictionary* data) {
-    if (CGoldmineData::GetInst()->parseGoldmine_mines(page, objectMember(data, "mines"))) stampPage(page);
+    if (CGoldmineData::GetInst()->parseGoldmine_mines(page, cs::objectMember(data, "mines").release())) stampPage(page);
 }
 
 // Gold the server paid back with a reply (a holding's end or a loss):
@@ -235,7 +208,7 @@ void GoldMan2::onGoldUserInfoCb(cs::CSJsonDictionary* reply) {
     CCLog("%s", replyText(reply).c_str());
     // A page that did not come (dropped, failed, refused) opens nothing
     // later: the stored callback belongs to this request.
-    if (CMessageMgr::IsNetError(reply) || replyCode(reply) != 0) {
+    if (CMessageMgr::IsNetError(reply) || !replyOk(reply)) {
         m_pTarget = nullptr;
         m_pCallback = nullptr;
         return;
@@ -245,13 +218,13 @@ void GoldMan2::onGoldUserInfoCb(cs::CSJsonDictionary* reply) {
         CCLog("No player self ??");
         return;
     }
-    Dict data(objectMember(reply, "data"));
+    cs::DictPtr data = replyData(reply);
     if (!data) return;
     noteFreeTries(data.get());
     const int gold = data->getItemIntVar("gold", 0);
     if (data->getItemBoolvalue("lost", false)) self->ClearGoldmineOccupyInfo();
 
-    Dict lefts(objectMember(data.get(), "lefts"));
+    cs::DictPtr lefts = cs::objectMember(data.get(), "lefts");
     long long totals[5] = {0, 0, 0, 0, 0};
     for (int page = 1; lefts && page <= kGoldminePageCount; ++page)
         totals[page <= 4 ? page - 1 : 4] += lefts->getItemIntVar(std::to_string(page).c_str(), 0);
@@ -277,12 +250,12 @@ void GoldMan2::answerStoredCallback() {
 void GoldMan2::onTakeGoldMineCb(cs::CSJsonDictionary* reply) {
     CCLog("%s", replyText(reply).c_str());
     if (CMessageMgr::IsNetError(reply)) return;  // the request layer told the player
-    if (replyCode(reply) != 0) {
+    if (!replyOk(reply)) {
         showKey("E_STR_OCCUPY_ACTION_FAILED");
         return;
     }
-    if (Dict data{objectMember(reply, "data")}) {
-        if (Dict battle{objectMember(data.get(), "battle")}) {
+    if (cs::DictPtr data = replyData(reply)) {
+        if (cs::DictPtr battle = cs::objectMember(data.get(), "battle")) {
             GetBattleEntry()->loadBattleForPlay(battle.get(), 4, 8, false);
             m_bDespoilPending = true;
         }
@@ -296,7 +269,7 @@ void GoldMan2::onTakeGoldMineCb(cs::CSJsonDictionary* reply) {
 void GoldMan2::onRandomTakeGoldMineCb(cs::CSJsonDictionary* reply) {
     CCLog("%s", replyText(reply).c_str());
     if (CMessageMgr::IsNetError(reply)) return;
-    if (replyCode(reply) != 0) {
+    if (!replyOk(reply)) {
         showKey("E_STR_OCCUPY_ACTION_FAILED");
         return;
     }
@@ -306,19 +279,19 @@ void GoldMan2::onRandomTakeGoldMineCb(cs::CSJsonDictionary* reply) {
 void GoldMan2::onLeaveCb(cs::CSJsonDictionary* reply) {
     CCLog("onLeaveCb: %s", replyText(reply).c_str());
     if (CMessageMgr::IsNetError(reply)) return;
-    if (replyCode(reply) != 0) {
+    if (!replyOk(reply)) {
         showKey("E_STR_LEAVE_ACTION_FAILED");
         return;
     }
     processTakeCommon(reply);
-    Dict data(objectMember(reply, "data"));
+    cs::DictPtr data = replyData(reply);
     const int gold = data ? data->getItemIntVar("gold", 0) : 0;
     if (gold != 0) showGoldBack(data.get(), gold);
     refreshPanels();
 }
 
 void GoldMan2::processTakeCommon(cs::CSJsonDictionary* reply) {
-    Dict data(objectMember(reply, "data"));
+    cs::DictPtr data = replyData(reply);
     if (!data) {
         CCLog("gold mine: a reply without a \"data\" object changes nothing");
         return;
@@ -341,8 +314,8 @@ void GoldMan2::processTakeCommon(cs::CSJsonDictionary* reply) {
 }
 
 void GoldMan2::noteFreeTries(cs::CSJsonDictionary* data) {
-    const int type = data->getItemType("free_left");
-    m_bFreeLeftKnown = type == kTypeInt || type == kTypeUnsigned;
+    const cs::JsonType type = data->getItemType("free_left");
+    m_bFreeLeftKnown = type == cs::kJsonInt || type == cs::kJsonUInt;
     m_nFreeLeft = m_bFreeLeftKnown ? data->getItemIntValue("free_left", 0) : 0;
 }
 
@@ -378,17 +351,17 @@ void GoldMan2::OpenSvPanel() {
                          callfunc_selector(GoldMan2::ShowSvPanel));
 }
 
-void GoldMan2::ShowSvPanel() { GetGoldMinePanels()->showOverview(7); }
-void GoldMan2::CloseSvPanel() { GetGoldMinePanels()->hideOverview(4); }
-void GoldMan2::CloseHelpPanel() { GetGoldMinePanels()->hideHelp(4); }
-void GoldMan2::CloseGoldMasterPanel() { GetGoldMinePanels()->hideInside(4); }
+void GoldMan2::ShowSvPanel() { GetGoldMinePanels()->showOverview(kPanelAnimAuto); }
+void GoldMan2::CloseSvPanel() { GetGoldMinePanels()->hideOverview(kPanelAnimStackWipe); }
+void GoldMan2::CloseHelpPanel() { GetGoldMinePanels()->hideHelp(kPanelAnimStackWipe); }
+void GoldMan2::CloseGoldMasterPanel() { GetGoldMinePanels()->hideInside(kPanelAnimStackWipe); }
 
 void GoldMan2::ShowGoldMasterPanel(int page) {
     const int shown = page >= 1 ? page : (m_nCurrentPage >= 1 ? m_nCurrentPage : 1);
     retrieveGoldUserInfo(shown, this, callfunc_selector(GoldMan2::showGoldMasterHandle));
 }
 
-void GoldMan2::showGoldMasterHandle() { GetGoldMinePanels()->showInside(7, m_nCurrentPage); }
+void GoldMan2::showGoldMasterHandle() { GetGoldMinePanels()->showInside(kPanelAnimAuto, m_nCurrentPage); }
 
 // --- rates and the harvest ---------------------------------------------------------------------
 

@@ -24,9 +24,10 @@
 // profile and the record would give (getOccFreeLeftTime). A reply without
 // it leaves the local count in use.
 //
-// A reply applies only when its "code" is 0 (a number, or a text that is
-// wholly one); any other, a missing code included, is a failure: the page
-// reply then forgets its callback, an act shows its failure box.
+// A reply applies only when it succeeded (net/Reply.h: a "code" of 0, a
+// number or a text that is wholly one); any other, a missing code
+// included, is a failure: the page reply then forgets its callback, an act
+// shows its failure box.
 // Reply dictionaries belong to the request layer and are only borrowed.
 // Times: the page data times are device-clock readings (DeviceTimeOfDay);
 // the harvest check reads the server clock (GK_TOOLS::GetCurrentTime).
