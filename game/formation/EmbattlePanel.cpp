@@ -11,6 +11,7 @@
 #include "core/services/MessageBox.h"
 #include "data/GKTools.h"
 #include "data/GameDataMgr.h"
+#include "data/cfg/SoundIds.h"
 #include "data/object/GKObjectManager.h"
 #include "data/object/GKRoleObject.h"
 #include "data/player/PlayerCore.h"
@@ -31,8 +32,6 @@ namespace {
 
 const char* const kSeatsMaxImage = "uires/ui_3rd/common/font/embattle_people_max.png";
 const char* const kSeatsImage = "uires/ui_3rd/common/font/embattle_people_num.png";
-const int kBackSound = 110;
-const int kButtonSound = 100;
 const float kQuickSlideSeconds = 0.15f;
 // Above the field picture, below the list, the lines and the buttons.
 const int kLayerZOrder = 1;
@@ -89,9 +88,9 @@ void CEmbattlePanelBG::Init() {
         int sound;
         SEL_ReleaseEvent release;
     } buttons[] = {
-        {m_pCloseBtn, kBackSound, coco_releaseselector(CEmbattlePanelBG::OnClickBack)},
-        {m_pQuickBtn, kButtonSound, coco_releaseselector(CEmbattlePanelBG::OnClickQuickEmbattle)},
-        {tavern, kButtonSound, coco_releaseselector(CEmbattlePanelBG::OnClickGoTaven)},
+        {m_pCloseBtn, E_CLOSE_PANEL_EFFECT, coco_releaseselector(CEmbattlePanelBG::OnClickBack)},
+        {m_pQuickBtn, E_CHICK_EFFECT, coco_releaseselector(CEmbattlePanelBG::OnClickQuickEmbattle)},
+        {tavern, E_CHICK_EFFECT, coco_releaseselector(CEmbattlePanelBG::OnClickGoTaven)},
     };
     for (const auto& b : buttons) {
         if (!b.button) continue;

@@ -35,8 +35,6 @@ using namespace cocos2d::extension;
 
 namespace {
 
-const int kButtonSound = 100;
-const int kClickSound = 137;
 const char* const kMineDir = "uires/ui_3rd/common/function/goldmine/";
 const char* const kNobody = "uires//ui_3rd/common/function/goldmine/wuren.png";
 const char* const kOrangeFrame = "uires/ui_3rd/common/bg/frame_orange.png";
@@ -78,7 +76,7 @@ void GoldMasterBackground::Init() {
         }
     }
     for (UIWidget* button : {m_pGoBack, m_pRobBtn}) {
-        if (auto* sounding = dynamic_cast<UIButton*>(button)) Snd::addSoundIdToButton(sounding, kButtonSound);
+        if (auto* sounding = dynamic_cast<UIButton*>(button)) Snd::addSoundIdToButton(sounding, E_CHICK_EFFECT);
     }
     if (m_pGoBack) m_pGoBack->addReleaseEvent(this, coco_releaseselector(GoldMasterBackground::onGoBack));
     if (m_pRobBtn) m_pRobBtn->addReleaseEvent(this, coco_releaseselector(GoldMasterBackground::onReleaseActionButton));
@@ -139,7 +137,7 @@ void GoldMasterBackground::placeWidgets() {
         if (!a.arrow) continue;
         a.arrow->setPosition(CCPoint(a.x, win.height / 2));
         a.arrow->setWidgetTag(a.tag);
-        if (auto* sounding = dynamic_cast<UIButton*>(a.arrow)) Snd::addSoundIdToButton(sounding, kButtonSound);
+        if (auto* sounding = dynamic_cast<UIButton*>(a.arrow)) Snd::addSoundIdToButton(sounding, E_CHICK_EFFECT);
         a.arrow->addReleaseEvent(this, coco_releaseselector(GoldMasterBackground::onReleaseArrow));
     }
     if (m_pGoBack) {
@@ -199,7 +197,7 @@ void GoldMasterBackground::onReleaseArrow(CCObject* sender) {
 }
 
 void GoldMasterBackground::onGoBack(CCObject*) {
-    CSoundMgr::GetInst()->PlayGameSound(static_cast<E_BGM_TYPE>(kClickSound));
+    CSoundMgr::GetInst()->PlayGameSound(E_OPENFUN_EFFECT);
     GoldMan2::GetInst()->CloseGoldMasterPanel();
 }
 
@@ -376,7 +374,7 @@ void GoldMasterBackground::OnHide() { stopOutputUpdate(); }
 // --- the action button --------------------------------------------------------------------------------
 
 void GoldMasterBackground::onReleaseActionButton(CCObject*) {
-    CSoundMgr::GetInst()->PlayGameSound(static_cast<E_BGM_TYPE>(kClickSound));
+    CSoundMgr::GetInst()->PlayGameSound(E_OPENFUN_EFFECT);
     if (m_nCurrentPage < 1 || m_nCurrentPage > kGoldminePageCount) return;
     switch (m_nAction) {
     case kCapture:

@@ -18,12 +18,6 @@
 USING_NS_CC;
 using namespace cocos2d::extension;
 
-namespace {
-
-const int kClickSound = 137;
-
-}  // namespace
-
 std::string goldmineFieldLevelText(int level) {
     if (level >= 70) return "Lv70+";
     const int band = goldmineLevelBand(level);
@@ -128,7 +122,7 @@ void GoldMineField::addClickChain(CCObject* target, SEL_GoldmineSlotClick callba
 
 void GoldMineField::onClickSlot(int index) {
     CCLog("You choose slot's index %d", index);
-    CSoundMgr::GetInst()->PlayGameSound(static_cast<E_BGM_TYPE>(kClickSound));
+    CSoundMgr::GetInst()->PlayGameSound(E_OPENFUN_EFFECT);
     if (m_pChainTarget && m_pChain) (m_pChainTarget->*m_pChain)(index);
     for (int i = 0; i < kGoldminePitCount; ++i)
         if (m_pSlots[i]) m_pSlots[i]->setSelected(i == index);

@@ -6,6 +6,7 @@
 #include "core/util/SafeFormat.h"
 #include "data/GKTools.h"
 #include "data/GameDataMgr.h"
+#include "data/cfg/SoundIds.h"
 #include "data/object/GKSelfObject.h"
 #include "data/player/PlayerCore.h"
 #include "goldmine/GoldMan2.h"
@@ -21,7 +22,6 @@ using namespace cocos2d::extension;
 
 namespace {
 
-const int kCloseSound = 110;
 const float kCardSpacing = 360.f;
 
 void* typeArgument(EN_Goldmine_type type) { return reinterpret_cast<void*>(static_cast<intptr_t>(type)); }
@@ -39,7 +39,7 @@ void GoldMineViewPanel::Init() {
     m_pTimeTx = findLayoutWidget<UILabel>(m_pRoot, "goldmine_time_tx", kLayout);
     if (auto* close = findLayoutWidget<UIButton>(m_pRoot, "close_btn", kLayout)) {
         close->addReleaseEvent(this, coco_releaseselector(GoldMineViewPanel::onClose));
-        Snd::addSoundIdToButton(close, kCloseSound);
+        Snd::addSoundIdToButton(close, E_CLOSE_PANEL_EFFECT);
     }
     if (m_pStrip) {
         m_pStrip->setClippingEnable(true);

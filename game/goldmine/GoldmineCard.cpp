@@ -26,7 +26,6 @@ using namespace cocos2d::extension;
 
 namespace {
 
-const int kClickSound = 137;
 const ccColor3B kNumberColour = {255, 255, 0};
 const char* const kMinePicture = "uires/ui_3rd/common/function/goldmine/goldmine%d.png";
 const char* const kMineTitle = "uires/ui_3rd/common/font/goldmine%d_name.png";
@@ -93,7 +92,7 @@ void GoldmineCard::bindFields() {
         if (e.touchable) e.widget->setTouchEnable(true);
         e.widget->addReleaseEvent(this, e.handler);
         if (e.sounding) {
-            if (auto* button = dynamic_cast<UIButton*>(e.widget)) Snd::addSoundIdToButton(button, kClickSound);
+            if (auto* button = dynamic_cast<UIButton*>(e.widget)) Snd::addSoundIdToButton(button, E_OPENFUN_EFFECT);
         }
     }
 }
@@ -211,6 +210,6 @@ void GoldmineCard::onDespoil(CCObject*) { click(GoldmineButtonType::kRob); }
 void GoldmineCard::onRetreat(CCObject*) { click(GoldmineButtonType::kRetreat); }
 
 void GoldmineCard::onInspect(CCObject*) {
-    CSoundMgr::GetInst()->PlayGameSound(static_cast<E_BGM_TYPE>(kClickSound));
+    CSoundMgr::GetInst()->PlayGameSound(E_OPENFUN_EFFECT);
     click(GoldmineButtonType::kInspect);
 }
