@@ -49,7 +49,6 @@ public:
     void Init() override;
     void OnHide() override;
     void OnShow() override;
-    void OnOverlapped() override {}
 
     // Pages 1 to 10: the page view turns to it; others do nothing.
     void scrollToPage(int page);

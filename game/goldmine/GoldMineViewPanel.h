@@ -33,8 +33,6 @@ public:
     const char* GetPanelResPath() override { return kLayout; }
     void Init() override;
     void OnShow() override;
-    void OnHide() override {}
-    void OnOverlapped() override {}
 
     // Free occupations left and every card.
     void UpdateStatus();

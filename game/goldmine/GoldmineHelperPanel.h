@@ -22,9 +22,6 @@ public:
     const char* GetPanelName() override { return kPanelName; }
     const char* GetPanelResPath() override { return kLayout; }
     void Init() override;
-    void OnShow() override {}
-    void OnHide() override {}
-    void OnOverlapped() override {}
     void onClose(cocos2d::CCObject* sender);
 
     cocos2d::extension::UILabel* getNumberLabel() { return m_pNumber; }
