@@ -3,12 +3,11 @@
 // data, every act, refused requests that change nothing, and state that
 // survives a restart and a kill.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "../../game/user/user_fixture.h"
@@ -319,6 +318,19 @@ TEST_F(ServerRoad, ListensOnTheLoopbackAddressOnly) {
     EXPECT_EQ(listeningAddresses(kit.port), std::vector<std::string>{"0100007F"});
 }
 
+// A poll that changes nothing commits nothing: the write-ahead log does not
+// grow (no write, no disk sync); a change still lands.
+TEST_F(ServerRoad, ARequestThatChangesNothingWritesNothing) {
+    const std::string wal = kit.data.path() + "/state.sqlite-wal";
+    ASSERT_EQ(codeOf(kit.request("get_dailytask", "task", "{}")), 0);
+    const auto before = std::filesystem::file_size(wal);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(codeOf(kit.request("get_dailytask", "task", "{}")), 0);
+    EXPECT_EQ(std::filesystem::file_size(wal), before);
+    kit.clock += 400;
+    ASSERT_EQ(codeOf(kit.request("harvest", "farm", "{}")), 0);
+    EXPECT_GT(std::filesystem::file_size(wal), before);
+}
+
 TEST_F(ServerRoad, StateSurvivesARestart) {
     kit.clock += 400;
     const int food = dataOf(kit.request("harvest", "farm", "{}"))->getItemIntValue("food", 0);
@@ -327,43 +339,6 @@ TEST_F(ServerRoad, StateSurvivesARestart) {
     Dict status(dataOf(kit.request("login", "user", "{}"))->getSubDictionary("status"));
     EXPECT_EQ(status->getItemIntValue("food", 0), 100 + food);
 }
-
-// The server executable as a child process, killed with SIGKILL when the
-// test is done with it (or fails half-way).
-class ServerChild {
-public:
-    explicit ServerChild(const std::string& dataDir) {
-        int out[2];
-        if (pipe(out) != 0) return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            dup2(out[1], 1);
-            close(out[0]);
-            execl(LOCALSERVER_EXE, LOCALSERVER_EXE, "--port", "0", "--data", dataDir.c_str(), (char*)nullptr);
-            _exit(127);
-        }
-        close(out[1]);
-        FILE* f = fdopen(out[0], "r");
-        char line[1024] = {0};
-        char ca[900] = {0};
-        if (m_pid > 0 && fgets(line, sizeof line, f) && sscanf(line, "url=https://127.0.0.1:%d ca=%899s", &port, ca) == 2)
-            caFile = ca;
-        fclose(f);
-    }
-    ~ServerChild() { kill9(); }
-    void kill9() {
-        if (m_pid <= 0) return;
-        kill(m_pid, SIGKILL);
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-        m_pid = 0;
-    }
-    int port = 0;
-    std::string caFile;
-
-private:
-    pid_t m_pid = 0;
-};
 
 TEST(ServerProcess, AnAnsweredChangeSurvivesAKill) {
     testsupport::TempDir data;
