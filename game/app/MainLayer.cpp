@@ -25,7 +25,6 @@
 #include "net/MessageMgr.h"
 #include "net/Reply.h"
 #include "news/NewsMgr.h"
-#include "news/PathData.h"
 #include "panels/CUIManager.h"
 
 USING_NS_CC;
@@ -189,5 +188,4 @@ void CMainLayer::OnLoginResponse(cs::CSJsonDictionary* reply) {
     user->ParseJsonUserData(reply);
     user->setServerTime(static_cast<int>(reply->getItemInt64Value("serverTime", 0)));
     CNewsMgr::GetInst()->StartRequest();
-    CPathData::GetInst()->Init();
 }
