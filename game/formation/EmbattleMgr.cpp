@@ -39,7 +39,15 @@ CEmbattleMgr* CEmbattleMgr::GetInst() {
 
 CEmbattleMgr::~CEmbattleMgr() = default;
 
-void CEmbattleMgr::ShowPanel() { ShowUiObject(&m_scene, kPanelAnimAuto); }
+void CEmbattleMgr::ShowPanel() {
+    // The way back saves first; a formation without a hero stays open.
+    m_scene.GetOrCreatePanel()->setBackHandler([this] {
+        if (!DoRequestSave()) return false;
+        HidePanel();
+        return true;
+    });
+    ShowUiObject(&m_scene, kPanelAnimAuto);
+}
 
 void CEmbattleMgr::HidePanel() { HideUiObject(&m_scene, kPanelAnimStackWipe); }
 

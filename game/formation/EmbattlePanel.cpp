@@ -16,7 +16,6 @@
 #include "data/object/GKRoleObject.h"
 #include "data/player/PlayerCore.h"
 #include "formation/ChooseRolePanel.h"
-#include "formation/EmbattleMgr.h"
 #include "layout/LayoutWidgets.h"
 #include "panels/Snd.h"
 #include "widgets/UIButton.h"
@@ -377,10 +376,7 @@ void CEmbattlePanelBG::updateRoleNumInfo(int count) {
 // --- buttons ---------------------------------------------------------------------------------------
 
 void CEmbattlePanelBG::OnClickBack(CCObject*) {
-    if (CEmbattleMgr::GetInst()->DoRequestSave()) {
-        CEmbattleMgr::GetInst()->HidePanel();
-        return;
-    }
+    if (m_onBack && m_onBack()) return;
     GetMessageBox()->open(0, getLocalStringValue("E_STR_LEAVE_AT_LEAST_ONE_ROLE"), nullptr, nullptr, nullptr);
 }
 
