@@ -15,10 +15,9 @@
 #include "data/global/GlobalData.h"
 #include "data/object/GKSelfObject.h"
 #include "data/player/PlayerCore.h"
+#include "goldmine/GoldMineData.h"
 #include "goldmine/GoldMinePanels.h"
-#include "goldmine/GoldmineApi.h"
-#include "goldmine/GoldmineData.h"
-#include "goldmine/GoldmineYield.h"
+#include "goldmine/GoldMineYield.h"
 #include "net/MessageMgr.h"
 #include "net/Reply.h"
 #include "panels/CUIManager.h"
@@ -33,7 +32,7 @@ const double kRefetchAgeSeconds = 5.0;
 // A page reply of thirteen pits writes some 3 KB.
 const size_t kLoggedReplyBytes = 16384;
 
-bool validPage(int page) { return page >= 1 && page <= kGoldminePageCount; }
+bool validPage(int page) { return page >= 1 && page <= kGoldMinePageCount; }
 
 // At most max bytes of text, not ending inside a UTF-8 sequence.
 std::string clip(std::string text, size_t max) {
@@ -168,7 +167,7 @@ void GoldMan2::onManUpdate(float dt) {
     m_fTimerSeconds += dt;
     if (m_fTimerSeconds < kRefreshInterval) return;
     m_fTimerSeconds = 0;
-    for (int page = 1; page <= kGoldminePageCount; ++page) {
+    for (int page = 1; page <= kGoldMinePageCount; ++page) {
         if (!m_pageRefetch[page - 1] || pageDataAge(page) <= kRefetchAgeSeconds) continue;
         m_pageRefetch[page - 1] = false;
         retrieveGoldUserInfo(page, m_pTarget, m_pCallback);
@@ -183,7 +182,7 @@ void GoldMan2::onManUpdate(float dt) {
 // The page's pits from data."mines"; the page's data time is stamped only
 // when the store took them.
 void GoldMan2::applyPageMines(int page, cs::CSJsonDictionary* data) {
-    if (CGoldmineData::GetInst()->parseGoldmine_mines(page, cs::objectMember(data, "mines").release())) stampPage(page);
+    if (CGoldMineData::GetInst()->parseGoldMine_mines(page, cs::objectMember(data, "mines").release())) stampPage(page);
 }
 
 // Gold the server paid back with a reply (a holding's end or a loss):
@@ -226,7 +225,7 @@ void GoldMan2::onGoldUserInfoCb(cs::CSJsonDictionary* reply) {
 
     cs::DictPtr lefts = cs::objectMember(data.get(), "lefts");
     long long totals[5] = {0, 0, 0, 0, 0};
-    for (int page = 1; lefts && page <= kGoldminePageCount; ++page)
+    for (int page = 1; lefts && page <= kGoldMinePageCount; ++page)
         totals[page <= 4 ? page - 1 : 4] += lefts->getItemIntVar(std::to_string(page).c_str(), 0);
     for (int i = 0; i < 5; ++i) m_typeInfo.lefts[i] = sumLefts(totals[i]);
 
@@ -374,7 +373,7 @@ void GoldMan2::_laziLoadCostRate() {
     m_bRateLoaded = true;
 }
 
-int GoldMan2::costRatePercent(EN_Goldmine_type type) {
+int GoldMan2::costRatePercent(EN_GoldMine_type type) {
     if (!m_bRateLoaded) _laziLoadCostRate();
     const int t = static_cast<int>(type);
     if (t < 1 || t > 5) {
@@ -384,22 +383,25 @@ int GoldMan2::costRatePercent(EN_Goldmine_type type) {
     return m_ratePercents[t - 1];
 }
 
-float GoldMan2::getCostRate(EN_Goldmine_type type) { return static_cast<float>(costRatePercent(type) / 100.0); }
+float GoldMan2::getCostRate(EN_GoldMine_type type) { return static_cast<float>(costRatePercent(type) / 100.0); }
 
 // The cost in whole gold as the server charges it (integer percent), so a
 // check never passes a robbery the server refuses by a rounding.
-bool GoldMan2::isThereEnoughGoldToDespoil(int amount, EN_Goldmine_type type, int* cost) {
+bool GoldMan2::isThereEnoughGoldToDespoil(int amount, EN_GoldMine_type type, int* cost) {
     const int needed = calcDespoilByType(amount, type);
     if (cost) *cost = needed;
     return PlayerCore::getGoldValue() >= needed;
 }
 
-int GoldMan2::calcDespoilByType(int amount, EN_Goldmine_type type) {
+int GoldMan2::calcDespoilByType(int amount, EN_GoldMine_type type) {
     return static_cast<int>(goldmine::robberyCost(amount, costRatePercent(type)));
 }
 
+// Read from the record, not through GoldMineApi.h: those functions sit
+// above the controller and call into it.
 bool GoldMan2::isHarvested() {
-    if (!isNowOccupying()) return false;
+    const SGoldmineInfo* mine = PlayerCore::getGoldMineInfo();
+    if (!mine || mine->occupying_pos <= 0) return false;
     if (m_nHarvestTime == -1) return true;
     if (m_nHarvestTime < 1) return false;
     const long long held = static_cast<long long>(GK_TOOLS::GetCurrentTime()) - m_nHarvestTime;
@@ -416,7 +418,7 @@ void GoldMan2::stopFunction() {
     m_bDespoilPending = false;
     m_nDespoilGold = 0;
     m_fTimerSeconds = 0;
-    for (int i = 0; i < kGoldminePageCount; ++i) {
+    for (int i = 0; i < kGoldMinePageCount; ++i) {
         m_pageTimes[i] = timeval{};
         m_pageRefetch[i] = false;
     }

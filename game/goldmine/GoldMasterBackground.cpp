@@ -19,8 +19,8 @@
 #include "data/player/PlayerCore.h"
 #include "data/player/PlayerData.h"
 #include "goldmine/GoldMan2.h"
-#include "goldmine/GoldmineApi.h"
-#include "goldmine/GoldmineData.h"
+#include "goldmine/GoldMineApi.h"
+#include "goldmine/GoldMineData.h"
 #include "helpers/CCDTimeUtil.h"
 #include "layout/LayoutWidgets.h"
 #include "panels/CSoundMgr.h"
@@ -111,7 +111,7 @@ void GoldMasterBackground::buildPages() {
     m_pPageView->addScroll2PageEvent(this, coco_scrolltopageselector(GoldMasterBackground::onScrollToPage));
     m_pPageView->addPushDownEvent(this, coco_pushselector(GoldMasterBackground::onReleasePage));
     m_pRoot->addChild(m_pPageView);
-    for (int page = 1; page <= kGoldminePageCount; ++page) {
+    for (int page = 1; page <= kGoldMinePageCount; ++page) {
         GoldMineField* field = GoldMineField::createInst(page);
         if (!field) continue;
         UIPanel* container = UIPanel::create();
@@ -153,13 +153,13 @@ void GoldMasterBackground::placeWidgets() {
 // --- pages ---------------------------------------------------------------------------------------
 
 void GoldMasterBackground::scrollToPage(int page) {
-    if (page < 1 || page > kGoldminePageCount || !m_pPageView) return;
+    if (page < 1 || page > kGoldMinePageCount || !m_pPageView) return;
     m_pPageView->scrollToPage(page - 1);
 }
 
 void GoldMasterBackground::updateFieldStatus(int page) {
     GoldMineField* field = getField(page);
-    if (page < 1 || page > kGoldminePageCount) {
+    if (page < 1 || page > kGoldMinePageCount) {
         CCLog("Impossible !");
         return;
     }
@@ -172,7 +172,7 @@ void GoldMasterBackground::onScrollToPage(CCObject* sender) {
     auto* container = dynamic_cast<UIWidget*>(sender);
     if (!container) return;
     const int tag = container->getActionTag();
-    if (tag < 0 || tag >= kGoldminePageCount) return;
+    if (tag < 0 || tag >= kGoldMinePageCount) return;
     const int page = tag + 1;
     const bool changed = page != m_nCurrentPage;
     if (changed) m_nCurrentPage = page;
@@ -246,20 +246,20 @@ bool GoldMasterBackground::slateWouldHideCountdown() {
 
 void GoldMasterBackground::onSelectSlot(int index) {
     CCLog("master with index = %d", index);
-    if (index < 0 || index >= kGoldminePitCount) {
+    if (index < 0 || index >= kGoldMinePitCount) {
         CCLog("Error slot index");
         return;
     }
     updateSelectSlot(m_nCurrentPage, index + 1, true);
 }
 
-EN_Goldmine_type GoldMasterBackground::currentType() const { return getGoldMineTypeFromPageID(m_nCurrentPage); }
+EN_GoldMine_type GoldMasterBackground::currentType() const { return getGoldMineTypeFromPageID(m_nCurrentPage); }
 
 void GoldMasterBackground::updateSelectSlot(int page, int pos, bool move) {
-    if (pos < 1 || pos > kGoldminePitCount) return;
+    if (pos < 1 || pos > kGoldMinePitCount) return;
     m_nSelectedPos = pos;
     setPicture(m_pNameIco, "uires/ui_3rd/common/font/goldmine" + std::to_string(currentType()) + "_name.png");
-    const ST_OccupyInfo* info = CGoldmineData::GetInst()->getOccupyInfo(page, pos);
+    const ST_OccupyInfo* info = CGoldMineData::GetInst()->getOccupyInfo(page, pos);
     if (!info) return;
     if (m_pRolePhoto) {
         if (CCNode* light = m_pRolePhoto->getContainerNode()->getChildByTag(kLightTag)) light->setVisible(false);
@@ -346,7 +346,7 @@ void GoldMasterBackground::startCdTime(int start, int output, bool on) {
 // rule); the player's own what it gathered, which leaving it pays.
 void GoldMasterBackground::onOutputUpdate(float) {
     if (m_bRob) {
-        const GoldmineRobbery robbery = goldmineRobbery(currentType(), m_rate, m_nStart, m_nOutput);
+        const GoldMineRobbery robbery = goldmineRobbery(currentType(), m_rate, m_nStart, m_nOutput);
         m_nRobbable = robbery.robbable;
         m_nShownGold = robbery.gain;
     } else {
@@ -375,7 +375,7 @@ void GoldMasterBackground::OnHide() { stopOutputUpdate(); }
 
 void GoldMasterBackground::onReleaseActionButton(CCObject*) {
     CSoundMgr::GetInst()->PlayGameSound(E_OPENFUN_EFFECT);
-    if (m_nCurrentPage < 1 || m_nCurrentPage > kGoldminePageCount) return;
+    if (m_nCurrentPage < 1 || m_nCurrentPage > kGoldMinePageCount) return;
     switch (m_nAction) {
     case kCapture:
         distributeCapture();

@@ -10,12 +10,14 @@
 #include "CCScheduler.h"
 #include "CCTextureCache.h"
 #include "CCUserDefault.h"
+#include "animation/AnimationMgr.h"
+#include "city/MainSceneMgr.h"
 #include "core/config/DeployConfig.h"
 #include "core/json/CSJsonDictionary.h"
 #include "core/script/ScriptCall.h"
 #include "core/script/ScriptEngine.h"
-#include "core/util/Log.h"
 #include "core/services/MessageBox.h"
+#include "core/util/Log.h"
 #include "data/GKTools.h"
 #include "data/GameDataMgr.h"
 #include "data/global/GlobalData.h"
@@ -23,9 +25,7 @@
 #include "data/player/PlayerCore.h"
 #include "data/player/PlayerData.h"
 #include "data/user/Userdata.h"
-#include "animation/AnimationMgr.h"
-#include "city/MainSceneMgr.h"
-#include "goldmine/GoldmineApi.h"
+#include "goldmine/GoldMineApi.h"
 #include "layout/JsonLoader.h"
 #include "login/LoginPanelLogic.h"
 #include "login/SdkApi.h"
@@ -393,7 +393,7 @@ void CLoginMgr::showMainScene() {
 void CLoginMgr::preCloseAll() {
     CloseAllPanels();
     scheduler()->unscheduleAll();
-    quitGoldmine();
+    quitGoldMine();
     UiMgr::EnableTouch();
     executeScriptChunk("redo_startup()");
     SdkApi::Inst()->loginOut();
