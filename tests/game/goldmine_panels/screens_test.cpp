@@ -61,12 +61,12 @@ std::string robberyBattle() {
            " \"atk_status\": {\"4\": [0, -1, 700, 0, 100]}, \"def_status\": {\"1\": [0, -1, 0, -650, 50, 0, -650]}}]}}";
 }
 
-class ScreensTest : public GoldminePanelsTest {
+class ScreensTest : public GoldMinePanelsTest {
 protected:
     void TearDown() override {
         BattleMan::purgeInstance();
         UninstallBattleEntry();
-        GoldminePanelsTest::TearDown();
+        GoldMinePanelsTest::TearDown();
     }
     // Draws, saves and checks that GL reported nothing.
     void shootChecked(const std::string& file) {

@@ -62,8 +62,8 @@ using namespace cocos2d::extension;
 
 namespace servertest {
 
-Dict parse(const std::string& json) {
-    Dict d(new cs::CSJsonDictionary());
+cs::DictPtr parse(const std::string& json) {
+    cs::DictPtr d(new cs::CSJsonDictionary());
     EXPECT_TRUE(d->initWithDescription(json.c_str())) << json;
     return d;
 }
@@ -143,14 +143,14 @@ void ServerKit::actAsSession() {
 }
 
 void ServerKit::login(const std::string& name) {
-    Dict list = parse(get("/serverlist?name=" + name).body);
+    cs::DictPtr list = parse(get("/serverlist?name=" + name).body);
     session.openIdValue = list->getItemStringValue("openid");
-    Dict reply = parse(get("/login?openkey=k&act=login&openid=" + session.openIdValue + "&user=%7B%7D&openkey_qq=&name=" +
+    cs::DictPtr reply = parse(get("/login?openkey=k&act=login&openid=" + session.openIdValue + "&user=%7B%7D&openkey_qq=&name=" +
                            name + "&friends=&headpic=")
                            .body);
     ASSERT_EQ(reply->getItemIntValue("code", -1), 0);
     EXPECT_FALSE(reply->isKeyValidate("serverTime"));  // the game login brings the clock
-    Dict data(reply->getSubDictionary("data"));
+    cs::DictPtr data(reply->getSubDictionary("data"));
     session.uidValue = data->getItemIntValue("uid", 0);
     session.authKeyValue = data->getItemStringValue("auth_key");
     session.authTimeValue = static_cast<unsigned long long>(data->getItemInt64Value("auth_time", 0));
@@ -166,9 +166,9 @@ std::string ServerKit::body(const std::string& act, const std::string& mod, cons
     return m_codec->buildPostBody(1, act, mod, args, static_cast<int>(session.now));
 }
 
-Dict ServerKit::decode(const std::string& text) { return Dict(m_codec->decodeResponse(text)); }
+cs::DictPtr ServerKit::decode(const std::string& text) { return cs::DictPtr(m_codec->decodeResponse(text)); }
 
-Dict ServerKit::request(const std::string& act, const std::string& mod, const std::string& args) {
+cs::DictPtr ServerKit::request(const std::string& act, const std::string& mod, const std::string& args) {
     Answer a = post("/game", body(act, mod, args));
     EXPECT_EQ(a.status, 200) << act;
     return decode(a.body);
@@ -186,23 +186,23 @@ int ServerKit::rows(const std::string& table) { return server ? server->store().
 void ServerKit::robAPit(int& id, bool& won) {
     int robPage = 0, robPos = 0;
     for (int p = 1; p <= 10 && !robPage; ++p) {
-        Dict reply = request("get", "mine", "{\"id\": " + std::to_string(p) + "}");
-        Dict data(reply->getSubDictionary("data"));
+        cs::DictPtr reply = request("get", "mine", "{\"id\": " + std::to_string(p) + "}");
+        cs::DictPtr data(reply->getSubDictionary("data"));
         ASSERT_TRUE(data);
-        Dict pits(data->getSubDictionary("mines"));
+        cs::DictPtr pits(data->getSubDictionary("mines"));
         for (const std::string& pos : pits->getAllMemberNames()) {
-            Dict pit(pits->getSubDictionary(pos.c_str()));
+            cs::DictPtr pit(pits->getSubDictionary(pos.c_str()));
             if (pit->getItemIntValue("owner", -1) > 0) robPage = p, robPos = std::atoi(pos.c_str());
         }
     }
     ASSERT_GT(robPage, 0);
     clock += 3600;
-    Dict reply = request("occupy", "mine",
+    cs::DictPtr reply = request("occupy", "mine",
                          "{\"id\": " + std::to_string(robPage) + ", \"pos\": " + std::to_string(robPos) +
                              ", \"cash\": 0, \"occupy\": 0}");
     ASSERT_EQ(0, reply->getItemIntValue("code", -1));
-    Dict data(reply->getSubDictionary("data"));
-    Dict battle(data->getSubDictionary("battle"));
+    cs::DictPtr data(reply->getSubDictionary("data"));
+    cs::DictPtr battle(data->getSubDictionary("battle"));
     ASSERT_TRUE(battle);
     id = battle->getItemIntValue("id", 0);
     won = battle->getItemIntValue("success", 0) == 1;

@@ -47,8 +47,6 @@ struct SessionServices {
     long long now = 1800000000;
 };
 
-typedef std::unique_ptr<cs::CSJsonDictionary> Dict;
-
 class ServerKit {
 public:
     ServerKit();
@@ -77,12 +75,12 @@ public:
     void actAsSession();
     // A signed game request as the client builds it; the reply as the
     // client decodes it (never null).
-    Dict request(const std::string& act, const std::string& mod, const std::string& args);
+    cs::DictPtr request(const std::string& act, const std::string& mod, const std::string& args);
     std::string body(const std::string& act, const std::string& mod, const std::string& args);
     // Robs a pit that a guard holds, an hour later on the server clock:
     // the stored battle's id and whether the session's player won it.
     void robAPit(int& id, bool& won);
-    Dict decode(const std::string& text);
+    cs::DictPtr decode(const std::string& text);
 
     // The stored state of the session's player (compact JSON text).
     std::string storedState();
@@ -109,7 +107,7 @@ private:
 };
 
 // Reads a JSON text into a new dictionary (the caller owns it).
-Dict parse(const std::string& json);
+cs::DictPtr parse(const std::string& json);
 
 // While alive, SIGPIPE is blocked on the calling thread, so a write to a
 // connection the server has closed fails instead of ending the program;
