@@ -68,6 +68,12 @@ std::string replyText(const cs::CSJsonDictionary* reply) {
     return clip(std::move(text), kLoggedReplyBytes) + "... (" + std::to_string(size) + " bytes in all)";
 }
 
+// Only at the debug level: the request layer already logs every reply's
+// act, status and size, and a robbery's reply is hundreds of lines.
+void logReplyText(const cs::CSJsonDictionary* reply) {
+    if (CCLogDebugEnabled()) CCLogDebug("%s", replyText(reply).c_str());
+}
+
 // A reply code read as a number or a text that is wholly a number; -1 when
 // missing or anything else, so a reply without a code never reads as a
 // success ("", "ok" and "0x" are not 0).
@@ -221,7 +227,7 @@ void GoldMan2::refreshPanels() {
 
 void GoldMan2::onGoldUserInfoCb(cs::CSJsonDictionary* reply) {
     m_bBusy = false;
-    CCLog("%s", replyText(reply).c_str());
+    logReplyText(reply);
     // A page that did not come (dropped, failed, refused) opens nothing
     // later: the stored callback belongs to this request.
     if (CMessageMgr::IsNetError(reply) || replyCode(reply) != 0) {
@@ -260,7 +266,7 @@ void GoldMan2::onGoldUserInfoCb(cs::CSJsonDictionary* reply) {
 }
 
 void GoldMan2::onTakeGoldMineCb(cs::CSJsonDictionary* reply) {
-    CCLog("%s", replyText(reply).c_str());
+    logReplyText(reply);
     if (CMessageMgr::IsNetError(reply)) return;  // the request layer told the player
     if (replyCode(reply) != 0) {
         showKey("E_STR_OCCUPY_ACTION_FAILED");
@@ -279,7 +285,7 @@ void GoldMan2::onTakeGoldMineCb(cs::CSJsonDictionary* reply) {
 }
 
 void GoldMan2::onRandomTakeGoldMineCb(cs::CSJsonDictionary* reply) {
-    CCLog("%s", replyText(reply).c_str());
+    logReplyText(reply);
     if (CMessageMgr::IsNetError(reply)) return;
     if (replyCode(reply) != 0) {
         showKey("E_STR_OCCUPY_ACTION_FAILED");
