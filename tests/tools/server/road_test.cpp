@@ -3,9 +3,6 @@
 // data, every act, refused requests that change nothing, and state that
 // survives a restart and a kill.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +21,7 @@
 #include "CCHttpClient.h"
 #include "core/config/DeployConfig.h"
 #include "core/config/TransferTrust.h"
+#include "server_child.h"
 #include "server_kit.h"
 
 using namespace servertest;
@@ -328,56 +326,19 @@ TEST_F(ServerRoad, StateSurvivesARestart) {
     EXPECT_EQ(status->getItemIntValue("food", 0), 100 + food);
 }
 
-// The server executable as a child process, killed with SIGKILL when the
-// test is done with it (or fails half-way).
-class ServerChild {
-public:
-    explicit ServerChild(const std::string& dataDir) {
-        int out[2];
-        if (pipe(out) != 0) return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            dup2(out[1], 1);
-            close(out[0]);
-            execl(LOCALSERVER_EXE, LOCALSERVER_EXE, "--port", "0", "--data", dataDir.c_str(), (char*)nullptr);
-            _exit(127);
-        }
-        close(out[1]);
-        FILE* f = fdopen(out[0], "r");
-        char line[1024] = {0};
-        char ca[900] = {0};
-        if (m_pid > 0 && fgets(line, sizeof line, f) && sscanf(line, "url=https://127.0.0.1:%d ca=%899s", &port, ca) == 2)
-            caFile = ca;
-        fclose(f);
-    }
-    ~ServerChild() { kill9(); }
-    void kill9() {
-        if (m_pid <= 0) return;
-        kill(m_pid, SIGKILL);
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-        m_pid = 0;
-    }
-    int port = 0;
-    std::string caFile;
-
-private:
-    pid_t m_pid = 0;
-};
-
 TEST(ServerProcess, AnAnsweredChangeSurvivesAKill) {
     testsupport::TempDir data;
     ServerKit kit;
     kit.session.now = time(nullptr);
     {
-        ServerChild child(data.path());
+        testsupport::ServerChild child(LOCALSERVER_EXE, data.path());
         ASSERT_GT(child.port, 0) << "the server printed no url line";
         kit.attach(child.port, child.caFile);
         kit.login("bob");
         ASSERT_EQ(codeOf(kit.request("save_team", "battle", kTeam)), 0);
         child.kill9();   // right after the answer, without a shutdown
     }
-    ServerChild again(data.path());
+    testsupport::ServerChild again(LOCALSERVER_EXE, data.path());
     ASSERT_GT(again.port, 0);
     kit.attach(again.port, again.caFile);
     Dict team(dataOf(kit.request("login", "user", "{}"))->getSubDictionary("team"));
