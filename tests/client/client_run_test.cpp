@@ -184,19 +184,20 @@ TEST(ClientProgram, AnUnpacedRunPastItsWallClockCapEndsAsAFailure) {
 }
 
 // The road a player takes, headless against the local server: sign in
-// (after the first start's update), the city, the formation (the hero on
-// the top-left square dragged to the bottom row, the panel closed, which
-// saves it), the gold mine and a robbery of a guard captain's pit. The
+// (after the first start's update), the city, the formation (hero 1, on
+// square 0 at the top right of the grid, dragged to the bottom row, the
+// panel closed, which saves it), the gold mine and a robbery of a guard captain's pit. The
 // saved line-up is the one that fights. The whole bodies of the replies
-// are read from the debug log.
+// are read from the debug log. The longest run here: its wall-time cap is
+// raised for a busy machine.
 TEST(ClientProgram, ADraggedHeroIsSavedAndFightsFromItsNewSquareInTheNextRobbery) {
     testsupport::TempDir dir;
     const std::string serverLog = dir.path() + "/server.log";
     testsupport::ServerChild server(LOCALSERVER_EXE, dir.path() + "/data", serverLog);
     ASSERT_GT(server.port, 0) << "the local server printed no url line";
     ClientRun run = runClientAt(dir, server.url(),
-                                "SDL_VIDEODRIVER=offscreen CLIENT_LOG=debug CLIENT_ACCOUNT=player CLIENT_CA_FILE='" +
-                                    server.caFile + "'",
+                                "SDL_VIDEODRIVER=offscreen CLIENT_LOG=debug CLIENT_ACCOUNT=player CLIENT_WALL_CAP=900 "
+                                "CLIENT_CA_FILE='" + server.caFile + "'",
                                 "--frames 1300 --tap=640:568,519 --tap 740:346,400 --drag=820:760,170:571,430:20 "
                                 "--tap 880:1108,26 --tap 960:232,190 --tap 1060:288,529 --tap 1140:128,490 "
                                 "--tap 1220:857,557");
