@@ -1,9 +1,12 @@
 // Parse plus typed reads of a generated 1 MB reply: the dictionary facade
-// against plain jsoncpp on the same text, alternating; and the parse alone.
+// against plain jsoncpp (the library under it) and against RapidJSON's
+// document (the fastest reader at hand) on the same text, alternating; and
+// the parse alone.
 // Run from a release build:  bench_json_dictionary [--rounds N]
 #include <benchmark/benchmark.h>
 #include <json/reader.h>
 #include <json/value.h>
+#include <rapidjson/document.h>
 
 #include <cstring>
 #include <memory>
@@ -73,6 +76,26 @@ void plainParseAndRead(Json::CharReader& reader) {
     benchmark::DoNotOptimize(sum);
 }
 
+// RapidJSON as the facade would have to read: numbers to full precision,
+// comments and trailing commas allowed.
+const unsigned kRapidFlags =
+    rapidjson::kParseFullPrecisionFlag | rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag;
+
+void rapidParseAndRead() {
+    rapidjson::Document root;
+    root.Parse<kRapidFlags>(reply().c_str());
+    long long sum = root["code"].GetInt() + root["serverTime"].GetInt64();
+    const rapidjson::Value& items = root["data"]["items"];
+    for (const rapidjson::Value& item : items.GetArray()) {
+        sum += item["id"].GetInt() + item["count"].GetInt();
+        sum += static_cast<long long>(item["rate"].GetDouble());
+        sum += item["flag"].GetBool() ? 1 : 0;
+        sum += item["name"].GetStringLength();
+        sum += item["tags"][2].GetInt();
+    }
+    benchmark::DoNotOptimize(sum);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,6 +114,15 @@ int main(int argc, char** argv) {
         std::string errors;
         benchmark::DoNotOptimize(reader->parse(text.data(), text.data() + text.size(), &root, &errors));
     }, 0, 1e3));
-    run.note("peer: jsoncpp's CharReader on the same text, the same reads");
+    run.compare("1 MB reply, parse and typed reads, against RapidJSON", "ms", bench::Lower,
+                bench::perCall(facadeParseAndRead, 0, 1e3), bench::perCall(rapidParseAndRead, 0, 1e3));
+    run.compare("1 MB reply, parse only, against RapidJSON", "ms", bench::Lower, bench::perCall([&] {
+        cs::CSJsonDictionary d;
+        benchmark::DoNotOptimize(d.initWithDescription(text.c_str()));
+    }, 0, 1e3), bench::perCall([&] {
+        rapidjson::Document root;
+        benchmark::DoNotOptimize(root.Parse<kRapidFlags>(text.c_str()).HasParseError());
+    }, 0, 1e3));
+    run.note("peers: jsoncpp's CharReader, then RapidJSON's document, on the same text, the same reads");
     return run.finish();
 }

@@ -8,6 +8,7 @@
 #include "CCLog.h"
 #include "LuaCocos2d.h"
 #include "app/AppDelegate.h"
+#include "panels/CUIManager.h"
 
 USING_NS_CC;
 
@@ -24,6 +25,14 @@ void setResourceRoot() {
     CCLog("resources: %s", CCFileUtils::sharedFileUtils()->getDefaultResourceRootPath().c_str());
 }
 
+// Frames are counted for the panel on top (CLIENT_FRAME_STATS=1).
+std::string topPanelName() {
+    CUIManager* manager = CUIManager::existingInstance();
+    std::string name;
+    if (manager) manager->getOrder()->getTopMost(name);
+    return name.empty() ? "no panel" : name;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -33,5 +42,6 @@ int main(int argc, char** argv) {
     InstallScriptBindings();
     AppController controller;
     controller.setLifeCycleHook(&AppDelegate::onLifeCycleEvent);
+    controller.setScreenNamer(topPanelName);
     return controller.main(argc, argv);
 }

@@ -20,6 +20,8 @@ client_pkg(curl libcurl)
 client_pkg(crypto libcrypto)
 client_pkg(zlib zlib)
 client_pkg(jsoncpp jsoncpp)
+# Header-only; include it from .cpp files only, its templates are heavy.
+client_pkg(rapidjson RapidJSON)
 client_pkg(tinyxml2 tinyxml2)
 client_pkg(luajit luajit)
 add_library(deps::jpeg ALIAS JPEG::JPEG)

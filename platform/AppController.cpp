@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "AppExit.h"
 #include "CCApplication.h"
@@ -285,6 +286,8 @@ int AppController::main(int argc, char** argv) {
     app->run();
     armScreenshots(options.screenshots);
 
+    if (const char* stats = std::getenv("CLIENT_FRAME_STATS"); stats && std::strcmp(stats, "1") == 0)
+        startFrameStats();
     int status = 0;
     if (!CCDirectorCaller::sharedDirectorCaller()->isRunning()) {
         CCLog("the application did not finish launching");
@@ -292,6 +295,7 @@ int AppController::main(int argc, char** argv) {
     } else {
         status = runLoop();
     }
+    reportFrameStats();
     reportScreenshotsNotTaken();
     reportGesturesNotGiven();
     if (m_stop) apply(LifeCycleEvent::WillTerminate);
@@ -302,8 +306,6 @@ int AppController::main(int argc, char** argv) {
 }
 
 int AppController::runLoop() {
-    const double period = 1000.0 / kRefreshHz;
-    double next = (double)SDL_GetTicks64();
     CCDirectorCaller* caller = CCDirectorCaller::sharedDirectorCaller();
     const auto cap = std::chrono::steady_clock::now() + std::chrono::duration<double>(m_unpacedCap);
     if (m_unpacedCap > 0) {
@@ -313,8 +315,13 @@ int AppController::runLoop() {
         CCLog("unpaced run: frames of %.4f s, at most %g s of wall time", director->getAnimationInterval(),
               m_unpacedCap);
     }
+    FramePacer pacer;
     for (;;) {
-        refresh();
+        if (m_unpacedCap > 0) {
+            refresh();
+        } else {
+            runPacedFrame(pacer);
+        }
         if (m_stop) break;
         if (frameLimitReached()) {
             CCLog("frame limit of %llu reached", (unsigned long long)m_frameLimit);
@@ -330,15 +337,54 @@ int AppController::runLoop() {
             DeviceClock::advance(1.0 / kRefreshHz);
             continue;
         }
-        next += period;
-        const double now = (double)SDL_GetTicks64();
-        if (next > now) {
-            SDL_Delay((Uint32)(next - now));
-        } else if (now - next > 250.0) {
-            next = now;   // after a long stall, do not race to catch up
-        }
+        waitForDeadline(pacer);
     }
     return 0;
+}
+
+void AppController::runPacedFrame(FramePacer& pacer) {
+    CCDirectorCaller* caller = CCDirectorCaller::sharedDirectorCaller();
+    pacer.frameStarted(DeviceClock::now(), CCDirector::sharedDirector()->getAnimationInterval());
+    // The caller skips some refreshes (it runs the director on its share of
+    // a 60 Hz screen's); those cost nothing, so they follow at once. Bounded
+    // by the most refreshes the caller can let pass between two runs.
+    const std::uint64_t before = caller->getMainLoopRuns();
+    const int most = caller->getInterval() * ((int)std::ceil(CCDirectorCaller::unit) + 2) + 1;
+    for (int i = 0; i < most && !m_stop && caller->isRunning() && caller->getMainLoopRuns() == before; ++i)
+        refresh();
+}
+
+void AppController::waitForDeadline(const FramePacer& pacer) {
+    const double slice = 1.0 / kRefreshHz;
+    for (;;) {
+        const double wait = pacer.wait(DeviceClock::now());
+        if (wait <= 0.0) return;
+        std::this_thread::sleep_for(std::chrono::duration<double>(std::min(wait, slice)));
+        if (wait <= slice) return;
+        pumpEvents();
+        // A stop, or a new interval (pause, resume), does not wait out the old one.
+        if (m_stop || CCDirector::sharedDirector()->getAnimationInterval() != pacer.interval()) return;
+    }
+}
+
+// Each main-loop run is timed around the director's own.
+void AppController::startFrameStats() {
+    m_frameStats.reset(new FrameStats());
+    CCDirectorCaller::sharedDirectorCaller()->setMainLoop([this] {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point start = Clock::now();
+        CCDirector::sharedDirector()->mainLoop();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const double at = std::chrono::duration<double>(start.time_since_epoch()).count();
+        m_frameStats->add(at, seconds, m_screenNamer ? m_screenNamer() : std::string("-"));
+    });
+}
+
+void AppController::reportFrameStats() {
+    if (!m_frameStats) return;
+    CCDirectorCaller::sharedDirectorCaller()->setMainLoop(nullptr);
+    for (const std::string& line : m_frameStats->report()) CCLog("frame stats, %s", line.c_str());
+    m_frameStats.reset();
 }
 
 struct AppController::Screenshots {
@@ -391,9 +437,13 @@ void AppController::reportScreenshotsNotTaken() {
     m_screenshots->pending.clear();
 }
 
-void AppController::refresh() {
+void AppController::pumpEvents() {
     SDL_Event event;
     while (!m_stop && SDL_PollEvent(&event)) handleEvent(event);
+}
+
+void AppController::refresh() {
+    pumpEvents();
     if (m_stop) return;
     deliverDueGestures();
     CCDirectorCaller::sharedDirectorCaller()->refresh();

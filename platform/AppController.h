@@ -1,9 +1,17 @@
 // The desktop application controller: makes the view, starts the
-// application, then owns the loop. Every 1/60 s it pumps SDL's events (input
-// to the view, window and system events to the life cycle) and refreshes
-// the frame caller, which runs the director's main loop when due. The loop
-// ends on a window close, when the frame caller stops (the director ended)
-// or after the frame limit. Main thread only.
+// application, then owns the loop. A refresh pumps SDL's events (input to
+// the view, window and system events to the life cycle) and refreshes the
+// frame caller, which runs the director's main loop when due. The loop
+// paces frames to the director's interval (FramePacer.h): at each deadline
+// it refreshes until the caller has run one frame, then sleeps to the next
+// deadline, pumping events at least every 1/60 s meanwhile. The loop ends
+// on a window close, when the frame caller stops (the director ended) or
+// after the frame limit. Main thread only.
+//
+// CLIENT_FRAME_STATS=1 times every frame (the main-loop run) and the
+// interval since the frame before, and logs their medians and 99th
+// percentiles at the end, for all frames and for each screen the screen
+// namer reports. Unset, nothing is measured.
 //
 // An unpaced run (CLIENT_UNPACED=1; headless tests and tools) does not wait
 // for the screen: refreshes follow each other at once, the device clock is
@@ -21,6 +29,8 @@
 #include <vector>
 
 #include "AppLifeCycle.h"
+#include "FramePacer.h"
+#include "FrameStats.h"
 
 union SDL_Event;
 
@@ -112,6 +122,8 @@ public:
     // Called after each life-cycle step; the game adds its own work here
     // (badge, notifications, scripts).
     void setLifeCycleHook(std::function<void(LifeCycleEvent)> hook) { m_hook = std::move(hook); }
+    // Names the screen a frame showed, for the frame statistics.
+    void setScreenNamer(std::function<std::string()> namer) { m_screenNamer = std::move(namer); }
 
 private:
     struct Screenshots;
@@ -138,6 +150,16 @@ private:
         std::uint64_t startedAt = 0;    // frame of the down; 0 while not given
         std::uint64_t moved = 0;        // moves given
     };
+    // SDL's pending events, until a stop is asked for.
+    void pumpEvents();
+    // Refreshes until the frame caller has run the main loop once (or the
+    // loop must end), taking the pacer's next deadline.
+    void runPacedFrame(FramePacer& pacer);
+    // Sleeps to the pacer's deadline, pumping events meanwhile; returns
+    // early when a stop is asked for or the director's interval changed.
+    void waitForDeadline(const FramePacer& pacer);
+    void startFrameStats();
+    void reportFrameStats();
 
     AppLifeCycle m_lifeCycle;
     std::function<void(LifeCycleEvent)> m_hook;
@@ -148,4 +170,6 @@ private:
     // Shared with the end-of-frame hook, which may outlive the controller.
     std::shared_ptr<Screenshots> m_screenshots;
     std::vector<Gesture> m_gestures;   // not finished yet, in the order given
+    std::function<std::string()> m_screenNamer;
+    std::unique_ptr<FrameStats> m_frameStats;   // only with CLIENT_FRAME_STATS=1
 };

@@ -35,6 +35,7 @@ std::function<void(bool)> CCDirector::s_depthTestHook;
 std::function<void()> CCDirector::s_clearHook;
 std::function<void()> CCDirector::s_drawStatsHook;
 std::function<void()> CCDirector::s_endFrameHook;
+std::function<CCNode*()> CCDirector::s_coverHook;
 
 CCDirector* CCDirector::sharedDirector() {
     if (!s_sharedDirector) {
@@ -225,7 +226,7 @@ void CCDirector::drawScene() {
     if (hasGLView()) {
         if (s_clearHook) s_clearHook();
         kmGLPushMatrix();
-        if (m_pRunningScene) m_pRunningScene->visit();
+        if (m_pRunningScene) visitCovered(m_pRunningScene, s_coverHook ? s_coverHook() : nullptr);
         if (m_pNotificationNode) m_pNotificationNode->visit();
         if (m_bDisplayStats && s_drawStatsHook) s_drawStatsHook();
         kmGLPopMatrix();
@@ -233,6 +234,36 @@ void CCDirector::drawScene() {
     }
     ++m_uTotalFrames;
     if (hasGLView()) m_pobOpenGLView->swapBuffers();
+}
+
+// The nodes on the way are held for the visit: a node drawn may remove
+// another from the tree.
+void CCDirector::visitCovered(CCNode* root, CCNode* cover) {
+    if (!root) return;
+    std::vector<CCNode*> way;
+    CCNode* node = cover;
+    while (node && node != root) {
+        CCNode* parent = node->getParent();
+        if (parent) {
+            parent->retain();
+            parent->setCoveringChild(node);
+            way.push_back(parent);
+        }
+        node = parent;
+    }
+    if (!node) {
+        // Not under root: nothing of root is hidden.
+        for (CCNode* n : way) {
+            n->setCoveringChild(nullptr);
+            n->release();
+        }
+        way.clear();
+    }
+    root->visit();
+    for (CCNode* n : way) {
+        n->setCoveringChild(nullptr);
+        n->release();
+    }
 }
 
 void CCDirector::end() { m_bPurgeDirecotorInNextLoop = true; }

@@ -61,6 +61,17 @@ public:
     static std::function<void()> s_clearHook;            // before visiting the scene
     static std::function<void()> s_drawStatsHook;        // after, when stats are on
     static std::function<void()> s_endFrameHook;         // after all drawing, before the swap
+    // Asked before every draw, after the frame's updates, for the node that
+    // paints the whole visible area opaquely this frame (or null). What the
+    // scene would draw before that node is hidden and is not drawn; its
+    // updates, actions and schedules go on. A node outside the running
+    // scene skips nothing. The panel manager fills it.
+    static std::function<CCNode*()> s_coverHook;
+    // Visits root with everything drawn before `cover` skipped: each node on
+    // the way from root down to the cover skips its children before the way
+    // on, and its own draw when that comes first. A null cover, or one that
+    // is not under root, skips nothing.
+    static void visitCovered(CCNode* root, CCNode* cover);
     // purgeCachedData calls each (texture caches, sprite frames, fonts).
     typedef std::function<void()> PurgeHook;
     static void addPurgeCachedDataHook(PurgeHook hook);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -493,6 +494,14 @@ void CCNode::visit() {
     // Children are walked by index, each retained while visited, so a
     // child removing itself (or a sibling) while drawing cannot crash.
     unsigned int i = 0;
+    bool drawSelf = true;
+    if (m_pCoveringChild && m_pChildren) {
+        const unsigned int covering = m_pChildren->indexOfObject(m_pCoveringChild);
+        if (covering != UINT_MAX) {
+            i = covering;
+            drawSelf = m_pCoveringChild->m_nZOrder < 0;
+        }
+    }
     if (m_pChildren) {
         for (; i < m_pChildren->count(); ++i) {
             CCNode* child = static_cast<CCNode*>(m_pChildren->objectAtIndex(i));
@@ -502,7 +511,7 @@ void CCNode::visit() {
             child->release();
         }
     }
-    draw();
+    if (drawSelf) draw();
     if (m_pChildren) {
         for (; i < m_pChildren->count(); ++i) {
             CCNode* child = static_cast<CCNode*>(m_pChildren->objectAtIndex(i));

@@ -157,8 +157,16 @@ public:
     // The node's own drawing; the base draws nothing.
     virtual void draw();
     // Pushes the transform, visits children with z < 0, draws itself, then
-    // the rest of the children, and pops. Skipped when invisible.
+    // the rest of the children, and pops. Skipped when invisible. While a
+    // covering child is set, what comes before it in that order is skipped.
     virtual void visit();
+    // The child on the way down to a node that paints the whole screen
+    // opaquely: everything this node would draw before that child (earlier
+    // children, and its own draw when the child comes after it) is hidden
+    // and not drawn. Set and cleared around one draw by the director
+    // (CCDirector::visitCovered); null skips nothing. Not retained.
+    void setCoveringChild(CCNode* child) { m_pCoveringChild = child; }
+    CCNode* getCoveringChild() const { return m_pCoveringChild; }
     // The hit area that widgets test against: the bounding box and the
     // world-to-node conversion unless a node kind gives another one.
     virtual CCRect getActualBoundingBox();
@@ -243,6 +251,7 @@ protected:
     bool m_bReorderChildDirty = false;
     int m_nScriptHandler = 0;
     int m_nUpdateScriptHandler = 0;
+    CCNode* m_pCoveringChild = nullptr;
 };
 
 // A node with colour and opacity that can cascade them to its children.

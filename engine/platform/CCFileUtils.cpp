@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@ NS_CC_BEGIN
 namespace {
 CCFileUtils* g_fileUtils = nullptr;
 std::string g_cachesOverride;
+std::atomic<CCFileUtils::OpenObserver> g_openObserver{nullptr};
 
 bool pathExists(const std::string& path) {
     struct stat st;
@@ -164,6 +166,7 @@ unsigned char* CCFileUtils::getFileData(const char* fileName, const char* mode, 
         CCLog("Get data from file(%s) failed: not found in search paths (resolved to %s)", fileName, full.c_str());
         return nullptr;
     }
+    if (OpenObserver observer = g_openObserver.load()) observer(full);
     std::fseek(fp, 0, SEEK_END);
     long length = std::ftell(fp);
     std::fseek(fp, 0, SEEK_SET);
@@ -193,6 +196,19 @@ std::string CCFileUtils::getFileString(const std::string& fileName) {
     delete[] data;
     return text;
 }
+
+bool CCFileUtils::isNameInsideFolder(const std::string& name) {
+    if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find('\0') != std::string::npos) return false;
+    size_t start = 0;
+    while (true) {
+        const size_t end = name.find_first_of("/\\", start);
+        if (name.compare(start, end == std::string::npos ? std::string::npos : end - start, "..") == 0) return false;
+        if (end == std::string::npos) return true;
+        start = end + 1;
+    }
+}
+
+void CCFileUtils::setOpenObserver(OpenObserver observer) { g_openObserver.store(observer); }
 
 void CCFileUtils::setCachesDirectory(const std::string& dir) { g_cachesOverride = dir; }
 

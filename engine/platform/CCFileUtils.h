@@ -55,6 +55,18 @@ public:
 
     bool isFileExist(const std::string& filePath);
     bool isAbsolutePath(const std::string& path) const { return !path.empty() && path[0] == '/'; }
+    // Whether a file name read from content (an atlas page, a sheet's
+    // texture, a layout picture, an animation) or named by a server stays
+    // inside the folder it is resolved in: not empty, not absolute, no NUL
+    // and no ".." part. "\" separates parts as "/" does, since names written
+    // on other systems use it and the updater turns it into "/".
+    static bool isNameInsideFolder(const std::string& name);
+
+    // Tests watch the files the program opens: the observer is called with
+    // the full path of every file getFileData opens (from whichever thread
+    // reads it). Null removes it.
+    typedef void (*OpenObserver)(const std::string& fullPath);
+    static void setOpenObserver(OpenObserver observer);
     void setPopupNotify(bool notify) { m_popupNotify = notify; }
     bool isPopupNotify() const { return m_popupNotify; }
 

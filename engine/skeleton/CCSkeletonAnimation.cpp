@@ -135,29 +135,43 @@ bool CCSkeletonAnimation::load(const char* skeletonDataFile, const char* atlasFi
 
 void CCSkeletonAnimation::loadPages(const std::string& atlasFile) {
     const std::string folder = folderOf(atlasFile);
+    size_t refused = 0;
+    std::string firstRefused;
     for (const SkeletonAtlasPage& page : m_atlas.pages) {
-        CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage((folder + page.name).c_str());
-        if (texture) {
+        // A page that would be read from outside the atlas's folder is not
+        // read at all: its regions draw nothing.
+        CCTexture2D* texture = nullptr;
+        if (!CCFileUtils::isNameInsideFolder(page.name)) {
+            if (refused++ == 0) firstRefused = page.name;
+        } else if ((texture = CCTextureCache::sharedTextureCache()->addImage((folder + page.name).c_str()))) {
             texture->retain();
             applyPageSettings(texture, page);
         }
         m_pages.push_back(texture);
     }
+    if (refused)
+        CCLog("skeleton %s: %zu atlas page(s) of %s refused, first \"%s\": a page must stay inside the atlas's "
+              "folder; their attachments draw nothing",
+              m_file.c_str(), refused, atlasFile.c_str(), firstRefused.c_str());
 }
 
 void CCSkeletonAnimation::prepareQuads(std::vector<std::string>* notes) {
     size_t missing = 0;
     std::string firstMissing;
+    // The first region of a name, as the atlas answers it, found without a
+    // walk of every region for each attachment.
+    std::unordered_map<std::string, const SkeletonAtlasRegion*> regions;
+    for (const SkeletonAtlasRegion& region : m_atlas.regions) regions.emplace(region.name, &region);
     for (const SkeletonSkin& skin : m_data->skins) {
         for (const auto& entry : skin.attachments) {
             const SkeletonRegionAttachment& att = entry.second;
-            const SkeletonAtlasRegion* region = m_atlas.findRegion(att.region);
-            if (!region) {
+            auto region = regions.find(att.region);
+            if (region == regions.end()) {
                 if (missing++ == 0) firstMissing = att.region;
                 continue;
             }
             Quad q;
-            if (prepareQuad(att, *region, &q)) m_quadsOf[&att] = q;
+            if (prepareQuad(att, *region->second, &q)) m_quadsOf[&att] = q;
         }
     }
     if (missing)

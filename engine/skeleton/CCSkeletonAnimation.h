@@ -5,9 +5,12 @@
 // position; slot colours are multiplied by the node's colour and opacity.
 //
 // Files are read through CCFileUtils' search paths; atlas pages are
-// loaded through the texture cache, named relative to the atlas file.
-// A missing or unreadable file gives an empty node (it draws nothing and
-// plays nothing) and one log line naming the file and the reason.
+// loaded through the texture cache, named relative to the atlas file. A
+// page named outside the atlas's folder (absolute, a ".." part) is never
+// opened: its attachments draw nothing, and one log line names it.
+// A missing or unreadable file, or one past the reader's bounds, gives an
+// empty node (it draws nothing and plays nothing) and one log line naming
+// the file and the reason.
 //
 // Time: while the node is on the running scene it advances by the
 // scheduler's dt times the time scale; update(dt) may also be called

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 NS_CC_BEGIN
 
@@ -138,12 +139,16 @@ struct Reader {
         }
         if (!endRegion()) return false;
         if (pageNext) {
+            if (atlas.pages.size() >= kSkeletonAtlasMaxPages)
+                return fail("more than " + std::to_string(kSkeletonAtlasMaxPages) + " pages");
             SkeletonAtlasPage page;
             page.name = s;
             atlas.pages.push_back(page);
             pageNext = false;
             return true;
         }
+        if (atlas.regions.size() >= kSkeletonAtlasMaxRegions)
+            return fail("more than " + std::to_string(kSkeletonAtlasMaxRegions) + " regions");
         SkeletonAtlasRegion region;
         region.name = s;
         region.page = (int)atlas.pages.size() - 1;

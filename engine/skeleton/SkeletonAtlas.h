@@ -53,9 +53,15 @@ struct SkeletonAtlas {
     const SkeletonAtlasRegion* findRegion(const std::string& name) const;
 };
 
+// Bounds far above any skill effect's atlas: each page is a picture to
+// read, and attachments are matched to regions by name.
+const unsigned kSkeletonAtlasMaxPages = 64;
+const unsigned kSkeletonAtlasMaxRegions = 10000;
+
 // Reads an atlas file's text. False with the reason in *error when it is
 // not an atlas (no page or region, a region without place or size, binary
-// bytes); *out is then empty.
+// bytes) or has more pages or regions than the bounds above; *out is then
+// empty.
 bool readSkeletonAtlas(const char* text, size_t size, SkeletonAtlas* out, std::string* error);
 
 NS_CC_END

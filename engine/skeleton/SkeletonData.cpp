@@ -315,6 +315,53 @@ void readAnimations(const Json::Value& root, float scale, SkeletonData& data, st
     }
 }
 
+// Members of v when it is an object or a list; 0 otherwise.
+unsigned countOf(const Json::Value* v) { return v && (v->isObject() || v->isArray()) ? v->size() : 0; }
+
+// The slot entries and attachments of all skins (either spelling of
+// "skins"), counted without joining anything.
+unsigned skinEntries(const Json::Value& root) {
+    const Json::Value* skins = child(root, "skins");
+    if (!countOf(skins)) return 0;
+    unsigned n = 0;
+    for (const Json::Value& skin : *skins) {
+        const Json::Value* slots = skins->isObject() ? &skin : child(skin, "attachments");
+        if (!slots || !slots->isObject()) continue;
+        for (const Json::Value& slot : *slots) n += 1 + countOf(&slot);
+        if (n > kSkeletonMaxSkinEntries) break;
+    }
+    return n;
+}
+
+// The bones and slots all animations name, and their timelines.
+unsigned timelineEntries(const Json::Value& root) {
+    const Json::Value* animations = child(root, "animations");
+    if (!animations || !animations->isObject()) return 0;
+    unsigned n = 0;
+    for (const Json::Value& animation : *animations) {
+        for (const char* key : {"bones", "slots"}) {
+            const Json::Value* targets = child(animation, key);
+            if (!targets || !targets->isObject()) continue;
+            for (const Json::Value& target : *targets) n += 1 + countOf(&target);
+        }
+        if (n > kSkeletonMaxTimelines) break;
+    }
+    return n;
+}
+
+void checkBound(unsigned count, unsigned limit, const char* what) {
+    if (count > limit)
+        throw Failure{std::to_string(count) + " " + what + ", more than the " + std::to_string(limit) +
+                      " a skeleton may have"};
+}
+
+void checkBounds(const Json::Value& root) {
+    checkBound(countOf(child(root, "bones")), kSkeletonMaxBones, "bones");
+    checkBound(countOf(child(root, "slots")), kSkeletonMaxSlots, "slots");
+    checkBound(skinEntries(root), kSkeletonMaxSkinEntries, "skin slots and attachments");
+    checkBound(timelineEntries(root), kSkeletonMaxTimelines, "animated bones, slots and timelines");
+}
+
 bool parseJson(const char* text, size_t size, Json::Value* root, std::string* error) {
     // A UTF-8 byte-order mark some editors write is not part of the JSON text.
     if (size >= 3 && memcmp(text, "\xEF\xBB\xBF", 3) == 0) {
@@ -426,6 +473,7 @@ bool readSkeletonData(const char* text, size_t size, float scale, SkeletonData* 
     if (!parseJson(text, size, &root, error)) return false;
     SkeletonData data;
     try {
+        checkBounds(root);
         readBones(root, scale, data);
         readSlots(root, data);
         readSkins(root, scale, data, notes);

@@ -117,12 +117,22 @@ struct SkeletonData {
     bool empty() const { return bones.empty(); }
 };
 
+// Bounds far above any skill effect's skeleton. Joining bones, slots and
+// skins by name costs the product of their counts, so a file past one of
+// them is refused before any of that work starts.
+const unsigned kSkeletonMaxBones = 1000;
+const unsigned kSkeletonMaxSlots = 1000;
+// Slot entries and attachments of all skins together.
+const unsigned kSkeletonMaxSkinEntries = 10000;
+// Bones and slots named by all animations together, and their timelines.
+const unsigned kSkeletonMaxTimelines = 10000;
+
 // Reads a skeleton file's text. scale multiplies lengths and positions
 // (bone length and position, attachment position and size, translate
-// keys). False with the reason in *error when the text is not JSON or does
-// not hold a skeleton; *out is then empty. Parts passed over on the way
-// (an animation of an unknown bone, an attachment kind that is not drawn)
-// are described in *notes when it is given.
+// keys). False with the reason in *error when the text is not JSON, does
+// not hold a skeleton or exceeds a bound above; *out is then empty. Parts
+// passed over on the way (an animation of an unknown bone, an attachment
+// kind that is not drawn) are described in *notes when it is given.
 bool readSkeletonData(const char* text, size_t size, float scale, SkeletonData* out, std::string* error,
                       std::vector<std::string>* notes = nullptr);
 

@@ -142,6 +142,12 @@ CCTexture2D* sheetTexture(CCDictionary* dict, const std::string& fullPath, const
     } else {
         CCDictionary* metadata = dynamic_cast<CCDictionary*>(dict->objectForKey(std::string("metadata")));
         const char* name = metadata ? str(metadata, "textureFileName") : "";
+        if (*name && !CCFileUtils::isNameInsideFolder(name)) {
+            CCLog("CCSpriteFrameCache: sheet %s names texture \"%s\" outside its folder; refused, its frames are not "
+                  "added",
+                  plist, name);
+            return nullptr;
+        }
         if (*name) {
             texturePath = CCFileUtils::sharedFileUtils()->fullPathFromRelativeFile(name, fullPath.c_str());
         } else {

@@ -28,7 +28,9 @@ public:
     ~CCSpriteFrameCache() override;
 
     // The texture is the sheet's metadata textureFileName (next to the
-    // plist), else the plist's name with ".png". A sheet is loaded once.
+    // plist), else the plist's name with ".png". A sheet is loaded once. A
+    // textureFileName that would leave the plist's folder (absolute, a ".."
+    // part) is refused with one log line and the sheet adds no frames.
     void addSpriteFramesWithFile(const char* plist);
     // The texture is the file the caller names, found through the search
     // paths like any picture ("animation/npc/bird/fly.png").

@@ -14,6 +14,16 @@ NS_CC_BEGIN
 
 CCTexture2DPixelFormat CCTexture2D::s_eDefaultAlphaPixelFormat = kCCTexture2DPixelFormat_Default;
 
+namespace {
+// Whether every alpha byte of the RGBA pixels is 255 (stops at the first
+// that is not).
+bool allOpaque(const unsigned char* rgba, size_t pixels) {
+    for (size_t i = 0; i < pixels; ++i)
+        if (rgba[i * 4 + 3] != 255) return false;
+    return true;
+}
+}  // namespace
+
 CCTexture2D::CCTexture2D() = default;
 
 CCTexture2D::~CCTexture2D() {
@@ -55,6 +65,7 @@ bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat pixelFor
             return false;
     }
     releaseGLTexture();
+    m_bOpaque = false;
     if (ccGLHasContext()) {
         GLint maxSize = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
@@ -94,6 +105,7 @@ bool CCTexture2D::initWithImage(CCImage* image) {
     if (!initWithData(image->getData(), kCCTexture2DPixelFormat_RGBA8888, w, h, CCSize((float)w, (float)h)))
         return false;
     m_bHasPremultipliedAlpha = image->isPremultipliedAlpha();
+    m_bOpaque = allOpaque(image->getData(), (size_t)w * h);
     return true;
 }
 

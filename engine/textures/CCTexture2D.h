@@ -70,6 +70,9 @@ public:
     void setMaxS(GLfloat s) { m_fMaxS = s; }
     void setMaxT(GLfloat t) { m_fMaxT = t; }
     bool hasPremultipliedAlpha() const { return m_bHasPremultipliedAlpha; }
+    // Every pixel is fully opaque: known for pictures loaded from an image
+    // (initWithImage); any other content counts as not opaque.
+    bool isOpaque() const { return m_bOpaque; }
     bool hasMipmaps() const { return m_bHasMipmaps; }
     CCGLProgram* getShaderProgram() const { return m_pShaderProgram; }
     void setShaderProgram(CCGLProgram* program);
@@ -97,6 +100,7 @@ protected:
     GLfloat m_fMaxT = 0.f;
     bool m_bHasPremultipliedAlpha = false;
     bool m_bHasMipmaps = false;
+    bool m_bOpaque = false;
     CCGLProgram* m_pShaderProgram = nullptr;
     static CCTexture2DPixelFormat s_eDefaultAlphaPixelFormat;
 };

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "CCFileUtils.h"
 #include "CCLog.h"
 #include "CCNode.h"
 #include "CCSpriteFrame.h"
@@ -22,6 +23,12 @@ bool FormatAnimationPath(char* out, size_t size, const char* format, ...) {
           "animation name)",
           format, needed + 1, size);
     if (size > 0) out[0] = '\0';
+    return false;
+}
+
+bool IsAnimationNameInside(const char* name, const char* who) {
+    if (CCFileUtils::isNameInsideFolder(name)) return true;
+    CCLog("%s: animation \"%s\" refused: its files would be read from outside the resource folders", who, name);
     return false;
 }
 

@@ -27,6 +27,12 @@ const int kMaxAnimationFrames = 1024;
 // names the format and the limit, and the answer is false.
 bool FormatAnimationPath(char* out, size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
+// Whether the files of an animation name (its descriptor or count file,
+// sheet, texture and frame pictures, all the name plus a suffix) stay
+// inside the resource folders: names come from tables and the server, and
+// an absolute name or a ".." part is refused with one line naming who.
+bool IsAnimationNameInside(const char* name, const char* who);
+
 // Adds the frames of the sheet, with the texture file (both found through
 // the search paths), to the shared sprite-frame cache. A texture that
 // cannot be loaded adds nothing and gives one line naming who asked.

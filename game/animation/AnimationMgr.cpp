@@ -45,6 +45,7 @@ CCAnimation* CAnimationMgr::GetAnimation(const char* name, bool& repeatForever, 
     repeatForever = false;
     if (!name) return nullptr;
     CCAnimation* animation = static_cast<CCAnimation*>(m_pAnimations->objectForKey(std::string(name)));
+    if (!animation && !IsAnimationNameInside(name, "CAnimationMgr")) return nullptr;
     if (!animation) animation = discrete ? LoadDiscreteAnimation(name) : LoadAnimation(name);
     repeatForever = isRepeatForever(name);
     return animation;

@@ -41,8 +41,9 @@ public:
     static void ResetForTests();
 
     // The cached animation, else loaded from the discrete or the sheet
-    // layout; null when it cannot be. repeatForever is always set, from the
-    // descriptor recorded for the name (false when there is none).
+    // layout; null when it cannot be (a name that would leave the resource
+    // folders is refused with one log line). repeatForever is always set,
+    // from the descriptor recorded for the name (false when there is none).
     cocos2d::CCAnimation* GetAnimation(const char* name, bool& repeatForever, bool discrete);
     bool isRepeatForever(const char* name);
 

@@ -80,6 +80,7 @@ PosAnimation* PosAniMgr::LoadAni(const char* name) {
         return nullptr;
     }
     if (CCObject* cached = m_pAnimations->objectForKey(std::string(name))) return static_cast<PosAnimation*>(cached);
+    if (!IsAnimationNameInside(name, "PosAniMgr")) return nullptr;
     char countFile[kPosAnimationPathSize];
     char sheet[kPosAnimationPathSize];
     char texture[kPosAnimationPathSize];

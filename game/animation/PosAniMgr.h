@@ -26,8 +26,9 @@ public:
     // The cached animation, loaded on first request with the present unit
     // time. A missing or empty count file gives an animation without frames
     // (cached like any other); a missing frame is replaced by an empty one
-    // (one log line a sheet). Null, uncached and logged: a null name, or
-    // one whose file names do not fit in 1024 bytes.
+    // (one log line a sheet). Null, uncached and logged: a null name, one
+    // whose file names do not fit in 1024 bytes, or one that would leave the
+    // resource folders (absolute, a ".." part).
     PosAnimation* LoadAni(const char* name);
     // Sets every cached animation's delay per unit to the present unit time.
     void UpdateUnitTimeForPreloaded();

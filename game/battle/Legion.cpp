@@ -3,10 +3,9 @@
 // LegionSoldiers.cpp, the effects in LegionEffects.cpp.
 #include "battle/Legion.h"
 
-#include <algorithm>
-
 #include "CCActionInterval.h"
 #include "CCAutoreleased.h"
+#include "battle/HeroTip.h"
 #include "battle/SkillEffect.h"
 #include "data/battle/CoreBattle.h"
 #include "widgets/UIImageView.h"
@@ -28,14 +27,6 @@ const float kBarFadeSeconds = 0.2f;
 const int kUiLayerZOrder = 20;
 const int kBarBackgroundZOrder = 9999;
 const float kHitAreaSide = 120.f;
-
-// A whole percentage of value over full, 0 to 100; no division by a full
-// value of 0 (a unit with no full health shows an empty bar).
-int wholePercent(int value, int full) {
-    if (full <= 0) return 0;
-    const float percent = (float)value / (float)full * 100.f;
-    return std::max(0, std::min(100, (int)percent));
-}
 
 }  // namespace
 
@@ -174,14 +165,15 @@ void CLegion::InitBar(bool home) {
 void CLegion::updateLegionBar() {
     if (!m_pHealthBarBg || !m_pPowerBarBg) return;
     if (m_pHealthBar) {
-        const int health = wholePercent(m_status[2], m_team.health);
+        // A unit with no full health shows an empty bar.
+        const int health = tipBarPercent(m_status[2], m_team.health);
         if ((int)m_pHealthBar->getPercent() != health) {
             m_pHealthBar->setTexture(health >= 61 ? kHealthBar[0] : health >= 31 ? kHealthBar[1] : kHealthBar[2]);
             m_pHealthBar->runToPercent(health, kBarRunSeconds);
         }
     }
     if (m_pPowerBar) {
-        const int power = wholePercent(std::max(0, std::min(kAngerPower, m_status[4])), kAngerPower);
+        const int power = tipBarPercent(m_status[4], kAngerPower);
         if ((int)m_pPowerBar->getPercent() != power) m_pPowerBar->runToPercent(power, kBarRunSeconds);
     }
 }

@@ -1,11 +1,11 @@
 // The unit's command queue: the pump, each command type and the
 // completion of behaviour commands by the figures.
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 #include "CCActionInterval.h"
 #include "CCLog.h"
+#include "ccClamp.h"
 #include "animation/AnimationFiles.h"
 #include "battle/BattleEvents.h"
 #include "battle/Legion.h"
@@ -182,12 +182,17 @@ void CLegion::applyHealthToFigures() {
     const int most = GetMaxNuByType(m_nGodType, m_nSoldierType);
     const int count = (int)m_soldiers.size();
     const int full = m_team.health;
-    const int health = m_status[2];
+    // Report values are outside input: health is taken within 0..full and
+    // a heal as at most a full health, so no figure sum leaves the int range.
+    const int health = std::max(0, full > 0 ? std::min(m_status[2], full) : m_status[2]);
     const int change = m_status[3];
+    if (health != m_status[2] || (full > 0 && change > full))
+        CCLog("CLegion %s%d: report health %d (change %d) is outside 0..%d; read within it", m_bHome ? "L" : "R",
+              m_nReportSlot, m_status[2], change, std::max(full, 0));
     if (change >= 0) {
         // A heal brings figures back in proportion to the healed share.
         if (full > 0) {
-            int figures = (int)(count + (double)most * std::abs(change) / full + 0.5);
+            int figures = ccTruncateToInt(count + (double)most * std::min(change, full) / full + 0.5);
             figures = std::min(figures, most);
             if (figures >= 1 && figures != count) {
                 populateSoldiers(figures, m_bFlipped);
@@ -209,7 +214,7 @@ void CLegion::applyHealthToFigures() {
         standing = most - (float)(full - health) / per;
     else if (full > 0)
         standing = most - (float)(full - health) * most / full;
-    const int alive = std::max(0, (int)standing);
+    const int alive = std::max(0, ccTruncateToInt(standing));
     int dying = 0;
     if (count > alive) dying = count - alive - ((alive == 0 && health > 0) ? 1 : 0);
     m_nPendingActions = count;

@@ -66,6 +66,7 @@ ElfSpine* ElfSpine::create(const char* name, float delay) {
 void ElfSpine::onStartUp() {
     char skeleton[kEffectAnimationPathSize], atlas[kEffectAnimationPathSize];
     const bool named =
+        IsAnimationNameInside(m_strName.c_str(), "skill effect") &&
         FormatAnimationPath(skeleton, sizeof skeleton, "animation/effect/spines/skills/%s/skill.json",
                             m_strName.c_str()) &&
         FormatAnimationPath(atlas, sizeof atlas, "animation/effect/spines/skills/%s/skill.atlas", m_strName.c_str());

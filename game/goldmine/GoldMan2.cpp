@@ -21,6 +21,7 @@
 #include "goldmine/GoldMinePanels.h"
 #include "goldmine/GoldmineApi.h"
 #include "goldmine/GoldmineData.h"
+#include "goldmine/GoldmineYield.h"
 #include "net/MessageMgr.h"
 
 USING_NS_CC;
@@ -29,6 +30,8 @@ namespace {
 
 typedef std::unique_ptr<cs::CSJsonDictionary> Dict;
 
+const int kTypeInt = 1;
+const int kTypeUnsigned = 2;
 const int kTypeString = 4;
 const int kTypeObject = 7;
 const double kPageFreshSeconds = 2.0;
@@ -135,8 +138,16 @@ void GoldMan2::retrieveGoldUserInfo(int page, CCObject* target, SEL_CallFunc cal
     if (!validPage(page)) return;
     m_pTarget = target;
     m_pCallback = callback;
-    if (m_bBusy || pageDataAge(page) < kPageFreshSeconds) {
+    if (m_bBusy) {
         scheduleForPageID(page);
+        return;
+    }
+    if (pageDataAge(page) < kPageFreshSeconds) {
+        // The store holds what a fetch would bring: the caller (a tap on a
+        // screen) is answered now, not when the timer refetches the page.
+        scheduleForPageID(page);
+        m_nCurrentPage = page;
+        answerStoredCallback();
         return;
     }
     m_bBusy = true;
@@ -242,6 +253,7 @@ void GoldMan2::onGoldUserInfoCb(cs::CSJsonDictionary* reply) {
     }
     Dict data(objectMember(reply, "data"));
     if (!data) return;
+    noteFreeTries(data.get());
     const int gold = data->getItemIntVar("gold", 0);
     if (data->getItemBoolvalue("lost", false)) self->ClearGoldmineOccupyInfo();
 
@@ -255,14 +267,17 @@ void GoldMan2::onGoldUserInfoCb(cs::CSJsonDictionary* reply) {
     applyPageMines(page, data.get());
     if (gold != 0) showGoldBack(data.get(), gold);
 
-    if (m_pCallback) {
-        CCObject* target = m_pTarget;
-        SEL_CallFunc callback = m_pCallback;
-        m_pTarget = nullptr;
-        m_pCallback = nullptr;
-        if (target) (target->*callback)();
-    }
+    answerStoredCallback();
     refreshPanels();
+}
+
+void GoldMan2::answerStoredCallback() {
+    if (!m_pCallback) return;
+    CCObject* target = m_pTarget;
+    SEL_CallFunc callback = m_pCallback;
+    m_pTarget = nullptr;
+    m_pCallback = nullptr;
+    if (target) (target->*callback)();
 }
 
 void GoldMan2::onTakeGoldMineCb(cs::CSJsonDictionary* reply) {
@@ -316,6 +331,7 @@ void GoldMan2::processTakeCommon(cs::CSJsonDictionary* reply) {
     }
     CGKSelfObject* self = PlayerCore::getSelfObject();
     if (self) self->InitGoldmine(data.get());
+    noteFreeTries(data.get());
     if (data->isKeyValidate("cash")) PlayerCore::addCashDelta(data->getItemIntVar("cash", 0));
     if (self && data->isKeyValidate("cash_occ")) self->setCashOccTime(data->getItemIntVar("cash_occ", 0));
     if (data->getItemIntVar("already", 0) != 0) showKey("E_STR_GOLDMINE_HAVE_BEEN_CAPTURED_AHEAD");
@@ -328,6 +344,17 @@ void GoldMan2::processTakeCommon(cs::CSJsonDictionary* reply) {
     }
     applyPageMines(page, data.get());
     refreshPanels();
+}
+
+void GoldMan2::noteFreeTries(cs::CSJsonDictionary* data) {
+    const int type = data->getItemType("free_left");
+    m_bFreeLeftKnown = type == kTypeInt || type == kTypeUnsigned;
+    m_nFreeLeft = m_bFreeLeftKnown ? data->getItemIntValue("free_left", 0) : 0;
+}
+
+bool GoldMan2::getServerFreeTriesLeft(int& left) const {
+    if (m_bFreeLeftKnown) left = m_nFreeLeft;
+    return m_bFreeLeftKnown;
 }
 
 void GoldMan2::popDespoilDetails() {
@@ -375,29 +402,33 @@ void GoldMan2::_laziLoadCostRate() {
     for (int type = 1; type <= 5; ++type) {
         const SmineCfg* row = CGameDataMgr::GetInst()->GetGoldmineData(type);
         if (!row) CCLog("gold mine: mine.dat has no row %d; its robbery cost rate is 0", type);
-        m_rates[type - 1] = row ? static_cast<float>(row->costRate / 100.0) : 0.0f;
+        m_ratePercents[type - 1] = row ? row->costRate : 0;
     }
     m_bRateLoaded = true;
 }
 
-float GoldMan2::getCostRate(EN_Goldmine_type type) {
+int GoldMan2::costRatePercent(EN_Goldmine_type type) {
     if (!m_bRateLoaded) _laziLoadCostRate();
     const int t = static_cast<int>(type);
     if (t < 1 || t > 5) {
         CCLog("gold mine: no mine type %d; its robbery cost rate is 0", t);
-        return 0.0f;
+        return 0;
     }
-    return m_rates[t - 1];
+    return m_ratePercents[t - 1];
 }
 
+float GoldMan2::getCostRate(EN_Goldmine_type type) { return static_cast<float>(costRatePercent(type) / 100.0); }
+
+// The cost in whole gold as the server charges it (integer percent), so a
+// check never passes a robbery the server refuses by a rounding.
 bool GoldMan2::isThereEnoughGoldToDespoil(int amount, EN_Goldmine_type type, int* cost) {
-    const float needed = static_cast<float>(amount) * getCostRate(type);
-    if (cost) *cost = static_cast<int>(needed);
-    return static_cast<float>(PlayerCore::getGoldValue()) >= needed;
+    const int needed = calcDespoilByType(amount, type);
+    if (cost) *cost = needed;
+    return PlayerCore::getGoldValue() >= needed;
 }
 
 int GoldMan2::calcDespoilByType(int amount, EN_Goldmine_type type) {
-    return static_cast<int>(static_cast<float>(amount) * getCostRate(type));
+    return static_cast<int>(goldmine::robberyCost(amount, costRatePercent(type)));
 }
 
 bool GoldMan2::isHarvested() {
@@ -414,7 +445,7 @@ void GoldMan2::stopFunction() {
     m_pCallback = nullptr;
     m_nCurrentPage = 0;
     m_bRateLoaded = false;
-    for (float& rate : m_rates) rate = 0;
+    for (int& rate : m_ratePercents) rate = 0;
     m_bDespoilPending = false;
     m_nDespoilGold = 0;
     m_fTimerSeconds = 0;
@@ -424,4 +455,6 @@ void GoldMan2::stopFunction() {
     }
     m_bBusy = false;
     m_bTimerRunning = false;
+    m_bFreeLeftKnown = false;
+    m_nFreeLeft = 0;
 }

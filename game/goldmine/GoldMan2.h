@@ -11,12 +11,18 @@
 //   |---------------------------------------------|------------------------------------|
 //   | page outside 1..10                          | nothing                            |
 //   | a page request is out (busy)                | deferred: refetch flag, 5 s timer  |
-//   | the page's data are less than 2 s old       | deferred the same way              |
+//   | the page's data are less than 2 s old       | the callback runs now with them;   |
+//   |                                             | deferred as above for a refresh    |
 //   | otherwise                                   | "get" sent, busy until the reply   |
 // Every page request gets exactly one reply from the request layer (a
 // dropped or failed one gets a local failure reply), so busy never sticks.
 // The timer, every 5 s, refetches the first flagged page whose data are
 // more than 5 s old, one page per tick, and stops when none qualifies.
+//
+// Free tries: every reply that carries data tells the tries left today
+// ("free_left"); that count is the server's and wins over the one the VIP
+// profile and the record would give (getOccFreeLeftTime). A reply without
+// it leaves the local count in use.
 //
 // A reply applies only when its "code" is 0 (a number, or a text that is
 // wholly one); any other, a missing code included, is a failure: the page
@@ -87,6 +93,9 @@ public:
     // The robbery rate of a type (mine.dat third column / 100; 0 with a
     // log line when the row is missing).
     float getCostRate(EN_Goldmine_type type);
+    // The free tries left today as the last reply with data told them;
+    // false when it told none (or since stopFunction).
+    bool getServerFreeTriesLeft(int& left) const;
     // Whether the held pit's harvest is due (the city polls it).
     bool isHarvested();
     void setHarvestTime(int time) { m_nHarvestTime = time; }
@@ -97,7 +106,8 @@ public:
     bool hasPendingDespoil() const { return m_bDespoilPending; }
     int getPendingDespoilGold() const { return m_nDespoilGold; }
     // Stops the timer and forgets the request state (callback, current
-    // page, rates, pending robbery, page times and flags, busy). The
+    // page, rates, pending robbery, page times and flags, busy, the
+    // server's count of free tries). The
     // free-pit counts, the harvest time and the page store remain.
     void stopFunction();
 
@@ -122,7 +132,11 @@ private:
     GoldMan2();
 
     void _laziLoadCostRate();
+    int costRatePercent(EN_Goldmine_type type);
+    void noteFreeTries(cs::CSJsonDictionary* data);
     void scheduleForPageID(int page);
+    // The stored callback, once, then forgotten.
+    void answerStoredCallback();
     void processTakeCommon(cs::CSJsonDictionary* reply);
     void applyPageMines(int page, cs::CSJsonDictionary* data);
     void showGoldBack(cs::CSJsonDictionary* data, int gold);
@@ -137,7 +151,7 @@ private:
     cocos2d::SEL_CallFunc m_pCallback = nullptr;
     int m_nCurrentPage = 0;
     bool m_bRateLoaded = false;
-    float m_rates[5] = {0, 0, 0, 0, 0};
+    int m_ratePercents[5] = {0, 0, 0, 0, 0};
     bool m_bDespoilPending = false;
     int m_nDespoilGold = 0;
     float m_fTimerSeconds = 0;
@@ -146,4 +160,6 @@ private:
     bool m_bBusy = false;
     bool m_bTimerRunning = false;
     int m_nHarvestTime = 0;
+    bool m_bFreeLeftKnown = false;
+    int m_nFreeLeft = 0;
 };

@@ -15,6 +15,7 @@
 #include "data/GKTools.h"
 #include "data/GameDataMgr.h"
 #include "data/object/GKRoleCardObject.h"
+#include "data/object/GKSelfObject.h"
 #include "data/player/PlayerCore.h"
 #include "data/player/PlayerData.h"
 #include "goldmine/GoldMan2.h"
@@ -204,11 +205,45 @@ void GoldMasterBackground::onGoBack(CCObject*) {
 
 // --- the slate -------------------------------------------------------------------------------------
 
+// The slate stands at the bottom edge, over the lowest row of pits. When
+// it would hide the countdown of the selected pit or of the player's own
+// pit there, it comes in from the top edge instead (over the highest row's
+// pictures, whose countdowns sit below it), and leaves by the edge it came
+// from.
 void GoldMasterBackground::moveInfoSlate(bool show) {
     if (!m_pSlate) return;
     m_pSlate->stopAllActions();
-    const CCPoint to = show ? m_slateShown : CCPoint(m_slateShown.x, -m_pSlate->getContentSize().height);
-    m_pSlate->runAction(CCMoveTo::create(kSlateSeconds, to));
+    if (show) {
+        const bool top = slateWouldHideCountdown();
+        if (top != m_bSlateOnTop) m_pSlate->setPosition(slatePlace(top, false));
+        m_bSlateOnTop = top;
+    }
+    m_pSlate->runAction(CCMoveTo::create(kSlateSeconds, slatePlace(m_bSlateOnTop, show)));
+}
+
+CCPoint GoldMasterBackground::slatePlace(bool top, bool shown) const {
+    const float height = m_pSlate->getContentSize().height;
+    if (!top) return shown ? m_slateShown : CCPoint(m_slateShown.x, -height);
+    const float winHeight = CCDirector::sharedDirector()->getWinSize().height;
+    return CCPoint(m_slateShown.x, shown ? winHeight - m_slateShown.y - height : winHeight);
+}
+
+bool GoldMasterBackground::slateWouldHideCountdown() {
+    GoldMineField* field = getField(m_nCurrentPage);
+    if (!field) return false;
+    // The slate's rectangle as it would stand shown at the bottom.
+    CCRect slate = m_pSlate->getRect();
+    const CCPoint at = m_pSlate->getPosition();
+    slate.origin.x += m_slateShown.x - at.x;
+    slate.origin.y += m_slateShown.y - at.y;
+    const SGoldmineInfo* mine = PlayerCore::getGoldMineInfo();
+    const int held = mine && mine->occupying_id == m_nCurrentPage ? mine->occupying_pos : 0;
+    for (int pos : {m_nSelectedPos, held}) {
+        GoldMineSlot* slot = field->getSlot(pos - 1);
+        UIWidget* countdown = slot ? slot->widget("time_bg_ico") : nullptr;
+        if (countdown && countdown->getRect().intersectsRect(slate)) return true;
+    }
+    return false;
 }
 
 void GoldMasterBackground::onSelectSlot(int index) {
@@ -309,9 +344,17 @@ void GoldMasterBackground::startCdTime(int start, int output, bool on) {
     }
 }
 
+// Another player's pit shows what robbing it would bring (the server's
+// rule); the player's own what it gathered, which leaving it pays.
 void GoldMasterBackground::onOutputUpdate(float) {
-    const int gathered = goldmineGathered(m_rate, m_nStart, m_nOutput);
-    m_nShownGold = m_bRob ? GoldMan2::GetInst()->calcDespoilByType(gathered, currentType()) : gathered;
+    if (m_bRob) {
+        const GoldmineRobbery robbery = goldmineRobbery(currentType(), m_rate, m_nStart, m_nOutput);
+        m_nRobbable = robbery.robbable;
+        m_nShownGold = robbery.gain;
+    } else {
+        m_nRobbable = 0;
+        m_nShownGold = goldmineGathered(m_rate, m_nStart, m_nOutput);
+    }
     if (m_pAddupGold) {
         m_pAddupGold->setTextFromInt(m_nShownGold);
         m_pAddupGold->setColor(GK_ORANGE);
@@ -377,8 +420,9 @@ void GoldMasterBackground::distributeCapture() {
 
 void GoldMasterBackground::distributeDespoil() {
     if (!mayTakeSelected()) return;
+    onOutputUpdate(0.f);   // the figures of this second, as the server will count them
     int cost = 0;
-    if (!GoldMan2::GetInst()->isThereEnoughGoldToDespoil(m_nShownGold, currentType(), &cost)) {
+    if (!GoldMan2::GetInst()->isThereEnoughGoldToDespoil(m_nRobbable, currentType(), &cost)) {
         const std::string text = SafeFormat(getLocalStringValue("E_STR_YOU_HAVE_NOT_ENOUGH_GOLD_TO_DESPOIL"), cost);
         GetMessageBox()->open(0, text.c_str(), nullptr, nullptr, nullptr);
         return;

@@ -11,6 +11,10 @@
 // | empty          | capture | toast: a pit is held / truce; box: tries (as the overview)|
 // | another's      | rob     | the same, and a box when the player's gold cannot pay the |
 // |                |         | robbery (robbable gold x the type's rate)                 |
+//
+// On another player's pit the slate's gold is what a won robbery would
+// bring (goldmineRobbery: the robbable half less the cost), the figure the
+// server moves; on the player's own pit it is the gold gathered.
 // | the player's   | retreat | log only when no pit is held; else a confirmation         |
 //
 // A pit of index i (0 to 12) is sent as position i + 1 of the current page.
@@ -62,8 +66,14 @@ public:
     int getAction() const { return m_nAction; }
     bool isRob() const { return m_bRob; }
     int getShownGold() const { return m_nShownGold; }
+    // The robbable gold of the shown pit (0 unless it is another's).
+    int getRobbableGold() const { return m_nRobbable; }
     const GoldmineRate& getRate() const { return m_rate; }
+    // Where the slate stands shown at the bottom edge.
     const cocos2d::CCPoint& getSlateShownPosition() const { return m_slateShown; }
+    // Whether the slate comes in at the top edge (it would hide a countdown
+    // at the bottom).
+    bool isSlateOnTop() const { return m_bSlateOnTop; }
     cocos2d::extension::UIWidget* getSlate() { return m_pSlate; }
     cocos2d::extension::UIPageView* getPageView() { return m_pPageView; }
     // Field of page 1 to 10, else null.
@@ -90,6 +100,8 @@ private:
     void buildPages();
     void placeWidgets();
     void moveInfoSlate(bool show);
+    cocos2d::CCPoint slatePlace(bool top, bool shown) const;
+    bool slateWouldHideCountdown();
     void updateGoldOutput(int level, bool rob);
     void startCdTime(int start, int output, bool on);
     void stopOutputUpdate();
@@ -118,12 +130,14 @@ private:
     cocos2d::extension::UIPageView* m_pPageView = nullptr;
     GoldMineField* m_pFields[kGoldminePageCount] = {};
     cocos2d::CCPoint m_slateShown;
+    bool m_bSlateOnTop = false;
     int m_nSelectedPos = 0;
     int m_nCurrentPage = 0;
     GoldmineRate m_rate;
     int m_nOutput = 0;
     int m_nStart = 0;
     int m_nShownGold = 0;
+    int m_nRobbable = 0;
     int m_nAction = kNone;
     bool m_bRob = false;
     cocos2d::extension::UIWidget* m_pLeftArrow = nullptr;

@@ -9,7 +9,11 @@ bool isNowOccupying() {
     return mine && mine->occupying_pos > 0;
 }
 
-int getOccFreeLeftTime() { return PlayerCore::getGoldMineOccFreeTime() - PlayerCore::getGoldMineOccupiedTimes(); }
+int getOccFreeLeftTime() {
+    int left = 0;
+    if (GoldMan2::GetInst()->getServerFreeTriesLeft(left)) return left;
+    return PlayerCore::getGoldMineOccFreeTime() - PlayerCore::getGoldMineOccupiedTimes();
+}
 
 int getOccBuyTimeLeft() { return PlayerCore::getGoldMineCashOccMaxBuyTime() - PlayerCore::getGoldMineCashOccTime(); }
 

@@ -7,7 +7,9 @@
 
 // The record exists and its occupied pit position is above 0.
 bool isNowOccupying();
-// Free occupations of the VIP level minus those used today; may be negative.
+// The free occupations left today as the game server last told them
+// (GoldMan2::getServerFreeTriesLeft); before it has told any, those of the
+// VIP level minus those used today, which may be negative.
 int getOccFreeLeftTime();
 // Bought occupations of the VIP level minus those bought today.
 int getOccBuyTimeLeft();

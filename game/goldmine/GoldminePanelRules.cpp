@@ -1,17 +1,32 @@
 #include "goldmine/GoldminePanelRules.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "core/util/SafeFormat.h"
 #include "data/GKTools.h"
 #include "data/GameDataMgr.h"
 #include "data/cfg/PlayerCfg.h"
 #include "data/cfg/StageCfg.h"
 #include "data/player/PlayerCore.h"
+#include "goldmine/GoldMan2.h"
 #include "goldmine/GoldmineApi.h"
+#include "goldmine/GoldmineYield.h"
 #include "helpers/CCDTimeUtil.h"
 #include "widgets/UILabel.h"
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
+
+namespace {
+
+int clampToInt(long long value) {
+    return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
+}
+
+double setting(const char* name) { return CGameConfig::GetInst()->GetFloatValue(name); }
+
+}  // namespace
 
 int goldmineLevelBand(int level) { return (level / 10) * 10; }
 
@@ -20,20 +35,20 @@ int goldmineHourlyOutput(EN_Goldmine_type type, int level) {
     const SmineCfg* mine = tables->GetGoldmineData(type);
     const SlevelCfg* row = tables->GetLevelData(level);
     if (!mine || !row) return 0;
-    return static_cast<int>(static_cast<float>(mine->baseOutput) * row->goldFactor);
+    return clampToInt(goldmine::hourlyGold(mine->baseOutput, row->goldFactor));
 }
 
 GoldmineRate goldmineRate(EN_Goldmine_type type, int level) {
     GoldmineRate rate;
     rate.hourly = goldmineHourlyOutput(type, level);
     rate.perSecond = static_cast<float>(rate.hourly / 3600.0);
-    rate.cap = static_cast<int>(static_cast<float>(rate.hourly) * CGameConfig::GetInst()->GetFloatValue("MineMaxOutput"));
+    rate.cap = clampToInt(goldmine::outputCap(rate.hourly, setting("MineMaxOutput")));
     return rate;
 }
 
 int goldmineGatheredUncapped(const GoldmineRate& rate, int start, int output) {
-    const int elapsed = GK_TOOLS::GetCurrentTime() - start;
-    return output + static_cast<int>(rate.perSecond * static_cast<float>(elapsed));
+    const long long elapsed = static_cast<long long>(GK_TOOLS::GetCurrentTime()) - start;
+    return clampToInt(output + goldmine::goldProduced(rate.hourly, elapsed));
 }
 
 int goldmineGathered(const GoldmineRate& rate, int start, int output) {
@@ -42,8 +57,20 @@ int goldmineGathered(const GoldmineRate& rate, int start, int output) {
 }
 
 int goldmineHoldingLeft(int start) {
-    const int holding = static_cast<int>(CGameConfig::GetInst()->GetFloatValue("MineOccupyTime") * 3600.f);
-    return holding - (GK_TOOLS::GetCurrentTime() - start);
+    const long long holding = goldmine::holdingSeconds(setting("MineOccupyTime"));
+    return clampToInt(holding - (static_cast<long long>(GK_TOOLS::GetCurrentTime()) - start));
+}
+
+GoldmineRobbery goldmineRobbery(EN_Goldmine_type type, const GoldmineRate& rate, int start, int output) {
+    const long long elapsed = static_cast<long long>(GK_TOOLS::GetCurrentTime()) - start;
+    const long long produced =
+        goldmine::goldGathered(rate.hourly, elapsed, goldmine::holdingSeconds(setting("MineOccupyTime")),
+                               setting("MineMaxOutput"));
+    GoldmineRobbery robbery;
+    robbery.robbable = clampToInt(goldmine::robbableGold(std::min<long long>(rate.cap, output + produced)));
+    robbery.cost = GoldMan2::GetInst()->calcDespoilByType(robbery.robbable, type);
+    robbery.gain = robbery.robbable - robbery.cost;
+    return robbery;
 }
 
 int goldmineTruceSeconds(EN_Goldmine_type type) {

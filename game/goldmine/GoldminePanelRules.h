@@ -48,6 +48,18 @@ int goldmineGathered(const GoldmineRate& rate, int start, int output);
 // Seconds left of a holding that began at start (negative once over).
 int goldmineHoldingLeft(int start);
 
+// What robbing a held pit would bring now, by the game server's rule
+// (goldmine/GoldmineYield.h): the robbable half of what the holding
+// gathered (its reported output plus what its time produced, within the
+// cap), what the robbery costs (GoldMan2::calcDespoilByType of it) and
+// the gain of a won robbery, robbable less cost.
+struct GoldmineRobbery {
+    int robbable = 0;
+    int cost = 0;
+    int gain = 0;
+};
+GoldmineRobbery goldmineRobbery(EN_Goldmine_type type, const GoldmineRate& rate, int start, int output);
+
 // Truce seconds of a type (mine.dat); 0 without a row.
 int goldmineTruceSeconds(EN_Goldmine_type type);
 

@@ -13,10 +13,6 @@ const char* const kClassNames[LAYOUT_CLASS_COUNT - 1] = {
     "TextField",  "ImageView", "Panel", "Slider",     "ListView",   "PageView",    "LabelBMFont", "DragPanel",
 };
 
-bool makesWidget(int code) {
-    return code != LAYOUT_CLASS_NONE && code != LAYOUT_CLASS_LABELBMFONT && code != LAYOUT_CLASS_DRAGPANEL;
-}
-
 std::string widgetName(const Json::Value& node) {
     const Json::Value* options = layoutMember(node, "options");
     return options ? layoutString(*options, "name", "") : std::string();
@@ -27,19 +23,14 @@ void compile(Json::Value& node, const std::string& file, bool insideSkipped) {
     const int code = GetClassTypeCode(className);
     node.removeMember("classname");
     node["classtypecode1"] = code;
-    const bool skipped = !makesWidget(code);
-    if (skipped && !insideSkipped) {
-        cocos2d::CCLog("layout %s: widget \"%s\" of class \"%s\" is not a kind the factory makes; it and its "
-                       "child widgets are left out",
-                       file.c_str(), widgetName(node).c_str(), className.c_str());
-    }
+    const bool skipped = !layoutClassMakesWidget(code);
+    if (skipped && !insideSkipped) logLayoutWidgetLeftOut(file, widgetName(node), className);
     if (!node.isMember("children") || !node["children"].isArray()) return;
     for (Json::Value& child : node["children"]) {
         if (child.isObject()) {
             compile(child, file, insideSkipped || skipped);
         } else if (!insideSkipped && !skipped) {
-            cocos2d::CCLog("layout %s: a child of widget \"%s\" is not a widget object; it is left out", file.c_str(),
-                           widgetName(node).c_str());
+            logLayoutChildNotWidget(file, widgetName(node));
         }
     }
 }
@@ -51,6 +42,21 @@ int GetClassTypeCode(const std::string& name) {
         if (name == kClassNames[code - 1]) return code;
     }
     return LAYOUT_CLASS_NONE;
+}
+
+bool layoutClassMakesWidget(int code) {
+    return code != LAYOUT_CLASS_NONE && code != LAYOUT_CLASS_LABELBMFONT && code != LAYOUT_CLASS_DRAGPANEL;
+}
+
+void logLayoutWidgetLeftOut(const std::string& file, const std::string& widgetName, const std::string& className) {
+    cocos2d::CCLog("layout %s: widget \"%s\" of class \"%s\" is not a kind the factory makes; it and its child "
+                   "widgets are left out",
+                   file.c_str(), widgetName.c_str(), className.c_str());
+}
+
+void logLayoutChildNotWidget(const std::string& file, const std::string& parentName) {
+    cocos2d::CCLog("layout %s: a child of widget \"%s\" is not a widget object; it is left out", file.c_str(),
+                   parentName.c_str());
 }
 
 const char* GetClassTypeName(int code) {

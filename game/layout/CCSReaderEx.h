@@ -40,6 +40,14 @@ enum LayoutClassCode {
 int GetClassTypeCode(const std::string& name);
 // The editor's name of a code ("Button"), or "" for 0 and unknown codes.
 const char* GetClassTypeName(int code);
+// False for 0, "LabelBMFont" and "DragPanel": kinds the factory makes nothing of.
+bool layoutClassMakesWidget(int code);
+
+// The compiler's log lines, also written by the layout file reader, which
+// compiles as it decodes (LayoutReader.h): a widget left out with its
+// subtree, and a child that is not a widget object.
+void logLayoutWidgetLeftOut(const std::string& file, const std::string& widgetName, const std::string& className);
+void logLayoutChildNotWidget(const std::string& file, const std::string& parentName);
 
 NS_CC_EXT_BEGIN
 

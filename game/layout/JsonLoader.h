@@ -9,9 +9,14 @@
 // |------------------------------|-------------------------------------|-----------------|
 // | getLayoutDictionary(path)    | read, load the "textures" sheets,   | the dictionary  |
 // |                              | compile "widgetTree", cache it      |                 |
-// | getXNodeFromPath(path)       | the dictionary, then its XNode tree | the node tree   |
+// | getXNodeFromPath(path)       | read straight to the node tree, or  | the node tree   |
+// |                              | built from the cached dictionary    |                 |
 // | createWidgetByName(path)     | getXNodeFromPath, then a new tree   | a new tree      |
 // | eraseKey(path)               | nothing                             | both dropped    |
+//
+// Reading for a node tree makes no dictionary (LayoutReader.h): each cache
+// reads the file at most once until eraseKey, so a dictionary asked for
+// after the node tree reads the file again; nothing in the game asks.
 //
 // A file that cannot be read (missing, empty, starting with a NUL byte)
 // prints "read json file[<path>] error!" on standard output; one that is
@@ -51,6 +56,7 @@ private:
     JsonLoader() = default;
     ~JsonLoader() override;
     cs::CSJsonDictionary* readLayout(const std::string& path);
+    XNode* readNodes(const std::string& path);
 
     std::map<std::string, cs::CSJsonDictionary*> m_dictionaries;   // owned
     std::map<std::string, XNode*> m_nodes;                         // owned

@@ -1,5 +1,7 @@
 #include "layout/SetupOptions.h"
 
+#include "CCFileUtils.h"
+#include "CCLog.h"
 #include "CCSpriteFrameCache.h"
 #include "widgets/UIButton.h"
 #include "widgets/UICheckBox.h"
@@ -19,7 +21,13 @@ namespace {
 
 ccColor3B colour(int r, int g, int b) { return ccc3((GLubyte)r, (GLubyte)g, (GLubyte)b); }
 
-const char* pathOf(const XNodeImage& image) { return image.path.c_str(); }
+// Where a picture name becomes a file path: a name that would leave the
+// resource folders gives no picture and one log line.
+const char* pathOf(const XNodeImage& image) {
+    if (image.path.empty() || CCFileUtils::isNameInsideFolder(image.path)) return image.path.c_str();
+    CCLog("layout: picture \"%s\" refused: it would be read from outside the resource folders", image.path.c_str());
+    return "";
+}
 
 // A colour type outside the three the clipping layer draws paints no
 // background, as the layer does for any other value.

@@ -32,6 +32,10 @@ public:
     // "children"). Never null: a value that is not an object gives a node
     // of code 0, and a code outside 1-16 reads as 0.
     static XNode* create(const Json::Value& node);
+    // A node from parts already decoded (the layout file reader builds its
+    // trees so): a code outside 1-16 reads as 0; the node takes the child
+    // nodes over.
+    static XNode* create(int code, XNodeOptions&& options, std::vector<XNode*>&& children);
     // Reads every option key, present or not, in the factory's order; a
     // missing key, or one of a type that does not convert, keeps the
     // reader's default. A value that is not an object reads as {}.

@@ -5,6 +5,7 @@
 
 #include "AppExit.h"
 #include "CCDirector.h"
+#include "CCFileUtils.h"
 #include "CCLog.h"
 #include "CCScheduler.h"
 #include "CCTextureCache.h"
@@ -13,6 +14,7 @@
 #include "core/json/CSJsonDictionary.h"
 #include "core/script/ScriptCall.h"
 #include "core/script/ScriptEngine.h"
+#include "core/util/Log.h"
 #include "core/services/MessageBox.h"
 #include "data/GKTools.h"
 #include "data/GameDataMgr.h"
@@ -352,7 +354,13 @@ void CLoginMgr::preLoadData() {
         if (loaded >= kPreloadsPerTick) break;
         if (entry.loaded) continue;
         if (entry.loadtype == 0 && !early) continue;
-        if (entry.group == "image") {
+        // The list comes from the server: a picture or layout named outside
+        // the resource folders is not opened (animations check their own).
+        const bool file = entry.group == "image" || entry.group == "json";
+        if (file && !CCFileUtils::isNameInsideFolder(entry.url)) {
+            CCLog("preload: %s \"%s\" is outside the resource folders; skipped", entry.group.c_str(),
+                  textForLog(entry.url).c_str());
+        } else if (entry.group == "image") {
             CCTextureCache::sharedTextureCache()->addImage(entry.url.c_str());
         } else if (entry.group == "json") {
             JsonLoader::sharedLoader()->getXNodeFromPath(entry.url);

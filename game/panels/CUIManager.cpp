@@ -119,6 +119,10 @@ void CUIManager::purgeInstance() {
 }
 
 CUIManager::CUIManager() {
+    CCDirector::s_coverHook = [] {
+        CUIManager* manager = existingInstance();
+        return manager ? manager->coveringNode() : nullptr;
+    };
     m_pOrder = new OrderMaintainer();
     m_pExtraLayers = CCArray::create();
     m_pExtraLayers->retain();
@@ -127,6 +131,7 @@ CUIManager::CUIManager() {
 }
 
 CUIManager::~CUIManager() {
+    CCDirector::s_coverHook = nullptr;
     // Effect nodes call back into the manager when they end: they go first
     // (their touch switch comes back on as they go).
     for (CCObject* node : m_pEffectNodes->items()) static_cast<CCNode*>(node)->removeFromParentAndCleanup(true);
@@ -268,7 +273,8 @@ void CUIManager::ShowPanelUi(IBasePanel* panel, int kind) {
     m_shownPanels[name].panel = panel;
     // 9.
     root->setVisible(true);
-    // 10.
+    // 10. Until it has finished appearing, the panel hides nothing beneath.
+    m_shownPanels[name].appearing = true;
     startShowTransition(panel, root, kind);
     // 11. At once, not when the transition ends.
     std::string below;
@@ -279,6 +285,7 @@ void CUIManager::ShowPanelUi(IBasePanel* panel, int kind) {
 void CUIManager::finalizeShow(IBasePanel* panel) {
     if (!panel || !panel->GetRawPanel()) return;
     PanelHold hold(panel);
+    if (ShownPanel* entry = shownEntry(panel)) entry->appearing = false;
     if (std::string(panel->GetPanelName()) != kChatMainPanelName) executeScriptChunk("ChatMainPanel_closePanelAndHide()");
     panel->OnShow();
     // OnShow may have closed the panel.

@@ -168,6 +168,10 @@ public:
     // Whether this panel object is the one shown under its name.
     bool isShown(IBasePanel* panel);
     OrderMaintainer* getOrder() { return m_pOrder; }
+    // The node that hides everything drawn before it this frame: the
+    // opaque full-screen background of the highest settled panel that has
+    // one (PanelCover.cpp), or null. The director asks before each draw.
+    cocos2d::CCNode* coveringNode();
 
 private:
     CUIManager();
@@ -176,6 +180,7 @@ private:
     struct ShownPanel {
         IBasePanel* panel = nullptr;
         bool hiding = false;   // an animated hide runs and will release the panel
+        bool appearing = false;   // a show transition runs; finalizeShow ends it
     };
     ShownPanel* shownEntry(IBasePanel* panel);
     // 7 becomes 0, 1 or 2 by the top-most panel (shows); 4 by the panel that

@@ -214,14 +214,15 @@ bool AssetsManager::ensureLocalDirectory(const std::string& path) {
 std::string AssetsManager::hashBuffer(const void* data, size_t len) { return CCCrypto::MD5Hex(data, len); }
 
 bool AssetsManager::isSafeName(const std::string& name) {
-    if (name.empty() || name.find('\0') != std::string::npos || name[0] == '/') return false;
-    // Every part must be a real name: "", "." and ".." would leave the
-    // folder or never match the walked path in the clean-up.
+    // The file layer's check for names that would leave their folder; then
+    // every part must be a real name: "" and "." would never match the
+    // walked path in the clean-up.
+    if (!CCFileUtils::isNameInsideFolder(name)) return false;
     size_t start = 0;
     while (true) {
         size_t end = name.find('/', start);
         std::string part = name.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (part.empty() || part == "." || part == "..") return false;
+        if (part.empty() || part == ".") return false;
         if (end == std::string::npos) return true;
         start = end + 1;
     }

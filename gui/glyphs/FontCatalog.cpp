@@ -14,8 +14,6 @@ namespace dfont {
 // ---------------------------------------------------------------------------
 // GlyphSlot
 
-CCTexture2D* GlyphSlot::texture() const { return m_texture ? m_texture->texture() : nullptr; }
-
 void GlyphSlot::release() {
     if (m_refcount <= 0) return;
     if (--m_refcount == 0 && m_texture) m_texture->give_back(this);
@@ -167,12 +165,22 @@ FontCatalog::~FontCatalog() {
     for (WTexture2D* t : m_textures) delete t;
 }
 
-GlyphSlot* FontCatalog::find_slot(unsigned long charcode) const {
+GlyphSlot* FontCatalog::find_beyond_basic_plane(unsigned long charcode) const {
     auto it = m_slots.find(charcode);
     return it == m_slots.end() ? nullptr : it->second;
 }
 
-GlyphSlot* FontCatalog::require_char(unsigned long charcode) {
+void FontCatalog::index(unsigned long charcode, GlyphSlot* slot) {
+    if (charcode >= 0x10000) return;
+    std::unique_ptr<GlyphSlot*[]>& page = m_pages[charcode >> 8];
+    if (!page) {
+        if (!slot) return;
+        page.reset(new GlyphSlot*[256]());
+    }
+    page[charcode & 0xFF] = slot;
+}
+
+GlyphSlot* FontCatalog::require_uncommon_char(unsigned long charcode) {
     if (GlyphSlot* cached = find_slot(charcode)) {
         if (cached->m_refcount++ == 0) cached->m_texture->take(cached);
         return cached;
@@ -193,9 +201,11 @@ GlyphSlot* FontCatalog::adopt(GlyphSlot* slot, unsigned long charcode) {
     auto old = m_codes.find(slot);
     if (old != m_codes.end()) {
         m_slots.erase(old->second);
+        index(old->second, nullptr);
         m_codes.erase(old);
     }
     m_slots[charcode] = slot;
+    index(charcode, slot);
     m_codes[slot] = charcode;
     if (slot->m_refcount++ == 0) slot->m_texture->take(slot);
     return slot;
@@ -217,6 +227,7 @@ void FontCatalog::context_ended() {
         slot->m_texture->forget(slot);
         slot->m_charcode = 0;
         m_codes.erase(slot);
+        index(it->first, nullptr);
         it = m_slots.erase(it);
     }
 }

@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -52,7 +53,7 @@ public:
     int advance_x() const { return m_advanceX; }
     int advance_y() const { return m_advanceY; }
     WTexture2D* owner() const { return m_texture; }
-    cocos2d::CCTexture2D* texture() const;
+    inline cocos2d::CCTexture2D* texture() const;
     bool is_pending() const { return m_pending != nullptr; }
 
     // Gives one reference back (nothing when none is held).
@@ -131,6 +132,8 @@ private:
     std::set<GlyphSlot*> m_free;   // by address, which is slot order
 };
 
+cocos2d::CCTexture2D* GlyphSlot::texture() const { return m_texture ? m_texture->texture() : nullptr; }
+
 class FontCatalog {
 public:
     FontCatalog(FontInfo* info, int texture_width, int texture_height, int max_textures);
@@ -141,7 +144,15 @@ public:
     // The slot holding the character with one more reference, or null when
     // the face has no such glyph, it cannot be rendered, or every slot of
     // the eight textures is in use.
-    GlyphSlot* require_char(unsigned long charcode);
+    GlyphSlot* require_char(unsigned long charcode) {
+        // Text asks mostly for glyphs already in use: that answer is inline.
+        GlyphSlot* cached = find_slot(charcode);
+        if (cached && cached->m_refcount > 0) {
+            ++cached->m_refcount;
+            return cached;
+        }
+        return require_uncommon_char(charcode);
+    }
     void flush();
     // The GL context is ending (it is still current).
     void context_ended();
@@ -153,14 +164,25 @@ public:
     int slot_height() const { return m_slotHeight; }
     const std::vector<WTexture2D*>& textures() const { return m_textures; }
     // The slot a code is mapped to (cached, in use or released), or null.
-    GlyphSlot* find_slot(unsigned long charcode) const;
+    GlyphSlot* find_slot(unsigned long charcode) const {
+        if (charcode >= 0x10000) return find_beyond_basic_plane(charcode);
+        const std::unique_ptr<GlyphSlot*[]>& page = m_pages[charcode >> 8];
+        return page ? page[charcode & 0xFF] : nullptr;
+    }
 
 private:
+    GlyphSlot* require_uncommon_char(unsigned long charcode);
+    GlyphSlot* find_beyond_basic_plane(unsigned long charcode) const;
     GlyphSlot* adopt(GlyphSlot* slot, unsigned long charcode);
+    // Keeps the quick index of the basic plane in step with m_slots.
+    void index(unsigned long charcode, GlyphSlot* slot);
 
     FontInfo* m_info;
     std::vector<WTexture2D*> m_textures;
     std::map<unsigned long, GlyphSlot*> m_slots;
+    // Text looks its characters up one by one: the basic plane's codes are
+    // also indexed directly, 256 to a page, each page made on first use.
+    std::unique_ptr<GlyphSlot*[]> m_pages[256];
     std::map<GlyphSlot*, unsigned long> m_codes;
     int m_maxTextures;
     int m_textureWidth;

@@ -1,9 +1,10 @@
 // Layout caches: they collect the elements of one block in arrival order
-// and, when flushed, place them (RLineCache: lines broken between any two
-// elements at the zone width, aligned, one spacing plus 2 between lines).
-// They do not own the elements.
+// and, when flushed, place them (RLineCache: lines wrapped at the zone
+// width where RLineBreak.h allows, aligned, one spacing plus 2 between
+// lines). They do not own the elements.
 #pragma once
 
+#include "RLineBreak.h"
 #include "RichTypes.h"
 
 NS_CC_EXT_BEGIN
@@ -41,6 +42,9 @@ class RLineCache : public RCacheBase {
 public:
     // Also lowers the baseline to the element's when that is lower.
     void appendElement(IRichElement* element) override;
+    // The same for an element whose traits, box and baseline the caller
+    // has at hand (a run of text appending its glyphs).
+    void append(IRichElement* element, const RMetrics& metrics, RLayoutTraits traits, short baseline);
     void clear() override;
     RRect flush(IRichCompositor* compositor) override;
     // The lowest baseline of the elements appended since the last clear
@@ -48,15 +52,33 @@ public:
     short getBaseline() const { return m_rBaseline; }
 
 private:
+    // An element as breaking reads it (when it is appended: the hooks may
+    // move the pen or change the alignment, not an element's box) and
+    // where it goes, set on the element at the end of the flush.
+    struct Item {
+        IRichElement* e = nullptr;
+        RMetrics m;
+        RPos pos;
+        ERBreakClass cls = e_break_object;
+        bool newlineBefore : 1;
+        bool newlineFollow : 1;
+        bool canWrap : 1;
+        bool baselineCorrect : 1;
+        bool hooks : 1;
+        bool hangs : 1;   // a blank past a wrapped line's end: not part of its box
+    };
     struct Line {
         size_t first;   // index of the element that opens the line
         short width;
         short height;
     };
-    std::vector<Line> breakLines(IRichCompositor* compositor, RRect& total);
-    void placeLines(IRichCompositor* compositor, const std::vector<Line>& lines, long blockWidth);
+    std::vector<Line> breakLines(std::vector<Item>& items, long zoneW, RRect& total);
+    Line placeLine(std::vector<Item>& items, size_t first, size_t last, RPos& pen, RRect& total);
+    void placeLines(IRichCompositor* compositor, const std::vector<Item>& items, const std::vector<Line>& lines,
+                    long blockWidth);
 
     short m_rBaseline = 0;
+    std::vector<Item> m_items;   // one per cached element, in order
 };
 
 NS_CC_EXT_END

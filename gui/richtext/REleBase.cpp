@@ -11,14 +11,6 @@
 
 NS_CC_EXT_BEGIN
 
-RRect rmerge(const RRect& a, const RRect& b) {
-    const long x = std::min<long>(a.x, b.x);
-    const long top = std::max<long>(a.y, b.y);
-    const long right = std::max<long>((long)a.x + a.w, (long)b.x + b.w);
-    const long bottom = std::min<long>((long)a.y - a.h, (long)b.y - b.h);
-    return rrect(x, top, right - x, top - bottom);
-}
-
 // ---------------------------------------------------------------------------
 // Tree
 
@@ -87,9 +79,12 @@ void REleBase::composit(IRichCompositor* compositor) {
 
     RRect acc;
     if (m_rChildren) {
-        for (IRichElement* child : *m_rChildren) {
-            child->composit(compositor);
-            if (child->isCachedComposit()) continue;
+        const element_list_t& children = *m_rChildren;
+        for (size_t i = 0; i < children.size();) {
+            IRichElement* child = children[i];
+            const size_t n = child->compositRun(compositor, &children[i], children.size() - i);
+            i += n;
+            if (n > 1 || child->isCachedComposit()) continue;
             RRect r = child->getMetrics()->rect;
             if (pushedMetrics) {
                 r.x = rsat16((long)r.x + child->getLocalPosition().x);

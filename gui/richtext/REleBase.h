@@ -25,6 +25,10 @@ public:
     bool parse(IRichParser* parser, const char** attributes) override;
     // The generic layout step (see the layout caches for the line rules).
     void composit(IRichCompositor* compositor) override;
+    size_t compositRun(IRichCompositor* compositor, IRichElement* const*, size_t) override {
+        composit(compositor);
+        return 1;
+    }
     void render(const RRichCanvas& canvas) override;
 
     bool pushMetricsState() override { return false; }
@@ -42,6 +46,13 @@ public:
     const char* getFontAlias() override { return nullptr; }
     bool isCachedComposit() override { return false; }
     bool canLinewrap() override { return true; }
+    RLayoutTraits getLayoutTraits() override {
+        return RLayoutTraits{-1, (isNewlineBefore() ? RLayoutTraits::newline_before : 0u) |
+                                     (isNewlineFollow() ? RLayoutTraits::newline_follow : 0u) |
+                                     (canLinewrap() ? RLayoutTraits::can_linewrap : 0u) |
+                                     (needBaselineCorrect() ? RLayoutTraits::baseline_correct : 0u) |
+                                     RLayoutTraits::cached_hooks};
+    }
     bool isNewlineBefore() override { return false; }
     bool isNewlineFollow() override { return false; }
     short getBaseline() override { return 0; }
@@ -78,13 +89,15 @@ protected:
     // Keeps a retained reference to the texture (null lets go).
     void setTextureRef(CCTexture2D* texture);
 
-    int m_rID = 0;
+    // Pointers first: an element of text is made for every character, and
+    // this order leaves no holes.
     IRichElement* m_rParent = nullptr;
     element_list_t* m_rChildren = nullptr;
+    RTexture m_rTexture;
+    int m_rID = 0;
     RPos m_rPos;
     RPos m_rGlobalPos;
     RMetrics m_rMetrics;
-    RTexture m_rTexture;
     uint32_t m_rColor = 0xFFFFFFFF;
     bool m_bRenderPending = false;
 };

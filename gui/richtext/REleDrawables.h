@@ -4,6 +4,7 @@
 // nothing.
 #pragma once
 
+#include "RCache.h"
 #include "REleBase.h"
 
 namespace dfont {
@@ -24,25 +25,42 @@ protected:
 };
 
 // One UTF-16 unit of text, drawn from a glyph slot of the current font.
-// Holds one reference to its slot until destroyed.
-class REleGlyph : public REleBatchedDrawable {
+// The glyphs of one text (a run: siblings in one style) are made
+// together and laid out together, with one font lookup for the run. Each
+// holds one reference to its slot until destroyed.
+class REleGlyph final : public REleBatchedDrawable {
 public:
-    explicit REleGlyph(unsigned short charcode) : m_rCharcode(charcode) {}
+    // Appends one glyph per unit to parent, which owns them.
+    static void appendRun(IRichElement* parent, const unsigned short* units, size_t count);
     ~REleGlyph() override;
+    static void operator delete(void* glyph);
+
     unsigned short getCharCode() const { return m_rCharcode; }
     // The alias the glyph was laid out with; null when it has no glyph.
-    const char* getFontAlias() override { return m_hasGlyph ? m_rFontAlias.c_str() : nullptr; }
+    const char* getFontAlias() override;
     // The glyph's bottom relative to the baseline.
-    short getBaseline() override { return rsat16((long)m_rMetrics.rect.y - m_rMetrics.rect.h); }
+    short getBaseline() override { return bottomOf(m_rMetrics.rect); }
     bool canLinewrap() override { return true; }
-
-protected:
-    void onCompositStart(IRichCompositor* compositor) override;
+    RLayoutTraits getLayoutTraits() override { return RLayoutTraits{m_rCharcode, RLayoutTraits::can_linewrap}; }
+    // What the generic step does for an element with no children, for the
+    // run at once.
+    void composit(IRichCompositor* compositor) override;
+    size_t compositRun(IRichCompositor* compositor, IRichElement* const* siblings, size_t count) override;
 
 private:
-    unsigned short m_rCharcode;
+    struct Run;
+    static short bottomOf(const RRect& r) { return rsat16((long)r.y - r.h); }
+    REleGlyph(unsigned short charcode, Run* run, unsigned int index)
+        : m_run(run), m_index(index), m_rCharcode(charcode) {}
+    static void* operator new(size_t size);
+    // One glyph's share of the run's layout; lines is the metrics state's
+    // cache when it is a line cache.
+    void layOut(dfont::FontCatalog* font, uint32_t color, const RMetricsState& ms, RLineCache* lines);
+
+    Run* m_run;
     dfont::GlyphSlot* m_pSlot = nullptr;
-    std::string m_rFontAlias;
+    unsigned int m_index;   // in its run
+    unsigned short m_rCharcode;
     bool m_hasGlyph = false;
 };
 

@@ -119,17 +119,19 @@ void RSimpleHTMLParser::endElement(void*, const char*) {
 // feeds included, and a character beyond the basic plane gives two.
 void RSimpleHTMLParser::textHandler(void*, const char* s, int len) {
     if (!s || len <= 0 || !m_rCurrentElement) return;
-    int count = 0;
-    unsigned short* units = cc_utf8_to_utf16(s, len, &count);
-    if (!units) return;
-    for (int i = 0; i < count; ++i) {
-        REleGlyph* glyph = new REleGlyph(units[i]);
-        if (glyph->parse(this, nullptr))
-            m_rCurrentElement->addChildren(glyph);
-        else
-            delete glyph;
+    m_units.clear();
+    for (size_t i = 0; i < (size_t)len;) {
+        unsigned int cp;
+        i += cc_utf8_decode(s + i, (size_t)len - i, &cp);
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            m_units.push_back((unsigned short)(0xD800 | (cp >> 10)));
+            m_units.push_back((unsigned short)(0xDC00 | (cp & 0x3FF)));
+        } else {
+            m_units.push_back((unsigned short)cp);
+        }
     }
-    delete[] units;
+    REleGlyph::appendRun(m_rCurrentElement, m_units.data(), m_units.size());
 }
 
 NS_CC_EXT_END

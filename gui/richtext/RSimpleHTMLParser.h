@@ -40,6 +40,7 @@ private:
     bool m_bPlainMode = false;
     element_list_t* m_rElements = nullptr;
     IRichElement* m_rCurrentElement = nullptr;
+    std::vector<unsigned short> m_units;   // the text being read (its room kept for the next)
 };
 
 NS_CC_EXT_END

@@ -81,9 +81,17 @@ enum EAlignment {
 };
 
 inline short rsat16(long v) { return (short)(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
-// The smallest rectangle holding both.
-RRect rmerge(const RRect& a, const RRect& b);
 inline RRect rrect(long x, long y, long w, long h) { return RRect{rsat16(x), rsat16(y), rsat16(w), rsat16(h)}; }
+// The smallest rectangle holding both.
+inline RRect rmerge(const RRect& a, const RRect& b) {
+    const long x = a.x < b.x ? a.x : b.x;
+    const long top = a.y > b.y ? a.y : b.y;
+    const long ar = (long)a.x + a.w, br = (long)b.x + b.w;
+    const long ab = (long)a.y - a.h, bb = (long)b.y - b.h;
+    const long right = ar > br ? ar : br;
+    const long bottom = ab < bb ? ab : bb;
+    return rrect(x, top, right - x, top - bottom);
+}
 // (integer) ratio x width, truncated toward zero.
 inline long rscale(float ratio, long width) { return (long)(ratio * (float)width); }
 
@@ -103,6 +111,21 @@ struct RRichCanvas {
     IRichNode* rnode = nullptr;
     RPos root_pos;
     RSize root_size;
+};
+
+// What a line cache reads of each element it places (small enough to
+// come back in a register).
+struct RLayoutTraits {
+    enum : unsigned {
+        newline_before = 1,     // isNewlineBefore()
+        newline_follow = 2,     // isNewlineFollow()
+        can_linewrap = 4,       // canLinewrap()
+        baseline_correct = 8,   // needBaselineCorrect()
+        cached_hooks = 16,      // onCachedCompositBegin/End may do something
+    };
+    int textCode;     // the UTF-16 unit shown, or -1 for anything else
+    unsigned flags;
+    bool has(unsigned flag) const { return (flags & flag) != 0; }
 };
 
 // One layout frame (copied on push).
@@ -126,6 +149,12 @@ public:
     // Reads the tag's attributes (name, value, ..., null; or null).
     virtual bool parse(IRichParser* parser, const char** attributes) = 0;
     virtual void composit(IRichCompositor* compositor) = 0;
+    // Lays out this element and, with it, the siblings after it that
+    // belong to it (the rest of a run of text), as composit() would one by
+    // one. siblings[0] is this element; returns how many of the count it
+    // laid out (at least 1). Siblings laid out together have joined their
+    // cache: they add nothing to the parent's box.
+    virtual size_t compositRun(IRichCompositor* compositor, IRichElement* const* siblings, size_t count) = 0;
     virtual void render(const RRichCanvas& canvas) = 0;
     virtual bool pushMetricsState() = 0;
     virtual bool pushRenderState() = 0;
@@ -142,6 +171,8 @@ public:
     virtual const char* getFontAlias() = 0;
     virtual bool isCachedComposit() = 0;
     virtual bool canLinewrap() = 0;
+    // What the line caches read of an element, in one call.
+    virtual RLayoutTraits getLayoutTraits() = 0;
     virtual bool isNewlineBefore() = 0;
     virtual bool isNewlineFollow() = 0;
     virtual short getBaseline() = 0;

@@ -69,4 +69,25 @@ function M.decode(text)
     return nil
 end
 
+-- A named setting of the program's global table (data/global.dat, read
+-- through the program's file reader, so an update's copy wins) as a
+-- number: the last row of that name, as the program reads it; the
+-- default when there is none, its value is no number or the file cannot
+-- be read. The table is read once per start-up.
+local settings
+function M.setting(name, default)
+    if not settings then
+        settings = {}
+        local text = type(mcore) == 'table' and mcore.readDataChunk('data/global.dat', 'rb') or ''
+        local row = 0
+        for line in string.gmatch(text, '[^\n]+') do
+            row = row + 1
+            -- Two header rows; then id, name, value.
+            local key, value = string.match(line, '^[^\t]*\t([^\t]*)\t([^\t\r]*)')
+            if row > 2 and key then settings[key] = value end
+        end
+    end
+    return tonumber(settings[name]) or default
+end
+
 return M

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include <json/reader.h>
+
 #include "CCLog.h"
 #include "core/json/CSJsonDictionary.h"
 
@@ -57,6 +59,20 @@ void walk(const CSJsonDictionary& d, int depth) {
     d.getItemType(0x7fffffff);
 }
 
+// What jsoncpp's own reader makes of the text, with the settings the
+// dictionary always read with; false when it refuses the text.
+bool readByJsoncpp(const char* text, Json::Value* out) {
+    Json::CharReaderBuilder builder;
+    builder["collectComments"] = false;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    try {
+        return reader->parse(text, text + strlen(text), out, &errors);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -64,7 +80,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)quiet;
     std::string text(reinterpret_cast<const char*>(data), size);
     CSJsonDictionary d;
-    d.initWithDescription(text.c_str());
+    const bool read = d.initWithDescription(text.c_str());
+    // The dictionary reads what jsoncpp reads: the same values of the same
+    // types, the same members (the last of duplicates), nothing when it
+    // refuses the text -- except comments where jsoncpp takes none (between
+    // a member's name and its colon), which the dictionary reads past.
+    Json::Value reference;
+    const bool referenceRead = readByJsoncpp(text.c_str(), &reference);
+    if (read != referenceRead && !(read && text.find('/') != std::string::npos)) abort();
+    if (read && referenceRead && !(d.value() == reference)) abort();
     const std::string before = d.getDescription();
     walk(d, 0);
     if (d.getDescription() != before) abort();  // reading changed the dictionary

@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as a skeleton and as an atlas. A skeleton that
 // reads is posed by each of its animations at a few times: every index the
-// reader stored must be in range and no pose may hold a NaN.
+// reader stored must be in range, every count within its bound, and no
+// pose may hold a NaN.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,7 @@ void check(bool ok) {
 
 void checkIndices(const cocos2d::SkeletonData& data) {
     const int bones = (int)data.bones.size(), slots = (int)data.slots.size();
+    check(data.bones.size() <= cocos2d::kSkeletonMaxBones && data.slots.size() <= cocos2d::kSkeletonMaxSlots);
     for (int i = 0; i < bones; ++i) check(data.bones[(size_t)i].parent < i);
     for (const auto& s : data.slots) check(s.bone >= 0 && s.bone < bones);
     check(data.defaultSkin < (int)data.skins.size());
@@ -49,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     cocos2d::SkeletonAtlas atlas;
     if (cocos2d::readSkeletonAtlas(text, size, &atlas, &error)) {
-        check(!atlas.regions.empty());
+        check(!atlas.regions.empty() && atlas.pages.size() <= cocos2d::kSkeletonAtlasMaxPages &&
+              atlas.regions.size() <= cocos2d::kSkeletonAtlasMaxRegions);
         for (const auto& r : atlas.regions)
             check(r.page >= 0 && r.page < (int)atlas.pages.size() && r.width >= 0 && r.height >= 0);
     } else {

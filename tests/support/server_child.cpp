@@ -17,7 +17,7 @@ ServerChild::ServerChild(const std::string& exe, const std::string& dataDir, con
         dup2(out[1], 1);
         close(out[0]);
         if (!logFile.empty()) {
-            const int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
             if (log >= 0) dup2(log, 2);
         }
         execl(exe.c_str(), exe.c_str(), "--port", "0", "--data", dataDir.c_str(), (char*)nullptr);

@@ -12,7 +12,8 @@ namespace testsupport {
 class ServerChild {
 public:
     // Starts `exe --port 0 --data dataDir` and reads the line it prints once
-    // it listens; its request log (stderr) goes to logFile when one is named.
+    // it listens; its request log (stderr) is appended to logFile when one is
+    // named.
     // port stays 0 when the server did not come up.
     ServerChild(const std::string& exe, const std::string& dataDir, const std::string& logFile = "");
     // Kills it with SIGKILL, as kill9() does.

@@ -2,13 +2,16 @@
 // free pit, robbing a held one in a battle, leaving, and the settling of
 // holdings whose time ran out.
 //
-// Rules: a holding lasts "MineOccupyTime" hours and gathers the mine's
-// base output x the holder level's gold factor per hour. A robbery costs
-// the mine's cost rate (percent) of the robbable gold, which is half of
-// what the pit gathered; a won robbery gains the robbable gold and the
-// pit, the robbed holder keeps the other half. Each capture or robbery
-// uses one of the day's free tries (3 + VIP level), or a bought one
-// priced by "buy.dat".
+// Rules (goldmine/GoldmineYield.h, which the client's panels follow too):
+// a holding lasts "MineOccupyTime" hours and gathers the mine's base
+// output x the holder level's gold factor per hour, up to "MineMaxOutput"
+// hours of it. A robbery costs the mine's cost rate (percent) of the
+// robbable gold, which is half of what the pit gathered; a won robbery
+// gains the robbable gold less that cost, and the pit; the robbed holder
+// keeps the other half. Leaving a pit pays all it gathered. Each capture
+// or robbery uses one of the day's free tries ("MineFreeTries" of
+// global.dat + VIP level), or a bought one priced by "buy.dat"; every
+// reply tells the free tries left ("free_left").
 #include <algorithm>
 #include <cmath>
 
@@ -17,6 +20,7 @@
 #include "GameWorld.h"
 #include "PlayerStore.h"
 #include "SampleTables.h"
+#include "goldmine/GoldmineYield.h"
 
 namespace localserver {
 
@@ -24,6 +28,8 @@ namespace {
 
 const int kPages = 10;
 const int kPitsPerPage = 13;
+// Free tries a day before the VIP level's extra ones, when global.dat
+// does not say ("MineFreeTries").
 const int kFreeTries = 3;
 const int kMaxBoughtTries = 5;
 
@@ -31,23 +37,23 @@ int typeOfPage(int page) { return page >= 1 && page <= 4 ? page : 5; }
 
 bool validPage(int page) { return page >= 1 && page <= kPages; }
 
+int freeTries(const SampleTables& tables, const Json::Value& state) {
+    return static_cast<int>(tables.setting("MineFreeTries", kFreeTries)) + state["status"]["vip"].asInt();
+}
+
 }  // namespace
 
-long long GameWorld::holdSeconds() const {
-    return static_cast<long long>(m_tables.setting("MineOccupyTime", 4) * 3600);
-}
+long long GameWorld::holdSeconds() const { return goldmine::holdingSeconds(m_tables.setting("MineOccupyTime", 4)); }
 
 int GameWorld::pitHourly(int page, int ownerLevel) const {
     const MineRow* mine = m_tables.mine(typeOfPage(page));
     if (!mine) return 0;
-    return static_cast<int>(mine->baseOutput * m_tables.level(ownerLevel).goldFactor);
+    return static_cast<int>(goldmine::hourlyGold(mine->baseOutput, m_tables.level(ownerLevel).goldFactor));
 }
 
 long long GameWorld::pitGathered(int page, int ownerLevel, long long since, long long now) const {
-    const long long hourly = pitHourly(page, ownerLevel);
-    const long long elapsed = std::max(0LL, std::min(now - since, holdSeconds()));
-    const long long cap = static_cast<long long>(hourly * m_tables.setting("MineMaxOutput", 4));
-    return std::min(cap, hourly * elapsed / 3600);
+    return goldmine::goldGathered(pitHourly(page, ownerLevel), now - since, holdSeconds(),
+                                  m_tables.setting("MineMaxOutput", 4));
 }
 
 // Ends the holdings whose time ran out: each holder is owed the gold, paid
@@ -116,6 +122,8 @@ Json::Value GameWorld::freeCounts() {
 void GameWorld::fillMineData(Session& s, int page, Json::Value& data) {
     for (const std::string& key : s.state["mine"].getMemberNames())
         if (!data.isMember(key)) data[key] = s.state["mine"][key];
+    // The client counts the free tries from this, not from a rule of its own.
+    data["free_left"] = std::max(0, freeTries(m_tables, s.state) - s.state["mine"]["occupied"].asInt());
     if (validPage(page)) {
         data["page"] = page;
         data["mines"] = pageMines(page);
@@ -152,7 +160,7 @@ bool GameWorld::chargeTry(Session& s, bool useCash, int& cashSpent) {
     Json::Value& status = s.state["status"];
     cashSpent = 0;
     if (!useCash) {
-        if (mine["occupied"].asInt() >= kFreeTries + status["vip"].asInt()) {
+        if (mine["occupied"].asInt() >= freeTries(m_tables, s.state)) {
             s.desc = "no free tries left today";
             return false;
         }
@@ -195,8 +203,8 @@ int GameWorld::takePit(Session& s, int page, int pos, bool useCash, bool occupy,
         if (!occupy) {
             if (!m_store.loadPlayer(pit.owner, holder) || !m_store.accountByUid(pit.owner, holderAccount))
                 return kCodeServerError;
-            robbable = pitGathered(page, playerLevel(holder), pit.since, s.now) / 2;
-            cost = robbable * (row ? row->costRate : 0) / 100;
+            robbable = goldmine::robbableGold(pitGathered(page, playerLevel(holder), pit.since, s.now));
+            cost = goldmine::robberyCost(robbable, row ? row->costRate : 0);
             if (s.state["status"]["gold"].asInt64() < cost) {
                 s.desc = "a robbery here costs " + std::to_string(cost) + " gold";
                 return kCodeRefused;
@@ -219,7 +227,7 @@ int GameWorld::takePit(Session& s, int page, int pos, bool useCash, bool occupy,
             if (id == 0) return kCodeServerError;
             report["id"] = Json::Int64(id);
             data["battle"] = report;
-            gold = won ? robbable - cost : -cost;
+            gold = won ? goldmine::robberyGain(robbable, row ? row->costRate : 0) : -cost;
             if (won && !holder.isMember("guards")) {
                 holder["mine_lost"]["name"] = s.name;
                 holder["mine_lost"]["gold"] = Json::Int64(robbable);

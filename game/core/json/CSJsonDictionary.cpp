@@ -2,93 +2,272 @@
 
 #include <json/reader.h>
 
+#include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string_view>
 
 #include "CCLog.h"
+#include "core/json/JsonDocument.h"
 
 namespace cs {
 
 namespace {
 
-using CSJson::Value;
-using CSJson::ArrayIndex;
+using Value = rapidjson::Value;
+using Allocator = rapidjson::Document::AllocatorType;
+using rapidjson::SizeType;
 
-bool isNumeric(const Value& v) {
-    switch (v.type()) {
-    case CSJson::intValue:
-    case CSJson::uintValue:
-    case CSJson::realValue:
-    case CSJson::booleanValue:
-        return true;
-    default:
-        return false;
+// Passes the reader's events on to the document, refusing nesting deeper
+// than the bound. Numbers come as their text and are read here, to full
+// precision and as jsoncpp types them: integers that fit 64 bits as
+// integers, the rest as reals (RapidJSON's own full-precision reading
+// stumbles on zeros with large exponents, "0e300").
+struct DepthBound {
+    rapidjson::Document& doc;
+    int depth = 0;
+    bool Null() { return doc.Null(); }
+    bool Bool(bool b) { return doc.Bool(b); }
+    bool Int(int i) { return doc.Int(i); }
+    bool Uint(unsigned u) { return doc.Uint(u); }
+    bool Int64(int64_t i) { return doc.Int64(i); }
+    bool Uint64(uint64_t u) { return doc.Uint64(u); }
+    bool Double(double d) { return doc.Double(d); }
+    bool RawNumber(const char* s, SizeType n, bool) {
+        const char* end = s + n;
+        if (std::find_if(s, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end) {
+            if (*s == '-') {
+                int64_t i = 0;
+                const std::from_chars_result r = std::from_chars(s, end, i);
+                if (r.ec == std::errc() && r.ptr == end) return doc.Int64(i);
+            } else {
+                uint64_t u = 0;
+                const std::from_chars_result r = std::from_chars(s, end, u);
+                if (r.ec == std::errc() && r.ptr == end) return doc.Uint64(u);
+            }
+        }
+        // Past the double range (or below its least value) is left to jsoncpp.
+        double d = 0;
+        const std::from_chars_result r = std::from_chars(s, end, d);
+        return r.ec == std::errc() && r.ptr == end && doc.Double(d);
+    }
+    bool String(const char* s, SizeType n, bool copy) { return doc.String(s, n, copy); }
+    bool Key(const char* s, SizeType n, bool copy) { return doc.Key(s, n, copy); }
+    bool StartObject() { return ++depth <= kJsonDocumentMaxDepth && doc.StartObject(); }
+    bool EndObject(SizeType members) { return --depth, doc.EndObject(members); }
+    bool StartArray() { return ++depth <= kJsonDocumentMaxDepth && doc.StartArray(); }
+    bool EndArray(SizeType elements) { return --depth, doc.EndArray(elements); }
+};
+
+const unsigned kReadFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag |
+                            rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag;
+
+template <unsigned flags, class Stream>
+bool parseStream(Stream& stream, rapidjson::Document& doc) {
+    bool parsed = false;
+    auto generate = [&stream, &parsed](rapidjson::Document& target) {
+        DepthBound bound{target};
+        rapidjson::Reader reader;
+        parsed = !reader.Parse<flags>(stream, bound).IsError();
+        return parsed;
+    };
+    doc.Populate(generate);
+    return parsed;
+}
+
+// A line comment that a lone carriage return ends for jsoncpp runs on to
+// the next line feed for RapidJSON: such texts are left to jsoncpp.
+bool hasCommentEndedByCarriageReturn(const char* text) {
+    if (!std::strstr(text, "//")) return false;
+    for (const char* cr = std::strchr(text, '\r'); cr; cr = std::strchr(cr + 1, '\r')) {
+        if (cr[1] != '\n') return true;
+    }
+    return false;
+}
+
+size_t byteOrderMarkLength(const char* text) { return std::strncmp(text, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0; }
+
+const Value& nullNode() {
+    static const Value kNull;
+    return kNull;
+}
+
+const Value& node(const void* p) { return *static_cast<const Value*>(p); }
+
+// Names compare as jsoncpp orders its members: bytes, then length.
+int compareNames(const char* a, size_t aLength, const char* b, size_t bLength) {
+    return std::string_view(a, aLength).compare(std::string_view(b, bLength));
+}
+
+int compareNames(const Value& a, const Value& b) {
+    return compareNames(a.GetString(), a.GetStringLength(), b.GetString(), b.GetStringLength());
+}
+
+// Objects sorted by name with one member per name, the last of duplicates,
+// as jsoncpp keeps them: what the getters, the member order and the text
+// written rely on.
+void normalize(Value& v, Allocator& allocator) {
+    if (v.IsArray()) {
+        for (Value& element : v.GetArray()) normalize(element, allocator);
+        return;
+    }
+    if (!v.IsObject()) return;
+    bool ordered = true;
+    for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it) {
+        normalize(it->value, allocator);
+        if (it != v.MemberBegin() && compareNames((it - 1)->name, it->name) >= 0) ordered = false;
+    }
+    if (ordered) return;
+    std::vector<SizeType> order(v.MemberCount());
+    for (SizeType i = 0; i < order.size(); ++i) order[i] = i;
+    auto members = v.MemberBegin();
+    std::stable_sort(order.begin(), order.end(),
+                     [&members](SizeType a, SizeType b) { return compareNames(members[a].name, members[b].name) < 0; });
+    Value sorted(rapidjson::kObjectType);
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i + 1 < order.size() && compareNames(members[order[i]].name, members[order[i + 1]].name) == 0) continue;
+        sorted.AddMember(members[order[i]].name, members[order[i]].value, allocator);
+    }
+    v = sorted;
+}
+
+// A jsoncpp tree as a document value (already in jsoncpp's member order).
+void fromJson(const CSJson::Value& in, Value& out, Allocator& allocator) {
+    switch (in.type()) {
+    case CSJson::nullValue: out.SetNull(); break;
+    case CSJson::intValue: out.SetInt64(in.asLargestInt()); break;
+    case CSJson::uintValue: out.SetUint64(in.asLargestUInt()); break;
+    case CSJson::realValue: out.SetDouble(in.asDouble()); break;
+    case CSJson::booleanValue: out.SetBool(in.asBool()); break;
+    case CSJson::stringValue: {
+        const char* begin = nullptr;
+        const char* end = nullptr;
+        in.getString(&begin, &end);
+        out.SetString(begin, static_cast<SizeType>(end - begin), allocator);
+        break;
+    }
+    case CSJson::arrayValue:
+        out.SetArray();
+        out.Reserve(in.size(), allocator);
+        for (const CSJson::Value& element : in) {
+            Value item;
+            fromJson(element, item, allocator);
+            out.PushBack(item, allocator);
+        }
+        break;
+    case CSJson::objectValue:
+        out.SetObject();
+        for (auto it = in.begin(); it != in.end(); ++it) {
+            const char* end = nullptr;
+            const char* name = it.memberName(&end);
+            Value key(name, static_cast<SizeType>(end - name), allocator);
+            Value item;
+            fromJson(*it, item, allocator);
+            out.AddMember(key, item, allocator);
+        }
+        break;
     }
 }
 
+CSJson::Value toJson(const Value& v) {
+    switch (v.GetType()) {
+    case rapidjson::kNullType: return CSJson::Value();
+    case rapidjson::kFalseType: return CSJson::Value(false);
+    case rapidjson::kTrueType: return CSJson::Value(true);
+    case rapidjson::kStringType: return CSJson::Value(v.GetString(), v.GetString() + v.GetStringLength());
+    case rapidjson::kNumberType:
+        if (v.IsDouble()) return CSJson::Value(v.GetDouble());
+        if (v.IsInt64()) return CSJson::Value(static_cast<CSJson::Int64>(v.GetInt64()));
+        return CSJson::Value(static_cast<CSJson::UInt64>(v.GetUint64()));
+    case rapidjson::kArrayType: {
+        CSJson::Value out(CSJson::arrayValue);
+        out.resize(v.Size());
+        for (SizeType i = 0; i < v.Size(); ++i) out[i] = toJson(v[i]);
+        return out;
+    }
+    case rapidjson::kObjectType: {
+        CSJson::Value out(CSJson::objectValue);
+        for (const auto& member : v.GetObject()) {
+            const char* name = member.name.GetString();
+            out[std::string(name, member.name.GetStringLength())] = toJson(member.value);
+        }
+        return out;
+    }
+    }
+    return CSJson::Value();
+}
+
+// jsoncpp's type codes: 0 null, 1 integer, 2 unsigned integer (past the
+// signed 64-bit range), 3 real, 4 string, 5 boolean, 6 array, 7 object.
+int typeCode(const Value& v) {
+    switch (v.GetType()) {
+    case rapidjson::kNullType: return 0;
+    case rapidjson::kFalseType:
+    case rapidjson::kTrueType: return 5;
+    case rapidjson::kObjectType: return 7;
+    case rapidjson::kArrayType: return 6;
+    case rapidjson::kStringType: return 4;
+    case rapidjson::kNumberType: return v.IsDouble() ? 3 : v.IsInt64() ? 1 : 2;
+    }
+    return 0;
+}
+
+bool isNumeric(const Value& v) { return v.IsNumber() || v.IsBool(); }
+
 // Array, object or null: what may become a sub-dictionary.
-bool isContainerOrNull(const Value& v) {
-    return v.type() == CSJson::arrayValue || v.type() == CSJson::objectValue ||
-           v.type() == CSJson::nullValue;
+bool isContainerOrNull(const Value& v) { return v.IsArray() || v.IsObject() || v.IsNull(); }
+
+int sizeOf(const Value& v) {
+    if (v.IsArray()) return static_cast<int>(v.Size());
+    if (v.IsObject()) return static_cast<int>(v.MemberCount());
+    return 0;
 }
 
 // The numeric value converted to T when it fits, reals truncated toward zero.
-// Works on the raw representation so no jsoncpp conversion (which throws)
-// is ever reached.
 template <class T>
 bool toNumber(const Value& v, T* out) {
     const long double lo = static_cast<long double>(std::numeric_limits<T>::min());
     const long double hi = static_cast<long double>(std::numeric_limits<T>::max());
-    switch (v.type()) {
-    case CSJson::booleanValue:
-        *out = v.asBool() ? 1 : 0;
-        return true;
-    case CSJson::intValue: {
-        long long i = v.asLargestInt();
-        if (static_cast<long double>(i) < lo || static_cast<long double>(i) > hi) return false;
-        *out = static_cast<T>(i);
+    if (v.IsBool()) {
+        *out = v.GetBool() ? 1 : 0;
         return true;
     }
-    case CSJson::uintValue: {
-        unsigned long long u = v.asLargestUInt();
-        if (static_cast<long double>(u) > hi) return false;
-        *out = static_cast<T>(u);
-        return true;
-    }
-    case CSJson::realValue: {
-        long double r = std::trunc(static_cast<long double>(v.asDouble()));
+    if (!v.IsNumber()) return false;
+    if (v.IsDouble()) {
+        long double r = std::trunc(static_cast<long double>(v.GetDouble()));
         if (std::isnan(r) || r < lo || r > hi) return false;
         *out = static_cast<T>(r);
         return true;
     }
-    default:
-        return false;
+    if (v.IsInt64()) {
+        long long i = v.GetInt64();
+        if (static_cast<long double>(i) < lo || static_cast<long double>(i) > hi) return false;
+        *out = static_cast<T>(i);
+        return true;
     }
+    unsigned long long u = v.GetUint64();
+    if (static_cast<long double>(u) > hi) return false;
+    *out = static_cast<T>(u);
+    return true;
 }
 
 template <>
 bool toNumber<double>(const Value& v, double* out) {
-    switch (v.type()) {
-    case CSJson::booleanValue:
-        *out = v.asBool() ? 1.0 : 0.0;
+    if (v.IsBool()) {
+        *out = v.GetBool() ? 1.0 : 0.0;
         return true;
-    case CSJson::intValue:
-        *out = static_cast<double>(v.asLargestInt());
-        return true;
-    case CSJson::uintValue:
-        *out = static_cast<double>(v.asLargestUInt());
-        return true;
-    case CSJson::realValue:
-        *out = v.asDouble();
-        return true;
-    default:
-        return false;
     }
+    if (!v.IsNumber()) return false;
+    *out = v.IsDouble() ? v.GetDouble()
+           : v.IsInt64() ? static_cast<double>(v.GetInt64())
+                         : static_cast<double>(v.GetUint64());
+    return true;
 }
 
 // atoi of a text as the C library computes it (the long narrowed to int),
@@ -99,8 +278,52 @@ int atoiWrapped(const char* text) {
     return static_cast<int>(static_cast<unsigned int>(bits));
 }
 
-const char* stringOf(const Value& v) {
-    return v.type() == CSJson::stringValue ? v.asCString() : nullptr;
+const char* stringOf(const Value& v) { return v.IsString() ? v.GetString() : nullptr; }
+
+// The member of an object by name, found by halves (objects are sorted).
+const Value::Member* findMember(const Value& object, const char* name, size_t length) {
+    if (!object.IsObject()) return nullptr;
+    auto first = object.MemberBegin();
+    auto last = object.MemberEnd();
+    auto it = std::lower_bound(first, last, std::string_view(name, length),
+                               [](const Value::Member& m, std::string_view wanted) {
+                                   return compareNames(m.name.GetString(), m.name.GetStringLength(), wanted.data(),
+                                                       wanted.size()) < 0;
+                               });
+    if (it == last || it->name.GetStringLength() != length || std::memcmp(it->name.GetString(), name, length) != 0) {
+        return nullptr;
+    }
+    return &*it;
+}
+
+const Value* memberOf(const Value& object, const char* key) {
+    if (key == nullptr) return nullptr;
+    const Value::Member* m = findMember(object, key, std::strlen(key));
+    return m ? &m->value : nullptr;
+}
+
+const Value* elementOf(const Value* array, int index) {
+    if (array == nullptr || !array->IsArray() || index < 0 || static_cast<unsigned>(index) >= array->Size()) {
+        return nullptr;
+    }
+    return &(*array)[static_cast<SizeType>(index)];
+}
+
+// Sets the named member of an object, keeping the names in order.
+void setMember(Value& object, const char* key, Value& value, Allocator& allocator) {
+    const size_t length = std::strlen(key);
+    if (const Value::Member* found = findMember(object, key, length)) {
+        const_cast<Value&>(found->value) = value;
+        return;
+    }
+    Value name(key, static_cast<SizeType>(length), allocator);
+    object.AddMember(name, value, allocator);
+    // The new member moves down to its place.
+    for (auto it = object.MemberEnd() - 1; it != object.MemberBegin() && compareNames((it - 1)->name, it->name) > 0;
+         --it) {
+        (it - 1)->name.Swap(it->name);
+        (it - 1)->value.Swap(it->value);
+    }
 }
 
 // The styled text of a value: members in ascending byte order of their
@@ -125,28 +348,33 @@ public:
             scalar(v, out);
             return;
         }
-        const bool object = v.type() == CSJson::objectValue;
-        out += object ? '{' : '[';
-        for (auto it = v.begin(); it != v.end(); ++it) {
-            if (it != v.begin()) out += ',';
-            if (object) {
-                const char* end = nullptr;
-                const char* name = it.memberName(&end);
-                quote(name, end, out);
+        if (v.IsObject()) {
+            out += '{';
+            for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it) {
+                if (it != v.MemberBegin()) out += ',';
+                quote(it->name, out);
                 out += ':';
+                compact(it->value, out);
             }
-            compact(*it, out);
+            out += '}';
+            return;
         }
-        out += object ? '}' : ']';
+        out += '[';
+        for (SizeType i = 0; i < v.Size(); ++i) {
+            if (i) out += ',';
+            compact(v[i], out);
+        }
+        out += ']';
     }
 
 private:
     static const size_t kRightMargin = 74;
 
-    static void quote(const char* begin, const char* end, std::string& out) {
+    static void quote(const Value& text, std::string& out) {
         static const char kHex[] = "0123456789abcdef";
         out += '"';
-        for (const char* c = begin; c != end; ++c) {
+        const char* c = text.GetString();
+        for (const char* end = c + text.GetStringLength(); c != end; ++c) {
             const unsigned char byte = static_cast<unsigned char>(*c);
             switch (byte) {
             case '"': out += "\\\""; break;
@@ -189,27 +417,19 @@ private:
 
     // Scalars and empty containers: their whole text.
     static void scalar(const Value& v, std::string& out) {
-        switch (v.type()) {
-        case CSJson::nullValue: out += "null"; break;
-        case CSJson::intValue: out += std::to_string(v.asLargestInt()); break;
-        case CSJson::uintValue: out += std::to_string(v.asLargestUInt()); break;
-        case CSJson::realValue: real(v.asDouble(), out); break;
-        case CSJson::booleanValue: out += v.asBool() ? "true" : "false"; break;
-        case CSJson::stringValue: {
-            const char* begin = nullptr;
-            const char* end = nullptr;
-            v.getString(&begin, &end);
-            quote(begin, end, out);
-            break;
-        }
-        case CSJson::arrayValue: out += "[]"; break;
-        case CSJson::objectValue: out += "{}"; break;
+        switch (typeCode(v)) {
+        case 0: out += "null"; break;
+        case 1: out += std::to_string(v.GetInt64()); break;
+        case 2: out += std::to_string(v.GetUint64()); break;
+        case 3: real(v.GetDouble(), out); break;
+        case 4: quote(v, out); break;
+        case 5: out += v.GetBool() ? "true" : "false"; break;
+        case 6: out += "[]"; break;
+        case 7: out += "{}"; break;
         }
     }
 
-    static bool isNonEmptyContainer(const Value& v) {
-        return (v.type() == CSJson::arrayValue || v.type() == CSJson::objectValue) && v.size() > 0;
-    }
+    static bool isNonEmptyContainer(const Value& v) { return sizeOf(v) > 0; }
 
     // A new line at the current indentation, unless the text just written
     // ends in a space (after "name" : the value stays on the same line).
@@ -224,18 +444,16 @@ private:
     void writeValue(const Value& v, std::string& out) {
         if (!isNonEmptyContainer(v)) {
             scalar(v, out);
-        } else if (v.type() == CSJson::objectValue) {
+        } else if (v.IsObject()) {
             newLine(out);
             out += '{';
             m_indent += "   ";
-            for (auto it = v.begin(); it != v.end();) {
+            for (auto it = v.MemberBegin(); it != v.MemberEnd();) {
                 newLine(out);
-                const char* end = nullptr;
-                const char* name = it.memberName(&end);
-                quote(name, end, out);
+                quote(it->name, out);
                 out += " : ";
-                writeValue(*it, out);
-                if (++it != v.end()) out += ',';
+                writeValue(it->value, out);
+                if (++it != v.MemberEnd()) out += ',';
             }
             m_indent.resize(m_indent.size() - 3);
             newLine(out);
@@ -248,14 +466,14 @@ private:
     void writeArray(const Value& v, std::string& out) {
         // One line when every element is a scalar or an empty container and
         // "[ a, b ]" stays inside the margin.
-        const ArrayIndex size = v.size();
+        const SizeType size = v.Size();
         bool multiLine = size * 3 >= kRightMargin;
-        for (ArrayIndex i = 0; i < size && !multiLine; ++i) multiLine = isNonEmptyContainer(v[i]);
+        for (SizeType i = 0; i < size && !multiLine; ++i) multiLine = isNonEmptyContainer(v[i]);
         std::vector<std::string> items;
         if (!multiLine) {
             size_t length = 4 + (size - 1) * 2;
             items.resize(size);
-            for (ArrayIndex i = 0; i < size; ++i) {
+            for (SizeType i = 0; i < size; ++i) {
                 scalar(v[i], items[i]);
                 length += items[i].size();
             }
@@ -263,7 +481,7 @@ private:
         }
         if (!multiLine) {
             out += "[ ";
-            for (ArrayIndex i = 0; i < size; ++i) {
+            for (SizeType i = 0; i < size; ++i) {
                 if (i) out += ", ";
                 out += items[i];
             }
@@ -273,7 +491,7 @@ private:
         newLine(out);
         out += '[';
         m_indent += "   ";
-        for (ArrayIndex i = 0; i < size; ++i) {
+        for (SizeType i = 0; i < size; ++i) {
             newLine(out);
             if (items.empty()) {
                 writeValue(v[i], out);
@@ -291,91 +509,118 @@ private:
     std::string m_indent;
 };
 
-}  // namespace
-
-namespace {
-
-const Value& nullValue() {
-    static const Value kNull;
-    return kNull;
-}
-
-}  // namespace
-
-CSJsonDictionary::CSJsonDictionary() : m_pValue(&nullValue()) {}
-
-CSJsonDictionary::CSJsonDictionary(std::shared_ptr<CSJson::Value> tree, const CSJson::Value* value)
-    : m_tree(std::move(tree)), m_pValue(value) {}
-
-// Value::clear() throws on scalars; the tree frees itself with its last holder.
-CSJsonDictionary::~CSJsonDictionary() = default;
-
-CSJsonDictionary::CSJsonDictionary(CSJsonDictionary&& other) noexcept
-    : m_tree(std::move(other.m_tree)), m_pValue(other.m_pValue) {
-    other.m_pValue = &nullValue();
-}
-
-CSJsonDictionary& CSJsonDictionary::operator=(CSJsonDictionary&& other) noexcept {
-    if (this != &other) {
-        m_tree = std::move(other.m_tree);
-        m_pValue = other.m_pValue;
-        other.m_pValue = &nullValue();
-    }
-    return *this;
-}
-
-CSJsonDictionary* CSJsonDictionary::share(const CSJson::Value* value) const {
-    return new CSJsonDictionary(m_tree, value);
-}
-
-CSJson::Value& CSJsonDictionary::own() {
-    const bool alone = m_tree && m_tree.use_count() == 1;
-    if (alone && m_pValue == m_tree.get()) return *m_tree;
-    auto tree = std::make_shared<Value>();
-    if (alone) {
-        tree->swap(const_cast<Value&>(*m_pValue));  // nobody else sees this subtree: take it
-    } else {
-        *tree = *m_pValue;
-    }
-    m_tree = std::move(tree);
-    m_pValue = m_tree.get();
-    return *m_tree;
-}
-
-bool CSJsonDictionary::initWithDescription(const char* text) {
-    m_tree.reset();
-    m_pValue = &nullValue();
-    if (text == nullptr || *text == '\0') {
-        return false;
-    }
+// jsoncpp's reader, for the lenient forms the fast parse refuses; false
+// (one log line) when it refuses too.
+bool parseLeniently(const char* text, CSJson::Value* parsed) {
     CSJson::CharReaderBuilder builder;
     builder["collectComments"] = false;
     std::unique_ptr<CSJson::CharReader> reader(builder.newCharReader());
-    Value parsed;
     std::string errors;
     bool ok = false;
     try {
-        ok = reader->parse(text, text + strlen(text), &parsed, &errors);
+        ok = reader->parse(text, text + strlen(text), parsed, &errors);
     } catch (const std::exception& e) {  // the reader throws past its depth limit
         errors = e.what();
     }
     if (!ok) {
         std::string first = errors.substr(0, errors.find('\n'));
         cocos2d::CCLog("JSON text not parsed (%s); read as empty", first.c_str());
+    }
+    return ok;
+}
+
+}  // namespace
+
+bool parseJsonDocument(const char* text, rapidjson::Document& doc) {
+    if (hasCommentEndedByCarriageReturn(text)) return false;
+    rapidjson::StringStream stream(text + byteOrderMarkLength(text));
+    return parseStream<kReadFlags>(stream, doc);
+}
+
+bool parseJsonDocumentInPlace(char* text, rapidjson::Document& doc) {
+    if (hasCommentEndedByCarriageReturn(text)) return false;
+    rapidjson::InsituStringStream stream(text + byteOrderMarkLength(text));
+    return parseStream<kReadFlags | rapidjson::kParseInsituFlag>(stream, doc);
+}
+
+struct CSJsonDictionary::Tree {
+    rapidjson::Document doc;
+};
+
+CSJsonDictionary::CSJsonDictionary() : m_pValue(&nullNode()) {}
+
+CSJsonDictionary::CSJsonDictionary(std::shared_ptr<Tree> tree, const void* value)
+    : m_tree(std::move(tree)), m_pValue(value) {}
+
+CSJsonDictionary::~CSJsonDictionary() = default;
+
+CSJsonDictionary::CSJsonDictionary(CSJsonDictionary&& other) noexcept
+    : m_tree(std::move(other.m_tree)), m_pValue(other.m_pValue), m_mirror(std::move(other.m_mirror)) {
+    other.m_pValue = &nullNode();
+}
+
+CSJsonDictionary& CSJsonDictionary::operator=(CSJsonDictionary&& other) noexcept {
+    if (this != &other) {
+        m_tree = std::move(other.m_tree);
+        m_pValue = other.m_pValue;
+        m_mirror = std::move(other.m_mirror);
+        other.m_pValue = &nullNode();
+    }
+    return *this;
+}
+
+CSJsonDictionary* CSJsonDictionary::share(const void* value) const { return new CSJsonDictionary(m_tree, value); }
+
+void* CSJsonDictionary::own() {
+    m_mirror.reset();
+    // Nobody else sees this tree: change it in place.
+    if (m_tree && m_tree.use_count() == 1) return const_cast<void*>(m_pValue);
+    auto tree = std::make_shared<Tree>();
+    tree->doc.CopyFrom(node(m_pValue), tree->doc.GetAllocator());
+    m_tree = std::move(tree);
+    m_pValue = &m_tree->doc;
+    return &m_tree->doc;
+}
+
+bool CSJsonDictionary::initWithDescription(const char* text) {
+    m_tree.reset();
+    m_pValue = &nullNode();
+    m_mirror.reset();
+    if (text == nullptr || *text == '\0') {
         return false;
     }
-    m_tree = std::make_shared<Value>();
-    m_tree->swap(parsed);
-    m_pValue = m_tree.get();
+    auto tree = std::make_shared<Tree>();
+    if (parseJsonDocument(text, tree->doc)) {
+        normalize(tree->doc, tree->doc.GetAllocator());
+    } else {
+        CSJson::Value parsed;
+        if (!parseLeniently(text, &parsed)) return false;
+        fromJson(parsed, tree->doc, tree->doc.GetAllocator());
+    }
+    m_tree = std::move(tree);
+    m_pValue = &m_tree->doc;
     return true;
 }
 
-bool CSJsonDictionary::writable(const char* key) {
+void CSJsonDictionary::initWithValue(const CSJson::Value& v) {
+    auto tree = std::make_shared<Tree>();
+    fromJson(v, tree->doc, tree->doc.GetAllocator());
+    m_tree = std::move(tree);
+    m_pValue = &m_tree->doc;
+    m_mirror.reset();
+}
+
+const CSJson::Value& CSJsonDictionary::value() const {
+    if (!m_mirror) m_mirror = std::make_shared<const CSJson::Value>(toJson(node(m_pValue)));
+    return *m_mirror;
+}
+
+bool CSJsonDictionary::writable(const char* key) const {
     if (key == nullptr) {
         cocos2d::CCLog("JSON insert with a null key ignored");
         return false;
     }
-    if (m_pValue->type() != CSJson::nullValue && m_pValue->type() != CSJson::objectValue) {
+    if (!node(m_pValue).IsNull() && !node(m_pValue).IsObject()) {
         cocos2d::CCLog("JSON insert of \"%s\" ignored: the dictionary is not an object", key);
         return false;
     }
@@ -383,174 +628,165 @@ bool CSJsonDictionary::writable(const char* key) {
 }
 
 void CSJsonDictionary::insertItem(const char* key, int value) {
-    if (writable(key)) own()[key] = Value(value);
+    if (!writable(key)) return;
+    Value& object = *static_cast<Value*>(own());
+    if (object.IsNull()) object.SetObject();
+    Value v(value);
+    setMember(object, key, v, m_tree->doc.GetAllocator());
 }
 
 void CSJsonDictionary::insertItem(const char* key, double value) {
-    if (writable(key)) own()[key] = Value(value);
+    if (!writable(key)) return;
+    Value& object = *static_cast<Value*>(own());
+    if (object.IsNull()) object.SetObject();
+    Value v(value);
+    setMember(object, key, v, m_tree->doc.GetAllocator());
 }
 
 void CSJsonDictionary::insertItem(const char* key, const char* value) {
-    if (writable(key)) own()[key] = value ? Value(value) : Value();
+    if (!writable(key)) return;
+    Value& object = *static_cast<Value*>(own());
+    if (object.IsNull()) object.SetObject();
+    Value v;
+    if (value) v.SetString(value, static_cast<SizeType>(std::strlen(value)), m_tree->doc.GetAllocator());
+    setMember(object, key, v, m_tree->doc.GetAllocator());
 }
 
 void CSJsonDictionary::insertItem(const char* key, bool value) {
-    if (writable(key)) own()[key] = Value(value);
+    if (!writable(key)) return;
+    Value& object = *static_cast<Value*>(own());
+    if (object.IsNull()) object.SetObject();
+    Value v(value);
+    setMember(object, key, v, m_tree->doc.GetAllocator());
 }
 
 void CSJsonDictionary::insertItem(const char* key, CSJsonDictionary* sub) {
     if (sub == nullptr || !writable(key)) return;
-    Value copy(*sub->m_pValue);  // sub may be this dictionary or share its tree
-    own()[key].swap(copy);
+    // sub may be this dictionary or share its tree: copy it out first.
+    rapidjson::Document copy;
+    copy.CopyFrom(node(sub->m_pValue), copy.GetAllocator());
+    Value& object = *static_cast<Value*>(own());
+    if (object.IsNull()) object.SetObject();
+    Value v(copy, m_tree->doc.GetAllocator());
+    setMember(object, key, v, m_tree->doc.GetAllocator());
 }
 
-const CSJson::Value* CSJsonDictionary::member(const char* key) const {
-    if (key == nullptr || m_pValue->type() != CSJson::objectValue) {
-        return nullptr;
-    }
-    return m_pValue->find(key, key + strlen(key));
-}
-
-bool CSJsonDictionary::isKeyValidate(const char* key) const { return member(key) != nullptr; }
+bool CSJsonDictionary::isKeyValidate(const char* key) const { return memberOf(node(m_pValue), key) != nullptr; }
 
 int CSJsonDictionary::getItemIntValue(const char* key, int def) const {
-    const Value* v = member(key);
+    const Value* v = memberOf(node(m_pValue), key);
     int out = def;
     return v && toNumber(*v, &out) ? out : def;
 }
 
 long long CSJsonDictionary::getItemInt64Value(const char* key, long long def) const {
-    const Value* v = member(key);
+    const Value* v = memberOf(node(m_pValue), key);
     long long out = def;
     return v && toNumber(*v, &out) ? out : def;
 }
 
 unsigned long long CSJsonDictionary::getItemUInt64Value(const char* key, unsigned long long def) const {
-    const Value* v = member(key);
+    const Value* v = memberOf(node(m_pValue), key);
     unsigned long long out = def;
     return v && toNumber(*v, &out) ? out : def;
 }
 
 double CSJsonDictionary::getItemFloatValue(const char* key, double def) const {
-    const Value* v = member(key);
+    const Value* v = memberOf(node(m_pValue), key);
     double out = def;
     return v && toNumber(*v, &out) ? out : def;
 }
 
 int CSJsonDictionary::getItemIntVar(const char* key, int def) const {
-    const Value* v = member(key);
+    const Value* v = memberOf(node(m_pValue), key);
     if (v == nullptr) return def;
-    if (v->type() == CSJson::stringValue) return atoiWrapped(v->asCString());
+    if (v->IsString()) return atoiWrapped(v->GetString());
     int out = def;
     return toNumber(*v, &out) ? out : def;
 }
 
 const char* CSJsonDictionary::getItemStringValue(const char* key) const {
-    const Value* v = member(key);
+    const Value* v = memberOf(node(m_pValue), key);
     return v ? stringOf(*v) : nullptr;
 }
 
 bool CSJsonDictionary::getItemBoolvalue(const char* key, bool def) const {
-    const Value* v = member(key);
-    return v && v->type() == CSJson::booleanValue ? v->asBool() : def;
+    const Value* v = memberOf(node(m_pValue), key);
+    return v && v->IsBool() ? v->GetBool() : def;
 }
 
 CSJsonDictionary* CSJsonDictionary::getSubDictionary(const char* key) const {
-    const Value* v = member(key);
+    const Value* v = memberOf(node(m_pValue), key);
     if (v == nullptr || !isContainerOrNull(*v)) return nullptr;
     return share(v);
 }
 
 std::string CSJsonDictionary::getDescription() const {
-    if (m_pValue->type() == CSJson::nullValue) {
-        return "{}\n";
-    }
-    return StyledText().write(*m_pValue);
+    if (node(m_pValue).IsNull()) return "{}\n";
+    return StyledText().write(node(m_pValue));
 }
 
 std::string CSJsonDictionary::getCompactDescription() const {
+    if (node(m_pValue).IsNull()) return "{}";
     std::string out;
-    if (m_pValue->type() == CSJson::nullValue) return "{}";
-    StyledText::compact(*m_pValue, out);
+    StyledText::compact(node(m_pValue), out);
     return out;
 }
 
-int CSJsonDictionary::getItemCount() const {
-    if (m_pValue->type() == CSJson::arrayValue || m_pValue->type() == CSJson::objectValue) {
-        return static_cast<int>(m_pValue->size());
-    }
-    return 0;
-}
-
-const CSJson::Value* CSJsonDictionary::ownElement(int index) const {
-    if (m_pValue->type() != CSJson::arrayValue || index < 0 ||
-        static_cast<unsigned>(index) >= m_pValue->size()) {
-        return nullptr;
-    }
-    return &(*m_pValue)[static_cast<CSJson::ArrayIndex>(index)];
-}
+int CSJsonDictionary::getItemCount() const { return sizeOf(node(m_pValue)); }
 
 int CSJsonDictionary::getItemType(int index) const {
-    const Value* v = ownElement(index);
-    return v ? static_cast<int>(v->type()) : 0;
+    const Value* v = elementOf(&node(m_pValue), index);
+    return v ? typeCode(*v) : 0;
 }
 
 int CSJsonDictionary::getItemType(const char* key) const {
-    const Value* v = member(key);
-    return v ? static_cast<int>(v->type()) : 0;
+    const Value* v = memberOf(node(m_pValue), key);
+    return v ? typeCode(*v) : 0;
 }
 
 std::vector<std::string> CSJsonDictionary::getAllMemberNames() const {
-    if (m_pValue->type() != CSJson::objectValue) return {};
-    return m_pValue->getMemberNames();
+    std::vector<std::string> names;
+    const Value& v = node(m_pValue);
+    if (!v.IsObject()) return names;
+    names.reserve(v.MemberCount());
+    for (const auto& member : v.GetObject()) names.emplace_back(member.name.GetString(), member.name.GetStringLength());
+    return names;
 }
 
 int CSJsonDictionary::getArrayItemCount(const char* key) const {
-    const Value* v = member(key);
+    const Value* v = memberOf(node(m_pValue), key);
     if (v == nullptr || !isContainerOrNull(*v)) return 0;
-    return static_cast<int>(v->size());
-}
-
-const CSJson::Value* CSJsonDictionary::element(const char* key, int index) const {
-    const Value* v = member(key);
-    if (v == nullptr || v->type() != CSJson::arrayValue || index < 0 ||
-        static_cast<unsigned>(index) >= v->size()) {
-        return nullptr;
-    }
-    return &(*v)[static_cast<CSJson::ArrayIndex>(index)];
+    return sizeOf(*v);
 }
 
 int CSJsonDictionary::getIntValueFromArray(const char* key, int index, int def) const {
-    const Value* v = element(key, index);
+    const Value* v = elementOf(memberOf(node(m_pValue), key), index);
     int out = def;
     return v && isNumeric(*v) && toNumber(*v, &out) ? out : def;
 }
 
 const char* CSJsonDictionary::getStringValueFromArray(const char* key, int index) const {
-    const Value* v = element(key, index);
+    const Value* v = elementOf(memberOf(node(m_pValue), key), index);
     return v ? stringOf(*v) : nullptr;
 }
 
 CSJsonDictionary* CSJsonDictionary::getSubItemFromArray(const char* key, int index) const {
-    const Value* v = element(key, index);
+    const Value* v = elementOf(memberOf(node(m_pValue), key), index);
     if (v == nullptr || !isContainerOrNull(*v)) return nullptr;
     return share(v);
 }
 
 bool CSJsonDictionary::getDataFromArrayByIndex(int index, std::string& out) const {
-    const Value* v = ownElement(index);
-    if (v == nullptr || v->type() != CSJson::stringValue) return false;
-    const char* begin = nullptr;
-    const char* end = nullptr;
-    v->getString(&begin, &end);
-    out.assign(begin, end);
+    const Value* v = elementOf(&node(m_pValue), index);
+    if (v == nullptr || !v->IsString()) return false;
+    out.assign(v->GetString(), v->GetStringLength());
     return true;
 }
 
 bool CSJsonDictionary::getDataFromArrayByIndex(int index, int& out) const {
-    const Value* v = ownElement(index);
-    if (v != nullptr && v->type() == CSJson::realValue &&
-        !(v->asDouble() >= INT_MIN && v->asDouble() <= INT_MAX)) {
+    const Value* v = elementOf(&node(m_pValue), index);
+    if (v != nullptr && v->IsDouble() && !(v->GetDouble() >= INT_MIN && v->GetDouble() <= INT_MAX)) {
         return false;  // the real itself must lie in the int range, before truncation
     }
     int n = 0;
@@ -560,7 +796,7 @@ bool CSJsonDictionary::getDataFromArrayByIndex(int index, int& out) const {
 }
 
 bool CSJsonDictionary::getDataFromArrayByIndex(int index, CSJsonDictionary** out) const {
-    const Value* v = ownElement(index);
+    const Value* v = elementOf(&node(m_pValue), index);
     if (v == nullptr || out == nullptr) return false;
     *out = share(v);
     return true;

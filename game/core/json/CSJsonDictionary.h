@@ -130,29 +130,33 @@ public:
     CSJsonDictionary& getRef() { return *this; }
     const CSJsonDictionary& getRef() const { return *this; }
 
-    // The wrapped value, for code that walks it directly. Valid until the
+    // The value as a jsoncpp tree, for code that walks it directly: a copy,
+    // made on the first call after a change (so it costs a full copy of the
+    // value; the getters cost nothing of the kind). Valid until the
     // dictionary is changed or deleted.
-    const CSJson::Value& value() const { return *m_pValue; }
-    // The wrapped value made this dictionary's alone (a shared tree is
-    // copied, as for any change), for code that rewrites a parsed tree in
-    // place. Valid until the dictionary is changed or deleted.
-    CSJson::Value& editValue() { return own(); }
+    const CSJson::Value& value() const;
+    // Clears the value, then holds a copy of v (jsoncpp's member order, its
+    // last duplicate).
+    void initWithValue(const CSJson::Value& v);
 
 private:
-    CSJsonDictionary(std::shared_ptr<CSJson::Value> tree, const CSJson::Value* value);
-    CSJsonDictionary* share(const CSJson::Value* value) const;
-    // The value, made this dictionary's alone before it is changed.
-    CSJson::Value& own();
-    const CSJson::Value* member(const char* key) const;
-    const CSJson::Value* element(const char* key, int index) const;
-    const CSJson::Value* ownElement(int index) const;
-    bool writable(const char* key);
+    struct Tree;
+    CSJsonDictionary(std::shared_ptr<Tree> tree, const void* value);
+    CSJsonDictionary* share(const void* value) const;
+    // The value, made this dictionary's alone before it is changed (a
+    // rapidjson::Value of m_tree).
+    void* own();
+    bool writable(const char* key) const;
 
-    // The parsed tree, shared with the dictionaries taken from it; null
-    // until something is parsed or inserted.
-    std::shared_ptr<CSJson::Value> m_tree;
-    // This dictionary's value: inside m_tree, or a shared null value.
-    const CSJson::Value* m_pValue;
+    // The parsed tree (RapidJSON's document, objects kept in ascending byte
+    // order of their names, one member per name), shared with the
+    // dictionaries taken from it; null until something is parsed or inserted.
+    std::shared_ptr<Tree> m_tree;
+    // This dictionary's value (a rapidjson::Value): inside m_tree, or a
+    // shared null value.
+    const void* m_pValue;
+    // The value as a jsoncpp tree, once asked for; dropped on change.
+    mutable std::shared_ptr<const CSJson::Value> m_mirror;
 };
 
 }  // namespace cs

@@ -102,9 +102,11 @@ function _getFilteredName(text)
 end
 
 -- VIP privileges of the sample content: none at level 0, growing by level.
+-- The free gold-mine tries are the game server's rule: the day's
+-- "MineFreeTries" of the global table, one more per VIP level.
 local vipProfile = {
     JumpBattlePVE = function(level) return level >= 1 and 1 or 0 end,
-    OccupyMineFree = function(level) return 1 + level end,
+    OccupyMineFree = function(level) return common.setting('MineFreeTries', 3) + level end,
     OccupyMineCash = function(level) return 20 end,
     Cash = function(level) return level * 100 end,
 }

@@ -281,3 +281,90 @@ TEST_F(Director, NotificationNodeIsVisitedAfterTheScene) {
     d->setNotificationNode(nullptr);
     d->setOpenGLView(nullptr);
 }
+
+// A tree drawn in this order: back, scene, stage(-1: under, self, mid, top(panel
+// [under2(-1), self, cover, over]), hud):
+//   scene -> back(z -5)
+//         -> stage -> under(z -1), mid, panel -> under2(z -1), cover, over
+//                  -> hud (z 3)
+// Each row names the cover and what is drawn.
+TEST_F(Director, WhatLiesBeneathTheCoverIsNotDrawn) {
+    using enginetest::RecordingNode;
+    RecordingNode* scene = RecordingNode::create("scene", &log);
+    RecordingNode* back = RecordingNode::create("back", &log);
+    RecordingNode* stage = RecordingNode::create("stage", &log);
+    RecordingNode* under = RecordingNode::create("under", &log);
+    RecordingNode* mid = RecordingNode::create("mid", &log);
+    RecordingNode* panel = RecordingNode::create("panel", &log);
+    RecordingNode* under2 = RecordingNode::create("under2", &log);
+    RecordingNode* cover = RecordingNode::create("cover", &log);
+    RecordingNode* over = RecordingNode::create("over", &log);
+    RecordingNode* hud = RecordingNode::create("hud", &log);
+    RecordingNode* outside = RecordingNode::create("outside", &log);
+    scene->addChild(back, -5);
+    scene->addChild(stage);
+    stage->addChild(under, -1);
+    stage->addChild(mid);
+    stage->addChild(panel);
+    stage->addChild(hud, 3);
+    panel->addChild(under2, -1);
+    panel->addChild(cover);
+    panel->addChild(over);
+    const Log all = {"back.draw", "scene.draw", "under.draw", "stage.draw", "mid.draw", "under2.draw",
+                     "panel.draw", "cover.draw", "over.draw", "hud.draw"};
+    const struct {
+        CCNode* cover;
+        Log drawn;
+    } rows[] = {
+        {nullptr, all},
+        {outside, all},
+        {scene, all},
+        {cover, {"cover.draw", "over.draw", "hud.draw"}},
+        {panel, {"under2.draw", "panel.draw", "cover.draw", "over.draw", "hud.draw"}},
+        {under2, {"under2.draw", "panel.draw", "cover.draw", "over.draw", "hud.draw"}},
+        {under, {"under.draw", "stage.draw", "mid.draw", "under2.draw", "panel.draw", "cover.draw", "over.draw",
+                 "hud.draw"}},
+        {back, all},
+        {hud, {"hud.draw"}},
+    };
+    for (const auto& row : rows) {
+        log.clear();
+        CCDirector::visitCovered(scene, row.cover);
+        EXPECT_EQ(row.drawn, log) << (row.cover ? row.cover->description() : "no cover");
+        for (CCNode* n : {scene, stage, panel}) EXPECT_EQ(nullptr, n->getCoveringChild()) << "marks cleared";
+    }
+}
+
+// The director asks its cover hook every drawn frame, after the updates;
+// the covered node's updates go on.
+TEST_F(Director, EachDrawnFrameAsksForTheCoverAfterTheUpdates) {
+    using enginetest::RecordingNode;
+    FakeView view(&log);
+    view.setFrameSize(1136, 640);
+    d->setOpenGLView(&view);
+    CCScene* scene = CCScene::create();
+    RecordingNode* below = RecordingNode::create("below", &log);
+    RecordingNode* cover = RecordingNode::create("cover", &log);
+    scene->addChild(below);
+    scene->addChild(cover);
+    below->scheduleUpdate();
+    d->runWithScene(scene);
+    frame();
+    bool covering = true;
+    CCDirector::s_coverHook = [&]() -> CCNode* {
+        log.push_back("asked");
+        return covering ? cover : nullptr;
+    };
+    log.clear();
+    frame();
+    ASSERT_EQ(4u, log.size());
+    EXPECT_EQ(0u, log[0].rfind("below.update", 0)) << log[0];
+    EXPECT_EQ((Log{"asked", "cover.draw", "view.swap"}), Log(log.begin() + 1, log.end()));
+    covering = false;
+    log.clear();
+    frame();
+    EXPECT_EQ((Log{"asked", "below.draw", "cover.draw", "view.swap"}), Log(log.begin() + 1, log.end()));
+    CCDirector::s_coverHook = nullptr;
+    below->unscheduleUpdate();
+    d->setOpenGLView(nullptr);
+}

@@ -2,6 +2,7 @@
 // and nodes hold, and that bad input gives a log line, never a crash.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include "CCAnimate.h"
 #include "CCAnimation.h"
 #include "CCAnimationCache.h"
@@ -253,6 +254,47 @@ TEST_F(SheetTest, BadSheetsAreLoggedAndSkipped) {
     EXPECT_TRUE(log.contains("format 7"));
     EXPECT_TRUE(log.contains("gone.png"));
     EXPECT_TRUE(log.contains("'nothing' not found"));
+}
+
+// A sheet's texture is read from the sheet's own folder only: a name that
+// is absolute or has a ".." part (either separator) opens no file, not even
+// one that exists, and the sheet adds no frames; one line names it. Names
+// with sub-folders and spaces that stay inside load.
+TEST_F(SheetTest, TextureNamesOutsideTheSheetsFolderAreNeverOpened) {
+    std::vector<unsigned char> png = gfxtest::encodePng(gfxtest::solid(16, 16, 1, 2, 3, 255), 16, 16, 4);
+    dir.write("sheets/art dir/pic one.png", std::string(png.begin(), png.end()));
+    const std::string inside = std::filesystem::canonical(dir.path() + "/sheets").string() + "/";
+    const struct {
+        std::string texture;
+        bool loads;
+    } cases[] = {
+        {"../sheet.png", false},
+        {"../../../../../../etc/passwd", false},
+        {"art dir/../../sheet.png", false},
+        {dir.path() + "/sheet.png", false},
+        {"..\\sheet.png", false},
+        {"art dir\\..\\..\\sheet.png", false},
+        {"art dir/pic one.png", true},
+    };
+    static std::vector<std::string> opened;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.texture);
+        const std::string frame = "f" + std::to_string(n), sheet = "sheets/s" + std::to_string(n++) + ".plist";
+        dir.write(sheet, plist("<key>" + frame + "</key><dict><key>frame</key><string>{{0,0},{8,8}}</string></dict>",
+                               2, c.texture.c_str()));
+        testsupport::LogCapture log;
+        opened.clear();
+        CCFileUtils::setOpenObserver([](const std::string& path) { opened.push_back(path); });
+        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(sheet.c_str());
+        CCFileUtils::setOpenObserver(nullptr);
+        for (const std::string& path : opened)
+            EXPECT_EQ(std::filesystem::weakly_canonical(path).string().rfind(inside, 0), 0u) << path;
+        EXPECT_EQ(opened.size(), c.loads ? 2u : 1u) << "the sheet and its texture";
+        EXPECT_EQ(log.count("outside its folder; refused"), c.loads ? 0u : 1u);
+        EXPECT_EQ(log.lines().size(), c.loads ? 0u : 1u);
+        EXPECT_EQ(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frame.c_str()) != nullptr, c.loads);
+    }
 }
 
 TEST_F(SheetTest, AnimateShowsFramesAtTheirDelayUnitsAndRestores) {

@@ -2,7 +2,10 @@
 // playing on the scheduler's time, skins, and files it cannot use.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "CCSkeletonAnimation.h"
 #include "skeleton_test_support.h"
@@ -14,6 +17,17 @@ namespace {
 using SkeletonNode = sktest::SkeletonFileTest;
 
 CCSkeletonAnimation* twoBones() { return CCSkeletonAnimation::createWithFile("fx/two.json", "fx/two.atlas"); }
+
+// Full paths of the files the file layer opened while an OpenedFiles lives.
+std::vector<std::string> g_opened;
+
+struct OpenedFiles {
+    OpenedFiles() {
+        g_opened.clear();
+        CCFileUtils::setOpenObserver([](const std::string& path) { g_opened.push_back(path); });
+    }
+    ~OpenedFiles() { CCFileUtils::setOpenObserver(nullptr); }
+};
 
 }  // namespace
 
@@ -127,6 +141,10 @@ TEST_F(SkeletonNode, FilesItCannotUseGiveAnEmptyNodeAndOneLogLine) {
     dir.write("bad/list.json", "[]");
     dir.write("bad/empty.atlas", "");
     dir.write("bad/noxy.atlas", "two.png\nr\n  size: 4, 4\n");
+    std::string chain = "{\"bones\": [{\"name\": \"b0\"}";
+    for (int i = 1; i < 20000; ++i)
+        chain += ", {\"name\": \"b" + std::to_string(i) + "\", \"parent\": \"b" + std::to_string(i - 1) + "\"}";
+    dir.write("bad/chain.json", chain + "]}");
     struct Case {
         const char* json;
         const char* atlas;
@@ -143,6 +161,7 @@ TEST_F(SkeletonNode, FilesItCannotUseGiveAnEmptyNodeAndOneLogLine) {
         {"fx/two.json", "bad/empty.atlas", "no page"},
         {"fx/two.json", "bad/noxy.atlas", "no xy"},
         {"fx/two.png", "fx/two.atlas", "not JSON"},
+        {"bad/chain.json", "fx/two.atlas", "20000 bones, more than the 1000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
@@ -185,4 +204,50 @@ TEST_F(SkeletonNode, RegionsMissingFromTheAtlasAreNotedAndNotDrawn) {
     node->setSkin("red");
     node->visit();
     EXPECT_EQ(node->getLastQuadCount(), 0u);
+}
+
+// Atlas pages are read from the atlas's own folder only. A page named
+// with an absolute path or a ".." part (either separator) opens no file
+// at all, not even one that exists: its regions draw nothing and one line
+// names it. Names with sub-folders, spaces and dots that stay inside load.
+TEST_F(SkeletonNode, AtlasPagesOutsideTheAtlasFolderAreNeverOpened) {
+    writeTwoBones();
+    sktest::writePng(dir.path() + "/secret.png", sktest::solid(16, 8, 255, 0, 0), 16, 8);
+    dir.write("fx/sub dir/.keep", "");
+    sktest::writePng(dir.path() + "/fx/sub dir/two..copy.png", sktest::solid(16, 8, 0, 255, 0), 16, 8);
+    const std::string inside = std::filesystem::canonical(dir.path() + "/fx").string() + "/";
+    const struct {
+        std::string page;
+        bool loads;
+    } cases[] = {
+        {"../../../../../../etc/passwd", false},
+        {"../secret.png", false},
+        {"../fx/two.png", false},   // back inside, still refused
+        {"sub dir/../../secret.png", false},
+        {"..", false},
+        {dir.path() + "/secret.png", false},
+        {inside + "two.png", false},   // absolute, even inside
+        {"..\\secret.png", false},
+        {"sub dir\\..\\..\\secret.png", false},
+        {"\\etc\\passwd", false},
+        {"two.png", true},
+        {"sub dir/two..copy.png", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        dir.write("fx/page.atlas", "\n" + c.page + "\na\n  xy: 0, 0\n  size: 8, 8\n");
+        CCTextureCache::sharedTextureCache()->removeAllTextures();
+        CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+        testsupport::LogCapture logs;
+        OpenedFiles opened;
+        CCSkeletonAnimation* node = CCSkeletonAnimation::createWithFile("fx/two.json", "fx/page.atlas");
+        ASSERT_FALSE(node->isEmpty());
+        for (const std::string& path : g_opened)
+            EXPECT_EQ(std::filesystem::weakly_canonical(path).string().rfind(inside, 0), 0u) << path;
+        EXPECT_EQ(g_opened.size(), c.loads ? 3u : 2u) << "the skeleton, the atlas and the page";
+        node->visit();
+        EXPECT_EQ(node->getLastQuadCount(), c.loads ? 1u : 0u);
+        EXPECT_EQ(logs.lines().size(), c.loads ? 1u : 2u) << "the missing region b, and the refusal";
+        EXPECT_EQ(logs.count("must stay inside the atlas's folder"), c.loads ? 0u : 1u);
+    }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "SkeletonAtlas.h"
 #include "SkeletonData.h"
@@ -199,6 +200,77 @@ TEST(SkeletonReader, TextsThatAreNoSkeletonAreRefusedWithTheReason) {
     SkeletonData data;
     std::string error;
     EXPECT_TRUE(readJson("\xEF\xBB\xBF{\"bones\": [ {\"name\": \"a\"} ]}", &data, &error)) << error;
+}
+
+// Texts at each bound read; one more of the kind is refused before any
+// joining by name, with the count and the bound in the reason.
+TEST(SkeletonReader, CountsPastTheBoundsAreRefused) {
+    auto chain = [](unsigned bones) {
+        std::string text = "{\"bones\": [{\"name\": \"b0\"}";
+        for (unsigned i = 1; i < bones; ++i)
+            text += ", {\"name\": \"b" + std::to_string(i) + "\", \"parent\": \"b" + std::to_string(i - 1) + "\"}";
+        return text + "]}";
+    };
+    auto slots = [](unsigned n) {
+        std::string text = "{\"bones\": [{\"name\": \"b\"}], \"slots\": [";
+        for (unsigned i = 0; i < n; ++i)
+            text += std::string(i ? ", " : "") + "{\"name\": \"s" + std::to_string(i) + "\", \"bone\": \"b\"}";
+        return text + "]}";
+    };
+    // One slot entry and n - 1 attachments.
+    auto skin = [](unsigned n) {
+        std::string text = "{\"bones\": [{\"name\": \"b\"}], \"slots\": [{\"name\": \"s\", \"bone\": \"b\"}], "
+                           "\"skins\": {\"default\": {\"s\": {";
+        for (unsigned i = 1; i < n; ++i) text += std::string(i > 1 ? ", " : "") + "\"a" + std::to_string(i) + "\": {}";
+        return text + "}}}}";
+    };
+    // Animations of one bone and one timeline each: two entries apiece.
+    auto timelines = [](unsigned n) {
+        std::string text = "{\"bones\": [{\"name\": \"b\"}], \"animations\": {";
+        for (unsigned i = 0; i < n / 2; ++i)
+            text += std::string(i ? ", " : "") + "\"m" + std::to_string(i) +
+                    "\": {\"bones\": {\"b\": {\"rotate\": [{\"time\": 0, \"angle\": 1}]}}}";
+        return text + "}}";
+    };
+    const struct {
+        std::string within, past;
+        const char* reason;
+    } cases[] = {
+        {chain(kSkeletonMaxBones), chain(kSkeletonMaxBones + 1), "1001 bones, more than the 1000"},
+        {slots(kSkeletonMaxSlots), slots(kSkeletonMaxSlots + 1), "1001 slots, more than the 1000"},
+        {skin(kSkeletonMaxSkinEntries), skin(kSkeletonMaxSkinEntries + 1), "10001 skin slots and attachments"},
+        {timelines(kSkeletonMaxTimelines), timelines(kSkeletonMaxTimelines + 2), "10002 animated bones"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        SkeletonData data;
+        std::string error;
+        EXPECT_TRUE(readJson(c.within, &data, &error)) << error;
+        EXPECT_FALSE(readJson(c.past, &data, &error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_TRUE(data.empty());
+    }
+
+    std::string pages, regions = "p\n";
+    const std::string region = "\n  xy: 0, 0\n  size: 1, 1\n";
+    for (unsigned i = 0; i < kSkeletonAtlasMaxPages; ++i) pages += "p" + std::to_string(i) + "\nr" + region + "\n";
+    for (unsigned i = 0; i < kSkeletonAtlasMaxRegions; ++i) regions += "r" + std::to_string(i) + region;
+    const struct {
+        std::string within, past;
+        const char* reason;
+    } atlases[] = {
+        {pages, pages + "extra\nr" + region, "more than 64 pages"},
+        {regions, regions + "extra" + region, "more than 10000 regions"},
+    };
+    for (const auto& c : atlases) {
+        SCOPED_TRACE(c.reason);
+        SkeletonAtlas atlas;
+        std::string error;
+        EXPECT_TRUE(readSkeletonAtlas(c.within.data(), c.within.size(), &atlas, &error)) << error;
+        EXPECT_FALSE(readSkeletonAtlas(c.past.data(), c.past.size(), &atlas, &error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_TRUE(atlas.pages.empty() && atlas.regions.empty());
+    }
 }
 
 TEST(SkeletonAtlasReader, PagesAndRegionsOfAnExport) {

@@ -208,6 +208,32 @@ TEST_F(EffectAnimation, NamesThatDoNotFitAreRefusedNotCut) {
     EXPECT_EQ(log.count("-byte limit; refused"), 2u);
 }
 
+// Names come from tables and the server: one that would leave the resource
+// folders (absolute, or a ".." part with either separator) opens no file,
+// even where its files exist, and gives no animation and one line, for
+// both effect layouts and for position animations.
+TEST_F(EffectAnimation, NamesOutsideTheResourceFoldersOpenNoFile) {
+    sparkCopy("outside/fx", "12,0.08,1");
+    dir.write("outside/fx/descr.txt", "1,0.1,0");
+    dir.write("outside/fx_pi.txt", "8");
+    const std::string names[] = {"animation/../outside/fx", dir.path() + "/outside/fx", "animation\\..\\outside/fx",
+                                 "../" + dir.path().substr(dir.path().rfind('/') + 1) + "/outside/fx"};
+    static std::vector<std::string> opened;
+    CCFileUtils::setOpenObserver([](const std::string& path) { opened.push_back(path); });
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        log.clear();
+        EXPECT_EQ(get(name.c_str()), nullptr);
+        EXPECT_EQ(get(name.c_str(), nullptr, true), nullptr);
+        EXPECT_EQ(PosAniMgr::sharedMgr()->LoadAni(name.c_str()), nullptr);
+        EXPECT_EQ(log.count("would be read from outside the resource folders"), 3u);
+        EXPECT_EQ(log.lines().size(), 3u);
+    }
+    CCFileUtils::setOpenObserver(nullptr);
+    EXPECT_TRUE(opened.empty()) << opened.front();
+    EXPECT_NE(get("outside/fx"), nullptr) << "the same files under a name that stays inside";
+}
+
 class Flash : public EffectAnimation {
 protected:
     void SetUp() override {

@@ -1,6 +1,7 @@
 // A battle unit's command queue on the stepped scheduler: each command
 // type, how a queue ends (one done report, after the figures), the figures
 // a health change takes or gives back, the bars and the anger display.
+#include <climits>
 #include <cmath>
 
 #include "CCActionInterval.h"
@@ -77,6 +78,11 @@ TEST_F(LegionCommandTest, HealthChangesTakeAndGiveFigures) {
         {3, 5, 2, -1, 0, 3},         // a share of 0: measured as a fraction
         {0, 5, 0, -10, 0, 0},        // no full health at all
         {1000, 5, -300, -1300, 0, 0},  // health below 0: all go
+        // Values of a hostile report: health is read within 0..full and a
+        // heal as at most a full health.
+        {1, 5, INT_MAX, INT_MIN, 0, 5},     // health far above full: nobody dies
+        {1000, 5, INT_MIN, INT_MIN, 0, 0},  // health far below 0: all go
+        {1, 0, 1, INT_MAX, 0, 5},           // a heal far past full brings all back
     };
     for (const FigureCase& c : cases) {
         SCOPED_TRACE("full " + std::to_string(c.full) + " health " + std::to_string(c.health) + " change " +
@@ -89,8 +95,11 @@ TEST_F(LegionCommandTest, HealthChangesTakeAndGiveFigures) {
             hurt(u, status(0, c.before == 0 ? 0 : per * c.before, -1));
         }
         ASSERT_EQ((size_t)c.before, u->getSoldiers().size());
+        capture.clear();
         hurt(u, status(0, c.health, c.change));
         EXPECT_EQ(c.after, u->getSoldiers().size());
+        const bool outside = c.health < 0 || (c.full > 0 && (c.health > c.full || c.change > c.full));
+        EXPECT_EQ(outside ? 1u : 0u, capture.count("is outside 0.."));
         EXPECT_EQ(c.after == 0 && c.before > 0, u->GetIsDead());
         EXPECT_EQ(1u, player.count("done"));
         u->removeFromParentAndCleanup(true);
@@ -263,6 +272,20 @@ TEST_F(LegionCommandTest, BarsFollowHealthAndPower) {
     step(0.5f);
     EXPECT_EQ(45, (int)u->getHealthBar()->getPercent());
     EXPECT_EQ(100, (int)u->getPowerBar()->getPercent());
+
+    // Health and power outside 0..full fill the bar or empty it.
+    const struct {
+        int health, power, healthPercent, powerPercent;
+    } extremes[] = {{INT_MIN, INT_MIN, 0, 0}, {INT_MAX, INT_MAX, 100, 100}, {-1, 401, 0, 100}, {2, -1, 100, 0}};
+    CLegion* tiny = unit(true, 1);
+    step(0.5f);
+    for (const auto& e : extremes) {
+        tiny->updateInitStatus(e.health, e.power);
+        tiny->updateLegionBar();
+        step(0.5f);
+        EXPECT_EQ(e.healthPercent, (int)tiny->getHealthBar()->getPercent()) << e.health;
+        EXPECT_EQ(e.powerPercent, (int)tiny->getPowerBar()->getPercent()) << e.power;
+    }
 
     // A unit without full health shows an empty bar, never a NaN.
     CLegion* empty = unit(false, 0);

@@ -292,6 +292,18 @@ TEST_F(LegionEffectTest, ASkeletonEffectPlaysAfterItsDelayAndGoes) {
     spine->release();
 }
 
+TEST_F(LegionEffectTest, ASkillNameOutsideTheEffectFolderLoadsNothing) {
+    ElfSpine* spine = ElfSpine::create("../../../../../../etc", 0.f);
+    stage->addChild(spine);
+    spine->retain();
+    step(0.1f);
+    EXPECT_EQ(0u, spine->getChildrenCount()) << "no skeleton is made from outside the effect folder";
+    EXPECT_TRUE(capture.contains("skill effect: animation \"../../../../../../etc\" refused"));
+    step(2.f);
+    EXPECT_EQ(nullptr, spine->getParent()) << "the effect still goes on time";
+    spine->release();
+}
+
 TEST_F(LegionEffectTest, LifeStealRisesOverTheUnitAndGoes) {
     CLegion* u = attacker({1});
     u->copyStatus(true, status(0, 1000, 0, 0, 0, -1, 0, 30), 0);

@@ -53,7 +53,7 @@ TEST_F(GoldManReplies, PageReplyPaysGoldBackWithTheRightBox) {
         const char* box;
         int gold;
     } rows[] = {
-        {R"({"page":1,"gold":120})", "Your holding ended and brought 120 gold.", 120},
+        {R"({"page":1,"gold":120})", "Your pit brought 120 gold.", 120},
         {R"({"page":1,"gold":75,"leave":"Robber","lost":true})", "Robber robbed your pit. You kept 75 gold.", 75},
         {R"({"page":1,"gold":30,"leave":{"gold":30}})", " robbed your pit. You kept 30 gold.", 30},
         {R"({"page":1,"gold":0,"leave":"Nobody"})", nullptr, 0},
@@ -268,7 +268,7 @@ TEST_F(GoldManReplies, LeavePaysTheHoldingAndRefreshes) {
           R"({"code":"0","data":{"page":2,"gold":260,"occupying":{"id":0,"pos":0},"mines":{"3":{"owner":-1}}}})");
     EXPECT_FALSE(isNowOccupying());
     EXPECT_EQ(360, PlayerCore::getGoldValue());
-    EXPECT_EQ(std::vector<std::string>({"refresh", "refresh:0", "box:Your holding ended and brought 260 gold.",
+    EXPECT_EQ(std::vector<std::string>({"refresh", "refresh:0", "box:Your pit brought 260 gold.",
                                         "refresh", "refresh:0"}),
               rec.events);
 }
@@ -334,6 +334,35 @@ TEST_F(GoldManReplies, HarvestState) {
     player(R"({"mine":{"occupying":{"id":1,"pos":2}}})");
     man()->setHarvestTime(kNow + 3000);
     EXPECT_TRUE(man()->isHarvested());
+}
+
+// The free tries left are the server's count whenever its last reply with
+// data told one; otherwise the VIP profile's (3 + VIP 1) less those used.
+TEST_F(GoldManReplies, FreeTriesLeftFollowTheServersLastCount) {
+    const struct {
+        const char* name;
+        void (GoldMan2::*handler)(cs::CSJsonDictionary*);
+        const char* reply;
+        int left;
+    } steps[] = {
+        {"no reply yet: the local count", nullptr, nullptr, 3},
+        {"a page tells 1", &GoldMan2::onGoldUserInfoCb, R"({"code":0,"data":{"page":1,"free_left":1}})", 1},
+        {"a capture tells 0", &GoldMan2::onTakeGoldMineCb,
+         R"({"code":0,"data":{"page":1,"occupied":2,"free_left":0}})", 0},
+        {"a failed act changes nothing", &GoldMan2::onLeaveCb, R"({"code":1,"data":{"free_left":5}})", 0},
+        {"a reply without a count: the local one", &GoldMan2::onLeaveCb,
+         R"({"code":0,"data":{"page":1,"occupied":2}})", 2},
+        {"a count that is no number is none", &GoldMan2::onRandomTakeGoldMineCb,
+         R"({"code":0,"data":{"page":1,"occupied":2,"free_left":"7"}})", 2},
+        {"a new day's page", &GoldMan2::onGoldUserInfoCb, R"({"code":0,"data":{"page":1,"free_left":4}})", 4},
+    };
+    for (const auto& step : steps) {
+        if (step.handler) reply(step.handler, step.reply);
+        EXPECT_EQ(step.left, getOccFreeLeftTime()) << step.name;
+    }
+    // Another sign-in starts from the local count again.
+    quitGoldmine();
+    EXPECT_EQ(2, getOccFreeLeftTime());
 }
 
 TEST_F(GoldManReplies, StopKeepsCountsHarvestAndPages) {

@@ -1,7 +1,7 @@
 // What the controller sends and when: the argument texts of the four acts,
-// the 2 s freshness throttle, the 5 s deferral timer (stepped scheduler,
-// set device clock), the busy flag, and the panels opened by the fetches'
-// callbacks. The canned server answers on a loopback port.
+// the 2 s freshness throttle (a fresh page is answered from the store), the
+// 5 s deferral timer (stepped scheduler, set device clock), the busy flag,
+// and the panels opened by the fetches' callbacks. The canned server answers on a loopback port.
 #include "CCDirector.h"
 #include "CCScheduler.h"
 #include "data/player/PlayerCore.h"
@@ -63,35 +63,42 @@ TEST_F(GoldManRequests, PagesOutsideTheMineAreNotFetched) {
     EXPECT_EQ(0u, server.requests().size());
 }
 
-TEST_F(GoldManRequests, FreshPageIsDeferredAndFetchedByTheTimer) {
+// A page asked for while its data are fresh is answered at once from the
+// store (a tap is not left waiting for the timer); the timer refetches it.
+TEST_F(GoldManRequests, FreshPageIsAnsweredAtOnceAndRefetchedByTheTimer) {
     CallbackSink sink;
     pageReply(2);
     man()->retrieveGoldUserInfo(2, nullptr, nullptr);
     answered(1);
     ASSERT_FALSE(man()->isBusy());
-    EXPECT_EQ(2, man()->getCurrentPage());
+    pageReply(1);
+    man()->retrieveGoldUserInfo(1, nullptr, nullptr);
+    answered(2);
+    EXPECT_EQ(1, man()->getCurrentPage());
 
-    // 1.9 s later the page is still fresh: deferred, nothing sent.
+    // 1.9 s later page 2 is still fresh: nothing sent, the caller answered.
     step(1.9f);
     man()->retrieveGoldUserInfo(2, &sink, callfunc_selector(CallbackSink::onPage));
+    EXPECT_EQ(1, sink.calls);
+    EXPECT_EQ(2, man()->getCurrentPage());
     EXPECT_TRUE(man()->isPageFlagged(2));
     EXPECT_TRUE(man()->isTimerRunning());
-    EXPECT_EQ(1u, argsOf("get").size());
+    EXPECT_EQ(2u, argsOf("get").size());
 
     // The timer's first tick (5 s after the frame that follows the
-    // deferral) finds the data 7.15 s old and fetches.
+    // deferral) finds the data 7.15 s old and fetches, calling no one.
     step(5.0f);
-    EXPECT_EQ(1u, argsOf("get").size());
-    step(0.25f);
-    answered(2);
     EXPECT_EQ(2u, argsOf("get").size());
+    step(0.25f);
+    answered(3);
+    EXPECT_EQ(3u, argsOf("get").size());
     EXPECT_FALSE(man()->isPageFlagged(2));
-    EXPECT_EQ(1, sink.calls);  // the deferred request's callback came along
+    EXPECT_EQ(1, sink.calls);
 
     // The next tick finds nothing flagged and stops the timer.
     step(5.0f);
     EXPECT_FALSE(man()->isTimerRunning());
-    EXPECT_EQ(2u, argsOf("get").size());
+    EXPECT_EQ(3u, argsOf("get").size());
 }
 
 TEST_F(GoldManRequests, PageOlderThanTwoSecondsIsFetchedAtOnce) {
@@ -155,13 +162,15 @@ TEST_F(GoldManRequests, OpenSvPanelFetchesTheHeldPageThenShowsTheOverview) {
     EXPECT_EQ(std::vector<std::string>({R"({"id":6})"}), argsOf("get"));
     EXPECT_EQ(std::vector<std::string>({"overview:7"}), rec.only("overview"));
 
-    // Again within 2 s: nothing at once; the timer fetches and opens it.
+    // Again within 2 s: opened at once from the store; the timer refetches
+    // the page later without opening it again.
     rec.events.clear();
     step(0.5f);
     man()->OpenSvPanel();
-    EXPECT_TRUE(rec.only("overview").empty());
+    EXPECT_EQ(std::vector<std::string>({"overview:7"}), rec.only("overview"));
     step(5.25f);
     answered(2);
+    EXPECT_EQ(2u, argsOf("get").size());
     EXPECT_EQ(std::vector<std::string>({"overview:7"}), rec.only("overview"));
 }
 

@@ -142,7 +142,8 @@ TEST_F(OverviewTest, CardButtonsDecideByHoldingTriesAndCash) {
          {"box0:No tries left today."}, false, nullptr, nullptr},
         {"rob while holding", 1, 4, held, 3, 2, 0, {"box0:You already hold a pit."}, false, nullptr, nullptr},
         {"rob opens the type's first page", 1, 5, "{\"occupied\": 0}", 0, 0, 0, {}, false, "get", "{\"id\":5}"},
-        {"retreat asks first", 2, 2, held, 3, 2, 0, {"box2:Retreat"}, true, "leave", "{}"},
+        {"retreat asks first", 2, 2, held, 3, 2, 0, {"box2:Leave this pit? You keep its gold."}, true, "leave",
+         "{}"},
         {"inspect opens the type's page", 3, 1, held, 3, 2, 0, {}, false, "get", "{\"id\":1}"},
     };
     for (const Decision& c : cases) {

@@ -3,6 +3,7 @@
 // a stepped clock, the slate of the selected pit, the action button's
 // capture, robbery and retreat with their refusals, page turns, and the
 // robbery result shown when the panel is on top again.
+#include "CCDirector.h"
 #include "core/services/BattleEntry.h"
 #include "helpers/CCDTimeUtil.h"
 #include "panels_fixture.h"
@@ -95,8 +96,9 @@ TEST_F(PagesTest, PitsShowTheStoresPositionOneAboveTheirIndex) {
 
 TEST_F(PagesTest, TheSelectedPitGoesToTheServerAsItsPosition) {
     player(20, 100000, 0, "{\"occupied\": 0}");
-    // The rival's pit: 100 + 5000 s at 1/6 gold a second = 933 gathered,
-    // of which a robbery takes 12 %.
+    // The rival's pit: 100 + 5000 s at 1/6 gold a second = 933 gathered;
+    // half is robbable (466), and the robbery costs 12 % of that (55): a
+    // won robbery brings 411.
     server.reply("occupy", "mine", "{\"code\": 0, \"data\": {\"page\": 2, \"mines\": {}}}");
     GoldMasterBackground* inside = pressOn(4);
     ASSERT_NE(nullptr, inside);
@@ -104,10 +106,11 @@ TEST_F(PagesTest, TheSelectedPitGoesToTheServerAsItsPosition) {
     settle();
     EXPECT_EQ(5, inside->getSelectedPos());
     EXPECT_EQ(GoldMasterBackground::kRob, inside->getAction());
-    EXPECT_EQ(111, inside->getShownGold());
-    EXPECT_EQ("111", text(inside->widget("addup_gold_tx")));
+    EXPECT_EQ(411, inside->getShownGold());
+    EXPECT_EQ(466, inside->getRobbableGold());
+    EXPECT_EQ("411", text(inside->widget("addup_gold_tx")));
     EXPECT_EQ("600", text(inside->widget("times_gold_tx")));
-    EXPECT_EQ("Robbable", text(inside->widget("addup_label")));
+    EXPECT_EQ("Robbery brings", text(inside->widget("addup_label")));
     // Another player's name is shown as text, markup and all.
     EXPECT_EQ("&lt;b&gt;Rival&lt;/b&gt;", text(inside->widget("role_name_tx")));
     EXPECT_EQ("uires/ui_3rd/common/function/goldmine/plunder.png", picture(inside->widget("rob_img")));
@@ -145,10 +148,10 @@ TEST_F(PagesTest, TheActionIsRefusedInTheOrderOfItsChecks) {
     } cases[] = {
         {"holding a pit", held, 100000, 0, 3, 2, 5000, {"toast:You already hold a pit."}, false, nullptr},
         {"truce", "{\"occupied\": 0}", 100000, 0, 3, 2, 100, {"toast:This pit is under truce."}, false, nullptr},
-        // 111 robbable x 12 % = 13.32 gold to pay.
-        {"gold short", "{\"occupied\": 0}", 13, 0, 3, 2, 5000, {"box0:A robbery here costs 13 gold."}, false,
+        // 466 robbable x 12 % = 55.92: 55 gold to pay, as the server counts.
+        {"gold short", "{\"occupied\": 0}", 54, 0, 3, 2, 5000, {"box0:A robbery here costs 55 gold."}, false,
          nullptr},
-        {"gold just enough", "{\"occupied\": 0}", 14, 0, 3, 2, 5000, {}, false,
+        {"gold just enough", "{\"occupied\": 0}", 55, 0, 3, 2, 5000, {}, false,
          "{\"cash\":0,\"id\":2,\"occupy\":0,\"pos\":5}"},
         {"no tries", "{\"occupied\": 3, \"cash_occ\": 2}", 100000, 100, 3, 2, 5000, {"box0:No tries left today."},
          false, nullptr},
@@ -185,7 +188,7 @@ TEST_F(PagesTest, RetreatFromTheOwnPitAsksFirstAndOnlyWhileHolding) {
     ASSERT_NE(nullptr, inside);
     EXPECT_EQ(GoldMasterBackground::kRetreat, inside->getAction());
     EXPECT_EQ("Gathered", text(inside->widget("addup_label")));
-    EXPECT_EQ((std::vector<std::string>{"box2:Retreat"}), rec.events);
+    EXPECT_EQ((std::vector<std::string>{"box2:Leave this pit? You keep its gold."}), rec.events);
     EXPECT_TRUE(rec.ok());
     settle();
     EXPECT_EQ(1u, sent("leave").size());
@@ -238,6 +241,53 @@ TEST_F(PagesTest, TurningAPageFetchesItDeselectsAndSlidesTheSlateAway) {
     inside->onReleaseArrow(inside->widget("leftArrow_btn"));
     step(0.5f);
     EXPECT_EQ(2, inside->getCurrentPage());
+}
+
+// The slate stands at the bottom edge unless there it would hide the
+// countdown of the selected pit or of the player's own pit (position 13 is
+// in the lowest row, 1 and 5 in the highest); then it comes in at the top.
+TEST_F(PagesTest, TheSlateLeavesTheCountdownsOfTheSelectedAndTheOwnPitInSight) {
+    const std::string held = "{\"occupied\": 1, \"occupying\": {\"id\": 2, \"pos\": 13, \"level\": 20}}";
+    const std::string none = "{\"occupied\": 0}";
+    const struct {
+        const char* name;
+        std::string mine;
+        int index;   // selected
+        bool top;
+    } rows[] = {
+        {"the own pit selected", held, 12, true},
+        {"a high pit selected, the own pit low", held, 4, true},
+        {"a high pit selected, none held", none, 4, false},
+        {"a low pit selected, none held", none, 10, true},
+        {"back to a high pit", none, 0, false},
+    };
+    player(20, 100000, 0, none);
+    GoldMasterBackground* inside =
+        openInside(2, "{\"1\": " + kEmpty + ", \"5\": " + pit(42, kNow - 5000, 100) + ", \"11\": " + kEmpty +
+                          ", \"13\": " + pit(kUid, kNow - 60, 0, "Me") + "}");
+    ASSERT_NE(nullptr, inside);
+    const float winHeight = CCDirector::sharedDirector()->getWinSize().height;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        player(20, 100000, 0, row.mine);
+        inside->getField(2)->onClickSlot(row.index);
+        step(0.5f);
+        EXPECT_EQ(row.top, inside->isSlateOnTop());
+        const CCRect slate = inside->getSlate()->getRect();
+        EXPECT_GE(slate.getMinY(), 0.f);
+        EXPECT_LE(slate.getMaxY(), winHeight);
+        for (int index : {row.index, 12}) {
+            if (index == 12 && row.mine == none) continue;
+            UIWidget* countdown = inside->getField(2)->getSlot(index)->widget("time_bg_ico");
+            EXPECT_FALSE(countdown->getRect().intersectsRect(slate)) << "pit " << index + 1;
+        }
+    }
+    // A touch on the page sends it out by the edge it came from.
+    inside->getField(2)->onClickSlot(10);
+    step(0.5f);
+    inside->onReleasePage(nullptr);
+    step(0.5f);
+    EXPECT_GE(inside->getSlate()->getRect().getMinY(), winHeight);
 }
 
 TEST_F(PagesTest, ATruceEndsOnTheTickAndTheCapIsMarkedOnce) {

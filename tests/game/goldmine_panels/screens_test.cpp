@@ -144,5 +144,26 @@ TEST_F(ScreensTest, OverviewPageAndRobberyResultDraw) {
     CMessageBox::GetInst()->Hide();
 }
 
+// The player's own pit in the lowest row, selected: the slate stands at the
+// top edge, and the pit's countdown shows below it.
+TEST_F(ScreensTest, TheOwnLowPitSelectedKeepsItsCountdownInSight) {
+    player(20, 100000, 0, "{\"occupied\": 1, \"occupying\": {\"id\": 2, \"pos\": 11, \"level\": 20}}");
+    GoldMasterBackground* inside =
+        openInside(2, "{\"2\": " + pit(42, kNow - 5000, 100, "Garrick", "10002") +
+                          ", \"11\": " + pit(kUid, kNow - 1800, 0, "Me", "1") + ", \"12\": {\"owner\": -1}}");
+    ASSERT_NE(nullptr, inside);
+    inside->getField(2)->onClickSlot(10);
+    step(0.5f);
+    shootChecked("goldmine_page_held.png");
+    EXPECT_EQ(GoldMasterBackground::kRetreat, inside->getAction());
+    EXPECT_TRUE(inside->isSlateOnTop());
+    // The countdown's red digits at the pit's time plate; the orange
+    // retreat button on the slate near the top edge (GL points, from the
+    // bottom left).
+    const CCRect plate = inside->getField(2)->getSlot(10)->widget("time_bg_ico")->getRect();
+    EXPECT_TRUE(shows(static_cast<int>(plate.getMidX()) - 30, static_cast<int>(plate.getMidY()), {230, 45, 40}, 60));
+    EXPECT_TRUE(shows(775, 530, {236, 140, 50}, 40));
+}
+
 }  // namespace
 }  // namespace goldminepanels

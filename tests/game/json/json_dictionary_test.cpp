@@ -4,6 +4,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <json/reader.h>
 
 #include "core/json/CSJsonDictionary.h"
 #include "test_support.h"
@@ -433,4 +434,76 @@ TEST(JsonDictionary, CopiesShareAndMovesEmpty) {
     original.insertItem("fresh", 1);
     EXPECT_EQ(1, original.getItemCount());
     EXPECT_EQ(2, moved.getItemCount());
+}
+
+// The dictionary reads every text as jsoncpp's reader (with the settings it
+// always used) reads it: the same values of the same types, the last of
+// duplicate names, members in ascending byte order, nothing when jsoncpp
+// refuses the text. Plain JSON goes through RapidJSON; the lenient forms
+// only jsoncpp takes are read by jsoncpp.
+TEST(JsonDictionary, ReadsEveryTextAsJsoncppDoes) {
+    const std::string texts[] = {
+        R"({"b": 1, "a": 2, "b": 3, "a": {"y": 1, "x": 2, "y": [true, null]}})",
+        R"([9223372036854775807, 9223372036854775808, 18446744073709551615, 18446744073709551616,
+            -9223372036854775808, -9223372036854775809, -0, -0.0, 0e300, 1e-400, 2.2250738585072011e-308,
+            0.1000000000000000055511151231257827, 123456789012345678901234567890, 1E+2])",
+        "\xEF\xBB\xBF{\"bom\": 1}",
+        "// line\n{\"c\": /* block */ 1, \"list\": [1, 2,],}",
+        "{\"lone cr\": 1} // comment\r{\"other\": 2}",
+        "//  \r1{/\n\"=a\"",
+        R"({"lenient": [01, 1., +1, -]})",
+        "{\"tab\": \"a\tb\"}",
+        R"({"pair": "\ud800\u0041", "low": "\udc00", "ok": "\ud83d\ude00", "nul": "a\u0000b"})",
+        "{\"utf8\": \"\xFF\xFE\xC3\"}",
+        R"({"after": true} trailing <br>)",
+        "{\"too big\": 1e400}",
+        "\"text\"",
+        "null",
+        "{\"a\": 1",
+        std::string(600, '[') + std::string(600, ']'),
+        std::string(1001, '[') + std::string(1001, ']'),
+    };
+    Json::CharReaderBuilder builder;
+    builder["collectComments"] = false;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 80));
+        Json::Value expected;
+        std::string errors;
+        bool jsoncppReads = false;
+        try {
+            jsoncppReads = reader->parse(text.data(), text.data() + text.size(), &expected, &errors);
+        } catch (const std::exception&) {
+        }
+        testsupport::LogCapture quiet;
+        CSJsonDictionary d;
+        EXPECT_EQ(jsoncppReads, d.initWithDescription(text.c_str()));
+        EXPECT_TRUE(d.value() == (jsoncppReads ? expected : Json::Value())) << d.value().toStyledString();
+        if (jsoncppReads && expected.isObject()) {
+            EXPECT_EQ(expected.getMemberNames(), d.getAllMemberNames());
+        }
+    }
+}
+
+// The jsoncpp view of a dictionary follows its changes, and a jsoncpp tree
+// can be taken in whole.
+TEST(JsonDictionary, JsoncppViewFollowsChanges) {
+    CSJsonDictionary d;
+    d.initWithDescription(R"({"z": 1, "a": [1, 2]})");
+    EXPECT_EQ(2, d.value()["a"].size());
+    d.insertItem("m", "text");
+    EXPECT_EQ("text", d.value()["m"].asString());
+    std::unique_ptr<CSJsonDictionary> a(d.getSubDictionary("a"));
+    EXPECT_TRUE(a->value().isArray());
+
+    Json::Value tree(Json::objectValue);
+    tree["k"]["n"] = Json::UInt64(18446744073709551615ULL);
+    tree["s"] = "x";
+    CSJsonDictionary taken;
+    taken.initWithValue(tree);
+    EXPECT_EQ(4, taken.getItemType("s"));
+    std::unique_ptr<CSJsonDictionary> k(taken.getSubDictionary("k"));
+    EXPECT_EQ(2, k->getItemType("n"));
+    EXPECT_EQ(18446744073709551615ULL, k->getItemUInt64Value("n", 0));
+    EXPECT_TRUE(taken.value() == tree);
 }

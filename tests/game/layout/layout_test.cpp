@@ -7,6 +7,7 @@
 #include <json/value.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -464,4 +465,58 @@ TEST_F(LayoutTest, OutsizedTextIsNotDrawn) {
     EXPECT_EQ(area->getFontKey(), "font/main.ttf_2147483647");
     EXPECT_EQ(area->getRichLabel()->getPreferredSize().w, -1);   // INT_MAX cut to 16 bits
     EXPECT_EQ(area->getRichLabel()->getPreferredSize().h, 0);    // INT_MIN cut to 16 bits
+}
+
+// A picture name that would leave the resource folders (absolute, or a
+// ".." part with either separator) gives no picture and one line, even
+// when the file it names exists; names with sub-folders and spaces load.
+TEST_F(LayoutTest, PicturesOutsideTheResourceFoldersAreRefused) {
+    const struct {
+        std::string path;
+        bool loads;
+    } cases[] = {
+        {"ui/common/box pressed.png", true},
+        {"ui/../ui/common/box.png", false},
+        {art + "ui/common/box.png", false},
+        {"ui\\common\\..\\..\\..\\box.png", false},
+        {"../../../../../../etc/passwd", false},
+    };
+    std::string children;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        Json::Value image;
+        image["path"] = cases[i].path;
+        image["resourceType"] = 0;
+        children += std::string(i ? ", " : "") + "{\"classname\": \"ImageView\", \"options\": {\"name\": \"img" +
+                    std::to_string(i) + "\", \"fileNameData\": " + image.toStyledString() + "}}";
+    }
+    const std::string path = layout("outside.json", "{\"classname\": \"Panel\", \"children\": [" + children + "]}");
+    testsupport::LogCapture log;
+    UIWidget* root = build(path);
+    ASSERT_NE(nullptr, root);
+    size_t refused = 0;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].path);
+        UIImageView* view = find<UIImageView>(root, ("img" + std::to_string(i)).c_str());
+        ASSERT_NE(nullptr, view);
+        EXPECT_EQ(cases[i].loads ? cases[i].path : std::string(), view->getTextureFile());
+        EXPECT_EQ(cases[i].loads ? (float)layouttest::kBoxPressed.w : 0.f, sizeOf(view->getValidNode()).width);
+        refused += !cases[i].loads;
+    }
+    EXPECT_EQ(refused, log.count("refused: it would be read from outside the resource folders"));
+}
+
+TEST_F(LayoutTest, SheetsOutsideTheResourceFoldersAreNeverOpened) {
+    static std::vector<std::string> opened;
+    opened.clear();
+    dir.write("panel/sheets.json",
+              "{\"textures\": [\"../../../../../../etc/passwd\", \"/etc/passwd\", \"ui\\\\..\\\\..\\\\passwd\"], "
+              "\"widgetTree\": {\"classname\": \"Panel\", \"options\": {\"name\": \"root\"}}}");
+    files->purgeCachedEntries();
+    testsupport::LogCapture log;
+    CCFileUtils::setOpenObserver([](const std::string& opened_path) { opened.push_back(opened_path); });
+    UIWidget* root = build("panel/sheets.json");
+    CCFileUtils::setOpenObserver(nullptr);
+    EXPECT_NE(nullptr, root) << "the widgets are built without the refused sheets";
+    for (const std::string& path : opened) EXPECT_EQ(path.find("passwd"), std::string::npos) << path;
+    EXPECT_EQ(3u, log.count("is outside the resource folders; not loaded"));
 }

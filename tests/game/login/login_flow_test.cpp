@@ -2,6 +2,7 @@
 // choice, and the root layer's login query and game-login arguments.
 #include <memory>
 
+#include "CCFileUtils.h"
 #include "app/MainLayer.h"
 #include "login_test_support.h"
 
@@ -89,6 +90,22 @@ TEST_F(LoginFlowTest, PreloadLoadsFiveATickAndSkipsTutorialOnlyEntriesOnlyAfterT
     EXPECT_TRUE(login->getPreLoadList()[1].loaded) << "no player yet: the tutorial value reads 0";
     login->preLoadData();
     EXPECT_TRUE(login->getPreLoadList()[5].loaded);
+}
+
+TEST_F(LoginFlowTest, PreloadNamesOutsideTheResourceFoldersOpenNoFile) {
+    static std::vector<std::string> opened;
+    opened.clear();
+    cocos2d::CCFileUtils::setOpenObserver([](const std::string& path) { opened.push_back(path); });
+    stubs::setReturn("getPreLoadDataAPI",
+                     "'{\"image\":[{\"url\":\"../../../../../../etc/passwd\"},{\"url\":\"/etc/passwd\"}],"
+                     "\"json\":[{\"url\":\"panel/../../../../etc/passwd\"}]}'");
+    CLoginMgr* login = make();
+    ASSERT_EQ(login->getPreLoadList().size(), 3u);
+    login->preLoadData();
+    cocos2d::CCFileUtils::setOpenObserver(nullptr);
+    for (const std::string& path : opened) EXPECT_EQ(path.find("passwd"), std::string::npos) << path;
+    for (const CLoginMgr::SPreLoadData& entry : login->getPreLoadList())
+        EXPECT_TRUE(entry.loaded) << entry.url << ": a refused entry still counts, so the bar goes on";
 }
 
 TEST_F(LoginFlowTest, LoadingTipsKeepTwoNeighbours) {

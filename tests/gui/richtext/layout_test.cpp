@@ -45,24 +45,76 @@ TEST_F(RichLayout, TwoLinesWithSpacingOneAndTheNextBlock) {
     EXPECT_EQ(0, node->getElements()[0]->getLocalPosition().y);
 }
 
-TEST_F(RichLayout, BreaksBetweenAnyTwoElements) {
+namespace {
+
+// The glyphs of each line, in order (lines told apart by their tops), and
+// where each line's first glyph starts.
+struct Lines {
+    std::vector<std::u16string> text;
+    std::vector<int> firstX;
+};
+Lines linesOf(CCRichNode* node) {
+    Lines lines;
+    int lastTop = 1;
+    for (REleGlyph* g : glyphs(node)) {
+        if (lines.text.empty() || top(g) != lastTop) {
+            lines.text.emplace_back();
+            lines.firstX.push_back(g->getLocalPosition().x);
+            lastTop = top(g);
+        }
+        lines.text.back() += (char16_t)g->getCharCode();
+    }
+    return lines;
+}
+
+}  // namespace
+
+// Glyphs advance 11 with the spacing; a zone of 54 holds five, 32 three.
+TEST_F(RichLayout, WrapsAtWordBoundaries) {
     const struct {
         short zone;
-        const char* text;
-        std::vector<int> tops;
+        const char* markup;
+        std::vector<std::u16string> lines;
     } cases[] = {
-        {5, "abc", {0, -23, -46}},                      // narrower than a glyph: one a line
-        {32, "ab cd", {0, 0, 0, -23, -23}},             // a blank is a glyph; words split anywhere
-        {0, "abcdefghijklmnopqrstuvwxyz", std::vector<int>(26, 0)},   // zone 0 never wraps
-        {0, "ab<br/>c", {0, 0, -23}},
+        {54, "the gold is here", {u"the ", u"gold ", u"is ", u"here"}},
+        {54, "well-known", {u"well-", u"known"}},                      // the dash stays on the first line
+        {76, "a well-known", {u"a well-", u"known"}},
+        {43, "-5 -x", {u"-5 ", u"-x"}},                                 // a dash that opens a word is no break
+        {54, "abcdefgh ij", {u"abcde", u"fgh ", u"ij"}},               // only a word longer than the line is cut
+        {5, "abc", {u"a", u"b", u"c"}},                                 // narrower than a glyph: one a line
+        {54, u8"中文字体测试", {u"中文字体测", u"试"}},                    // ideographs break anywhere
+        {54, u8"战斗gold金", {u"战斗", u"gold金"}},                        // a Latin word among them stays whole
+        {32, u8"中文字，", {u"中文", u"字，"}},                            // closing punctuation never starts a line
+        {32, u8"中「文」", {u"中", u"「文」"}},                            // opening punctuation never ends one
+        {54, "the <b>go</b>ld", {u"the ", u"gold"}},                    // markup inside a word keeps it whole
+        {54, "the <font color='#ff0000'>g<u>o</u></font>ld", {u"the ", u"gold"}},
+        {54, "  ab", {u"  ab"}},                                        // leading blanks stay
+        {54, "abcd  efg", {u"abcd  ", u"efg"}},                         // blanks hang past the edge
+        {32, "ab cd", {u"ab ", u"cd"}},
+        {54, "ab<br/>cd ef<br/>ghijkl", {u"ab", u"cd ef", u"ghijk", u"l"}},
+        {0, "abcdefghijklmnopqrstuvwxyz", {u"abcdefghijklmnopqrstuvwxyz"}},   // zone 0 never wraps
+        {0, "ab<br/>c", {u"ab", u"c"}},
+        {5, "\xF0\x9F\x98\x80", {u"\U0001F600"}},                      // a surrogate pair is never parted
     };
     for (const auto& c : cases) {
         node->setPreferredSize(RSize{c.zone, 0});
-        node->setStringUTF8(c.text);
-        std::vector<REleGlyph*> g = glyphs(node);
-        ASSERT_EQ(c.tops.size(), g.size()) << c.text;
-        for (size_t i = 0; i < g.size(); ++i) EXPECT_EQ(c.tops[i], top(g[i])) << c.text << " glyph " << i;
+        node->setStringUTF8(c.markup);
+        const Lines lines = linesOf(node);
+        EXPECT_EQ(c.lines, lines.text) << c.markup;
+        for (size_t i = 0; i < lines.firstX.size(); ++i) EXPECT_EQ(0, lines.firstX[i]) << c.markup << " line " << i;
     }
+}
+
+TEST_F(RichLayout, WrappedLinesAre23ApartAndHangingBlanksTakeNoWidth) {
+    node->setPreferredSize(RSize{54, 0});
+    node->setStringUTF8("abcd  efg");
+    std::vector<REleGlyph*> g = glyphs(node);
+    ASSERT_EQ(9u, g.size());
+    EXPECT_EQ(-23, top(g[6]));
+    EXPECT_EQ(43, node->getActualSize().w) << "the first line is as wide as abcd, not its blanks";
+    node->setDefaultAlignment(e_align_center);
+    EXPECT_EQ(5, glyphs(node)[0]->getLocalPosition().x) << "(54 - 43) / 2";
+    EXPECT_EQ(11, glyphs(node)[6]->getLocalPosition().x) << "(54 - 32) / 2";
 }
 
 TEST_F(RichLayout, NoWrappingWhenSwitchedOff) {

@@ -17,6 +17,7 @@
 #include "animation/PosAniMgr.h"
 #include "battle/BattleMan.h"
 #include "battle/SlayFieldPanel.h"
+#include "core/services/MessageBox.h"
 #include "core/util/SafeFormat.h"
 #include "data/battle/BattleDatabase.h"
 #include "data/battle/CoreBattle.h"
@@ -32,6 +33,7 @@
 #include "goldmine/GoldMineServices.h"
 #include "goldmine/GoldmineApi.h"
 #include "goldmine/GoldmineData.h"
+#include "goldmine/GoldminePanelRules.h"
 #include "panels/CMessageBox.h"
 #include "PlayerStore.h"
 #include "city/CityServices.h"
@@ -74,7 +76,8 @@ protected:
         CGoldmineData::GetInst()->clear();
         InstallBattleEntry();
         InstallGoldMine();
-        // The sample VIP profile's free tries (1 + VIP level).
+        // A VIP profile that counts fewer free tries (1 + VIP level) than
+        // the server grants: the client must go by the server's count.
         stubs::setReturn("loadVipProfileInt",
                          "function(level, key) if key == 'OccupyMineFree' then return 1 + level end return 20 end");
     }
@@ -251,6 +254,70 @@ TEST_F(GoldMineRoad, RobbingAPitPlaysTheBattleAndMovesTheGoldOnBothSides) {
     EXPECT_NE(std::string::npos, boxText().find(std::to_string(kept))) << boxText();
     EXPECT_NE(std::string::npos, boxText().find("farmer")) << boxText();
     EXPECT_TRUE(exits.empty());
+}
+
+// The free tries as the server grants them (3 a day and one more per VIP
+// level), counted by the client from the server's replies even where the
+// VIP profile counts otherwise (the fixture's 1 + VIP): after 0, 1, 3 and
+// 3 + VIP tries the client says as many are left as the server then
+// grants, and it asks for gems only once the server would grant none.
+TEST_F(GoldMineRoad, TheClientCountsTheFreeTriesTheServerGrants) {
+    // The boxes' texts, without the city's panels behind them.
+    struct Boxes : MessageBox {
+        MessageBox* before = GetMessageBox();
+        std::vector<std::string> texts;
+        Boxes() { SetMessageBox(this); }
+        ~Boxes() override { SetMessageBox(before); }
+        void open(int, const char* text, CCObject*, SEL_MessageBoxOk, void*) override { texts.push_back(text); }
+    } boxes;
+    kit.login("dora");
+    localserver::PlayerStore& store = kit.server->store();
+    ASSERT_TRUE(store.transact([&] {
+        Json::Value state;
+        if (!store.loadPlayer(kit.session.uidValue, state)) return false;
+        state["status"]["vip"] = 1;
+        return store.savePlayer(kit.session.uidValue, state);
+    }));
+    kit.actAsSession();
+    LoginSink login;
+    CMessageMgr::GetInst()->RequestPost(CGlobalData::GetInst()->m_strGameServer.c_str(), "login", "user", "{}", &login,
+                                        msgcallback_selector(LoginSink::onLogin));
+    ASSERT_TRUE(until([&] { return login.done && idle(); })) << tail();
+    ASSERT_EQ(1, PlayerCore::getPlayerVIP());
+    GoldMan2* man = GoldMan2::GetInst();
+    man->retrieveGoldUserInfo(2, nullptr, nullptr);
+    ASSERT_TRUE(until([&] { return !man->isBusy() && idle(); })) << tail();
+    int pos = 0;
+    for (int p = 13; p >= 1 && !pos; --p) {
+        const ST_OccupyInfo* pit = CGoldmineData::GetInst()->getOccupyInfo(2, p);
+        if (pit && pit->owner < 1) pos = p;
+    }
+    ASSERT_GT(pos, 0);
+
+    const int granted = 3 + 1;
+    for (int used = 0; used <= granted; ++used) {
+        SCOPED_TRACE(std::to_string(used) + " tries used");
+        EXPECT_EQ(granted - used, getOccFreeLeftTime());
+        const OccupationTry attempt = goldmineOccupationTry();
+        man->takeGoldMine(2, pos, 0, 1);
+        if (used < granted) {
+            EXPECT_EQ(OccupationTry::kFree, attempt.kind);
+            ASSERT_TRUE(until([&] { return idle() && isNowOccupying(); })) << tail();
+            man->retreatGoldMine();
+            ASSERT_TRUE(until([&] { return idle() && !isNowOccupying(); })) << tail();
+        } else {
+            // Now a try costs gems, and the server refuses a free one.
+            EXPECT_EQ(OccupationTry::kBuy, attempt.kind);
+            EXPECT_EQ(10, attempt.price);
+            ASSERT_TRUE(until([&] { return idle() && !boxes.texts.empty(); })) << tail();
+            EXPECT_EQ(std::vector<std::string>{getLocalStringValue("E_STR_OCCUPY_ACTION_FAILED")}, boxes.texts);
+            EXPECT_FALSE(isNowOccupying());
+        }
+    }
+    EXPECT_EQ(200, PlayerCore::getCashValue());
+    Json::Value state;
+    store.transact([&] { return store.loadPlayer(kit.session.uidValue, state); });
+    EXPECT_EQ(200, state["status"]["cash"].asInt());
 }
 
 // The server's side of a bought try: once the day's free tries are used,

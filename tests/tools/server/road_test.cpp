@@ -3,9 +3,11 @@
 // data, every act, refused requests that change nothing, and state that
 // survives a restart and a kill.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "../../game/user/user_fixture.h"
@@ -21,7 +23,6 @@
 #include "CCHttpClient.h"
 #include "core/config/DeployConfig.h"
 #include "core/config/TransferTrust.h"
-#include "server_child.h"
 #include "server_kit.h"
 
 using namespace servertest;
@@ -317,6 +318,19 @@ TEST_F(ServerRoad, ListensOnTheLoopbackAddressOnly) {
     EXPECT_EQ(listeningAddresses(kit.port), std::vector<std::string>{"0100007F"});
 }
 
+// A poll that changes nothing commits nothing: the write-ahead log does not
+// grow (no write, no disk sync); a change still lands.
+TEST_F(ServerRoad, ARequestThatChangesNothingWritesNothing) {
+    const std::string wal = kit.data.path() + "/state.sqlite-wal";
+    ASSERT_EQ(codeOf(kit.request("get_dailytask", "task", "{}")), 0);
+    const auto before = std::filesystem::file_size(wal);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(codeOf(kit.request("get_dailytask", "task", "{}")), 0);
+    EXPECT_EQ(std::filesystem::file_size(wal), before);
+    kit.clock += 400;
+    ASSERT_EQ(codeOf(kit.request("harvest", "farm", "{}")), 0);
+    EXPECT_GT(std::filesystem::file_size(wal), before);
+}
+
 TEST_F(ServerRoad, StateSurvivesARestart) {
     kit.clock += 400;
     const int food = dataOf(kit.request("harvest", "farm", "{}"))->getItemIntValue("food", 0);
@@ -331,14 +345,14 @@ TEST(ServerProcess, AnAnsweredChangeSurvivesAKill) {
     ServerKit kit;
     kit.session.now = time(nullptr);
     {
-        testsupport::ServerChild child(LOCALSERVER_EXE, data.path());
+        ServerChild child(data.path());
         ASSERT_GT(child.port, 0) << "the server printed no url line";
         kit.attach(child.port, child.caFile);
         kit.login("bob");
         ASSERT_EQ(codeOf(kit.request("save_team", "battle", kTeam)), 0);
         child.kill9();   // right after the answer, without a shutdown
     }
-    testsupport::ServerChild again(LOCALSERVER_EXE, data.path());
+    ServerChild again(data.path());
     ASSERT_GT(again.port, 0);
     kit.attach(again.port, again.caFile);
     Dict team(dataOf(kit.request("login", "user", "{}"))->getSubDictionary("team"));

@@ -1,9 +1,18 @@
 #include "server_kit.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <json/value.h>
+#include <netinet/in.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 #include "AppExit.h"
@@ -71,12 +80,16 @@ void ServerKit::start(localserver::ServerOptions::Pack pack, int onPort) {
     localserver::ServerOptions options;
     options.port = onPort;
     options.dataDir = data.path();
+    options.resourceDir = resourceDir;
     options.pack = pack;
     options.limits = limits;
     options.clock = [this] { return clock.load(); };
     options.log = [this](const std::string& line) {
-        std::lock_guard<std::mutex> lock(logMutex);
-        logLines.push_back(line);
+        {
+            std::lock_guard<std::mutex> lock(logMutex);
+            logLines.push_back(line);
+        }
+        if (logHook) logHook(line);
     };
     server.reset(new localserver::LocalServer(options));
     std::string error;
@@ -194,6 +207,115 @@ void ServerKit::robAPit(int& id, bool& won) {
     id = battle->getItemIntValue("id", 0);
     won = battle->getItemIntValue("success", 0) == 1;
     ASSERT_GT(id, 0);
+}
+
+// --- raw connections and the server process ------------------------------
+
+RawClient::RawClient(int port, const char* from) : m_ctx(SSL_CTX_new(TLS_client_method())) {
+    QuietPipe quiet;
+    SSL_CTX_set_verify(m_ctx, SSL_VERIFY_NONE, nullptr);
+    m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    timeval cap{30, 0};
+    setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &cap, sizeof cap);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    inet_pton(AF_INET, from, &a.sin_addr);
+    if (bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+    if (connect(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return;
+    SSL* ssl = SSL_new(m_ctx);
+    SSL_set_fd(ssl, m_fd);
+    if (SSL_connect(ssl) == 1) {
+        m_ssl = ssl;
+    } else {
+        SSL_free(ssl);
+    }
+}
+
+RawClient::~RawClient() {
+    SSL_free(m_ssl);
+    if (m_fd >= 0) close(m_fd);
+    SSL_CTX_free(m_ctx);
+}
+
+QuietPipe::QuietPipe() {
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, &m_old);
+}
+
+QuietPipe::~QuietPipe() {
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    const timespec none{0, 0};
+    while (sigtimedwait(&pipe, nullptr, &none) > 0) {
+    }
+    pthread_sigmask(SIG_SETMASK, &m_old, nullptr);
+}
+
+bool RawClient::send(const std::string& bytes) {
+    QuietPipe quiet;
+    return m_ssl && SSL_write(m_ssl, bytes.data(), static_cast<int>(bytes.size())) == static_cast<int>(bytes.size());
+}
+
+std::string RawClient::Reply::header(const std::string& name) const {
+    const std::string key = "\r\n" + name + ": ";
+    const size_t at = head.find(key);
+    if (at == std::string::npos) return std::string();
+    const size_t start = at + key.size();
+    return head.substr(start, head.find("\r\n", start) - start);
+}
+
+RawClient::Reply RawClient::read(bool toHead) {
+    QuietPipe quiet;   // a failed read may write an alert
+    Reply r;
+    char buf[16384];
+    size_t end;
+    while ((end = m_in.find("\r\n\r\n")) == std::string::npos) {
+        const int n = m_ssl ? SSL_read(m_ssl, buf, sizeof buf) : 0;
+        if (n <= 0) return r;
+        m_in.append(buf, static_cast<size_t>(n));
+    }
+    r.head = m_in.substr(0, end + 2);
+    m_in.erase(0, end + 4);
+    const std::string length = r.header("Content-Length");
+    const size_t want = length.empty() || toHead ? 0 : std::stoul(length);
+    while (m_in.size() < want) {
+        const int n = SSL_read(m_ssl, buf, sizeof buf);
+        if (n <= 0) return r;
+        m_in.append(buf, static_cast<size_t>(n));
+    }
+    r.body = m_in.substr(0, want);
+    m_in.erase(0, want);
+    r.status = std::atoi(r.head.c_str() + r.head.find(' ') + 1);
+    return r;
+}
+
+bool RawClient::closedByServer() {
+    QuietPipe quiet;
+    char buf[16384];
+    if (!m_ssl) return true;
+    for (;;) {
+        const int n = SSL_read(m_ssl, buf, sizeof buf);
+        if (n > 0) continue;
+        // The end, not the read limit.
+        return SSL_get_error(m_ssl, n) != SSL_ERROR_SYSCALL || (errno != EAGAIN && errno != EWOULDBLOCK);
+    }
+}
+
+bool RawClient::replyWaiting() {
+    QuietPipe quiet;
+    if (!m_ssl) return false;
+    if (!m_in.empty()) return true;
+    const int flags = fcntl(m_fd, F_GETFL);
+    fcntl(m_fd, F_SETFL, flags | O_NONBLOCK);
+    char byte;
+    const int n = SSL_peek(m_ssl, &byte, 1);   // also reads past session tickets
+    fcntl(m_fd, F_SETFL, flags);
+    return n > 0;
 }
 
 // --- the road fixture ------------------------------------------------------

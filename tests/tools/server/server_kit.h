@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <openssl/ssl.h>
+#include <signal.h>
+#include <sys/types.h>
 
 #include <atomic>
 #include <functional>
@@ -21,6 +24,7 @@
 #include "../../game/sound_recorder.h"
 #include "panels/CSoundMgr.h"
 #include "script_stubs.h"
+#include "server_child.h"
 #include "test_support.h"
 #include "touch_fingers.h"
 
@@ -93,10 +97,13 @@ public:
     testsupport::TempDir data;
     std::atomic<long long> clock{1800000000};
     localserver::ListenerLimits limits = localserver::ListenerLimits::forMachine();   // for the next start()
+    std::string resourceDir;   // tables for the next start(); "" for the sample resources
     std::unique_ptr<localserver::LocalServer> server;
     SessionServices session;
     std::mutex logMutex;
     std::vector<std::string> logLines;
+    // Called with each log line on the server's thread, after it is kept.
+    std::function<void(const std::string&)> logHook;
 
 private:
     CMessageMgr* m_codec;
@@ -104,6 +111,64 @@ private:
 
 // Reads a JSON text into a new dictionary (the caller owns it).
 Dict parse(const std::string& json);
+
+// While alive, SIGPIPE is blocked on the calling thread, so a write to a
+// connection the server has closed fails instead of ending the program;
+// one that came meanwhile is taken away at the end. (The TLS and HTTP
+// clients of the tests write with plain writes.)
+class QuietPipe {
+public:
+    QuietPipe();
+    ~QuietPipe();
+    QuietPipe(const QuietPipe&) = delete;
+    QuietPipe& operator=(const QuietPipe&) = delete;
+
+private:
+    sigset_t m_old;
+};
+
+// One TLS connection to 127.0.0.1 (trusting any certificate) that writes
+// whatever bytes a test gives, for requests no HTTP client sends. Reads
+// give up after a safety cap of 30 s.
+class RawClient {
+public:
+    // Connects from the given loopback address and shakes hands.
+    explicit RawClient(int port, const char* from = "127.0.0.1");
+    ~RawClient();
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+
+    bool connected() const { return m_ssl != nullptr; }
+    bool send(const std::string& bytes);
+    struct Reply {
+        int status = -1;   // -1: the connection ended (or the cap passed) first
+        std::string head;  // status line and fields
+        std::string body;  // by Content-Length
+        std::string header(const std::string& name) const;
+    };
+    // The next reply on the connection (an interim 100 is a reply too);
+    // the reply to a HEAD request has no body.
+    Reply read(bool toHead = false);
+    // True when the server ends the connection (no more bytes) within the cap.
+    bool closedByServer();
+    // Bytes of a reply are readable now (checked without waiting).
+    bool replyWaiting();
+
+private:
+    int m_fd = -1;
+    SSL_CTX* m_ctx = nullptr;
+    SSL* m_ssl = nullptr;
+    std::string m_in;
+};
+
+// The server executable as a child process on a free port, killed with
+// SIGKILL when the test is done with it (or fails half-way). Its log goes
+// to stderr.log in its data folder.
+class ServerChild : public testsupport::ServerChild {
+public:
+    explicit ServerChild(const std::string& dataDir)
+        : testsupport::ServerChild(LOCALSERVER_EXE, dataDir, dataDir + "/stderr.log") {}
+};
 
 // Puts every process-wide piece of the client that a road touches back to
 // its first state: the panels the game's own handles hold (message box,
