@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -69,30 +70,98 @@ bool parseNumber(const std::string& text, float* out) {
     return true;
 }
 
-// "N:X,Y" with N a whole number above 0 and X, Y numbers.
-bool parseTap(const char* text, TapRequest* out) {
-    const char* colon = text ? std::strchr(text, ':') : nullptr;
-    const char* comma = colon ? std::strchr(colon, ',') : nullptr;
-    if (!comma) return false;
-    return parseFrames(std::string(text, colon).c_str(), &out->frame) &&
-           parseNumber(std::string(colon + 1, comma), &out->x) && parseNumber(comma + 1, &out->y);
+// "X,Y" with X and Y numbers.
+bool parsePoint(const std::string& text, float* x, float* y) {
+    const size_t comma = text.find(',');
+    return comma != std::string::npos && parseNumber(text.substr(0, comma), x) &&
+           parseNumber(text.substr(comma + 1), y);
 }
 
-// The value after option argv[i] (i moves past it), parsed into a new
-// request at the end of `into`; false with the error set when it is
-// missing or bad.
-template <class Request>
-bool takeRequest(int argc, const char* const* argv, int& i, bool (*parse)(const char*, Request*),
-                 const char* expected, std::vector<Request>* into, std::string* error) {
-    const std::string option = argv[i];
-    const char* value = i + 1 < argc ? argv[++i] : nullptr;
-    Request request;
-    if (!parse(value, &request)) {
-        *error = option + " needs " + expected + ", not \"" + (value ? value : "") + "\"";
-        return false;
+// The text cut at every colon.
+std::vector<std::string> colonFields(const char* text) {
+    std::vector<std::string> fields(1);
+    for (const char* c = text; *c; ++c) {
+        if (*c == ':') {
+            fields.emplace_back();
+        } else {
+            fields.back() += *c;
+        }
     }
-    into->push_back(request);
-    return true;
+    return fields;
+}
+
+// "N:X,Y" with N a whole number above 0 and X, Y numbers.
+bool parseTap(const char* text, TapRequest* out) {
+    if (!text) return false;
+    const std::vector<std::string> fields = colonFields(text);
+    return fields.size() == 2 && parseFrames(fields[0].c_str(), &out->frame) &&
+           parsePoint(fields[1], &out->x, &out->y);
+}
+
+// "N:X1,Y1:X2,Y2" or "N:X1,Y1:X2,Y2:FRAMES", N and FRAMES whole numbers
+// above 0 whose sum stays a frame number.
+bool parseDrag(const char* text, DragRequest* out) {
+    if (!text) return false;
+    const std::vector<std::string> fields = colonFields(text);
+    if (fields.size() != 3 && fields.size() != 4) return false;
+    if (!parseFrames(fields[0].c_str(), &out->frame) || !parsePoint(fields[1], &out->x1, &out->y1) ||
+        !parsePoint(fields[2], &out->x2, &out->y2))
+        return false;
+    if (fields.size() == 4 && !parseFrames(fields[3].c_str(), &out->frames)) return false;
+    return out->frames <= UINT64_MAX - out->frame;
+}
+
+// Each option with a value, its parser and what its value must be.
+struct ValueOption {
+    const char* name;
+    const char* expected;
+    bool (*take)(const char* value, ClientOptions* into);
+};
+
+const ValueOption kValueOptions[] = {
+    {"--frames", "a whole number above 0",
+     [](const char* value, ClientOptions* into) { return parseFrames(value, &into->frameLimit); }},
+    {"--screenshot", "N:FILE with N above 0",
+     [](const char* value, ClientOptions* into) {
+         ScreenshotRequest shot;
+         if (!parseScreenshot(value, &shot)) return false;
+         into->screenshots.push_back(shot);
+         return true;
+     }},
+    {"--tap", "N:X,Y with N above 0 and X, Y numbers",
+     [](const char* value, ClientOptions* into) {
+         TapRequest tap;
+         if (!parseTap(value, &tap)) return false;
+         into->taps.push_back(tap);
+         return true;
+     }},
+    {"--drag", "N:X1,Y1:X2,Y2 or N:X1,Y1:X2,Y2:FRAMES with N and FRAMES above 0 and X, Y numbers",
+     [](const char* value, ClientOptions* into) {
+         DragRequest drag;
+         if (!parseDrag(value, &drag)) return false;
+         into->drags.push_back(drag);
+         return true;
+     }},
+};
+
+// The mouse is one finger: a drag holds it from its first frame to its
+// last, so nothing else may touch on those frames. Empty when none do.
+std::string overlappingGesture(const ClientOptions& options) {
+    for (size_t i = 0; i < options.drags.size(); ++i) {
+        const DragRequest& drag = options.drags[i];
+        const std::uint64_t last = drag.frame + drag.frames;
+        const std::string held = "the drag on frames " + std::to_string(drag.frame) + " to " + std::to_string(last);
+        for (const TapRequest& tap : options.taps) {
+            if (tap.frame >= drag.frame && tap.frame <= last)
+                return "the tap on frame " + std::to_string(tap.frame) + " falls within " + held;
+        }
+        for (size_t j = i + 1; j < options.drags.size(); ++j) {
+            const DragRequest& other = options.drags[j];
+            if (other.frame <= last && drag.frame <= other.frame + other.frames)
+                return "the drag from frame " + std::to_string(other.frame) + " overlaps " + held;
+        }
+    }
+    return "";
 }
 
 void logNotTaken(const ScreenshotRequest& shot, const std::string& why) {
@@ -112,15 +181,21 @@ std::string whyNoFrames() {
 }  // namespace
 
 const char* clientUsage() {
-    return "usage: client [--frames N] [--screenshot N:FILE] [--tap N:X,Y] [--help]\n"
+    return "usage: client [--frames N] [--screenshot N:FILE] [--tap N:X,Y] [--drag N:X1,Y1:X2,Y2[:FRAMES]]\n"
+           "              [--help]\n"
            "  --frames N            end after N frames (also CLIENT_FRAMES=N)\n"
            "  --screenshot N:FILE   save frame N as a PNG file (repeat for more frames)\n"
            "  --tap N:X,Y           touch down and up at design point X,Y (from the top-left\n"
            "                        corner, as in a screenshot) on frame N: a click without\n"
            "                        a mouse (repeat for more taps)\n"
+           "  --drag N:X1,Y1:X2,Y2[:FRAMES]\n"
+           "                        touch down at X1,Y1 on frame N, move in a straight line\n"
+           "                        over the next FRAMES frames (default 10) to X2,Y2 and\n"
+           "                        touch up there: a mouse drag without a mouse (repeat for\n"
+           "                        more; no tap or drag may fall on the frames a drag holds)\n"
            "  --help                print this and exit\n"
-           "scripts/run takes these too, besides its own --account NAME, --server URL and\n"
-           "--ca FILE.\n";
+           "Every option also takes its value after \"=\" (--frames=N). scripts/run takes these\n"
+           "too, besides its own --account NAME, --server URL and --ca FILE.\n";
 }
 
 ClientOptions parseClientOptions(int argc, const char* const* argv, const char* envFrames) {
@@ -130,34 +205,36 @@ ClientOptions parseClientOptions(int argc, const char* const* argv, const char* 
         return options;
     }
     for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
+        std::string name = argv[i];
+        const char* inlineValue = nullptr;   // the value after "=", when given so
+        const size_t equals = name.find('=');
+        if (name.compare(0, 2, "--") == 0 && equals != std::string::npos) {
+            inlineValue = argv[i] + equals + 1;
+            name.resize(equals);
+        }
+        if (name == "--help" || name == "-h") {
+            if (inlineValue) {
+                options.error = name + " takes no value";
+                return options;
+            }
             options.help = true;
-        } else if (arg == "--frames" || arg.compare(0, 9, "--frames=") == 0) {
-            const char* value = nullptr;
-            if (arg == "--frames") {
-                value = i + 1 < argc ? argv[++i] : nullptr;
-            } else {
-                value = argv[i] + 9;
-            }
-            if (!parseFrames(value, &options.frameLimit)) {
-                options.error = std::string("--frames needs a whole number above 0, not \"") +
-                                (value ? value : "") + "\"";
-                return options;
-            }
-        } else if (arg == "--screenshot") {
-            if (!takeRequest(argc, argv, i, parseScreenshot, "N:FILE with N above 0", &options.screenshots,
-                             &options.error))
-                return options;
-        } else if (arg == "--tap") {
-            if (!takeRequest(argc, argv, i, parseTap, "N:X,Y with N above 0 and X, Y numbers", &options.taps,
-                             &options.error))
-                return options;
-        } else {
-            options.error = "unknown argument \"" + arg + "\"";
+            continue;
+        }
+        const ValueOption* option = nullptr;
+        for (const ValueOption& candidate : kValueOptions)
+            if (name == candidate.name) option = &candidate;
+        if (!option) {
+            options.error = "unknown argument \"" + std::string(argv[i]) + "\"";
+            return options;
+        }
+        const char* value = inlineValue ? inlineValue : i + 1 < argc ? argv[++i] : nullptr;
+        if (!option->take(value, &options)) {
+            options.error = name + " needs " + option->expected + ", not \"" + (value ? value : "") + "\"";
             return options;
         }
     }
+    const std::string overlap = overlappingGesture(options);
+    if (!overlap.empty()) options.error = overlap + ": the mouse is one finger";
     return options;
 }
 
@@ -189,6 +266,7 @@ int AppController::main(int argc, char** argv) {
     }
     m_frameLimit = options.frameLimit;
     for (const TapRequest& tap : options.taps) addTap(tap);
+    for (const DragRequest& drag : options.drags) addDrag(drag);
     if (const char* unpaced = std::getenv("CLIENT_UNPACED"); unpaced && std::strcmp(unpaced, "1") == 0) {
         const char* cap = std::getenv("CLIENT_WALL_CAP");
         const double seconds = cap && *cap ? std::atof(cap) : 0.0;
@@ -219,9 +297,7 @@ int AppController::main(int argc, char** argv) {
     }
     reportFrameStats();
     reportScreenshotsNotTaken();
-    for (const TapRequest& tap : m_taps)
-        CCLog("tap at %g,%g not given: the run ended before frame %llu", tap.x, tap.y, (unsigned long long)tap.frame);
-    m_taps.clear();
+    reportGesturesNotGiven();
     if (m_stop) apply(LifeCycleEvent::WillTerminate);
     AppExit::shutdown();
     // No SDL_Quit: the window is gone, and unloading the GL driver before
@@ -369,46 +445,128 @@ void AppController::pumpEvents() {
 void AppController::refresh() {
     pumpEvents();
     if (m_stop) return;
-    deliverDueTaps();
+    deliverDueGestures();
     CCDirectorCaller::sharedDirectorCaller()->refresh();
 }
 
+void AppController::addTap(const TapRequest& tap) {
+    Gesture gesture;
+    gesture.tap = true;
+    gesture.frame = tap.frame;
+    gesture.x1 = gesture.x2 = tap.x;
+    gesture.y1 = gesture.y2 = tap.y;
+    m_gestures.push_back(gesture);
+}
+
+void AppController::addDrag(const DragRequest& drag) {
+    Gesture gesture;
+    gesture.frame = drag.frame;
+    gesture.x1 = drag.x1;
+    gesture.y1 = drag.y1;
+    gesture.x2 = drag.x2;
+    gesture.y2 = drag.y2;
+    gesture.frames = std::max<std::uint64_t>(drag.frames, 1);
+    m_gestures.push_back(gesture);
+}
+
+namespace {
+
 // Design points to the window points a mouse reports, the inverse of the
-// view's own conversion, so the click takes the mouse's whole path.
-void AppController::deliverDueTaps() {
-    if (m_taps.empty()) return;
+// view's own conversion, so the gesture takes the mouse's whole path.
+void designToWindow(CCEGLView* view, float x, float y, Sint32* windowX, Sint32* windowY) {
+    const CCRect& port = view->getViewPortRect();
+    x = x * view->getScaleX() + port.origin.x;
+    y = y * view->getScaleY() + port.origin.y;
+    int windowWidth = 0, windowHeight = 0;
+    if (view->getWindow()) SDL_GetWindowSize(view->getWindow(), &windowWidth, &windowHeight);
+    const CCSize& frame = view->getFrameSize();
+    if (windowWidth > 0 && windowHeight > 0 && frame.width > 0 && frame.height > 0) {
+        x *= (float)windowWidth / frame.width;
+        y *= (float)windowHeight / frame.height;
+    }
+    *windowX = (Sint32)std::lround(x);
+    *windowY = (Sint32)std::lround(y);
+}
+
+void sendButton(CCEGLView* view, Uint32 type, float x, float y) {
+    SDL_Event click;
+    std::memset(&click, 0, sizeof click);
+    click.type = click.button.type = type;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.clicks = 1;
+    click.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    designToWindow(view, x, y, &click.button.x, &click.button.y);
+    view->handleEvent(click);
+}
+
+void sendMove(CCEGLView* view, float x, float y) {
+    SDL_Event move;
+    std::memset(&move, 0, sizeof move);
+    move.type = move.motion.type = SDL_MOUSEMOTION;
+    move.motion.state = SDL_BUTTON_LMASK;
+    designToWindow(view, x, y, &move.motion.x, &move.motion.y);
+    view->handleEvent(move);
+}
+
+}  // namespace
+
+// A gesture starts on its frame (or on the first one run after it, when it
+// was added late); a drag then moves once per frame run, so its moves are
+// spread over FRAMES frames even when a refresh runs no frame.
+void AppController::deliverDueGestures() {
+    if (m_gestures.empty()) return;
     // Frames are numbered as for screenshots: the director's, from 1.
     const std::uint64_t next = CCDirector::sharedDirector()->getTotalFrames() + 1ull;
     CCEGLView* view = CCEGLView::sharedOpenGLView();
-    for (auto it = m_taps.begin(); it != m_taps.end();) {
-        if (it->frame > next) {
+    for (auto it = m_gestures.begin(); it != m_gestures.end();) {
+        Gesture& g = *it;
+        if (g.frame > next) {
             ++it;
             continue;
         }
-        const CCRect& port = view->getViewPortRect();
-        float x = it->x * view->getScaleX() + port.origin.x;
-        float y = it->y * view->getScaleY() + port.origin.y;
-        int windowWidth = 0, windowHeight = 0;
-        if (view->getWindow()) SDL_GetWindowSize(view->getWindow(), &windowWidth, &windowHeight);
-        const CCSize& frame = view->getFrameSize();
-        if (windowWidth > 0 && windowHeight > 0 && frame.width > 0 && frame.height > 0) {
-            x *= (float)windowWidth / frame.width;
-            y *= (float)windowHeight / frame.height;
+        if (g.tap) {
+            CCLog("tap at %g,%g on frame %llu", g.x1, g.y1, (unsigned long long)next);
+            sendButton(view, SDL_MOUSEBUTTONDOWN, g.x1, g.y1);
+            sendButton(view, SDL_MOUSEBUTTONUP, g.x1, g.y1);
+            it = m_gestures.erase(it);
+            continue;
         }
-        SDL_Event click;
-        std::memset(&click, 0, sizeof click);
-        click.button.button = SDL_BUTTON_LEFT;
-        click.button.clicks = 1;
-        click.button.x = (Sint32)std::lround(x);
-        click.button.y = (Sint32)std::lround(y);
-        CCLog("tap at %g,%g on frame %llu", it->x, it->y, (unsigned long long)next);
-        for (Uint32 type : {(Uint32)SDL_MOUSEBUTTONDOWN, (Uint32)SDL_MOUSEBUTTONUP}) {
-            click.type = click.button.type = type;
-            click.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            view->handleEvent(click);
+        if (!g.startedAt) {
+            CCLog("drag from %g,%g to %g,%g starts on frame %llu", g.x1, g.y1, g.x2, g.y2, (unsigned long long)next);
+            sendButton(view, SDL_MOUSEBUTTONDOWN, g.x1, g.y1);
+            g.startedAt = next;
+            ++it;
+            continue;
         }
-        it = m_taps.erase(it);
+        const std::uint64_t step = std::min(next - g.startedAt, g.frames);
+        if (step > g.moved) {
+            g.moved = step;
+            const float t = (float)((double)step / (double)g.frames);
+            sendMove(view, g.x1 + (g.x2 - g.x1) * t, g.y1 + (g.y2 - g.y1) * t);
+        }
+        if (g.moved < g.frames) {
+            ++it;
+            continue;
+        }
+        sendButton(view, SDL_MOUSEBUTTONUP, g.x2, g.y2);
+        CCLog("drag to %g,%g ends on frame %llu", g.x2, g.y2, (unsigned long long)next);
+        it = m_gestures.erase(it);
     }
+}
+
+void AppController::reportGesturesNotGiven() {
+    for (const Gesture& g : m_gestures) {
+        if (g.tap) {
+            CCLog("tap at %g,%g not given: the run ended before frame %llu", g.x1, g.y1, (unsigned long long)g.frame);
+        } else if (!g.startedAt) {
+            CCLog("drag from %g,%g to %g,%g not given: the run ended before frame %llu", g.x1, g.y1, g.x2, g.y2,
+                  (unsigned long long)g.frame);
+        } else {
+            CCLog("drag from %g,%g to %g,%g cut short: the run ended before frame %llu", g.x1, g.y1, g.x2, g.y2,
+                  (unsigned long long)(g.startedAt + g.frames));
+        }
+    }
+    m_gestures.clear();
 }
 
 void AppController::handleEvent(const SDL_Event& event) {

@@ -50,14 +50,30 @@ struct TapRequest {
     float y = 0.f;
 };
 
+// "--drag N:X1,Y1:X2,Y2[:FRAMES]": a touch down at design point X1,Y1 just
+// before frame N, a move on each of the next FRAMES frames (default
+// kDefaultFrames), in a straight line, the last one reaching X2,Y2, and the
+// touch up there on that last frame: the headless counterpart of a mouse
+// drag, through the same path.
+struct DragRequest {
+    static constexpr std::uint64_t kDefaultFrames = 10;
+    std::uint64_t frame = 0;
+    float x1 = 0.f, y1 = 0.f;
+    float x2 = 0.f, y2 = 0.f;
+    std::uint64_t frames = kDefaultFrames;
+};
+
 // Command line and environment: "--frames N" (or CLIENT_FRAMES=N, the
 // argument wins) ends the run after N main-loop runs; each "--screenshot
-// N:FILE" adds one screenshot and each "--tap N:X,Y" one tap, in the order
-// given.
+// N:FILE" adds one screenshot, each "--tap N:X,Y" one tap and each "--drag
+// ..." one drag, in the order given. Every option takes its value as the
+// next argument or after "=" ("--tap=N:X,Y"). The mouse is one finger: a
+// tap or a drag on a frame another drag holds is refused.
 struct ClientOptions {
     std::uint64_t frameLimit = 0;   // 0: no limit
     std::vector<ScreenshotRequest> screenshots;
     std::vector<TapRequest> taps;
+    std::vector<DragRequest> drags;
     bool help = false;
     std::string error;              // non-empty: bad input, nothing ran
 };
@@ -92,9 +108,10 @@ public:
     void requestStop() { m_stop = true; }
     bool isStopRequested() const { return m_stop; }
     void setFrameLimit(std::uint64_t frames) { m_frameLimit = frames; }
-    // Adds a tap, given to the view when its frame runs next (main() adds
-    // the command line's).
-    void addTap(const TapRequest& tap) { m_taps.push_back(tap); }
+    // Adds a tap or a drag, given to the view as its frames run (main()
+    // adds the command line's). Gestures are given in the order added.
+    void addTap(const TapRequest& tap);
+    void addDrag(const DragRequest& drag);
     // Seconds of wall time an unpaced run may take; 0 paces the run.
     void setUnpaced(double wallCapSeconds) { m_unpacedCap = wallCapSeconds; }
     // Main-loop runs since this controller started its loop.
@@ -119,8 +136,20 @@ private:
     // before it.
     void armScreenshots(const std::vector<ScreenshotRequest>& requests);
     void reportScreenshotsNotTaken();
-    // Gives the view the taps whose frame runs next, as mouse clicks.
-    void deliverDueTaps();
+    // Gives the view the steps of taps and drags whose frame runs next, as
+    // mouse events.
+    void deliverDueGestures();
+    void reportGesturesNotGiven();
+
+    // A tap is a gesture of no frames: down and up at once.
+    struct Gesture {
+        bool tap = false;
+        std::uint64_t frame = 0;        // the frame of the touch down
+        float x1 = 0.f, y1 = 0.f, x2 = 0.f, y2 = 0.f;
+        std::uint64_t frames = 0;       // moves after the down
+        std::uint64_t startedAt = 0;    // frame of the down; 0 while not given
+        std::uint64_t moved = 0;        // moves given
+    };
     // SDL's pending events, until a stop is asked for.
     void pumpEvents();
     // Refreshes until the frame caller has run the main loop once (or the
@@ -140,7 +169,7 @@ private:
     bool m_stop = false;
     // Shared with the end-of-frame hook, which may outlive the controller.
     std::shared_ptr<Screenshots> m_screenshots;
-    std::vector<TapRequest> m_taps;   // not delivered yet, in the order given
+    std::vector<Gesture> m_gestures;   // not finished yet, in the order given
     std::function<std::string()> m_screenNamer;
     std::unique_ptr<FrameStats> m_frameStats;   // only with CLIENT_FRAME_STATS=1
 };

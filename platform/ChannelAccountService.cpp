@@ -37,12 +37,12 @@ void ChannelAccountService::configure(const std::string& account, const std::str
 
 void ChannelAccountService::initialise(ChannelAccountListener* listener) {
     m_listener = listener;
-    CCLog("channel account service: initialise");
+    CCLogDebug("channel account service: initialise");
     post([](ChannelAccountListener* l) { l->onInitSucceeded(); });
 }
 
 void ChannelAccountService::showLogin() {
-    CCLog("channel account service: sign-in asked");
+    CCLogDebug("channel account service: sign-in asked");
     if (!m_failNextLogin.empty()) {
         const std::string reason = m_failNextLogin;
         m_failNextLogin.clear();
@@ -84,7 +84,7 @@ void ChannelAccountService::signOut() {
 }
 
 void ChannelAccountService::reportRoleData(const std::string& json) {
-    CCLog("channel account service: role data %s", json.c_str());
+    CCLogDebug("channel account service: role data %s", json.c_str());
     m_roleReports.push_back(json);
 }
 

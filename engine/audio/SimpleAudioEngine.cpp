@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -20,6 +23,43 @@ namespace CocosDenshion {
 namespace {
 SimpleAudioEngine* s_engine = nullptr;
 const int kChannels = 32;
+
+// alsa-lib writes its own error lines to stderr when SDL tries it and no
+// sound card answers (eight of them before our one line saying so). While
+// the device is looked for they go to the debug log instead. SDL loads the
+// library itself when it tries ALSA; taking a reference first reaches the
+// same copy. No ALSA on the machine: nothing to quiet.
+class QuietAlsaErrors {
+public:
+    QuietAlsaErrors() {
+        m_library = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+        if (m_library) m_setHandler = reinterpret_cast<SetHandler>(dlsym(m_library, "snd_lib_error_set_handler"));
+        if (m_setHandler) m_setHandler(&toDebugLog);
+    }
+    ~QuietAlsaErrors() {
+        if (m_setHandler) m_setHandler(nullptr);   // alsa-lib's own again
+        if (m_library) dlclose(m_library);
+    }
+    QuietAlsaErrors(const QuietAlsaErrors&) = delete;
+    QuietAlsaErrors& operator=(const QuietAlsaErrors&) = delete;
+
+private:
+    using Handler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+    using SetHandler = int (*)(Handler);
+
+    static void toDebugLog(const char* file, int line, const char* function, int, const char* fmt, ...) {
+        if (!CCLogDebugEnabled() || !fmt) return;
+        char text[512];
+        va_list args;
+        va_start(args, fmt);
+        std::vsnprintf(text, sizeof text, fmt, args);
+        va_end(args);
+        CCLogDebug("ALSA lib %s:%d:(%s) %s", file ? file : "?", line, function ? function : "?", text);
+    }
+
+    void* m_library = nullptr;
+    SetHandler m_setHandler = nullptr;
+};
 
 float clampVolume(float v) { return std::isnan(v) ? 0.f : std::min(1.f, std::max(0.f, v)); }
 int mixerVolume(float v) { return (int)lroundf(v * MIX_MAX_VOLUME); }
@@ -106,11 +146,14 @@ void SimpleAudioEngine::end() {
 
 SimpleAudioEngine::SimpleAudioEngine() : m_pImpl(new Impl()) {
     std::string why;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        why = SDL_GetError();
-    } else if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        why = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    {
+        QuietAlsaErrors quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            why = SDL_GetError();
+        } else if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            why = Mix_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
     }
     if (!why.empty()) {
         CCLog("SimpleAudioEngine: no audio device (%s); sounds stay silent", why.c_str());

@@ -22,6 +22,13 @@ void CCLogSetSink(CCLogSink sink);
 // expected failures out of the output.
 void CCLogSetQuiet(bool quiet);
 
+// Debug lines (whole reply bodies, traces) are written only at the debug
+// level: CLIENT_LOG=debug in the environment (read on first use), or
+// CCLogSetDebug. Below it a debug line is not even formatted.
+bool CCLogDebugEnabled();
+void CCLogSetDebug(bool on);
+void CCLogDebug(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 NS_CC_END
 
 #define CCLOG(...) cocos2d::CCLog(__VA_ARGS__)

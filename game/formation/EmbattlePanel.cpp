@@ -395,7 +395,7 @@ void CEmbattlePanelBG::doQuickEmbattle(float duration) {
     std::vector<std::pair<CChooseRolePanel*, int>> cards;
     for (CChooseRolePanel* card : m_cards) {
         const int force = card->getFightPoint();
-        CCLog("One is %d", force);
+        CCLogDebug("One is %d", force);
         cards.push_back(std::make_pair(card, force));
     }
     std::stable_sort(cards.begin(), cards.end(),

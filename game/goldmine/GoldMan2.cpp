@@ -57,6 +57,12 @@ std::string replyText(const cs::CSJsonDictionary* reply) {
     return clip(std::move(text), kLoggedReplyBytes) + "... (" + std::to_string(size) + " bytes in all)";
 }
 
+// Only at the debug level: the request layer already logs every reply's
+// act, status and size, and a robbery's reply is hundreds of lines.
+void logReplyText(const cs::CSJsonDictionary* reply) {
+    if (CCLogDebugEnabled()) CCLogDebug("%s", replyText(reply).c_str());
+}
+
 // The free pits of the pages one mine type spans, summed wide so that no
 // page count can overflow the total; a total past the int range is held
 // at its end with a log line.
@@ -204,7 +210,7 @@ void GoldMan2::refreshPanels() {
 
 void GoldMan2::onGoldUserInfoCb(cs::CSJsonDictionary* reply) {
     m_bBusy = false;
-    CCLog("%s", replyText(reply).c_str());
+    logReplyText(reply);
     // A page that did not come (dropped, failed, refused) opens nothing
     // later: the stored callback belongs to this request.
     if (CMessageMgr::IsNetError(reply) || !replyOk(reply)) {
@@ -247,7 +253,7 @@ void GoldMan2::answerStoredCallback() {
 }
 
 void GoldMan2::onTakeGoldMineCb(cs::CSJsonDictionary* reply) {
-    CCLog("%s", replyText(reply).c_str());
+    logReplyText(reply);
     if (CMessageMgr::IsNetError(reply)) return;  // the request layer told the player
     if (!replyOk(reply)) {
         showKey("E_STR_OCCUPY_ACTION_FAILED");
@@ -266,7 +272,7 @@ void GoldMan2::onTakeGoldMineCb(cs::CSJsonDictionary* reply) {
 }
 
 void GoldMan2::onRandomTakeGoldMineCb(cs::CSJsonDictionary* reply) {
-    CCLog("%s", replyText(reply).c_str());
+    logReplyText(reply);
     if (CMessageMgr::IsNetError(reply)) return;
     if (!replyOk(reply)) {
         showKey("E_STR_OCCUPY_ACTION_FAILED");

@@ -47,7 +47,7 @@ void SdkClass::loginOut() {
 
 void SdkClass::sendUserDataToSdkServer(const std::string& roleJson) { service()->reportRoleData(roleJson); }
 
-void SdkClass::onInitSucceeded() { CCLog("[[SDK INIT SUCCESS]]"); }
+void SdkClass::onInitSucceeded() { CCLogDebug("[[SDK INIT SUCCESS]]"); }
 
 void SdkClass::onInitFailed(const std::string& reason) { CCLog("[[SDK INIT FAIlED]] %s", reason.c_str()); }
 

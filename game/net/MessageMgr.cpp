@@ -23,6 +23,7 @@
 #include "core/services/MessageBox.h"
 #include "core/services/Toast.h"
 #include "core/util/DeviceTime.h"
+#include "core/util/Log.h"
 #include "data/GKTools.h"
 #include "data/GameDataMgr.h"
 #include "data/global/GlobalData.h"
@@ -74,6 +75,32 @@ std::string failureReplyText() {
     std::string text = reply->getDescription();
     delete reply;
     return text;
+}
+
+// What a request asked, as its reply's log line names it: "act/mod" of a
+// signed POST, the address of a GET without its query (which may carry
+// the player's id).
+std::string callOfPost(const std::string& act, const std::string& mod) { return act + "/" + mod; }
+std::string callOfGet(const std::string& url) { return "GET " + url.substr(0, url.find('?')); }
+
+// One line per reply: what it answers, the HTTP status and the size. The
+// reply itself only at the debug level (CLIENT_LOG=debug): a battle reply
+// alone is thousands of lines of JSON.
+void logReply(const std::string& call, CCHttpResponse* response) {
+    const std::string what = textForLog(call, 128);
+    const size_t bytes = response->getResponseData()->size();
+    if (response->isSucceed()) {
+        CCLog("reply to %s: HTTP %d, %zu bytes", what.c_str(), response->getResponseCode(), bytes);
+    } else {
+        CCLog("reply to %s: transfer failed (HTTP %d, %zu bytes): %s", what.c_str(), response->getResponseCode(),
+              bytes, textForLog(response->getErrorBuffer()).c_str());
+    }
+}
+
+void logReplyBody(const std::string& call, const cs::CSJsonDictionary* reply) {
+    if (!CCLogDebugEnabled()) return;
+    CCLogDebug("reply to %s is %s", textForLog(call, 128).c_str(),
+               textForLog(reply->getCompactDescription(), CMessageMgr::kReplyBufferSize).c_str());
 }
 
 std::string responseText(CCHttpResponse* response) {
@@ -222,6 +249,11 @@ void CMessageMgr::sendPost(const char* url, const std::string& act, const std::s
     request->setTag(tag.c_str());
     request->setUserData(reinterpret_cast<void*>(static_cast<intptr_t>(entryId)));
     request->setResponseSizeLimit(kReplyBufferSize);
+    if (entryId == 0) {
+        m_strForegroundCall = callOfPost(act, mod);
+    } else {
+        m_backgroundCalls[entryId] = callOfPost(act, mod);
+    }
     CCHttpClient* client = CCHttpClient::getInstance();
     if (entryId == 0) client->setTimeoutForConnect(kConnectTimeoutSeconds);   // foreground only
     client->send(request);
@@ -229,6 +261,7 @@ void CMessageMgr::sendPost(const char* url, const std::string& act, const std::s
 }
 
 void CMessageMgr::sendGet(const std::string& url, cocos2d::extension::SEL_HttpResponse selector) {
+    m_strForegroundCall = callOfGet(url);
     auto* request = new CCHttpRequest();
     request->setUrl(url.c_str());
     request->setRequestType(CCHttpRequest::kHttpGet);
@@ -364,6 +397,7 @@ void CMessageMgr::OnResponseCb(CCHttpClient*, CCHttpResponse* response) {
     MessageBox* box = GetMessageBox();
     m_bIdle = true;
     if (m_bUserFeedback) GetLoadingSpinner()->stop();
+    logReply(m_strForegroundCall, response);
 
     if (!response->isSucceed()) {
         box->open(0, getLocalStringValue("E_STR_NET_ABNORMAL"), nullptr, nullptr, nullptr);
@@ -386,6 +420,7 @@ void CMessageMgr::OnResponseCb(CCHttpClient*, CCHttpResponse* response) {
     }
 
     cs::CSJsonDictionary* reply = decodeResponse(responseText(response));
+    logReplyBody(m_strForegroundCall, reply);
     const int code = replyCode(reply);
     if (code == 2) {
         releaseForegroundHandler();
@@ -436,6 +471,13 @@ void CMessageMgr::OnBackgroundResponseCb(CCHttpClient*, CCHttpResponse* response
     CCHttpRequest* request = response->getHttpRequest();
     const std::string sentKey = request->getTag();
     const int id = static_cast<int>(reinterpret_cast<intptr_t>(request->getUserData()));
+    std::string call = "background " + sentKey;
+    auto sent = m_backgroundCalls.find(id);
+    if (sent != m_backgroundCalls.end()) {
+        call = "background " + sent->second;
+        m_backgroundCalls.erase(sent);
+    }
+    logReply(call, response);
     if (!response->isSucceed()) {
         CCLog("BackgroundResponseCb failed.");
         // No reply will come for this entry; left queued it would take the
@@ -444,6 +486,7 @@ void CMessageMgr::OnBackgroundResponseCb(CCHttpClient*, CCHttpResponse* response
         return;
     }
     cs::CSJsonDictionary* reply = decodeResponse(responseText(response));
+    logReplyBody(call, reply);
     const char* act = reply->getItemStringValue("act");
     const char* mod = reply->getItemStringValue("mod");
     if (!act || !mod) {
@@ -471,6 +514,7 @@ void CMessageMgr::OnBackgroundResponseCb(CCHttpClient*, CCHttpResponse* response
 void CMessageMgr::OnFeedBackResponseCb(CCHttpClient*, CCHttpResponse* response) {
     m_bIdle = true;
     if (m_bUserFeedback) GetLoadingSpinner()->stop();
+    logReply(m_strForegroundCall, response);
     if (!response->isSucceed()) {
         CCLog("Feedback failed.");
         GetMessageBox()->open(0, getLocalStringValue("E_STR_NET_ABNORMAL"), nullptr, nullptr, nullptr);
@@ -483,6 +527,7 @@ void CMessageMgr::OnFeedBackResponseCb(CCHttpClient*, CCHttpResponse* response) 
         return;
     }
     cs::CSJsonDictionary* reply = decodeResponse(responseText(response));
+    logReplyBody(m_strForegroundCall, reply);
     if (m_pTarget && m_pCallback) {
         (m_pTarget->*m_pCallback)(reply);
     } else if (m_nFeedbackHandler) {

@@ -166,5 +166,9 @@ private:
     // requests with the same act and mod each reach their own callback.
     std::map<std::string, std::deque<BackgroundEntry>> m_background;
     int m_nNextBackgroundId = 1;
+    // What the open foreground request and each background entry asked
+    // ("act/mod", or the address of a GET): the reply's log line names it.
+    std::string m_strForegroundCall;
+    std::map<int, std::string> m_backgroundCalls;
     std::vector<DroppedRequest> m_dropped;
 };

@@ -100,7 +100,7 @@ void CNewsMgr::HideNewsPanel() {
 }
 
 void CNewsMgr::registerNewsReader(NewsMgrNotifyDelegate* reader) {
-    if (!m_readers.insert(reader).second) CCLog("Already registered !!");
+    if (!m_readers.insert(reader).second) CCLogDebug("Already registered !!");
 }
 
 void CNewsMgr::unregisterNewsReader(NewsMgrNotifyDelegate* reader) { m_readers.erase(reader); }

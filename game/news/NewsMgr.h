@@ -90,7 +90,8 @@ public:
     // Hides the news panel (the automatic hide kind 4).
     void HideNewsPanel();
 
-    // A reader already registered is logged ("Already registered !!") and
+    // A reader already registered is logged at the debug level ("Already
+    // registered !!"; the city registers again on every show) and
     // kept once; unregistering an absent reader does nothing.
     void registerNewsReader(NewsMgrNotifyDelegate* reader);
     void unregisterNewsReader(NewsMgrNotifyDelegate* reader);

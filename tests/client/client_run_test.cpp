@@ -13,6 +13,7 @@
 
 #include "CCImage.h"
 #include "loopback_server.h"
+#include "server_child.h"
 #include "test_support.h"
 
 namespace {
@@ -22,17 +23,30 @@ struct ClientRun {
     std::string output;
 };
 
-// Runs the client with extra environment and arguments; stdout and stderr
-// are collected in a file of the temp folder.
-ClientRun runClient(const testsupport::TempDir& dir, const std::string& env, const std::string& args) {
+// Runs the client against the server at serverUrl with extra environment
+// and arguments; stdout and stderr are collected in a file of the temp
+// folder.
+ClientRun runClientAt(const testsupport::TempDir& dir, const std::string& serverUrl, const std::string& env,
+                      const std::string& args) {
     const std::string out = dir.path() + "/out.txt";
-    testsupport::RefusingPort nowhere;
     const std::string command = "env CLIENT_CACHE_DIR='" + dir.path() + "/cache' CLIENT_UNPACED=1 CLIENT_SERVER_URL=" +
-                                nowhere.url("https") + " " + env + " '" + CLIENT_EXE + "' " + args + " >'" + out +
-                                "' 2>&1";
+                                serverUrl + " " + env + " '" + CLIENT_EXE + "' " + args + " >'" + out + "' 2>&1";
     int raw = std::system(command.c_str());
     int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1000 - raw;
     return {status, testsupport::readFile(out)};
+}
+
+ClientRun runClient(const testsupport::TempDir& dir, const std::string& env, const std::string& args) {
+    testsupport::RefusingPort nowhere;
+    return runClientAt(dir, nowhere.url("https"), env, args);
+}
+
+// The line of the output that starts with prefix, or empty.
+std::string lineStartingWith(const std::string& output, const std::string& prefix) {
+    size_t at = output.rfind("\n" + prefix);
+    at = at == std::string::npos ? (output.compare(0, prefix.size(), prefix) == 0 ? 0 : at) : at + 1;
+    if (at == std::string::npos) return "";
+    return output.substr(at, output.find('\n', at) - at);
 }
 
 // The client's line saying why it runs without a window, or empty.
@@ -167,6 +181,48 @@ TEST(ClientProgram, AnUnpacedRunPastItsWallClockCapEndsAsAFailure) {
     EXPECT_EQ(3, run.status) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("unpaced run: still running after 0.2 s of wall time"))
         << run.output;
+}
+
+// The road a player takes, headless against the local server: sign in
+// (after the first start's update), the city, the formation (hero 1, on
+// square 0 at the top right of the grid, dragged to the bottom row, the
+// panel closed, which saves it), the gold mine and a robbery of a guard captain's pit. The
+// saved line-up is the one that fights. The whole bodies of the replies
+// are read from the debug log. The longest run here: its wall-time cap is
+// raised for a busy machine.
+TEST(ClientProgram, ADraggedHeroIsSavedAndFightsFromItsNewSquareInTheNextRobbery) {
+    testsupport::TempDir dir;
+    const std::string serverLog = dir.path() + "/server.log";
+    testsupport::ServerChild server(LOCALSERVER_EXE, dir.path() + "/data", serverLog);
+    ASSERT_GT(server.port, 0) << "the local server printed no url line";
+    ClientRun run = runClientAt(dir, server.url(),
+                                "SDL_VIDEODRIVER=offscreen CLIENT_LOG=debug CLIENT_ACCOUNT=player CLIENT_WALL_CAP=900 "
+                                "CLIENT_CA_FILE='" + server.caFile + "'",
+                                "--frames 1300 --tap=640:568,519 --tap 740:346,400 --drag=820:760,170:571,430:20 "
+                                "--tap 880:1108,26 --tap 960:232,190 --tap 1060:288,529 --tap 1140:128,490 "
+                                "--tap 1220:857,110");
+    ASSERT_EQ(0, run.status) << run.output;
+    CLIENT_REQUIRE_GL(noWindowLine(run).empty(), noWindowLine(run));
+    ASSERT_LT(run.output.find("Update completed."), run.output.find("tap at 568,519")) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("drag to 571,430 ends on frame 840")) << run.output;
+
+    // Hero 1 stood on square 0; the drag put it on square 5 and the server kept it.
+    EXPECT_NE(std::string::npos, lineStartingWith(run.output, "reply to login/user is ").find("\"0\":1,")) << run.output;
+    const std::string saved = lineStartingWith(run.output, "reply to save_team/battle is ");
+    EXPECT_NE(std::string::npos,
+              saved.find("\"team\":{\"0\":0,\"1\":3,\"2\":0,\"3\":0,\"4\":0,\"5\":1,\"6\":7,\"7\":9,\"8\":0}"))
+        << run.output;
+    server.kill9();
+    EXPECT_NE(std::string::npos, testsupport::readFile(serverLog).find("battle/save_team uid=7 -> 200 code=0"));
+
+    // The robbery's report puts hero 1 on square 5 of the attacking side.
+    const std::string robbery = lineStartingWith(run.output, "reply to occupy/mine is ");
+    const size_t team = robbery.find("\"atk_team\":{");
+    ASSERT_NE(std::string::npos, team) << run.output;
+    const size_t square = robbery.find("\"5\":{", team);
+    ASSERT_LT(square, robbery.find("\"atk_team_health\"")) << robbery;
+    EXPECT_NE(std::string::npos, robbery.substr(square, robbery.find('}', square) - square).find("\"id\":1,")) << robbery;
+    EXPECT_NE(std::string::npos, run.output.find("Going to show SlayFieldPanel")) << run.output;
 }
 
 TEST(ClientProgram, BadArgumentsAreRefusedWithUsage) {

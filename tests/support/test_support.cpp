@@ -50,6 +50,10 @@ LogCapture::~LogCapture() {
     cocos2d::CCLogSetQuiet(false);
 }
 
+DebugLevel::DebugLevel(bool on) : m_wasOn(cocos2d::CCLogDebugEnabled()) { cocos2d::CCLogSetDebug(on); }
+
+DebugLevel::~DebugLevel() { cocos2d::CCLogSetDebug(m_wasOn); }
+
 std::vector<std::string> LogCapture::lines() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_lines;

@@ -44,6 +44,19 @@ private:
     std::vector<std::string> m_lines;   // guarded by m_mutex
 };
 
+// The engine log's debug level on (or off) while alive, the level before
+// restored: for tests that read lines logged only at that level.
+class DebugLevel {
+public:
+    explicit DebugLevel(bool on = true);
+    ~DebugLevel();
+    DebugLevel(const DebugLevel&) = delete;
+    DebugLevel& operator=(const DebugLevel&) = delete;
+
+private:
+    bool m_wasOn;
+};
+
 // A GL test that gets no GL context fails with the reason, unless the
 // environment sets CLIENT_ALLOW_NO_GL=1 (a machine known to have no GL), in
 // which case it is skipped. Use in a test body or SetUp:

@@ -218,7 +218,7 @@ void CGKSelfObject::updateActivityList(cs::CSJsonDictionary* activity) {
 void CGKSelfObject::InitSign(cs::CSJsonDictionary* sign) {
     cs::DictPtr d(sign);
     if (!d) return;
-    cocos2d::CCLog("Response: %s", d->getDescription().c_str());
+    if (cocos2d::CCLogDebugEnabled()) cocos2d::CCLogDebug("Response: %s", d->getDescription().c_str());
     SSignInfo* r = ensure(m_pSign);
     r->first = d->getItemIntValue("first", 0);
     r->records = d->getItemIntValue("records", 0);
@@ -230,7 +230,7 @@ void CGKSelfObject::InitSign(cs::CSJsonDictionary* sign) {
 void CGKSelfObject::InitLogin(cs::CSJsonDictionary* login) {
     cs::DictPtr d(login);
     if (!d) return;
-    cocos2d::CCLog("login related: %s", d->getDescription().c_str());
+    if (cocos2d::CCLogDebugEnabled()) cocos2d::CCLogDebug("login related: %s", d->getDescription().c_str());
     SLoginInfo* r = ensure(m_pLogin);
     r->count = d->getItemIntValue("count", 0);
     fillGot(*d, r->got);

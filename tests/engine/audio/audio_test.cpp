@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <SDL_mixer.h>
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -157,4 +160,43 @@ TEST_F(AudioTest, WithoutADeviceEveryCallAnswersAndOneLineSaysWhy) {
     } else {
         setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
     }
+}
+
+// Where no sound card answers ALSA, alsa-lib's own error lines stay off
+// stderr (they go to the debug log): the one line saying there is no
+// device is all a player sees.
+TEST_F(AudioTest, NoSoundCardOnAlsaIsOneLineNotTheLibrarysErrors) {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!alsa) GTEST_SKIP() << "no ALSA library on this machine";
+    dlclose(alsa);
+    const char* driver = getenv("SDL_AUDIODRIVER");
+    const std::string previous = driver ? driver : "";
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    testsupport::TempDir out;
+    const std::string errors = out.path() + "/stderr.txt";
+    testsupport::LogCapture log;
+    bool device = false;
+    {
+        testsupport::DebugLevel debug;
+        std::fflush(stderr);
+        const int saved = dup(2);
+        FILE* file = std::fopen(errors.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        dup2(fileno(file), 2);
+        device = SimpleAudioEngine::sharedEngine()->hasDevice();
+        SimpleAudioEngine::end();
+        std::fflush(stderr);
+        dup2(saved, 2);
+        close(saved);
+        std::fclose(file);
+    }
+    if (previous.empty()) {
+        unsetenv("SDL_AUDIODRIVER");
+    } else {
+        setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+    }
+    if (device) GTEST_SKIP() << "a sound card answered on ALSA";
+    EXPECT_EQ(testsupport::readFile(errors), "");
+    EXPECT_EQ(1u, log.count("no audio device"));
+    EXPECT_TRUE(log.contains("ALSA lib ")) << "kept at the debug level";
 }

@@ -104,7 +104,10 @@ TEST_F(CityTest, OpeningRunsInitThenShowWithTheirExactChunks) {
     EXPECT_TRUE(CNewsMgr::GetInst()->isNewsReader(chat));
     EXPECT_EQ(chat->getViewDelegate(), city);
     log.clear();
-    city->OnShow();
+    {
+        testsupport::DebugLevel debug;   // the repeated registration is a debug line
+        city->OnShow();
+    }
     EXPECT_EQ(log.count("Already registered !!"), 1u);
     EXPECT_EQ(CNewsMgr::GetInst()->newsReaderCount(), 1u);
     // The daily-task poll went out once (level 10, score 0); no pit is held.

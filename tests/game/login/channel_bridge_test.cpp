@@ -52,6 +52,7 @@ protected:
         setenv("CLIENT_CHANNEL_TAG", "desktop-test", 1);
         DeployConfig::reload();
         ChannelAccountService::shared()->configure(kAccount, "desktop-test", channelTokenFor);
+        testsupport::DebugLevel debug;   // the bridge's trace lines are debug lines
         SdkApi::Inst()->Init();
         deliver();
         EXPECT_TRUE(log.contains("[[SDK INIT SUCCESS]]"));

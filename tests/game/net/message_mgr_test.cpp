@@ -513,6 +513,35 @@ TEST_F(MessageMgrTest, TransferFailuresShowOneMessageAndFreeTheRequester) {
     EXPECT_EQ(fake.loadingStarts, fake.loadingStops);
 }
 
+// A reply is one line by default: what it answers, its status and size.
+// The reply itself (a robbery's is hundreds of lines) only at the debug level.
+TEST_F(MessageMgrTest, ReplyBodiesAreLoggedOnlyAtTheDebugLevel) {
+    const std::string body = "{\"act\":\"$ACT\",\"code\":0,\"mod\":\"$MOD\",\"note\":\"pit 7 held\"}";
+    const std::string sentBody = "{\"act\":\"occupy\",\"code\":0,\"mod\":\"mine\",\"note\":\"pit 7 held\"}";
+    const std::string size = std::to_string(sentBody.size()) + " bytes";
+    for (bool debug : {false, true}) {
+        SCOPED_TRACE(debug ? "debug" : "default");
+        testsupport::DebugLevel level(debug);
+        log.clear();
+        server.reply(body);
+        post("occupy", "mine");
+        pump();
+        server.reply(body);
+        mgr->RequestPostBackground(server.url().c_str(), "occupy", "mine", "{}", other,
+                                   msgcallback_selector(Requester::onReply));
+        pump();
+        EXPECT_EQ(log.count("reply to occupy/mine: HTTP 200, " + size), 1u);
+        EXPECT_EQ(log.count("reply to background occupy/mine: HTTP 200, " + size), 1u);
+        EXPECT_EQ(log.count("pit 7 held"), debug ? 2u : 0u);
+        EXPECT_EQ(log.contains("reply to occupy/mine is " + sentBody), debug);
+    }
+    // A failed transfer says so on its one line.
+    server.reply("{}", 500);
+    post("harvest", "farm");
+    pump();
+    EXPECT_TRUE(log.contains("reply to harvest/farm: transfer failed (HTTP 500"));
+}
+
 TEST_F(MessageMgrTest, ReplyCutInTheMiddleEndsCleanly) {
     testsupport::LoopbackServer cutting;
     cutting.server().Post("/game", [](const httplib::Request&, httplib::Response& res) {

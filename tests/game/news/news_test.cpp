@@ -40,6 +40,7 @@ protected:
 };
 
 TEST_F(NewsTest, ReadersAreASetAndARepeatedRegistrationIsLoggedOnce) {
+    testsupport::DebugLevel debug;   // the repeated registration is a debug line
     CNewsMgr* news = CNewsMgr::GetInst();
     Reader a, b;
     news->registerNewsReader(&a);

@@ -67,6 +67,7 @@ TEST_F(SelfTest, RecordsAreNullUntilTheirInitialisation) {
 }
 
 TEST_F(SelfTest, FillsEveryRecordFromTheLoginMembers) {
+    testsupport::DebugLevel debug;   // the sign and login records are logged whole at that level
     me->InitInfo(dict(R"({"un": "Ann", "headpic": "h1", "create": 1700000000})"));
     me->InitStatus(dict(R"({"xp": 150, "gold": 10, "cash": 20, "level": 2, "vip": 3, "food": 4, "honor": 5,
                             "soul": 6, "fight_force": 7, "coin": 8, "card_score": "90", "smelt_value": 11})"));

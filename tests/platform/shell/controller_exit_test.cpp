@@ -188,6 +188,7 @@ class TouchRecorder : public CCTargetedTouchDelegate {
 public:
     std::vector<std::string> seen;
     bool ccTouchBegan(CCTouch* touch, CCEvent*) override { return record("began", touch); }
+    void ccTouchMoved(CCTouch* touch, CCEvent*) override { record("moved", touch); }
     void ccTouchEnded(CCTouch* touch, CCEvent*) override { record("ended", touch); }
 
 private:
@@ -218,6 +219,34 @@ TEST(ControllerWithDirector, TapsArriveAsClicksBeforeTheirFrame) {
                                                        "began 100,50 frame 3", "ended 100,50 frame 3",
                                                        "began 7,9 frame 3", "ended 7,9 frame 3"}));
     EXPECT_TRUE(log.contains("tap at 100,50 on frame 3"));
+    director->getTouchDispatcher()->removeDelegate(&recorder);
+    ASSERT_TRUE(caller->isRunning());
+    AppExit::shutdown();
+    CCDirectorCaller::unit = CCDirectorCaller::count = CCDirectorCaller::kInitialUnit;
+}
+
+// A drag is a mouse press on its frame, one move on each of the next
+// frames in a straight line (also when a refresh runs no frame), and the
+// release with the last move; a tap on a later frame follows it.
+TEST(ControllerWithDirector, DragsArriveAsAPressMovesAndAReleaseOverTheirFrames) {
+    testsupport::LogCapture log;
+    DirectorApp app;
+    AppController controller;
+    CCDirector* director = launch(app);
+    TouchRecorder recorder;
+    director->getTouchDispatcher()->addTargetedDelegate(&recorder, 0, true);
+    controller.addDrag({2, 100, 50, 160, 20, 3});
+    controller.addTap({6, 7, 9});
+    controller.addDrag({8, 0, 0, 10, 10, 5});
+    CCDirectorCaller* caller = CCDirectorCaller::sharedDirectorCaller();
+    while (director->getTotalFrames() < 9) controller.refresh();
+    EXPECT_EQ(recorder.seen, (std::vector<std::string>{"began 100,50 frame 2", "moved 120,40 frame 3",
+                                                       "moved 140,30 frame 4", "moved 160,20 frame 5",
+                                                       "ended 160,20 frame 5", "began 7,9 frame 6",
+                                                       "ended 7,9 frame 6", "began 0,0 frame 8",
+                                                       "moved 2,2 frame 9"}));
+    EXPECT_TRUE(log.contains("drag from 100,50 to 160,20 starts on frame 2"));
+    EXPECT_TRUE(log.contains("drag to 160,20 ends on frame 5"));
     director->getTouchDispatcher()->removeDelegate(&recorder);
     ASSERT_TRUE(caller->isRunning());
     AppExit::shutdown();

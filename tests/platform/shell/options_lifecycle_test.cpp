@@ -47,6 +47,81 @@ TEST(ClientOptions, TapsAreKeptInTheOrderGiven) {
     EXPECT_EQ(400u, o.taps[2].frame);
 }
 
+TEST(ClientOptions, DragsWithAndWithoutTheirFrameCount) {
+    ClientOptions o = parse({"--drag", "700:413,300:413,444", "--drag=800:1.5,-2:3,4:25"});
+    ASSERT_TRUE(o.error.empty()) << o.error;
+    ASSERT_EQ(2u, o.drags.size());
+    EXPECT_EQ(700u, o.drags[0].frame);
+    EXPECT_FLOAT_EQ(413.f, o.drags[0].x1);
+    EXPECT_FLOAT_EQ(300.f, o.drags[0].y1);
+    EXPECT_FLOAT_EQ(413.f, o.drags[0].x2);
+    EXPECT_FLOAT_EQ(444.f, o.drags[0].y2);
+    EXPECT_EQ(DragRequest::kDefaultFrames, o.drags[0].frames);
+    EXPECT_FLOAT_EQ(1.5f, o.drags[1].x1);
+    EXPECT_FLOAT_EQ(-2.f, o.drags[1].y1);
+    EXPECT_EQ(25u, o.drags[1].frames);
+}
+
+// Every option takes its value as the next argument or after "=", with
+// the same checks either way.
+TEST(ClientOptions, EveryOptionTakesBothForms) {
+    const struct {
+        std::vector<const char*> args;
+        bool ok;
+    } rows[] = {
+        {{"--frames", "9"}, true},          {{"--frames=9"}, true},
+        {{"--screenshot", "4:a.png"}, true}, {{"--screenshot=4:a.png"}, true},
+        {{"--screenshot=4:b=c.png"}, true}, {{"--tap", "4:1,2"}, true},
+        {{"--tap=4:1,2"}, true},            {{"--drag", "4:1,2:3,4"}, true},
+        {{"--drag=4:1,2:3,4:5"}, true},     {{"--frames=0"}, false},
+        {{"--screenshot="}, false},         {{"--screenshot=4:"}, false},
+        {{"--tap="}, false},                {{"--tap=4:1"}, false},
+        {{"--drag="}, false},               {{"--drag=4:1,2"}, false},
+        {{"--help=yes"}, false},            {{"--fast=1"}, false},
+        {{"-frames=9"}, false},
+    };
+    for (const auto& row : rows) {
+        ClientOptions o = parse(row.args);
+        EXPECT_EQ(row.ok, o.error.empty()) << row.args[0] << " " << o.error;
+    }
+    ClientOptions equals = parse({"--frames=9", "--screenshot=4:b=c.png", "--tap=4:1,2", "--drag=6:1,2:3,4:5"});
+    ClientOptions spaced =
+        parse({"--frames", "9", "--screenshot", "4:b=c.png", "--tap", "4:1,2", "--drag", "6:1,2:3,4:5"});
+    for (const ClientOptions* o : {&equals, &spaced}) {
+        ASSERT_TRUE(o->error.empty()) << o->error;
+        EXPECT_EQ(9u, o->frameLimit);
+        ASSERT_EQ(1u, o->screenshots.size());
+        EXPECT_EQ("b=c.png", o->screenshots[0].path) << "only the first \"=\" splits";
+        ASSERT_EQ(1u, o->taps.size());
+        EXPECT_EQ(4u, o->taps[0].frame);
+        ASSERT_EQ(1u, o->drags.size());
+        EXPECT_EQ(5u, o->drags[0].frames);
+    }
+    EXPECT_NE(std::string::npos, parse({"--tap=5:x,1"}).error.find("--tap needs N:X,Y")) << "named without its value";
+}
+
+// The mouse is one finger: nothing else may touch on the frames a drag holds.
+TEST(ClientOptions, GesturesOnTheFramesOfADragAreRefused) {
+    const struct {
+        std::vector<const char*> args;
+        bool ok;
+    } rows[] = {
+        {{"--drag", "10:1,1:2,2:5", "--tap", "9:0,0", "--tap", "16:0,0"}, true},
+        {{"--drag", "10:1,1:2,2:5", "--drag", "16:1,1:2,2"}, true},
+        {{"--drag", "10:1,1:2,2:5", "--tap", "10:0,0"}, false},
+        {{"--drag", "10:1,1:2,2:5", "--tap", "15:0,0"}, false},
+        {{"--tap", "12:0,0", "--drag", "10:1,1:2,2:5"}, false},
+        {{"--drag", "10:1,1:2,2:5", "--drag", "15:1,1:2,2"}, false},
+        {{"--drag", "20:1,1:2,2:5", "--drag", "10:1,1:2,2:10"}, false},
+        {{"--drag", "18446744073709551615:1,1:2,2:1"}, false},
+    };
+    for (const auto& row : rows) {
+        ClientOptions o = parse(row.args);
+        EXPECT_EQ(row.ok, o.error.empty()) << row.args[1] << " " << row.args.back() << ": " << o.error;
+    }
+    EXPECT_NE(std::string::npos, parse({"--drag", "10:1,1:2,2:5", "--tap", "15:0,0"}).error.find("one finger"));
+}
+
 TEST(ClientOptions, BadInputIsAnErrorNamingIt) {
     const std::vector<std::vector<const char*>> bad = {
         {"--frames"}, {"--frames", "0"}, {"--frames", "-1"}, {"--frames", "abc"},
@@ -56,6 +131,10 @@ TEST(ClientOptions, BadInputIsAnErrorNamingIt) {
         {"--screenshot", ":a.png"}, {"--screenshot", "x:a.png"},
         {"--tap"}, {"--tap", "5"}, {"--tap", "5:1"}, {"--tap", "0:1,2"}, {"--tap", "5:1,"}, {"--tap", "5:,2"},
         {"--tap", "5:a,2"}, {"--tap", "5:1,2,3"}, {"--tap", "5:nan,2"}, {"--tap", "5:1,inf"}, {"--tap", "x:1,2"},
+        {"--tap", "5:1,2:3"},
+        {"--drag"}, {"--drag", "5:1,2"}, {"--drag", "0:1,2:3,4"}, {"--drag", "5:1,2:3,4:0"}, {"--drag", "5:1,2:3,4:"},
+        {"--drag", "5:1,2:3,4:x"}, {"--drag", "5:1,2:3,4:5:6"}, {"--drag", "5:1,2:3"}, {"--drag", "5:1,2:nan,4"},
+        {"--drag", "5::3,4"},
     };
     for (const auto& args : bad) {
         ClientOptions o = parse(args);
@@ -63,6 +142,7 @@ TEST(ClientOptions, BadInputIsAnErrorNamingIt) {
         EXPECT_EQ(0u, o.frameLimit) << args.back();
         EXPECT_TRUE(o.screenshots.empty()) << args.back();
         EXPECT_TRUE(o.taps.empty()) << args.back();
+        EXPECT_TRUE(o.drags.empty()) << args.back();
     }
     EXPECT_NE(std::string::npos, parse({"--frames", "abc"}).error.find("\"abc\""));
     EXPECT_NE(std::string::npos, parse({}, "ten").error.find("CLIENT_FRAMES"));

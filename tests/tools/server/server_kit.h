@@ -24,6 +24,7 @@
 #include "../../game/sound_recorder.h"
 #include "panels/CSoundMgr.h"
 #include "script_stubs.h"
+#include "server_child.h"
 #include "test_support.h"
 #include "touch_fingers.h"
 
@@ -161,16 +162,10 @@ private:
 // The server executable as a child process on a free port, killed with
 // SIGKILL when the test is done with it (or fails half-way). Its log goes
 // to stderr.log in its data folder.
-class ServerChild {
+class ServerChild : public testsupport::ServerChild {
 public:
-    explicit ServerChild(const std::string& dataDir);
-    ~ServerChild() { kill9(); }
-    void kill9();
-    int port = 0;   // 0: it printed no url line
-    std::string caFile;
-
-private:
-    pid_t m_pid = 0;
+    explicit ServerChild(const std::string& dataDir)
+        : testsupport::ServerChild(LOCALSERVER_EXE, dataDir, dataDir + "/stderr.log") {}
 };
 
 // Puts every process-wide piece of the client that a road touches back to
