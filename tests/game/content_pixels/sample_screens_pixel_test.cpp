@@ -6,7 +6,7 @@
 //
 // A program of its own: glyph textures are made once per font for the
 // whole process, so they must be made while the GL context exists.
-#include "../../gui/widgets/pixel_support.h"
+#include "pixel_support.h"
 #include "CCFileUtils.h"
 #include "CCSpriteFrameCache.h"
 #include "effects/EffectShaders.h"

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "../../gui/widgets/pixel_support.h"
+#include "pixel_support.h"
 #include "CCFileUtils.h"
 #include "CCLayer.h"
 #include "CCScheduler.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "../../gui/widgets/pixel_support.h"
+#include "pixel_support.h"
 #include "CCLayer.h"
 #include "CCScene.h"
 #include "canned_game_server.h"

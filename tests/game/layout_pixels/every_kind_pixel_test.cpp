@@ -6,8 +6,8 @@
 //
 // A program of its own: glyph textures are made once per font for the
 // whole process, so they must be made while the GL context exists.
-#include "../../gui/widgets/pixel_support.h"
-#include "../layout/layout_art.h"
+#include "pixel_support.h"
+#include "layout_art.h"
 #include "CCFileUtils.h"
 #include "CCSpriteFrameCache.h"
 #include "effects/EffectShaders.h"

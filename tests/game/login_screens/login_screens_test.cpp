@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "../../gui/widgets/pixel_support.h"
+#include "pixel_support.h"
 #include "CCFileUtils.h"
 #include "CCLayer.h"
 #include "CCScheduler.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../../gui/widgets/pixel_support.h"
+#include "pixel_support.h"
 #include "CCLayer.h"
 #include "CCScene.h"
 #include "core/json/CSJsonDictionary.h"

@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-#include "../../game/battle_play/playback_support.h"
+#include "playback_support.h"
 #include "CCDirector.h"
 #include "CCHttpClient.h"
 #include "CCTouchDispatcher.h"

@@ -5,7 +5,7 @@
 // play). Reports are JSON text read by the report parser.
 #pragma once
 
-#include "../battle_units/battle_support.h"
+#include "battle_support.h"
 #include "CCLayer.h"
 #include "battle/BattleHost.h"
 #include "battle/SlayFieldPanel.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "../../gui/picture_support.h"
+#include "picture_support.h"
 
 namespace layouttest {
 
