@@ -70,10 +70,10 @@ void resetDirector() {
     popFrame();
 }
 
+// A new file finder: the default root and search paths of the process's
+// start, nothing cached.
 void resetFileSearch() {
-    CCFileUtils* files = CCFileUtils::sharedFileUtils();
-    files->setSearchPaths({});
-    files->purgeCachedEntries();
+    CCFileUtils::purgeFileUtils();
     CCFileUtils::setCachesDirectory("");
 }
 
