@@ -5,7 +5,10 @@
 // one atlas (the peer), in the same run, one frame of each in turn (ABAB).
 // Work per frame is the scheduler step plus the draw, waited for
 // (glFinish); printed are the medians (and, under the table, the 99th
-// percentiles and the battle's step alone), with the ratios to the peer last. Offscreen driver, Mesa llvmpipe without a GPU.
+// percentiles, the battle's step alone and the GL work of a battle frame:
+// draw calls, program switches and blend changes, median and most), with
+// the ratios to the peer last. Offscreen driver, Mesa llvmpipe without a
+// GPU.
 // Run from a release build:
 //   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy bench_battle
 #include "Alternate.h"
@@ -125,6 +128,7 @@ double drawSeconds(CCNode* root, const std::function<void()>& step) {
 // peer in turn; the per-frame figures of both sides.
 struct Figures {
     std::vector<double> battle, peer, steps;
+    std::vector<double> draws, programs, blends;   // per battle frame
     int frames = 0, peerSprites = 0;
 };
 
@@ -163,11 +167,17 @@ Figures playOnce(int speedMode) {
     field->onEnter();
     CCScheduler* scheduler = CCDirector::sharedDirector()->getScheduler();
     while (!watch.done && f.frames < 46 * 600) {
+        ccGLFlushPending();
+        ccGLResetDrawCallCount();
+        ccGLResetStateChangeCounts();
         f.battle.push_back(drawSeconds(scene, [&] {
             const auto start = std::chrono::steady_clock::now();
             scheduler->update(kDt);
             f.steps.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         }));
+        f.draws.push_back(ccGLDrawCallCount());
+        f.programs.push_back(ccGLProgramSwitchCount());
+        f.blends.push_back(ccGLBlendChangeCount());
         const int frame = f.frames;
         f.peer.push_back(drawSeconds(field, [&] {
             CCArray* children = field->getChildren();
@@ -226,6 +236,12 @@ int main(int argc, char** argv) {
                       speed, median(battleP99), median(peerP99),
                       median(battleP99) > 0 ? median(peerP99) / median(battleP99) : 0.0, median(stepP50),
                       median(stepP99), last.frames, last.peerSprites);
+        run.note(line);
+        std::snprintf(line, sizeof line,
+                      "%s: a battle frame draws %.0f times (at most %.0f), switches program %.0f times (%.0f),"
+                      " changes blending %.0f times (%.0f)",
+                      speed, median(last.draws), percentile(last.draws, 1.0), median(last.programs),
+                      percentile(last.programs, 1.0), median(last.blends), percentile(last.blends, 1.0));
         run.note(line);
     }
     return run.finish();

@@ -32,6 +32,8 @@ struct GLCache {
 
 GLCache g_cache;
 unsigned int g_drawCalls = 0;
+unsigned int g_programSwitches = 0;
+unsigned int g_blendChanges = 0;
 
 void flushQueue() { CCRenderQueue::sharedQueue()->flush(); }
 
@@ -81,6 +83,7 @@ void ccGLUseProgram(GLuint program) {
     if (program == g_cache.program || !ccGLHasContext()) return;
     flushQueue();
     g_cache.program = program;
+    ++g_programSwitches;
     glUseProgram(program);
 }
 
@@ -96,6 +99,7 @@ void ccGLBlendFunc(GLenum sfactor, GLenum dfactor) {
     flushQueue();
     g_cache.blendSrc = sfactor;
     g_cache.blendDst = dfactor;
+    ++g_blendChanges;
     // (one, zero) is plain copying: skip blending altogether.
     if (sfactor == GL_ONE && dfactor == GL_ZERO) {
         glDisable(GL_BLEND);
@@ -186,6 +190,9 @@ void ccGLDrawTriangles(CCGLProgram* program, const ccBlendFunc& blend, const ccV
 unsigned int ccGLDrawCallCount() { return g_drawCalls; }
 void ccGLResetDrawCallCount() { g_drawCalls = 0; }
 void ccGLAddDrawCalls(unsigned int n) { g_drawCalls += n; }
+unsigned int ccGLProgramSwitchCount() { return g_programSwitches; }
+unsigned int ccGLBlendChangeCount() { return g_blendChanges; }
+void ccGLResetStateChangeCounts() { g_programSwitches = g_blendChanges = 0; }
 
 void ccGLCheckError(const char* where) {
 #ifndef NDEBUG

@@ -92,6 +92,11 @@ void ccGLDrawTriangles(CCGLProgram* program, const ccBlendFunc& blend, const ccV
 unsigned int ccGLDrawCallCount();
 void ccGLResetDrawCallCount();
 void ccGLAddDrawCalls(unsigned int n);
+// Program switches and blend-function changes that reached GL since the
+// last reset (the cache skips the others).
+unsigned int ccGLProgramSwitchCount();
+unsigned int ccGLBlendChangeCount();
+void ccGLResetStateChangeCounts();
 
 // Logs any pending GL error with the name of the pass (debug builds only).
 void ccGLCheckError(const char* where);

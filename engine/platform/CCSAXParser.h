@@ -1,4 +1,6 @@
-// An event reader of XML documents (UTF-8) on tinyxml2.
+// An event reader of XML documents (UTF-8). It accepts exactly the
+// documents tinyxml2 accepts (with tinyxml2's character classes and
+// character references) but builds no tree.
 //
 // The whole document is checked before anything is delivered: a document
 // with an XML error delivers nothing, logs one line and parse() answers

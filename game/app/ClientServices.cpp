@@ -36,8 +36,8 @@
 #include "effects/EffectShaders.h"
 #include "formation/EmbattleMgr.h"
 #include "goldmine/GoldMan2.h"
+#include "goldmine/GoldMineData.h"
 #include "goldmine/GoldMineServices.h"
-#include "goldmine/GoldmineData.h"
 #include "layout/JsonLoader.h"
 #include "login/LoginMgr.h"
 #include "login/LoginPanels.h"
@@ -143,7 +143,7 @@ void destroyHttpClient() { CCHttpClient::destroyInstance(); }
 
 void purgeGoldMineController() {
     GoldMan2::purgeInstance();
-    CGoldmineData::GetInst()->clear();
+    CGoldMineData::GetInst()->clear();
 }
 
 // --- panels held by the game's own handles (closed while the panel manager can take them) -----

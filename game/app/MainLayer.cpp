@@ -23,8 +23,8 @@
 #include "login/LoginMgr.h"
 #include "login/SdkApi.h"
 #include "net/MessageMgr.h"
+#include "net/Reply.h"
 #include "news/NewsMgr.h"
-#include "news/PathData.h"
 #include "panels/CUIManager.h"
 
 USING_NS_CC;
@@ -154,11 +154,11 @@ std::string CMainLayer::formatLoginArgs() {
 void CMainLayer::OnResponse(cs::CSJsonDictionary* reply) {
     // The request layer has shown the one message a failure gets; the bar
     // goes so that enter can be pressed again.
-    if (!reply || reply->getItemIntValue("code", -1) != 0) {
+    if (!replyOk(reply)) {
         CLoginMgr::GetInst()->hideLoginBar();
         return;
     }
-    std::unique_ptr<cs::CSJsonDictionary> data(reply->getSubDictionary("data"));
+    cs::DictPtr data = replyData(reply);
     CGlobalData* global = CGlobalData::GetInst();
     global->m_strAuthKey = textOf(data.get(), "auth_key");
     global->m_uAuthTime = data ? data->getItemUInt64Value("auth_time", 0) : 0;
@@ -170,7 +170,7 @@ void CMainLayer::OnResponse(cs::CSJsonDictionary* reply) {
 
 void CMainLayer::OnLoginResponse(cs::CSJsonDictionary* reply) {
     CLoginMgr* login = CLoginMgr::GetInst();
-    if (!reply || reply->getItemIntValue("code", -1) != 0) {
+    if (!replyOk(reply)) {
         login->hideLoginBar();
         // A dropped or failed transfer has had its message from the request layer.
         if (!CMessageMgr::IsNetError(reply))
@@ -188,5 +188,4 @@ void CMainLayer::OnLoginResponse(cs::CSJsonDictionary* reply) {
     user->ParseJsonUserData(reply);
     user->setServerTime(static_cast<int>(reply->getItemInt64Value("serverTime", 0)));
     CNewsMgr::GetInst()->StartRequest();
-    CPathData::GetInst()->Init();
 }

@@ -18,7 +18,7 @@ CBattleData* CBattleData::getInst() {
 void CBattleData::updateAwardView(const char* awardsJson) {
     m_awards.clear();
     cs::CSJsonDictionary list;
-    if (!list.initWithDescription(awardsJson) || !list.value().isArray()) return;
+    if (!list.initWithDescription(awardsJson) || !list.isArray()) return;
     for (int i = 0; i < list.getItemCount(); ++i) {
         // Awards are written as arrays [kind, sub, count]; an object is
         // taken as well.

@@ -9,6 +9,7 @@
 #include "core/services/NewsPanel.h"
 #include "data/global/GlobalData.h"
 #include "net/MessageMgr.h"
+#include "net/Reply.h"
 
 namespace {
 
@@ -37,11 +38,11 @@ void CCopySceneMgr::_replayRequest(const char* place, int id) {
 }
 
 void CCopySceneMgr::_replayRespone(cs::CSJsonDictionary* reply) {
-    if (!reply || reply->getItemIntValue("code", -1) != 0 || reply->getItemType("data") != kJsonObject) return;
+    if (!replyOk(reply) || reply->getItemType("data") != kJsonObject) return;
     std::unique_ptr<cs::CSJsonDictionary> data(reply->getSubDictionary("data"));
     const char* text = data ? data->getItemStringValue("battle") : nullptr;
     cs::CSJsonDictionary report;
-    if (!text || !report.initWithDescription(text) || !report.value().isObject()) {
+    if (!text || !report.initWithDescription(text) || !report.isObject()) {
         cocos2d::CCLog("replay: the reply holds no battle report text; ignored");
         return;
     }

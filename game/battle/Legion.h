@@ -258,9 +258,11 @@ inline bool IsPowerReachingAnger(int power) { return power >= kAngerPower; }
 inline bool IsHitToPosAvailable(int slot) { return slot >= 0 && slot <= 8; }
 
 // The unit's name plate: the monster's name (ids above 9999) or the
-// player's hero card's, in its quality colour, one character a line. The
-// text is shown as it stands, never read as markup. Nothing without such a
-// monster or card.
+// player's hero card's, in its quality colour, in a narrow column. The
+// whole name fits inside the plate: a long one is drawn smaller, and one
+// still too long at the smallest size makes the plate taller. The text is
+// shown as it stands, never read as markup. Nothing without such a monster
+// or card.
 void decorateLegionWithName(CLegion* unit, bool home, int id);
 // Fade the plate in or out in 0.6 s; nothing without a plate.
 void setLegionNameVisibilityOn(CLegion* unit);

@@ -5,6 +5,7 @@
 
 #include "CCActionInterval.h"
 #include "CCSprite.h"
+#include "CCTextureCache.h"
 #include "battle/Legion.h"
 #include "core/script/ScriptCall.h"
 #include "core/util/StringUtil.h"
@@ -29,6 +30,16 @@ const char* const kNamePlate = "uires/ui_3rd/common/function/battle_scene/name_b
 // Ids above this are monsters; the others the player's hero cards.
 const int kLastHeroCardId = 9999;
 const float kPlateFadeSeconds = 0.6f;
+// The name is a narrow column (one or two characters a line) in the
+// plate's inside, which keeps this margin from the plate's edges.
+const int kNameFontSize = 20;
+const float kNameColumnWidth = 22.f;
+const float kPlateMarginX = 4.f, kPlateMarginY = 6.f;
+// A long name shrinks down to this scale before the plate grows for it.
+const float kSmallestNameScale = 0.6f;
+const float kNameScaleStep = 0.05f;
+// The plate's rounded corners stay as drawn when it grows.
+const float kPlateCorner = 12.f;
 
 // The script's "x|y" offset of a god unit's one figure, or the default.
 CCPoint godOffset(bool flipped, int roleId) {
@@ -49,6 +60,44 @@ void fadePlate(CLegion* unit, bool in) {
     if (!plate) return;
     plate->stopAllActions();
     plate->runAction(in ? (CCAction*)CCFadeIn::create(kPlateFadeSeconds) : (CCAction*)CCFadeOut::create(kPlateFadeSeconds));
+}
+
+CCSize plateArtSize() {
+    CCTexture2D* art = CCTextureCache::sharedTextureCache()->addImage(kNamePlate);
+    return art ? art->getContentSize() : CCSize(34.f, 140.f);
+}
+
+// The name's size on the plate at a scale: the column keeps its width on
+// the screen, so a smaller name fits more characters a line.
+CCSize nameSizeAt(UITextArea* text, float scale, float roomHeight) {
+    text->setScale(scale);
+    text->setTextAreaSize(CCSize(kNameColumnWidth / scale, roomHeight / scale));
+    const CCSize size = text->getRichLabel()->getContentSize();
+    return CCSize(size.width * scale, size.height * scale);
+}
+
+// Fits the name inside its plate. The text shrinks as a whole (one font
+// size for every plate, so all names draw from one glyph texture) down to
+// kSmallestNameScale; a name still too long makes the plate taller.
+void fitNameToPlate(UIImageView* plate, UITextArea* text) {
+    const CCSize art = plateArtSize();
+    const CCSize room(art.width - 2 * kPlateMarginX, art.height - 2 * kPlateMarginY);
+    float scale = 1.f;
+    CCSize size = nameSizeAt(text, scale, room.height);
+    auto fits = [&room](const CCSize& s) { return s.width <= room.width && s.height <= room.height; };
+    while (!fits(size) && scale - kNameScaleStep >= kSmallestNameScale - 1e-3f) {
+        scale -= kNameScaleStep;
+        size = nameSizeAt(text, scale, room.height);
+    }
+    if (size.height <= room.height) {
+        plate->setScale9Enable(false);
+        return;
+    }
+    plate->setScale9Enable(true);
+    plate->setCapInsets(
+        CCRect(kPlateCorner, kPlateCorner, art.width - 2 * kPlateCorner, art.height - 2 * kPlateCorner));
+    plate->setScale9Size(CCSize(art.width, size.height + 2 * kPlateMarginY));
+    nameSizeAt(text, scale, size.height);
 }
 
 }  // namespace
@@ -141,9 +190,8 @@ void decorateLegionWithName(CLegion* unit, bool home, int id) {
     if (!text) {
         text = UITextArea::create();
         text->setWidgetTag(kLegionNameTextTag);
-        text->setTextAreaSize(CCSize(22.f, 160.f));
         text->setFontName("font/main.ttf");
-        text->setFontSize(20);
+        text->setFontSize(kNameFontSize);
         text->setAnchorPoint(CCPoint(0.5f, 0.5f));
         text->setTextHorizontalAlignment(kCCTextAlignmentCenter);
         text->setTextVerticalAlignment(kCCVerticalTextAlignmentCenter);
@@ -153,6 +201,7 @@ void decorateLegionWithName(CLegion* unit, bool home, int id) {
     if (text->getRichLabel()) text->getRichLabel()->setPlainMode(true);
     text->setTextColor(colour.r, colour.g, colour.b);
     text->setText(name.c_str());
+    fitNameToPlate(plate, text);
 }
 
 void setLegionNameVisibilityOn(CLegion* unit) { fadePlate(unit, true); }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "CCActionInstant.h"
 #include "CCActionInterval.h"
 #include "CCDirector.h"
 #include "CCLog.h"
@@ -205,11 +206,21 @@ void SlayFieldPanel::updateEffectVisibility(bool on) {
 void SlayFieldPanel::whiteScreen(float delay) {
     if (!m_pWhite) return;
     m_pWhite->setOpacity(0);
+    // The layer covers the window: shown only while a flash runs, as even
+    // fully transparent it would be filled every frame.
+    m_pWhite->setVisible(true);
+    ++m_nWhiteFlashes;
     CCArray* steps = CCArray::create();
     if (delay > 0.f) steps->addObject(CCDelayTime::create(delay));
     steps->addObject(CCFadeIn::create(0.06f));
     steps->addObject(CCFadeOut::create(0.06f));
+    steps->addObject(CCCallFunc::create(this, callfunc_selector(SlayFieldPanel::onWhiteFlashEnd)));
     m_pWhite->runAction(CCSequence::create(steps));
+}
+
+void SlayFieldPanel::onWhiteFlashEnd() {
+    if (m_nWhiteFlashes > 0) --m_nWhiteFlashes;
+    if (m_nWhiteFlashes == 0 && m_pWhite) m_pWhite->setVisible(false);
 }
 
 void SlayFieldPanel::shakeScreen(float delay) {

@@ -100,6 +100,7 @@ void SlayFieldPanel::bindWidgets() {
     if (auto* white = dynamic_cast<UIImageView*>(m_pWhite)) {
         white->setScale9Size(window);
         white->setAnchorPoint(CCPoint(0.f, 0.f));
+        white->setVisible(false);   // until a flash (whiteScreen)
     }
     m_pBlack = GetChilderByName("black_img");
     if (auto* black = dynamic_cast<UIImageView*>(m_pBlack)) {

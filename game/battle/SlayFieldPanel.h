@@ -213,6 +213,7 @@ private:
     // Drops a cut-in whose record has not played yet.
     void cancelScreenEffect();
     void whiteScreen(float delay);
+    void onWhiteFlashEnd();
     void shakeScreen(float delay);
 
     std::map<int, CLegion*> m_leftUnits;
@@ -257,6 +258,8 @@ private:
     cocos2d::CCAnimation* m_pFlashAnimation = nullptr;  // retained
     // A cut-in runs and its record waits.
     bool m_bCutInPending = false;
+    // White flashes under way; the flash layer shows only while there are.
+    int m_nWhiteFlashes = 0;
 };
 
 // The whole percentage a team bar shows (total over full, 0 to 100); 0 for

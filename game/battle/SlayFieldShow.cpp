@@ -20,6 +20,7 @@
 #include "CCAnimate.h"
 #include "CCAnimation.h"
 #include "CCDirector.h"
+#include "CCFileUtils.h"
 #include "CCLog.h"
 #include "CCSprite.h"
 #include "CCSpriteFrame.h"
@@ -64,6 +65,15 @@ std::string headIcon(int id) {
     return getMonsterRes(id, 0);
 }
 
+// The picture of a head made for the right side ("<name>_r.png" beside
+// "<name>.png"), or "" when the content has none.
+std::string rightFacingPicture(const std::string& picture) {
+    const size_t dot = picture.rfind('.');
+    if (picture.empty() || dot == std::string::npos || picture.find('/', dot) != std::string::npos) return "";
+    const std::string facing = picture.substr(0, dot) + "_r" + picture.substr(dot);
+    return CCFileUtils::sharedFileUtils()->isFileExist(facing) ? facing : "";
+}
+
 void setPicture(UIWidget* widget, const std::string& picture) {
     if (auto* image = dynamic_cast<UIImageView*>(widget)) image->setTexture(picture.c_str());
 }
@@ -96,9 +106,13 @@ void SlayFieldPanel::updateHeads() {
         left = self->GetBattleRoleIco();
     }
     setPicture(GetChilderByName("head_left_img"), left);
+    // The right head faces the left head. A picture drawn that way is shown
+    // as it is; mirroring one would turn whatever is written on it.
     UIWidget* right = GetChilderByName("head_right_img");
-    setPicture(right, headIcon(m_report.def_headpic));
-    if (right) right->setFlipX(true);
+    const std::string picture = headIcon(m_report.def_headpic);
+    const std::string facing = rightFacingPicture(picture);
+    setPicture(right, facing.empty() ? picture : facing);
+    if (right) right->setFlipX(facing.empty());
     SetBattlePlainText(GetChilderByName("name_left_tx"), m_report.atk_name);
     SetBattlePlainText(GetChilderByName("name_right_tx"), GK_TOOLS::GetTextForCfg(m_report.def_name));
 }

@@ -16,6 +16,7 @@
 #include "core/util/StringUtil.h"
 #include "data/GKTools.h"
 #include "data/GameDataMgr.h"
+#include "data/cfg/SoundIds.h"
 #include "data/object/GKMaterialObject.h"
 #include "data/object/GKObjectManager.h"
 #include "data/player/PlayerCore.h"
@@ -36,8 +37,6 @@ using namespace cocos2d::extension;
 
 namespace {
 
-const int kButtonSound = 100;
-const int kCloseSound = 110;
 const int kRootZOrder = 999999;
 const char* const kTabNames[3] = {"world_btn", "legion_btn", "say_btn"};
 const ccColor3B kEditedColour = {144, 238, 144};   // light green: the text after the word filter
@@ -141,12 +140,12 @@ void CChatMainPanel::Init() {
         m_pCloseBtn->addReleaseEvent(this, coco_releaseselector(CChatMainPanel::_onClickClose));
         m_pCloseBtn->addMoveEvent(this, coco_moveselector(CChatMainPanel::_onMoveCloseBtn));
         m_pCloseBtn->addCancelEvent(this, coco_cancelselector(CChatMainPanel::_onMoveCancelCloseBtn));
-        if (auto* button = dynamic_cast<UIButton*>(m_pCloseBtn)) Snd::addSoundIdToButton(button, kCloseSound);
+        if (auto* button = dynamic_cast<UIButton*>(m_pCloseBtn)) Snd::addSoundIdToButton(button, E_CLOSE_PANEL_EFFECT);
     }
     m_pSendBtn = findLayoutWidget<UIWidget>(m_pRoot, "send_btn", kLayout);
     if (m_pSendBtn) {
         m_pSendBtn->addReleaseEvent(this, coco_releaseselector(CChatMainPanel::_onClickSend));
-        if (auto* button = dynamic_cast<UIButton*>(m_pSendBtn)) Snd::addSoundIdToButton(button, kButtonSound);
+        if (auto* button = dynamic_cast<UIButton*>(m_pSendBtn)) Snd::addSoundIdToButton(button, E_CHICK_EFFECT);
     }
     m_pList = findLayoutWidget<UIScrollView>(m_pRoot, "chat_info_sv", kLayout);
     if (m_pList) {
@@ -171,7 +170,7 @@ void CChatMainPanel::Init() {
         if (!m_pTabs[i]) continue;
         m_pTabs[i]->setActionTag(i);
         m_pTabs[i]->addReleaseEvent(this, coco_releaseselector(CChatMainPanel::_onClickChannels));
-        if (auto* button = dynamic_cast<UIButton*>(m_pTabs[i])) Snd::addSoundIdToButton(button, kButtonSound);
+        if (auto* button = dynamic_cast<UIButton*>(m_pTabs[i])) Snd::addSoundIdToButton(button, E_CHICK_EFFECT);
     }
     _setActiveChannel(kChatWorld);
     CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(this, INT_MIN, false);

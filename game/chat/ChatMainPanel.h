@@ -77,9 +77,6 @@ public:
     const char* GetPanelName() override { return kPanelName; }
     const char* GetPanelResPath() override { return kLayout; }
     void Init() override;
-    void OnHide() override {}
-    void OnShow() override {}
-    void OnOverlapped() override {}
     bool isOrdered() override { return false; }
     void onPanelDestroyed(cocos2d::CCObject* sender) override;
 

@@ -18,12 +18,11 @@
 #include "data/object/GKMaterialObject.h"
 #include "data/object/GKObjectManager.h"
 #include "net/MessageMgr.h"
+#include "net/Reply.h"
 
 USING_NS_CC;
 
 namespace {
-
-typedef std::unique_ptr<cs::CSJsonDictionary> Dict;
 
 std::list<ST_ChatData*> s_none;
 
@@ -38,17 +37,14 @@ void takeSpeaker(int materialId) {
 
 const char* text(const char* value) { return value ? value : ""; }
 
-const int kJsonString = 4;
-const int kJsonObject = 7;
-
 // The reply's echoed arguments when it is a success that carries what a
 // message send echoes: an object with a text "name" and a non-empty text
 // "content" (a send never goes out with an empty one).
-Dict echoedArgs(cs::CSJsonDictionary* reply) {
-    if (!reply || reply->getItemIntValue("code", -1) != 0) return nullptr;
-    Dict args(reply->getItemType("args") == kJsonObject ? reply->getSubDictionary("args") : nullptr);
+cs::DictPtr echoedArgs(cs::CSJsonDictionary* reply) {
+    if (!replyOk(reply)) return nullptr;
+    cs::DictPtr args = cs::objectMember(reply, "args");
     const char* content = args ? args->getItemStringValue("content") : nullptr;
-    if (!args || args->getItemType("name") != kJsonString || !content || !*content) {
+    if (!args || args->getItemType("name") != cs::kJsonString || !content || !*content) {
         CCLog("chat: a reply without the message it echoes changes nothing");
         return nullptr;
     }
@@ -170,7 +166,7 @@ void CChatMgr::onNewsUpdated(cs::CSJsonDictionary* news) {
         const int first = count > keep ? count - keep : 0;
         dropped += first;
         for (int i = first; i < count; ++i) {
-            Dict entry(news->getSubItemFromArray(source.key, i));
+            cs::DictPtr entry(news->getSubItemFromArray(source.key, i));
             if (!entry) continue;
             const int uid = entry->getItemIntValue("uid", source.defaultUid);
             int channel = kChatWorld;
@@ -180,9 +176,9 @@ void CChatMgr::onNewsUpdated(cs::CSJsonDictionary* news) {
                    kChatMessage);
         }
     }
-    Dict bags(news->getSubDictionary("chat_red_bag"));
+    cs::DictPtr bags(news->getSubDictionary("chat_red_bag"));
     for (const std::string& id : bags ? newestRedBags(*bags, kHistoryLines, &dropped) : std::vector<std::string>()) {
-        Dict bag(bags->getSubDictionary(id.c_str()));
+        cs::DictPtr bag(bags->getSubDictionary(id.c_str()));
         append(kChatLegion, bag ? bag->getItemIntValue("uid", -1) : -1, now, bag ? bag->getItemStringValue("name") : "",
                "", std::atoi(id.c_str()), kChatRedBag);
     }
@@ -256,7 +252,7 @@ void CChatMgr::refreshDrawer(bool clearInput, bool updateChat) {
 }
 
 void CChatMgr::onWorldChatResponse(cs::CSJsonDictionary* reply) {
-    Dict args = echoedArgs(reply);
+    cs::DictPtr args = echoedArgs(reply);
     if (!args) return;
     decrementLittleSpeakerCount();
     append(kChatWorld, 0, static_cast<int>(reply->getItemInt64Value("serverTime", 0)), args->getItemStringValue("name"),
@@ -265,7 +261,7 @@ void CChatMgr::onWorldChatResponse(cs::CSJsonDictionary* reply) {
 }
 
 void CChatMgr::onLegionResponse(cs::CSJsonDictionary* reply) {
-    Dict args = echoedArgs(reply);
+    cs::DictPtr args = echoedArgs(reply);
     if (!args) return;
     append(kChatLegion, 0, static_cast<int>(reply->getItemInt64Value("serverTime", 0)),
            args->getItemStringValue("name"), args->getItemStringValue("content"), 0, kChatMessage);
@@ -273,7 +269,7 @@ void CChatMgr::onLegionResponse(cs::CSJsonDictionary* reply) {
 }
 
 void CChatMgr::onLoudSpeakerResponse(cs::CSJsonDictionary* reply) {
-    Dict args = echoedArgs(reply);
+    cs::DictPtr args = echoedArgs(reply);
     if (!args) return;
     decrementLoudSpeakerCount();
     if (m_pView) m_pView->updateLoudSpeaker(text(args->getItemStringValue("name")), text(args->getItemStringValue("content")));
@@ -281,16 +277,16 @@ void CChatMgr::onLoudSpeakerResponse(cs::CSJsonDictionary* reply) {
 }
 
 void CChatMgr::onChatRedBagResponse(cs::CSJsonDictionary* reply) {
-    if (!reply || reply->getItemIntValue("code", -1) != 0) return;
+    if (!replyOk(reply)) return;
     // Plain messages carry red-bag id 0: only an echoed id above 0 names a bag.
-    Dict args(reply->getItemType("args") == kJsonObject ? reply->getSubDictionary("args") : nullptr);
+    cs::DictPtr args = cs::objectMember(reply, "args");
     const int opened = args ? args->getItemIntValue("id", 0) : 0;
     if (opened < 1) {
         CCLog("chat: a red-bag reply without the bag it opened changes nothing");
         return;
     }
-    Dict data(reply->getSubDictionary("data"));
-    Dict awards(data ? data->getSubDictionary("awards") : nullptr);
+    cs::DictPtr data = replyData(reply);
+    cs::DictPtr awards(data ? data->getSubDictionary("awards") : nullptr);
     GK_TOOLS::ParseAwardData(awards.get());
     std::string award;
     for (int i = 0; awards && i < awards->getItemCount(); ++i) {

@@ -15,6 +15,8 @@
 #include "data/player/PlayerCore.h"
 #include "data/user/Userdata.h"
 #include "net/MessageMgr.h"
+#include "net/Reply.h"
+#include "panels/CUIManager.h"
 #include "panels/UiMgr.h"
 #include "widgets/UIButton.h"
 
@@ -22,8 +24,6 @@ USING_NS_CC;
 using namespace cocos2d::extension;
 
 namespace {
-
-typedef std::unique_ptr<cs::CSJsonDictionary> Dict;
 
 const int kDailyTaskFull = 120;
 
@@ -41,7 +41,7 @@ CMainSceneMgr* CMainSceneMgr::GetInst() {
 }
 
 bool CMainSceneMgr::LoadScene() {
-    ShowUiObject(&m_mainScene, 0);
+    ShowUiObject(&m_mainScene, kPanelAnimNone);
     return true;
 }
 
@@ -118,7 +118,7 @@ void CMainSceneMgr::checkHookReward() {
 }
 
 void CMainSceneMgr::HideResTipsPanel() {
-    if (m_resTips.getPanel()) HideUiObject(&m_resTips, 0);
+    if (m_resTips.getPanel()) HideUiObject(&m_resTips, kPanelAnimNone);
 }
 
 // --- status polls --------------------------------------------------------------------------
@@ -144,8 +144,8 @@ void CMainSceneMgr::requestBuildingStausSchedul() {
 }
 
 void CMainSceneMgr::OnDailyTaskCallBack(cs::CSJsonDictionary* reply) {
-    if (!reply || reply->getItemIntValue("code", -1) != 0) return;
-    Dict data(reply->getSubDictionary("data"));
+    if (!replyOk(reply)) return;
+    cs::DictPtr data = replyData(reply);
     const int score = data ? data->getItemIntValue("got_score", -1) : -1;
     CGKSelfObject* self = PlayerCore::getSelfObject();
     SPlayerMark* mark = self ? self->GetPlayerMark() : nullptr;
@@ -153,8 +153,8 @@ void CMainSceneMgr::OnDailyTaskCallBack(cs::CSJsonDictionary* reply) {
 }
 
 void CMainSceneMgr::OnMinePromptCallBack(cs::CSJsonDictionary* reply) {
-    if (!reply || reply->getItemIntValue("code", -1) != 0) return;
-    Dict data(reply->getSubDictionary("data"));
+    if (!replyOk(reply)) return;
+    cs::DictPtr data = replyData(reply);
     if (!data) return;
     GetCityGoldMine()->setHarvestTime(data->getItemBoolvalue("harvest", false) ? -1
                                                                               : data->getItemIntValue("occopy_time", 0));
@@ -163,13 +163,14 @@ void CMainSceneMgr::OnMinePromptCallBack(cs::CSJsonDictionary* reply) {
 // --- the farm harvest ----------------------------------------------------------------------
 
 // Whatever the reply, the harvest is no longer pending (a dropped or failed
-// request included: its message was the request layer's). A harvest
-// stores the farm timer, adds the food and says how much.
+// request included: its message was the request layer's). A successful
+// harvest with its data stores the farm timer, adds the food and says how
+// much; any other reply changes nothing.
 void CMainSceneMgr::OnClickMillCallBack(cs::CSJsonDictionary* reply) {
     CMainScenePanel* city = getPanel();
     if (city) city->SetHarvestFlag(false);
     if (CMessageMgr::IsNetError(reply)) return;
-    if (Dict data{reply ? reply->getSubDictionary("data") : nullptr}) {
+    if (cs::DictPtr data = replyOk(reply) ? replyData(reply) : nullptr) {
         const int food = data->getItemIntValue("food", 0);
         CUserdata::GetInst()->setFarmTime(data->getItemIntValue("timer", 0));
         PlayerCore::addFoodDelta(food);

@@ -20,10 +20,10 @@
 #include <string>
 
 #include "CCObject.h"
+#include "city/FightForce.h"
 #include "city/MainScenePanel.h"
-#include "news/FightForce.h"
-#include "news/PlayerTips.h"
-#include "news/ResTipsPanel.h"
+#include "city/PlayerTips.h"
+#include "city/ResTipsPanel.h"
 #include "panels/SceneObject.h"
 
 namespace cs {

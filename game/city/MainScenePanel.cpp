@@ -40,7 +40,6 @@ using namespace cocos2d::extension;
 
 namespace {
 
-const int kButtonSound = 100;
 const int kPlateZOrder = 200;
 const int kBirdLayerZOrder = 999;
 const char* const kCheckStatus = "require ('ceremony/checkStatus') ";
@@ -193,7 +192,7 @@ void CMainScenePanel::bindBuildings() {
         UIButton* button = findLayoutWidget<UIButton>(m_pRoot, b.name, kLayout);
         this->*b.field = button;
         if (!button) continue;
-        Snd::addSoundIdToButton(button, kButtonSound);
+        Snd::addSoundIdToButton(button, E_CHICK_EFFECT);
         if (b.actionTag >= 0) button->setActionTag(b.actionTag);
         if (b.zOrder >= 0) button->setWidgetZOrder(b.zOrder);
         button->addReleaseEvent(this, b.release);

@@ -76,7 +76,6 @@ public:
     void Init() override;
     void OnHide() override;
     void OnShow() override;
-    void OnOverlapped() override {}
     // The city picture is what the panel layer pans and pinches.
     cocos2d::extension::UIWidget* GetScrollFocus(bool* scaleToMinimum) override;
     bool isMultipleTouchEnabled() override { return true; }

@@ -5,6 +5,7 @@
 #include "city/MainScenePanel.h"
 #include "data/GKTools.h"
 #include "data/GameDataMgr.h"
+#include "data/cfg/SoundIds.h"
 #include "data/player/PlayerCore.h"
 #include "layout/LayoutWidget.h"
 #include "layout/LayoutWidgets.h"
@@ -16,7 +17,6 @@ using namespace cocos2d::extension;
 
 namespace {
 
-const int kButtonSound = 100;
 const float kRise = 100.f;
 
 }  // namespace
@@ -39,7 +39,7 @@ void CRightBottomFrame::bind() {
     if (!m_pDuplicateBtn) return;
     m_pDuplicateBtn->selectEffect(1);
     m_pDuplicateBtn->addReleaseEvent(this, coco_releaseselector(CRightBottomFrame::onClickDuplicate));
-    Snd::addSoundIdToButton(m_pDuplicateBtn, kButtonSound);
+    Snd::addSoundIdToButton(m_pDuplicateBtn, E_CHICK_EFFECT);
     m_pArrow = findLayoutWidget<UIWidget>(m_pDuplicateBtn, "arrow_ico", kLayout);
     if (m_pArrow && PlayerCore::getPlayerLevel() <= getGlobalIntValue("BattleGuide", -1)) _ShowEffect();
 }

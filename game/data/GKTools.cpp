@@ -1,5 +1,6 @@
 #include "data/GKTools.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "CCDirector.h"
@@ -14,17 +15,30 @@
 
 namespace {
 
-// Appends element i of an award when it is a text or an integer.
-void appendAwardPart(const CSJson::Value& award, int i, std::string& out) {
-    if (!award.isArray() || i >= static_cast<int>(award.size())) return;
-    const CSJson::Value& v = award[i];
-    if (v.isString()) {
-        out += v.asString();
-    } else if (v.type() == CSJson::intValue) {
-        out += std::to_string(v.asLargestInt());
-    } else if (v.type() == CSJson::uintValue) {
-        out += std::to_string(v.asLargestUInt());
+// Appends element i of an award when it is a text or an integer (as
+// written, unsigned ones past the signed range included).
+void appendAwardPart(const cs::CSJsonDictionary& award, int i, std::string& out) {
+    const cs::JsonType type = award.getItemType(i);
+    if (type == cs::kJsonString) {
+        std::string text;
+        award.getDataFromArrayByIndex(i, text);
+        out += text;
+    } else if (type == cs::kJsonInt || type == cs::kJsonUInt) {
+        cs::CSJsonDictionary* element = nullptr;
+        award.getDataFromArrayByIndex(i, &element);
+        cs::DictPtr owned(element);
+        if (owned) out += owned->getCompactDescription();
     }
+}
+
+// A whole number member (3 or 3.0) as an int; 0 for any other value and
+// for one past the int range.
+int wholeNumberMember(const cs::CSJsonDictionary& dict, const char* key) {
+    const cs::JsonType type = dict.getItemType(key);
+    if (type != cs::kJsonInt && type != cs::kJsonUInt && type != cs::kJsonReal) return 0;
+    const double value = dict.getItemFloatValue(key, 0);
+    if (std::trunc(value) != value) return 0;
+    return dict.getItemIntValue(key, 0);
 }
 
 int leadingOnes(unsigned char byte) {
@@ -66,23 +80,24 @@ time_t GK_TOOLS::BeginningOfDay(time_t now) { return CTimeFormatUtil::LocalBegin
 int GK_TOOLS::makeAwardString(cs::CSJsonDictionary* award, std::string& out) {
     if (!award) return 0;
     out.clear();
-    const CSJson::Value& v = award->value();
     std::string kind;
     award->getDataFromArrayByIndex(0, kind);
     if (kind != "equip") {
-        appendAwardPart(v, 0, out);
+        appendAwardPart(*award, 0, out);
         out += ".";
-        appendAwardPart(v, 1, out);
+        appendAwardPart(*award, 1, out);
         out += ":";
-        appendAwardPart(v, 2, out);
+        appendAwardPart(*award, 2, out);
         return 1;
     }
     std::string type;
     int level = 0;
-    if (v.size() > 2 && v[2].isObject()) {
-        const CSJson::Value& item = v[2];
-        if (item.isMember("type") && item["type"].isString()) type = item["type"].asString();
-        if (item.isMember("level") && item["level"].isIntegral()) level = item["level"].asInt();
+    if (award->getItemType(2) == cs::kJsonObject) {
+        cs::CSJsonDictionary* raw = nullptr;
+        award->getDataFromArrayByIndex(2, &raw);
+        cs::DictPtr item(raw);
+        if (const char* text = item->getItemStringValue("type")) type = text;
+        level = wholeNumberMember(*item, "level");
     }
     out = "equip." + type + "." + std::to_string(level) + ":1";
     return 1;

@@ -1,6 +1,5 @@
 // GK_TOOLS operations that change the player state from server replies.
 #include <cstdlib>
-#include <memory>
 
 #include "CCLog.h"
 #include "core/json/CSJsonDictionary.h"
@@ -18,12 +17,10 @@
 
 namespace {
 
-typedef std::unique_ptr<cs::CSJsonDictionary> DictPtr;
-
 // An id or count element: an integer when it is a signed integer, else a
 // text read with atoi; false for anything else.
 bool readLooseInt(const cs::CSJsonDictionary& award, int index, int& out) {
-    if (award.getItemType(index) == 1) return award.getDataFromArrayByIndex(index, out);
+    if (award.getItemType(index) == cs::kJsonInt) return award.getDataFromArrayByIndex(index, out);
     std::string text;
     if (!award.getDataFromArrayByIndex(index, text)) return false;
     out = std::atoi(text.c_str());
@@ -84,10 +81,10 @@ void GK_TOOLS::ParseAwardData(cs::CSJsonDictionary* list) {
     CGKSelfObject* self = PlayerCore::getSelfObject();
     if (!self) return;
     for (int i = 0; i < list->getItemCount(); ++i) {
-        if (list->getItemType(i) != 6) continue;
+        if (list->getItemType(i) != cs::kJsonArray) continue;
         cs::CSJsonDictionary* raw = nullptr;
         list->getDataFromArrayByIndex(i, &raw);
-        DictPtr award(raw);
+        cs::DictPtr award(raw);
         if (award) applyAward(self, *award);
     }
 }
@@ -120,16 +117,16 @@ void GK_TOOLS::createRoleByJson(const std::string& json) {
 
 void GK_TOOLS::ParseEquipsData(cs::CSJsonDictionary* list, bool checkHero) {
     if (!list) return;
-    DictPtr owned(list);
+    cs::DictPtr owned(list);
     CGKObjectManager* objects = CGKObjectManager::GetInst();
     for (const std::string& name : list->getAllMemberNames()) {
-        if (list->getItemType(name.c_str()) != 7) continue;
+        if (list->getItemType(name.c_str()) != cs::kJsonObject) continue;
         const int id = std::atoi(name.c_str());
         if (id < 1) {
             cocos2d::CCLog("equipment list: member \"%s\" is not an instance id, skipped", name.c_str());
             continue;
         }
-        DictPtr item(list->getSubDictionary(name.c_str()));
+        cs::DictPtr item(list->getSubDictionary(name.c_str()));
         auto* equip = static_cast<CGKEquipObject*>(objects->CreateGKObject(id, OBJECT_TYPE_EQUIP));
         if (equip && item) equip->InitWithEquip(item.get(), id);
     }

@@ -13,7 +13,6 @@
 #include "data/object/GKRoleObject.h"
 #include "data/player/PlayerCore.h"
 #include "data/user/Userdata.h"
-#include "formation/EmbattleMgr.h"
 #include "formation/LegionGeometry.h"
 #include "formation/LegionLayer.h"
 #include "layout/JsonLoader.h"
@@ -206,7 +205,7 @@ void CChooseRolePanel::putLegionUnder(const CCPoint& p) {
 }
 
 void CChooseRolePanel::onPressImage(CCObject*) {
-    if (m_bEmpty || !m_pLegion || IsEmbattleUiInAction()) return;
+    if (m_bEmpty || !m_pLegion || m_pLayer->isBusy()) return;
     m_pTouchImage->setPropagationEnabled(true);
     m_bInGrid = m_pLayer->checkSlot(m_pLegion) >= 0;
     if (!m_bInGrid) {
@@ -219,7 +218,7 @@ void CChooseRolePanel::onPressImage(CCObject*) {
 }
 
 void CChooseRolePanel::onMoveImage(CCObject*) {
-    if (m_bEmpty || !m_pLegion || IsEmbattleUiInAction() || m_bInGrid) return;
+    if (m_bEmpty || !m_pLegion || m_pLayer->isBusy() || m_bInGrid) return;
     const CCPoint p = m_pTouchImage->getTouchMovePos();
     putLegionUnder(p);
     const CCPoint local = getContainerNode()->convertToNodeSpace(p);
@@ -233,7 +232,7 @@ void CChooseRolePanel::onMoveImage(CCObject*) {
 }
 
 void CChooseRolePanel::onReleaseImage(CCObject*) {
-    if (m_bEmpty || !m_pLegion || IsEmbattleUiInAction() || m_bInGrid) return;
+    if (m_bEmpty || !m_pLegion || m_pLayer->isBusy() || m_bInGrid) return;
     putLegionUnder(m_pTouchImage->getTouchEndPos());
     if (m_bDraggedOut && m_pLayer->checkLegionIn(m_pLegion, false, 0.15f)) setShadowOn(true);
     // The next press starts a fresh touch for the list again.
@@ -241,7 +240,7 @@ void CChooseRolePanel::onReleaseImage(CCObject*) {
 }
 
 void CChooseRolePanel::onCancelImage(CCObject*) {
-    if (m_bEmpty || !m_pLegion || IsEmbattleUiInAction()) return;
+    if (m_bEmpty || !m_pLegion || m_pLayer->isBusy()) return;
     if (m_bDraggedOut) m_pLayer->checkLegionOut(m_pLegion);
     m_bDraggedOut = false;
     m_pTouchImage->setPropagationEnabled(true);

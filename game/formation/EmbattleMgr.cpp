@@ -10,15 +10,14 @@
 #include "data/user/Userdata.h"
 #include "formation/EmbattlePanel.h"
 #include "net/MessageMgr.h"
+#include "net/Reply.h"
+#include "panels/CUIManager.h"
 #include "widgets/UIButton.h"
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
 
 namespace {
-
-const int kShowKind = 7;
-const int kHideKind = 4;
 
 // {"team": {"0": id, ..., "8": id}}
 std::string teamArgs(const int* ids) {
@@ -40,9 +39,17 @@ CEmbattleMgr* CEmbattleMgr::GetInst() {
 
 CEmbattleMgr::~CEmbattleMgr() = default;
 
-void CEmbattleMgr::ShowPanel() { ShowUiObject(&m_scene, kShowKind); }
+void CEmbattleMgr::ShowPanel() {
+    // The way back saves first; a formation without a hero stays open.
+    m_scene.GetOrCreatePanel()->setBackHandler([this] {
+        if (!DoRequestSave()) return false;
+        HidePanel();
+        return true;
+    });
+    ShowUiObject(&m_scene, kPanelAnimAuto);
+}
 
-void CEmbattleMgr::HidePanel() { HideUiObject(&m_scene, kHideKind); }
+void CEmbattleMgr::HidePanel() { HideUiObject(&m_scene, kPanelAnimStackWipe); }
 
 bool CEmbattleMgr::IsUiInAction() {
     CEmbattlePanelBG* panel = m_scene.getPanel();
@@ -70,9 +77,8 @@ bool CEmbattleMgr::DoRequestSave() {
 }
 
 void CEmbattleMgr::OnSaveRespone(cs::CSJsonDictionary* reply) {
-    const int code = reply ? reply->getItemIntValue("code", -1) : -1;
     std::vector<unsigned int>& team = CUserdata::GetInst()->GetTeamList();
-    if (code == 0 && !team.empty()) {
+    if (replyOk(reply) && !team.empty()) {
         if (team.size() < 9) team.resize(9, 0);
         int changed = 0;
         for (int slot = 0; slot < 9; ++slot) {
@@ -86,7 +92,7 @@ void CEmbattleMgr::OnSaveRespone(cs::CSJsonDictionary* reply) {
             UpdateMainCityPlayerInfo();
         }
     }
-    HideUiObject(&m_scene, kHideKind);
+    HideUiObject(&m_scene, kPanelAnimStackWipe);
     CMainSceneMgr::GetInst()->ShowFightForceChanged();
 }
 
@@ -112,7 +118,7 @@ void CEmbattleMgr::ClickClose() {
 }
 
 void CEmbattleMgr::resetForTests() {
-    if (m_scene.getPanel()) m_scene.HideUi(0, false);
+    if (m_scene.getPanel()) m_scene.HideUi(kPanelAnimNone, false);
     for (int& id : m_lineUp) id = 0;
 }
 

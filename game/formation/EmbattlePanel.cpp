@@ -11,11 +11,11 @@
 #include "core/services/MessageBox.h"
 #include "data/GKTools.h"
 #include "data/GameDataMgr.h"
+#include "data/cfg/SoundIds.h"
 #include "data/object/GKObjectManager.h"
 #include "data/object/GKRoleObject.h"
 #include "data/player/PlayerCore.h"
 #include "formation/ChooseRolePanel.h"
-#include "formation/EmbattleMgr.h"
 #include "layout/LayoutWidgets.h"
 #include "panels/Snd.h"
 #include "widgets/UIButton.h"
@@ -31,8 +31,6 @@ namespace {
 
 const char* const kSeatsMaxImage = "uires/ui_3rd/common/font/embattle_people_max.png";
 const char* const kSeatsImage = "uires/ui_3rd/common/font/embattle_people_num.png";
-const int kBackSound = 110;
-const int kButtonSound = 100;
 const float kQuickSlideSeconds = 0.15f;
 // Above the field picture, below the list, the lines and the buttons.
 const int kLayerZOrder = 1;
@@ -89,9 +87,9 @@ void CEmbattlePanelBG::Init() {
         int sound;
         SEL_ReleaseEvent release;
     } buttons[] = {
-        {m_pCloseBtn, kBackSound, coco_releaseselector(CEmbattlePanelBG::OnClickBack)},
-        {m_pQuickBtn, kButtonSound, coco_releaseselector(CEmbattlePanelBG::OnClickQuickEmbattle)},
-        {tavern, kButtonSound, coco_releaseselector(CEmbattlePanelBG::OnClickGoTaven)},
+        {m_pCloseBtn, E_CLOSE_PANEL_EFFECT, coco_releaseselector(CEmbattlePanelBG::OnClickBack)},
+        {m_pQuickBtn, E_CHICK_EFFECT, coco_releaseselector(CEmbattlePanelBG::OnClickQuickEmbattle)},
+        {tavern, E_CHICK_EFFECT, coco_releaseselector(CEmbattlePanelBG::OnClickGoTaven)},
     };
     for (const auto& b : buttons) {
         if (!b.button) continue;
@@ -378,10 +376,7 @@ void CEmbattlePanelBG::updateRoleNumInfo(int count) {
 // --- buttons ---------------------------------------------------------------------------------------
 
 void CEmbattlePanelBG::OnClickBack(CCObject*) {
-    if (CEmbattleMgr::GetInst()->DoRequestSave()) {
-        CEmbattleMgr::GetInst()->HidePanel();
-        return;
-    }
+    if (m_onBack && m_onBack()) return;
     GetMessageBox()->open(0, getLocalStringValue("E_STR_LEAVE_AT_LEAST_ONE_ROLE"), nullptr, nullptr, nullptr);
 }
 

@@ -2,15 +2,19 @@
 // The formation screen: the grid layer with the heroes' units, the list of
 // hero cards (strongest at the top, the empty card below them), the seven
 // attack-order lines with the total fight force, the seat counter, quick
-// formation and the way back, which saves the formation (CEmbattleMgr).
+// formation and the way back, which asks its back handler (the manager's:
+// save the formation and hide the panel) and, when that refuses, says that
+// at least one hero must stay.
 //
 // Ownership: a panel of the panel framework (IBasePanel.h), made by the
 // manager's SceneObject and released when hidden. The cards belong to the
 // list widget (or, while their unit stands on the grid, to this panel); the
 // grid layer belongs to the root widget's node tree. Main thread only.
 
+#include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ccTypes.h"
@@ -58,9 +62,15 @@ public:
     // --- the grid's events --------------------------------------------------------------
     void battlerCountChanged(int count) override;
     void legionOffShow(CLegion* unit) override;
+    bool isFieldBusy() override { return isInAction(); }
     void legionOnShow(CLegion* unit) override;
 
     // --- buttons ---------------------------------------------------------------------------
+    // What the way back does: true when the panel may go (its owner then
+    // hides it). Without one, the back button only says that a hero must
+    // stay.
+    typedef std::function<bool()> BackHandler;
+    void setBackHandler(BackHandler handler) { m_onBack = std::move(handler); }
     void OnClickBack(cocos2d::CCObject* sender);
     void OnClickQuickEmbattle(cocos2d::CCObject* sender);
     void OnClickGoTaven(cocos2d::CCObject* sender);
@@ -127,4 +137,5 @@ private:
     cocos2d::extension::UIButton* m_pQuickBtn = nullptr;
     cocos2d::extension::UIButton* m_pCloseBtn = nullptr;
     bool m_bTicking = false;
+    BackHandler m_onBack;
 };

@@ -10,7 +10,6 @@
 #include "core/services/Toast.h"
 #include "data/GKTools.h"
 #include "data/GameDataMgr.h"
-#include "formation/EmbattleMgr.h"
 #include "formation/LegionGeometry.h"
 #include "panels/UiMgr.h"
 
@@ -75,7 +74,7 @@ void LegionLayer::eraseAll() {
 // --- touches ------------------------------------------------------------------------------
 
 bool LegionLayer::ccTouchBegan(CCTouch* touch, CCEvent*) {
-    if (IsEmbattleUiInAction()) return false;
+    if (isBusy()) return false;
     if (m_bDragging) {
         CLegion* unit = m_pDragged;
         clearDrag();

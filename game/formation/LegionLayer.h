@@ -44,6 +44,9 @@ public:
     virtual void legionOffShow(CLegion* unit) = 0;
     // A unit has been placed on the grid (its card leaves the list).
     virtual void legionOnShow(CLegion* unit) = 0;
+    // The panel is busy (a quick formation is running): the grid and the
+    // hero cards refuse touches meanwhile.
+    virtual bool isFieldBusy() { return false; }
 };
 
 class LegionLayer : public cocos2d::CCLayerRGBA {
@@ -71,6 +74,8 @@ public:
     int getRoomMax() const { return m_nRoomMax; }
     void setEventDelegate(LegionFieldEventDelegate* delegate) { m_pDelegate = delegate; }
     LegionFieldEventDelegate* getEventDelegate() const { return m_pDelegate; }
+    // The delegate says the panel is busy; false without one.
+    bool isBusy() const { return m_pDelegate && m_pDelegate->isFieldBusy(); }
     // Placing a unit sends legionOnShow from now on.
     void openLegionOnEvent() { m_bEventsSuppressed = false; }
 

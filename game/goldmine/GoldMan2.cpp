@@ -1,9 +1,6 @@
 #include "goldmine/GoldMan2.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
-#include <memory>
 
 #include "CCDirector.h"
 #include "CCLog.h"
@@ -18,35 +15,24 @@
 #include "data/global/GlobalData.h"
 #include "data/object/GKSelfObject.h"
 #include "data/player/PlayerCore.h"
+#include "goldmine/GoldMineData.h"
 #include "goldmine/GoldMinePanels.h"
-#include "goldmine/GoldmineApi.h"
-#include "goldmine/GoldmineData.h"
-#include "goldmine/GoldmineYield.h"
+#include "goldmine/GoldMineYield.h"
 #include "net/MessageMgr.h"
+#include "net/Reply.h"
+#include "panels/CUIManager.h"
 
 USING_NS_CC;
 
 namespace {
 
-typedef std::unique_ptr<cs::CSJsonDictionary> Dict;
-
-const int kTypeInt = 1;
-const int kTypeUnsigned = 2;
-const int kTypeString = 4;
-const int kTypeObject = 7;
 const double kPageFreshSeconds = 2.0;
 const float kRefreshInterval = 5.0f;
 const double kRefetchAgeSeconds = 5.0;
 // A page reply of thirteen pits writes some 3 KB.
 const size_t kLoggedReplyBytes = 16384;
 
-bool validPage(int page) { return page >= 1 && page <= kGoldminePageCount; }
-
-// A new copy of an object member, null for anything else (or no dictionary).
-cs::CSJsonDictionary* objectMember(const cs::CSJsonDictionary* dict, const char* key) {
-    if (!dict || dict->getItemType(key) != kTypeObject) return nullptr;
-    return dict->getSubDictionary(key);
-}
+bool validPage(int page) { return page >= 1 && page <= kGoldMinePageCount; }
 
 // At most max bytes of text, not ending inside a UTF-8 sequence.
 std::string clip(std::string text, size_t max) {
@@ -69,20 +55,6 @@ std::string replyText(const cs::CSJsonDictionary* reply) {
     if (text.size() <= kLoggedReplyBytes) return text;
     const size_t size = text.size();
     return clip(std::move(text), kLoggedReplyBytes) + "... (" + std::to_string(size) + " bytes in all)";
-}
-
-// A reply code read as a number or a text that is wholly a number; -1 when
-// missing or anything else, so a reply without a code never reads as a
-// success ("", "ok" and "0x" are not 0).
-int replyCode(const cs::CSJsonDictionary* reply) {
-    if (!reply) return -1;
-    if (reply->getItemType("code") != kTypeString) return reply->getItemIntValue("code", -1);
-    const char* text = reply->getItemStringValue("code");
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || errno == ERANGE || value < INT_MIN || value > INT_MAX) return -1;
-    return static_cast<int>(value);
 }
 
 // The free pits of the pages one mine type spans, summed wide so that no
@@ -195,7 +167,7 @@ void GoldMan2::onManUpdate(float dt) {
     m_fTimerSeconds += dt;
     if (m_fTimerSeconds < kRefreshInterval) return;
     m_fTimerSeconds = 0;
-    for (int page = 1; page <= kGoldminePageCount; ++page) {
+    for (int page = 1; page <= kGoldMinePageCount; ++page) {
         if (!m_pageRefetch[page - 1] || pageDataAge(page) <= kRefetchAgeSeconds) continue;
         m_pageRefetch[page - 1] = false;
         retrieveGoldUserInfo(page, m_pTarget, m_pCallback);
@@ -210,7 +182,7 @@ void GoldMan2::onManUpdate(float dt) {
 // The page's pits from data."mines"; the page's data time is stamped only
 // when the store took them.
 void GoldMan2::applyPageMines(int page, cs::CSJsonDictionary* data) {
-    if (CGoldmineData::GetInst()->parseGoldmine_mines(page, objectMember(data, "mines"))) stampPage(page);
+    if (CGoldMineData::GetInst()->parseGoldMine_mines(page, cs::objectMember(data, "mines").release())) stampPage(page);
 }
 
 // Gold the server paid back with a reply (a holding's end or a loss):
@@ -235,7 +207,7 @@ void GoldMan2::onGoldUserInfoCb(cs::CSJsonDictionary* reply) {
     CCLog("%s", replyText(reply).c_str());
     // A page that did not come (dropped, failed, refused) opens nothing
     // later: the stored callback belongs to this request.
-    if (CMessageMgr::IsNetError(reply) || replyCode(reply) != 0) {
+    if (CMessageMgr::IsNetError(reply) || !replyOk(reply)) {
         m_pTarget = nullptr;
         m_pCallback = nullptr;
         return;
@@ -245,15 +217,15 @@ void GoldMan2::onGoldUserInfoCb(cs::CSJsonDictionary* reply) {
         CCLog("No player self ??");
         return;
     }
-    Dict data(objectMember(reply, "data"));
+    cs::DictPtr data = replyData(reply);
     if (!data) return;
     noteFreeTries(data.get());
     const int gold = data->getItemIntVar("gold", 0);
     if (data->getItemBoolvalue("lost", false)) self->ClearGoldmineOccupyInfo();
 
-    Dict lefts(objectMember(data.get(), "lefts"));
+    cs::DictPtr lefts = cs::objectMember(data.get(), "lefts");
     long long totals[5] = {0, 0, 0, 0, 0};
-    for (int page = 1; lefts && page <= kGoldminePageCount; ++page)
+    for (int page = 1; lefts && page <= kGoldMinePageCount; ++page)
         totals[page <= 4 ? page - 1 : 4] += lefts->getItemIntVar(std::to_string(page).c_str(), 0);
     for (int i = 0; i < 5; ++i) m_typeInfo.lefts[i] = sumLefts(totals[i]);
 
@@ -277,12 +249,12 @@ void GoldMan2::answerStoredCallback() {
 void GoldMan2::onTakeGoldMineCb(cs::CSJsonDictionary* reply) {
     CCLog("%s", replyText(reply).c_str());
     if (CMessageMgr::IsNetError(reply)) return;  // the request layer told the player
-    if (replyCode(reply) != 0) {
+    if (!replyOk(reply)) {
         showKey("E_STR_OCCUPY_ACTION_FAILED");
         return;
     }
-    if (Dict data{objectMember(reply, "data")}) {
-        if (Dict battle{objectMember(data.get(), "battle")}) {
+    if (cs::DictPtr data = replyData(reply)) {
+        if (cs::DictPtr battle = cs::objectMember(data.get(), "battle")) {
             GetBattleEntry()->loadBattleForPlay(battle.get(), 4, 8, false);
             m_bDespoilPending = true;
         }
@@ -296,7 +268,7 @@ void GoldMan2::onTakeGoldMineCb(cs::CSJsonDictionary* reply) {
 void GoldMan2::onRandomTakeGoldMineCb(cs::CSJsonDictionary* reply) {
     CCLog("%s", replyText(reply).c_str());
     if (CMessageMgr::IsNetError(reply)) return;
-    if (replyCode(reply) != 0) {
+    if (!replyOk(reply)) {
         showKey("E_STR_OCCUPY_ACTION_FAILED");
         return;
     }
@@ -306,19 +278,19 @@ void GoldMan2::onRandomTakeGoldMineCb(cs::CSJsonDictionary* reply) {
 void GoldMan2::onLeaveCb(cs::CSJsonDictionary* reply) {
     CCLog("onLeaveCb: %s", replyText(reply).c_str());
     if (CMessageMgr::IsNetError(reply)) return;
-    if (replyCode(reply) != 0) {
+    if (!replyOk(reply)) {
         showKey("E_STR_LEAVE_ACTION_FAILED");
         return;
     }
     processTakeCommon(reply);
-    Dict data(objectMember(reply, "data"));
+    cs::DictPtr data = replyData(reply);
     const int gold = data ? data->getItemIntVar("gold", 0) : 0;
     if (gold != 0) showGoldBack(data.get(), gold);
     refreshPanels();
 }
 
 void GoldMan2::processTakeCommon(cs::CSJsonDictionary* reply) {
-    Dict data(objectMember(reply, "data"));
+    cs::DictPtr data = replyData(reply);
     if (!data) {
         CCLog("gold mine: a reply without a \"data\" object changes nothing");
         return;
@@ -341,8 +313,8 @@ void GoldMan2::processTakeCommon(cs::CSJsonDictionary* reply) {
 }
 
 void GoldMan2::noteFreeTries(cs::CSJsonDictionary* data) {
-    const int type = data->getItemType("free_left");
-    m_bFreeLeftKnown = type == kTypeInt || type == kTypeUnsigned;
+    const cs::JsonType type = data->getItemType("free_left");
+    m_bFreeLeftKnown = type == cs::kJsonInt || type == cs::kJsonUInt;
     m_nFreeLeft = m_bFreeLeftKnown ? data->getItemIntValue("free_left", 0) : 0;
 }
 
@@ -378,17 +350,17 @@ void GoldMan2::OpenSvPanel() {
                          callfunc_selector(GoldMan2::ShowSvPanel));
 }
 
-void GoldMan2::ShowSvPanel() { GetGoldMinePanels()->showOverview(7); }
-void GoldMan2::CloseSvPanel() { GetGoldMinePanels()->hideOverview(4); }
-void GoldMan2::CloseHelpPanel() { GetGoldMinePanels()->hideHelp(4); }
-void GoldMan2::CloseGoldMasterPanel() { GetGoldMinePanels()->hideInside(4); }
+void GoldMan2::ShowSvPanel() { GetGoldMinePanels()->showOverview(kPanelAnimAuto); }
+void GoldMan2::CloseSvPanel() { GetGoldMinePanels()->hideOverview(kPanelAnimStackWipe); }
+void GoldMan2::CloseHelpPanel() { GetGoldMinePanels()->hideHelp(kPanelAnimStackWipe); }
+void GoldMan2::CloseGoldMasterPanel() { GetGoldMinePanels()->hideInside(kPanelAnimStackWipe); }
 
 void GoldMan2::ShowGoldMasterPanel(int page) {
     const int shown = page >= 1 ? page : (m_nCurrentPage >= 1 ? m_nCurrentPage : 1);
     retrieveGoldUserInfo(shown, this, callfunc_selector(GoldMan2::showGoldMasterHandle));
 }
 
-void GoldMan2::showGoldMasterHandle() { GetGoldMinePanels()->showInside(7, m_nCurrentPage); }
+void GoldMan2::showGoldMasterHandle() { GetGoldMinePanels()->showInside(kPanelAnimAuto, m_nCurrentPage); }
 
 // --- rates and the harvest ---------------------------------------------------------------------
 
@@ -401,7 +373,7 @@ void GoldMan2::_laziLoadCostRate() {
     m_bRateLoaded = true;
 }
 
-int GoldMan2::costRatePercent(EN_Goldmine_type type) {
+int GoldMan2::costRatePercent(EN_GoldMine_type type) {
     if (!m_bRateLoaded) _laziLoadCostRate();
     const int t = static_cast<int>(type);
     if (t < 1 || t > 5) {
@@ -411,22 +383,25 @@ int GoldMan2::costRatePercent(EN_Goldmine_type type) {
     return m_ratePercents[t - 1];
 }
 
-float GoldMan2::getCostRate(EN_Goldmine_type type) { return static_cast<float>(costRatePercent(type) / 100.0); }
+float GoldMan2::getCostRate(EN_GoldMine_type type) { return static_cast<float>(costRatePercent(type) / 100.0); }
 
 // The cost in whole gold as the server charges it (integer percent), so a
 // check never passes a robbery the server refuses by a rounding.
-bool GoldMan2::isThereEnoughGoldToDespoil(int amount, EN_Goldmine_type type, int* cost) {
+bool GoldMan2::isThereEnoughGoldToDespoil(int amount, EN_GoldMine_type type, int* cost) {
     const int needed = calcDespoilByType(amount, type);
     if (cost) *cost = needed;
     return PlayerCore::getGoldValue() >= needed;
 }
 
-int GoldMan2::calcDespoilByType(int amount, EN_Goldmine_type type) {
+int GoldMan2::calcDespoilByType(int amount, EN_GoldMine_type type) {
     return static_cast<int>(goldmine::robberyCost(amount, costRatePercent(type)));
 }
 
+// Read from the record, not through GoldMineApi.h: those functions sit
+// above the controller and call into it.
 bool GoldMan2::isHarvested() {
-    if (!isNowOccupying()) return false;
+    const SGoldmineInfo* mine = PlayerCore::getGoldMineInfo();
+    if (!mine || mine->occupying_pos <= 0) return false;
     if (m_nHarvestTime == -1) return true;
     if (m_nHarvestTime < 1) return false;
     const long long held = static_cast<long long>(GK_TOOLS::GetCurrentTime()) - m_nHarvestTime;
@@ -443,7 +418,7 @@ void GoldMan2::stopFunction() {
     m_bDespoilPending = false;
     m_nDespoilGold = 0;
     m_fTimerSeconds = 0;
-    for (int i = 0; i < kGoldminePageCount; ++i) {
+    for (int i = 0; i < kGoldMinePageCount; ++i) {
         m_pageTimes[i] = timeval{};
         m_pageRefetch[i] = false;
     }

@@ -19,8 +19,8 @@
 #include "data/player/PlayerCore.h"
 #include "data/player/PlayerData.h"
 #include "goldmine/GoldMan2.h"
-#include "goldmine/GoldmineApi.h"
-#include "goldmine/GoldmineData.h"
+#include "goldmine/GoldMineApi.h"
+#include "goldmine/GoldMineData.h"
 #include "helpers/CCDTimeUtil.h"
 #include "layout/LayoutWidgets.h"
 #include "panels/CSoundMgr.h"
@@ -35,8 +35,6 @@ using namespace cocos2d::extension;
 
 namespace {
 
-const int kButtonSound = 100;
-const int kClickSound = 137;
 const char* const kMineDir = "uires/ui_3rd/common/function/goldmine/";
 const char* const kNobody = "uires//ui_3rd/common/function/goldmine/wuren.png";
 const char* const kOrangeFrame = "uires/ui_3rd/common/bg/frame_orange.png";
@@ -78,7 +76,7 @@ void GoldMasterBackground::Init() {
         }
     }
     for (UIWidget* button : {m_pGoBack, m_pRobBtn}) {
-        if (auto* sounding = dynamic_cast<UIButton*>(button)) Snd::addSoundIdToButton(sounding, kButtonSound);
+        if (auto* sounding = dynamic_cast<UIButton*>(button)) Snd::addSoundIdToButton(sounding, E_CHICK_EFFECT);
     }
     if (m_pGoBack) m_pGoBack->addReleaseEvent(this, coco_releaseselector(GoldMasterBackground::onGoBack));
     if (m_pRobBtn) m_pRobBtn->addReleaseEvent(this, coco_releaseselector(GoldMasterBackground::onReleaseActionButton));
@@ -113,7 +111,7 @@ void GoldMasterBackground::buildPages() {
     m_pPageView->addScroll2PageEvent(this, coco_scrolltopageselector(GoldMasterBackground::onScrollToPage));
     m_pPageView->addPushDownEvent(this, coco_pushselector(GoldMasterBackground::onReleasePage));
     m_pRoot->addChild(m_pPageView);
-    for (int page = 1; page <= kGoldminePageCount; ++page) {
+    for (int page = 1; page <= kGoldMinePageCount; ++page) {
         GoldMineField* field = GoldMineField::createInst(page);
         if (!field) continue;
         UIPanel* container = UIPanel::create();
@@ -139,7 +137,7 @@ void GoldMasterBackground::placeWidgets() {
         if (!a.arrow) continue;
         a.arrow->setPosition(CCPoint(a.x, win.height / 2));
         a.arrow->setWidgetTag(a.tag);
-        if (auto* sounding = dynamic_cast<UIButton*>(a.arrow)) Snd::addSoundIdToButton(sounding, kButtonSound);
+        if (auto* sounding = dynamic_cast<UIButton*>(a.arrow)) Snd::addSoundIdToButton(sounding, E_CHICK_EFFECT);
         a.arrow->addReleaseEvent(this, coco_releaseselector(GoldMasterBackground::onReleaseArrow));
     }
     if (m_pGoBack) {
@@ -155,13 +153,13 @@ void GoldMasterBackground::placeWidgets() {
 // --- pages ---------------------------------------------------------------------------------------
 
 void GoldMasterBackground::scrollToPage(int page) {
-    if (page < 1 || page > kGoldminePageCount || !m_pPageView) return;
+    if (page < 1 || page > kGoldMinePageCount || !m_pPageView) return;
     m_pPageView->scrollToPage(page - 1);
 }
 
 void GoldMasterBackground::updateFieldStatus(int page) {
     GoldMineField* field = getField(page);
-    if (page < 1 || page > kGoldminePageCount) {
+    if (page < 1 || page > kGoldMinePageCount) {
         CCLog("Impossible !");
         return;
     }
@@ -174,7 +172,7 @@ void GoldMasterBackground::onScrollToPage(CCObject* sender) {
     auto* container = dynamic_cast<UIWidget*>(sender);
     if (!container) return;
     const int tag = container->getActionTag();
-    if (tag < 0 || tag >= kGoldminePageCount) return;
+    if (tag < 0 || tag >= kGoldMinePageCount) return;
     const int page = tag + 1;
     const bool changed = page != m_nCurrentPage;
     if (changed) m_nCurrentPage = page;
@@ -199,7 +197,7 @@ void GoldMasterBackground::onReleaseArrow(CCObject* sender) {
 }
 
 void GoldMasterBackground::onGoBack(CCObject*) {
-    CSoundMgr::GetInst()->PlayGameSound(static_cast<E_BGM_TYPE>(kClickSound));
+    CSoundMgr::GetInst()->PlayGameSound(E_OPENFUN_EFFECT);
     GoldMan2::GetInst()->CloseGoldMasterPanel();
 }
 
@@ -248,20 +246,20 @@ bool GoldMasterBackground::slateWouldHideCountdown() {
 
 void GoldMasterBackground::onSelectSlot(int index) {
     CCLog("master with index = %d", index);
-    if (index < 0 || index >= kGoldminePitCount) {
+    if (index < 0 || index >= kGoldMinePitCount) {
         CCLog("Error slot index");
         return;
     }
     updateSelectSlot(m_nCurrentPage, index + 1, true);
 }
 
-EN_Goldmine_type GoldMasterBackground::currentType() const { return getGoldMineTypeFromPageID(m_nCurrentPage); }
+EN_GoldMine_type GoldMasterBackground::currentType() const { return getGoldMineTypeFromPageID(m_nCurrentPage); }
 
 void GoldMasterBackground::updateSelectSlot(int page, int pos, bool move) {
-    if (pos < 1 || pos > kGoldminePitCount) return;
+    if (pos < 1 || pos > kGoldMinePitCount) return;
     m_nSelectedPos = pos;
     setPicture(m_pNameIco, "uires/ui_3rd/common/font/goldmine" + std::to_string(currentType()) + "_name.png");
-    const ST_OccupyInfo* info = CGoldmineData::GetInst()->getOccupyInfo(page, pos);
+    const ST_OccupyInfo* info = CGoldMineData::GetInst()->getOccupyInfo(page, pos);
     if (!info) return;
     if (m_pRolePhoto) {
         if (CCNode* light = m_pRolePhoto->getContainerNode()->getChildByTag(kLightTag)) light->setVisible(false);
@@ -348,7 +346,7 @@ void GoldMasterBackground::startCdTime(int start, int output, bool on) {
 // rule); the player's own what it gathered, which leaving it pays.
 void GoldMasterBackground::onOutputUpdate(float) {
     if (m_bRob) {
-        const GoldmineRobbery robbery = goldmineRobbery(currentType(), m_rate, m_nStart, m_nOutput);
+        const GoldMineRobbery robbery = goldmineRobbery(currentType(), m_rate, m_nStart, m_nOutput);
         m_nRobbable = robbery.robbable;
         m_nShownGold = robbery.gain;
     } else {
@@ -376,8 +374,8 @@ void GoldMasterBackground::OnHide() { stopOutputUpdate(); }
 // --- the action button --------------------------------------------------------------------------------
 
 void GoldMasterBackground::onReleaseActionButton(CCObject*) {
-    CSoundMgr::GetInst()->PlayGameSound(static_cast<E_BGM_TYPE>(kClickSound));
-    if (m_nCurrentPage < 1 || m_nCurrentPage > kGoldminePageCount) return;
+    CSoundMgr::GetInst()->PlayGameSound(E_OPENFUN_EFFECT);
+    if (m_nCurrentPage < 1 || m_nCurrentPage > kGoldMinePageCount) return;
     switch (m_nAction) {
     case kCapture:
         distributeCapture();

@@ -49,7 +49,6 @@ public:
     void Init() override;
     void OnHide() override;
     void OnShow() override;
-    void OnOverlapped() override {}
 
     // Pages 1 to 10: the page view turns to it; others do nothing.
     void scrollToPage(int page);
@@ -68,7 +67,7 @@ public:
     int getShownGold() const { return m_nShownGold; }
     // The robbable gold of the shown pit (0 unless it is another's).
     int getRobbableGold() const { return m_nRobbable; }
-    const GoldmineRate& getRate() const { return m_rate; }
+    const GoldMineRate& getRate() const { return m_rate; }
     // Where the slate stands shown at the bottom edge.
     const cocos2d::CCPoint& getSlateShownPosition() const { return m_slateShown; }
     // Whether the slate comes in at the top edge (it would hide a countdown
@@ -77,7 +76,7 @@ public:
     cocos2d::extension::UIWidget* getSlate() { return m_pSlate; }
     cocos2d::extension::UIPageView* getPageView() { return m_pPageView; }
     // Field of page 1 to 10, else null.
-    GoldMineField* getField(int page) { return page >= 1 && page <= kGoldminePageCount ? m_pFields[page - 1] : nullptr; }
+    GoldMineField* getField(int page) { return page >= 1 && page <= kGoldMinePageCount ? m_pFields[page - 1] : nullptr; }
     cocos2d::extension::CCDTimeUtil* getCountdown() { return m_pCountdown; }
     bool isOutputUpdating() const { return m_bOutputUpdating; }
     cocos2d::extension::UIWidget* widget(const char* name) { return m_pRoot ? m_pRoot->getChildByName(name) : nullptr; }
@@ -112,7 +111,7 @@ private:
     // Steps 1-2 of the capture and the robbery: false (with a toast) when
     // a pit is held or the selected pit is under truce.
     bool mayTakeSelected();
-    EN_Goldmine_type currentType() const;
+    EN_GoldMine_type currentType() const;
     void* selectedArgument() const;
 
     cocos2d::extension::UIWidget* m_pSlate = nullptr;
@@ -128,12 +127,12 @@ private:
     cocos2d::extension::UIImageView* m_pRobImg = nullptr;
     cocos2d::extension::UIWidget* m_pGoBack = nullptr;
     cocos2d::extension::UIPageView* m_pPageView = nullptr;
-    GoldMineField* m_pFields[kGoldminePageCount] = {};
+    GoldMineField* m_pFields[kGoldMinePageCount] = {};
     cocos2d::CCPoint m_slateShown;
     bool m_bSlateOnTop = false;
     int m_nSelectedPos = 0;
     int m_nCurrentPage = 0;
-    GoldmineRate m_rate;
+    GoldMineRate m_rate;
     int m_nOutput = 0;
     int m_nStart = 0;
     int m_nShownGold = 0;

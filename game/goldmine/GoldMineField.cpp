@@ -8,8 +8,8 @@
 #include "data/GKTools.h"
 #include "data/GameDataMgr.h"
 #include "data/cfg/StageCfg.h"
-#include "goldmine/GoldmineApi.h"
-#include "goldmine/GoldmineData.h"
+#include "goldmine/GoldMineApi.h"
+#include "goldmine/GoldMineData.h"
 #include "layout/LayoutWidget.h"
 #include "layout/LayoutWidgets.h"
 #include "panels/CSoundMgr.h"
@@ -17,12 +17,6 @@
 
 USING_NS_CC;
 using namespace cocos2d::extension;
-
-namespace {
-
-const int kClickSound = 137;
-
-}  // namespace
 
 std::string goldmineFieldLevelText(int level) {
     if (level >= 70) return "Lv70+";
@@ -60,7 +54,7 @@ void GoldMineField::initFields(int page) {
         const CCSize size = m_pRightTop->getContentSize();
         m_pRightTop->setPosition(CCPoint(win.width / 2 - size.width - 4.f, win.height / 2 - size.height - 4.f));
     }
-    for (int i = 0; i < kGoldminePitCount; ++i) {
+    for (int i = 0; i < kGoldMinePitCount; ++i) {
         GoldMineSlot* slot = GoldMineSlot::createInst(m_eType, i, page);
         if (!slot) continue;
         slot->addClickCallback(this, goldmineslot_selector(GoldMineField::onClickSlot));
@@ -103,8 +97,8 @@ void GoldMineField::updateLabels() {
 }
 
 void GoldMineField::updateFieldStatus() {
-    CGoldmineData* store = CGoldmineData::GetInst();
-    for (int i = 0; i < kGoldminePitCount; ++i) {
+    CGoldMineData* store = CGoldMineData::GetInst();
+    for (int i = 0; i < kGoldMinePitCount; ++i) {
         ST_OccupyInfo* info = store->getOccupyInfo(m_nPage, i + 1);
         if (info && m_pSlots[i]) m_pSlots[i]->updateSlotStatus(info);
     }
@@ -112,7 +106,7 @@ void GoldMineField::updateFieldStatus() {
 }
 
 bool GoldMineField::isSlotNoWar(int index) {
-    if (index < 0 || index >= kGoldminePitCount) return true;
+    if (index < 0 || index >= kGoldMinePitCount) return true;
     return m_pSlots[index] && m_pSlots[index]->isNoWar();
 }
 
@@ -121,15 +115,15 @@ void GoldMineField::deselectAll() {
         if (slot) slot->setSelected(false);
 }
 
-void GoldMineField::addClickChain(CCObject* target, SEL_GoldmineSlotClick callback) {
+void GoldMineField::addClickChain(CCObject* target, SEL_GoldMineSlotClick callback) {
     m_pChainTarget = target;
     m_pChain = callback;
 }
 
 void GoldMineField::onClickSlot(int index) {
     CCLog("You choose slot's index %d", index);
-    CSoundMgr::GetInst()->PlayGameSound(static_cast<E_BGM_TYPE>(kClickSound));
+    CSoundMgr::GetInst()->PlayGameSound(E_OPENFUN_EFFECT);
     if (m_pChainTarget && m_pChain) (m_pChainTarget->*m_pChain)(index);
-    for (int i = 0; i < kGoldminePitCount; ++i)
+    for (int i = 0; i < kGoldMinePitCount; ++i)
         if (m_pSlots[i]) m_pSlots[i]->setSelected(i == index);
 }

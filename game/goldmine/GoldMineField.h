@@ -33,13 +33,13 @@ public:
     // True for an index outside 0..12.
     bool isSlotNoWar(int index);
     void deselectAll();
-    void addClickChain(cocos2d::CCObject* target, SEL_GoldmineSlotClick callback);
+    void addClickChain(cocos2d::CCObject* target, SEL_GoldMineSlotClick callback);
     void onClickSlot(int index);
 
     int getPage() const { return m_nPage; }
-    EN_Goldmine_type getType() const { return m_eType; }
+    EN_GoldMine_type getType() const { return m_eType; }
     // Pit of index 0 to 12, else null.
-    GoldMineSlot* getSlot(int index) { return index >= 0 && index < kGoldminePitCount ? m_pSlots[index] : nullptr; }
+    GoldMineSlot* getSlot(int index) { return index >= 0 && index < kGoldMinePitCount ? m_pSlots[index] : nullptr; }
     cocos2d::extension::UILabel* levelLabel() { return m_pLevel; }
     cocos2d::extension::UILabel* districtLabel() { return m_pDistrict; }
     cocos2d::extension::UILabel* numberLabel() { return m_pNumber; }
@@ -49,16 +49,16 @@ private:
     void updateLabels();
 
     cocos2d::extension::UIWidget* m_pBg = nullptr;
-    GoldMineSlot* m_pSlots[kGoldminePitCount] = {};
+    GoldMineSlot* m_pSlots[kGoldMinePitCount] = {};
     cocos2d::extension::UIWidget* m_pLeftTop = nullptr;
     cocos2d::extension::UIWidget* m_pRightTop = nullptr;
     cocos2d::extension::UILabel* m_pLevel = nullptr;
     cocos2d::extension::UILabel* m_pDistrict = nullptr;
     cocos2d::extension::UILabel* m_pNumber = nullptr;
     int m_nPage = 0;
-    EN_Goldmine_type m_eType = EN_GOLDMINE_TYPE_1;
+    EN_GoldMine_type m_eType = EN_GOLDMINE_TYPE_1;
     cocos2d::CCObject* m_pChainTarget = nullptr;   // not retained
-    SEL_GoldmineSlotClick m_pChain = nullptr;
+    SEL_GoldMineSlotClick m_pChain = nullptr;
 };
 
 // "Lv%d-Lv%d" of the level's band below level 70, else "Lv70+".

@@ -1,5 +1,7 @@
 #include "goldmine/GoldMinePanelSet.h"
 
+#include "panels/CUIManager.h"
+
 GoldMinePanelSet* GoldMinePanelSet::GetInst() {
     // Kept for the process: its handles must not outlive the panel manager
     // in the exit-time destruction order.
@@ -29,7 +31,7 @@ void GoldMinePanelSet::refreshInside(int page) {
 }
 
 void GoldMinePanelSet::closeAll() {
-    m_inside.HideUi(0, false);
-    m_help.HideUi(0, false);
-    m_overview.HideUi(0, false);
+    m_inside.HideUi(kPanelAnimNone, false);
+    m_help.HideUi(kPanelAnimNone, false);
+    m_overview.HideUi(kPanelAnimNone, false);
 }

@@ -16,8 +16,8 @@
 // Ownership: a widget of its field (UIWidget.h); the click target is not
 // retained. Main thread only.
 
-#include "goldmine/GoldminePanelRules.h"
-#include "goldmine/GoldmineTypes.h"
+#include "goldmine/GoldMinePanelRules.h"
+#include "goldmine/GoldMineTypes.h"
 #include "widgets/UIPanel.h"
 
 namespace cocos2d {
@@ -28,8 +28,8 @@ class UIImageView;
 }  // namespace cocos2d
 
 // A pit click: called as target->selector(pit index).
-typedef void (cocos2d::CCObject::*SEL_GoldmineSlotClick)(int);
-#define goldmineslot_selector(_SELECTOR) (SEL_GoldmineSlotClick)(&_SELECTOR)
+typedef void (cocos2d::CCObject::*SEL_GoldMineSlotClick)(int);
+#define goldmineslot_selector(_SELECTOR) (SEL_GoldMineSlotClick)(&_SELECTOR)
 
 class GoldMineSlot : public cocos2d::extension::UIPanel {
 public:
@@ -40,22 +40,22 @@ public:
     static GoldMineSlot* create();
     // A pit built from its layout and set up; null when the layout cannot
     // be built. The caller holds its creation reference.
-    static GoldMineSlot* createInst(EN_Goldmine_type type, int index, int page);
+    static GoldMineSlot* createInst(EN_GoldMine_type type, int index, int page);
     ~GoldMineSlot() override;
 
     // Null does nothing.
     void updateSlotStatus(ST_OccupyInfo* info);
     void setSelected(bool selected);
     bool isNoWar() const { return m_bNoWar; }
-    void addClickCallback(cocos2d::CCObject* target, SEL_GoldmineSlotClick callback);
+    void addClickCallback(cocos2d::CCObject* target, SEL_GoldMineSlotClick callback);
     void releaseResoures() override;
 
     int getIndex() const { return m_nIndex; }
     int getPage() const { return m_nPage; }
     // The page store's position this pit shows (index + 1).
-    int getPosition() const { return m_nIndex + 1; }
+    int getPitPosition() const { return m_nIndex + 1; }
     int getShownOutput() const { return m_nShownOutput; }
-    const GoldmineRate& getRate() const { return m_rate; }
+    const GoldMineRate& getRate() const { return m_rate; }
     bool isTicking() const { return m_bTicking; }
     cocos2d::extension::CCDTimeUtil* getCountdown() { return m_pCountdown; }
     cocos2d::extension::UIWidget* widget(const char* name) { return getChildByName(name); }
@@ -67,7 +67,7 @@ public:
     void onCancel(cocos2d::CCObject* sender);
 
 private:
-    void initFields(EN_Goldmine_type type, int index, int page);
+    void initFields(EN_GoldMine_type type, int index, int page);
     void turnOnCd(int start, int output, bool on);
     void stopTick();
     void light(float level);
@@ -84,13 +84,13 @@ private:
     cocos2d::extension::CCDTimeUtil* m_pCountdown = nullptr;   // in m_pTimeBg's drawing node
     int m_nIndex = 0;
     int m_nPage = 0;
-    EN_Goldmine_type m_eType = EN_GOLDMINE_TYPE_1;
+    EN_GoldMine_type m_eType = EN_GOLDMINE_TYPE_1;
     int m_nTruceSeconds = 0;
-    GoldmineRate m_rate;
+    GoldMineRate m_rate;
     int m_nShownOutput = 0;
     bool m_bCapReached = false;
     cocos2d::CCObject* m_pClickTarget = nullptr;   // not retained
-    SEL_GoldmineSlotClick m_pClick = nullptr;
+    SEL_GoldMineSlotClick m_pClick = nullptr;
     int m_nStart = 0;
     int m_nOutput = 0;
     bool m_bNoWar = false;

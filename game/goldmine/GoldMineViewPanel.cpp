@@ -6,10 +6,11 @@
 #include "core/util/SafeFormat.h"
 #include "data/GKTools.h"
 #include "data/GameDataMgr.h"
+#include "data/cfg/SoundIds.h"
 #include "data/object/GKSelfObject.h"
 #include "data/player/PlayerCore.h"
 #include "goldmine/GoldMan2.h"
-#include "goldmine/GoldmineApi.h"
+#include "goldmine/GoldMineApi.h"
 #include "layout/LayoutWidgets.h"
 #include "panels/Snd.h"
 #include "widgets/UIButton.h"
@@ -21,10 +22,9 @@ using namespace cocos2d::extension;
 
 namespace {
 
-const int kCloseSound = 110;
 const float kCardSpacing = 360.f;
 
-void* typeArgument(EN_Goldmine_type type) { return reinterpret_cast<void*>(static_cast<intptr_t>(type)); }
+void* typeArgument(EN_GoldMine_type type) { return reinterpret_cast<void*>(static_cast<intptr_t>(type)); }
 
 }  // namespace
 
@@ -39,13 +39,15 @@ void GoldMineViewPanel::Init() {
     m_pTimeTx = findLayoutWidget<UILabel>(m_pRoot, "goldmine_time_tx", kLayout);
     if (auto* close = findLayoutWidget<UIButton>(m_pRoot, "close_btn", kLayout)) {
         close->addReleaseEvent(this, coco_releaseselector(GoldMineViewPanel::onClose));
-        Snd::addSoundIdToButton(close, kCloseSound);
+        Snd::addSoundIdToButton(close, E_CLOSE_PANEL_EFFECT);
     }
     if (m_pStrip) {
         m_pStrip->setClippingEnable(true);
         m_pStrip->setDirection(SCROLLVIEW_DIR_HORIZONTAL);
         for (int i = 0; i < kCardCount; ++i) {
-            GoldmineCard* card = GoldmineCard::createOne(this);
+            // The panel owns the strip and so outlives its cards.
+            GoldMineCard* card = GoldMineCard::createOne(
+                [this](GoldMineButtonType::ButtonType kind, EN_GoldMine_type type) { clickFuncButton(kind, type); });
             if (!card) continue;
             card->setPosition(CCPoint(kCardSpacing * i, 0.f));
             m_pStrip->addChild(card);
@@ -88,29 +90,29 @@ void GoldMineViewPanel::updateCards() {
     const int heldPage = record ? record->occupying_id : 0;
     for (int i = 0; i < kCardCount; ++i) {
         if (!m_pCards[i]) continue;
-        m_pCards[i]->setGoldmineType(static_cast<EN_Goldmine_type>(i + 1));
+        m_pCards[i]->setGoldMineType(static_cast<EN_GoldMine_type>(i + 1));
         m_pCards[i]->updateGoldMineState(heldPage);
     }
 }
 
-void GoldMineViewPanel::clickFuncButton(GoldmineButtonType::ButtonType kind, EN_Goldmine_type type) {
+void GoldMineViewPanel::clickFuncButton(GoldMineButtonType::ButtonType kind, EN_GoldMine_type type) {
     switch (kind) {
-    case GoldmineButtonType::kCapture:
+    case GoldMineButtonType::kCapture:
         doRandomCapture(type);
         break;
-    case GoldmineButtonType::kRob:
+    case GoldMineButtonType::kRob:
         doDespoil(type);
         break;
-    case GoldmineButtonType::kRetreat:
+    case GoldMineButtonType::kRetreat:
         doRetreat();
         break;
-    case GoldmineButtonType::kInspect:
+    case GoldMineButtonType::kInspect:
         GoldMan2::GetInst()->ShowGoldMasterPanel(getFirstPageIDFromType(type));
         break;
     }
 }
 
-void GoldMineViewPanel::doRandomCapture(EN_Goldmine_type type) {
+void GoldMineViewPanel::doRandomCapture(EN_GoldMine_type type) {
     if (isNowOccupying()) {
         goldmineNotice("E_STR_HAS_OCCUPIED_GOLDMINE");
         return;
@@ -125,7 +127,7 @@ void GoldMineViewPanel::onConfirmBoughtCapture(void* arg) {
     GoldMan2::GetInst()->randomTakeGoldMine(static_cast<int>(reinterpret_cast<intptr_t>(arg)), 1);
 }
 
-void GoldMineViewPanel::doDespoil(EN_Goldmine_type type) {
+void GoldMineViewPanel::doDespoil(EN_GoldMine_type type) {
     if (isNowOccupying()) {
         goldmineNotice("E_STR_HAS_OCCUPIED_GOLDMINE");
         return;

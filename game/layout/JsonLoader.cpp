@@ -130,7 +130,7 @@ XNode* JsonLoader::readNodes(const std::string& path) {
     LayoutFileNodes nodes;
     if (!readLayoutNodes(reinterpret_cast<char*>(data.get()), path, &nodes)) {
         // Forms only the facade reads go the dictionary's way; the dictionary is not kept.
-        std::unique_ptr<cs::CSJsonDictionary> tree(readLayout(path));
+        cs::DictPtr tree(readLayout(path));
         return tree ? XNode::create(tree->value()) : nullptr;
     }
     data.reset();

@@ -10,12 +10,14 @@
 #include "CCScheduler.h"
 #include "CCTextureCache.h"
 #include "CCUserDefault.h"
+#include "animation/AnimationMgr.h"
+#include "city/MainSceneMgr.h"
 #include "core/config/DeployConfig.h"
 #include "core/json/CSJsonDictionary.h"
 #include "core/script/ScriptCall.h"
 #include "core/script/ScriptEngine.h"
-#include "core/util/Log.h"
 #include "core/services/MessageBox.h"
+#include "core/util/Log.h"
 #include "data/GKTools.h"
 #include "data/GameDataMgr.h"
 #include "data/global/GlobalData.h"
@@ -23,9 +25,7 @@
 #include "data/player/PlayerCore.h"
 #include "data/player/PlayerData.h"
 #include "data/user/Userdata.h"
-#include "animation/AnimationMgr.h"
-#include "city/MainSceneMgr.h"
-#include "goldmine/GoldmineApi.h"
+#include "goldmine/GoldMineApi.h"
 #include "layout/JsonLoader.h"
 #include "login/LoginPanelLogic.h"
 #include "login/SdkApi.h"
@@ -60,10 +60,10 @@ bool isFirstLogin() {
 }
 
 // The JSON text a script function answers, parsed; null when it is not JSON.
-std::unique_ptr<cs::CSJsonDictionary> scriptJson(const char* module, const char* function) {
+cs::DictPtr scriptJson(const char* module, const char* function) {
     requireScriptModule(module);
     const std::string text = executeStringFunc(function, "");
-    std::unique_ptr<cs::CSJsonDictionary> dict(new cs::CSJsonDictionary());
+    cs::DictPtr dict(new cs::CSJsonDictionary());
     if (!dict->initWithDescription(text.c_str())) {
         if (!text.empty()) CCLog("%s answered text that is not JSON; nothing taken from it", function);
         return nullptr;
@@ -130,14 +130,14 @@ CLoginMgr::~CLoginMgr() { scheduler()->unscheduleAllForTarget(this); }
 std::string CLoginMgr::developmentServerUrl() { return DeployConfig::rebase("https://127.0.0.1:47811/login"); }
 
 void CLoginMgr::loadPreloadList() {
-    std::unique_ptr<cs::CSJsonDictionary> groups = scriptJson("ceremony/preload", "getPreLoadDataAPI");
+    cs::DictPtr groups = scriptJson("ceremony/preload", "getPreLoadDataAPI");
     if (!groups) return;
     for (const std::string& group : groups->getAllMemberNames()) {
-        std::unique_ptr<cs::CSJsonDictionary> entries(groups->getSubDictionary(group.c_str()));
+        cs::DictPtr entries(groups->getSubDictionary(group.c_str()));
         for (int i = 0; entries && i < entries->getItemCount(); ++i) {
             cs::CSJsonDictionary* raw = nullptr;
             entries->getDataFromArrayByIndex(i, &raw);
-            std::unique_ptr<cs::CSJsonDictionary> entry(raw);
+            cs::DictPtr entry(raw);
             const char* url = entry ? entry->getItemStringValue("url") : nullptr;
             if (!url) {
                 CCLog("preload entry %d of \"%s\" has no \"url\" text; skipped", i, group.c_str());
@@ -153,7 +153,7 @@ void CLoginMgr::loadPreloadList() {
 }
 
 void CLoginMgr::loadTips() {
-    std::unique_ptr<cs::CSJsonDictionary> texts = scriptJson("ceremony/data/loading_text", "getLoadingTextAllDatas");
+    cs::DictPtr texts = scriptJson("ceremony/data/loading_text", "getLoadingTextAllDatas");
     if (!texts) return;
     std::vector<std::string> all;
     for (int i = 0; i < texts->getItemCount(); ++i) {
@@ -393,7 +393,7 @@ void CLoginMgr::showMainScene() {
 void CLoginMgr::preCloseAll() {
     CloseAllPanels();
     scheduler()->unscheduleAll();
-    quitGoldmine();
+    quitGoldMine();
     UiMgr::EnableTouch();
     executeScriptChunk("redo_startup()");
     SdkApi::Inst()->loginOut();

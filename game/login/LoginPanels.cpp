@@ -34,7 +34,6 @@ using namespace cocos2d::extension;
 
 namespace {
 
-const int kButtonSound = 100;
 const int kRaisedZOrder = 10000;
 const float kBarSeconds = 0.15f;
 const char* const kServerIdKey = "serverID";
@@ -127,7 +126,7 @@ void CLoginPanel::Init() {
     m_pLogo = findLayoutWidget<UIWidget>(m_pRoot, "logo_ico", kLayout);
     m_pEnterBtn = findLayoutWidget<UIButton>(m_pRoot, "enter_game_btn", kLayout);
     if (m_pEnterBtn) {
-        Snd::addSoundIdToButton(m_pEnterBtn, kButtonSound);
+        Snd::addSoundIdToButton(m_pEnterBtn, E_CHICK_EFFECT);
         m_pEnterBtn->addReleaseEvent(this, coco_releaseselector(CLoginPanel::onClickOnEnterGameBtn));
     }
     m_pServerName = findLayoutWidget<UILabel>(m_pRoot, "serve_tx", kLayout);
@@ -434,7 +433,7 @@ void CInputNamePanel::Init() {
         m_pEditBox->setVisible(true);
     }
     if (UIButton* start = findLayoutWidget<UIButton>(around, "start_btn", kLayout)) {
-        Snd::addSoundIdToButton(start, kButtonSound);
+        Snd::addSoundIdToButton(start, E_CHICK_EFFECT);
         start->addReleaseEvent(this, coco_releaseselector(CInputNamePanel::_OnClickStar));
     }
     GK_TOOLS::AdaptWindowForFullScreen(this, "input_name_bg_img", "input_name_bg_img");

@@ -53,7 +53,6 @@ public:
     void Init() override;
     void OnHide() override;
     void OnShow() override;
-    void OnOverlapped() override {}
     void onPanelDestroyed(cocos2d::CCObject* sender) override;
     void onKeyboardWillHide() override;
 
@@ -117,9 +116,6 @@ public:
     const char* GetPanelName() override { return kPanelName; }
     const char* GetPanelResPath() override { return kLayout; }
     void Init() override;
-    void OnHide() override {}
-    void OnShow() override {}
-    void OnOverlapped() override {}
     void onPanelDestroyed(cocos2d::CCObject* sender) override;
 
     // The surround: closes the panel.
@@ -151,9 +147,6 @@ public:
     const char* GetPanelName() override { return kPanelName; }
     const char* GetPanelResPath() override { return kLayout; }
     void Init() override;
-    void OnHide() override {}
-    void OnShow() override {}
-    void OnOverlapped() override {}
     void onPanelDestroyed(cocos2d::CCObject* sender) override;
     void onKeyboardWillHide() override;
 

@@ -16,6 +16,7 @@
 #include "data/user/BlockingGet.h"
 #include "data/user/Userdata.h"
 #include "login/LoginMgr.h"
+#include "net/Reply.h"
 
 USING_NS_CC;
 
@@ -126,9 +127,8 @@ bool SdkApi::handleVerifyResult(const std::string& text) {
     cs::CSJsonDictionary reply;
     reply.initWithDescription(text.c_str());
     // The reply carries the login key: only that it came is logged.
-    const int code = reply.getItemIntValue("code", 1);
-    CCLog("token check reply: %zu bytes, code %d", text.size(), code);
-    if (code != 0) return false;
+    CCLog("token check reply: %zu bytes, code %d", text.size(), replyCode(&reply));
+    if (!replyOk(&reply)) return false;
     CUserdata::GetInst()->parseServerListByJson(&reply);
     return true;
 }

@@ -79,8 +79,8 @@ public:
     // The token check; true when it passed.
     bool doSecondVerify();
     VerifyResult verify();
-    // True when the verify reply's "code" (default 1) is 0; the reply then
-    // goes to the server-list reader.
+    // True when the verify reply succeeded (net/Reply.h: a "code" of 0);
+    // the reply then goes to the server-list reader.
     bool handleVerifyResult(const std::string& text);
     // The account settings and the server choice after a good check.
     void doNextAfterVerifySucc();

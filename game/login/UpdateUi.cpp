@@ -1,10 +1,10 @@
 #include "login/UpdateUi.h"
 
 #include "AppExit.h"
-#include "CCLog.h"
 #include "core/util/SafeFormat.h"
 #include "data/GameDataMgr.h"
 #include "layout/LayoutWidget.h"
+#include "layout/LayoutWidgets.h"
 #include "login/UpdateManager.h"
 #include "widgets/UILabel.h"
 
@@ -14,19 +14,6 @@ USING_NS_CC_EXT;
 namespace {
 
 const size_t kMaxSizeText = 1023;
-
-// A named descendant of root, or null with one log line naming the layout.
-UIWidget* part(UIWidget* root, const char* name, const char* layout) {
-    UIWidget* widget = root->getChildByName(name);
-    if (!widget) CCLog("%s has no widget \"%s\"; that part of it is left out", layout, name);
-    return widget;
-}
-
-UILabel* label(UIWidget* root, const char* name, const char* layout) {
-    UILabel* text = dynamic_cast<UILabel*>(part(root, name, layout));
-    if (!text && root->getChildByName(name)) CCLog("%s: \"%s\" is not a label", layout, name);
-    return text;
-}
 
 // The layouts' roots are panels, which the classes derive from.
 template <class T>
@@ -62,11 +49,11 @@ UpdateVersionUi* UpdateVersionUi::CreateOne() { return buildFromLayout<UpdateVer
 UpdateVersionUi* UpdateVersionUi::create() { return createLayoutWidget<UpdateVersionUi>(); }
 
 void UpdateVersionUi::initFields() {
-    if (UIWidget* ok = part(this, "ok_btn", kLayout))
+    if (UIWidget* ok = findLayoutWidget<UIWidget>(this, "ok_btn", kLayout))
         ok->addReleaseEvent(this, (SEL_ReleaseEvent)(&UpdateVersionUi::onClickUpdate));
-    m_pProgress = label(this, "update_tx", kLayout);
-    m_pVersion = label(this, "target_version_tx", kLayout);
-    m_pSize = label(this, "target_volume_tx", kLayout);
+    m_pProgress = findLayoutWidget<UILabel>(this, "update_tx", kLayout);
+    m_pVersion = findLayoutWidget<UILabel>(this, "target_version_tx", kLayout);
+    m_pSize = findLayoutWidget<UILabel>(this, "target_volume_tx", kLayout);
     if (m_pProgress) m_pProgress->setText("0%");
     if (m_pVersion) m_pVersion->setText("");
     if (m_pSize) m_pSize->setText("0.0 MB");
@@ -100,7 +87,7 @@ UpdateInformationUi* UpdateInformationUi::CreateOne() { return buildFromLayout<U
 UpdateInformationUi* UpdateInformationUi::create() { return createLayoutWidget<UpdateInformationUi>(); }
 
 void UpdateInformationUi::initFields() {
-    if (UIWidget* ok = part(this, "ok_btn", kLayout))
+    if (UIWidget* ok = findLayoutWidget<UIWidget>(this, "ok_btn", kLayout))
         ok->addReleaseEvent(this, (SEL_ReleaseEvent)(&UpdateInformationUi::onClickExit));
 }
 

@@ -28,6 +28,7 @@
 #include "data/global/GlobalData.h"
 #include "data/player/PlayerCore.h"
 #include "data/user/Userdata.h"
+#include "net/Reply.h"
 
 USING_NS_CC;
 using cocos2d::extension::CCHttpClient;
@@ -385,7 +386,7 @@ void CMessageMgr::OnResponseCb(CCHttpClient*, CCHttpResponse* response) {
     }
 
     cs::CSJsonDictionary* reply = decodeResponse(responseText(response));
-    int code = reply->getItemIntValue("code", -1);
+    const int code = replyCode(reply);
     if (code == 2) {
         releaseForegroundHandler();
         box->open(0, kServerRestartedText, nullptr, nullptr, nullptr);

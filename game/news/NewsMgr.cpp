@@ -47,8 +47,8 @@ void CNewsData::readItems(const cs::CSJsonDictionary& news) {
     }
     int badTimes = 0;
     for (int i = 0; i < count; ++i) {
-        std::unique_ptr<cs::CSJsonDictionary> entry(news.getSubItemFromArray("news", i));
-        if (!entry || !entry->value().isObject()) continue;
+        cs::DictPtr entry(news.getSubItemFromArray("news", i));
+        if (!entry || !entry->isObject()) continue;
         SNewsItem item;
         const char* text = entry->getItemStringValue("text");
         const char* kind = entry->getItemStringValue("kind");

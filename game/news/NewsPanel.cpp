@@ -5,6 +5,7 @@
 #include "core/util/StringUtil.h"
 #include "core/util/TimeFormatUtil.h"
 #include "data/GKTools.h"
+#include "data/cfg/SoundIds.h"
 #include "data/player/PlayerCore.h"
 #include "data/GameDataMgr.h"
 #include "data/user/Userdata.h"
@@ -22,8 +23,6 @@ using namespace cocos2d::extension;
 
 namespace {
 
-const int kButtonSound = 100;
-const int kCloseSound = 110;
 const char* const kFragment = "fragment";
 
 const struct {
@@ -60,13 +59,13 @@ void CNewsPanel::Init() {
         if (!m_pTabs[i]) continue;
         m_pTabs[i]->setWidgetTag(kTabs[i].tag);
         m_pTabs[i]->addReleaseEvent(this, coco_releaseselector(CNewsPanel::_OnClickBtn));
-        withSound(m_pTabs[i], kButtonSound);
+        withSound(m_pTabs[i], E_CHICK_EFFECT);
     }
     m_pList = findLayoutWidget<UIScrollView>(m_pRoot, "news_sv", kLayout);
     if (m_pList) m_pList->setClippingEnable(true);
     if (UIWidget* close = findLayoutWidget<UIWidget>(m_pRoot, "close_btn", kLayout)) {
         close->addReleaseEvent(this, coco_releaseselector(CNewsPanel::_OnClickClose));
-        withSound(close, kCloseSound);
+        withSound(close, E_CLOSE_PANEL_EFFECT);
     }
     GK_TOOLS::AdaptWindowForFullScreen(this, "message_bg_img", "message_img");
     _UpdateContent();
@@ -168,13 +167,13 @@ UIWidget* CNewsPanel::makeCard(const SNewsItem& item, int number) {
         rob->setVisible(item.kind == kFragment);
         rob->addReleaseEvent(this, coco_releaseselector(CNewsPanel::_OnClickRob));
         rob->setActionTag(number);
-        withSound(rob, kButtonSound);
+        withSound(rob, E_CHICK_EFFECT);
         m_pRobBtn = rob;
     }
     if (UIWidget* replay = findLayoutWidget<UIWidget>(card, "replay_btn", kCardLayout)) {
         replay->setWidgetTag(number + kReplayTagBase);
         replay->addReleaseEvent(this, coco_releaseselector(CNewsPanel::_OnClickPlayBack));
-        withSound(replay, kButtonSound);
+        withSound(replay, E_CHICK_EFFECT);
     }
     return card;
 }

@@ -56,9 +56,6 @@ public:
     const char* GetPanelName() override { return kPanelName; }
     const char* GetPanelResPath() override { return kLayout; }
     void Init() override;
-    void OnHide() override {}
-    void OnShow() override {}
-    void OnOverlapped() override {}
     void onPanelDestroyed(cocos2d::CCObject* sender) override;
 
     // The tab looks and filter word of the tag, then the list filled again.

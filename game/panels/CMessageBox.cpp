@@ -1,6 +1,7 @@
 #include "panels/CMessageBox.h"
 
 #include "data/GKTools.h"
+#include "data/cfg/SoundIds.h"
 #include "panels/CUIManager.h"
 #include "panels/Snd.h"
 #include "widgets/UIButton.h"
@@ -11,8 +12,6 @@ using namespace cocos2d::extension;
 
 namespace {
 
-const int kOkSound = 100;
-const int kCancelSound = 110;
 const int kBoxZOrder = 99999;
 const float kButtonY = -107.f;
 
@@ -45,12 +44,12 @@ void CMsgBox::Init() {
     if (!box) return;
     m_pOkButton = dynamic_cast<UIButton*>(box->getChildByName("ok_btn"));
     if (m_pOkButton) {
-        Snd::addSoundIdToButton(m_pOkButton, kOkSound);
+        Snd::addSoundIdToButton(m_pOkButton, E_CHICK_EFFECT);
         m_pOkButton->addReleaseEvent(this, coco_releaseselector(CMsgBox::_OnClickOK));
     }
     m_pCancelButton = dynamic_cast<UIButton*>(box->getChildByName("cancel_btn"));
     if (m_pCancelButton) {
-        Snd::addSoundIdToButton(m_pCancelButton, kCancelSound);
+        Snd::addSoundIdToButton(m_pCancelButton, E_CLOSE_PANEL_EFFECT);
         m_pCancelButton->addReleaseEvent(this, coco_releaseselector(CMsgBox::_OnClickCancel));
     }
     m_pTextArea = dynamic_cast<UITextArea*>(box->getChildByName("text_1_tx"));

@@ -39,9 +39,6 @@ public:
     const char* GetPanelName() override { return kPanelName; }
     const char* GetPanelResPath() override { return kLayoutPath; }
     void Init() override;
-    void OnHide() override {}
-    void OnShow() override {}
-    void OnOverlapped() override {}
 
     // Text, mode and a native callback (none when target or function is null).
     void SetupWith(const char* text, int mode, cocos2d::CCObject* target, MessageBox::SEL_MessageBoxOk function,

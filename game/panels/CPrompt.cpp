@@ -12,8 +12,6 @@ using namespace cocos2d::extension;
 
 namespace {
 
-const E_BGM_TYPE kToastSound = static_cast<E_BGM_TYPE>(135);
-const E_BGM_TYPE kRedToastSound = static_cast<E_BGM_TYPE>(136);
 const float kToastGap = 10.f;
 
 bool sameColour(const ccColor3B& a, const ccColor3B& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
@@ -60,7 +58,7 @@ bool CPrompt::showToast(const std::string& text, const ccColor3B& colour, int i,
 void CPrompt::onRiseEnded(CCObject* toast) { static_cast<UIWidget*>(toast)->removeFromParentAndCleanup(true); }
 
 void CPrompt::ShowPanel(const ccColor3B& colour) {
-    CSoundMgr::GetInst()->PlayGameSound(sameColour(colour, GK_RED) ? kRedToastSound : kToastSound);
+    CSoundMgr::GetInst()->PlayGameSound(sameColour(colour, GK_RED) ? E_FAILIURE_EFFECT : E_SUCCESS_EFFECT);
     size_t shown = 0;
     while (shown < m_texts.size() && showToast(m_texts[shown], colour, (int)shown, 1)) ++shown;
     m_texts.erase(m_texts.begin(), m_texts.begin() + shown);

@@ -29,12 +29,14 @@ public:
     virtual const char* GetPanelResPath() = 0;
     // Once, right after the widget tree is built.
     virtual void Init() = 0;
-    virtual void OnHide() = 0;
+    // The three calls below do nothing unless a panel overrides them.
+    // When the panel is hidden.
+    virtual void OnHide() {}
     // When the panel has finished appearing, and again whenever it becomes
     // the top-most panel after another one closed.
-    virtual void OnShow() = 0;
+    virtual void OnShow() {}
     // When another panel is shown over this one.
-    virtual void OnOverlapped() = 0;
+    virtual void OnOverlapped() {}
     // The widget the UI layer pans and pinches (none here); writes through
     // scaleToMinimum whether it starts at its minimum scale.
     virtual cocos2d::extension::UIWidget* GetScrollFocus(bool* scaleToMinimum);

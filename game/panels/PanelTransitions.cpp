@@ -25,7 +25,6 @@ const float kPanelMoveTime = 0.3f;
 const float kWipeTime = 0.5f;
 const float kCloudTime = 1.3f;
 const float kShakeScaleTime = 0.15f;
-const E_BGM_TYPE kCloudSound = static_cast<E_BGM_TYPE>(140);
 
 CCSize windowSize() { return CCDirector::sharedDirector()->getWinSize(); }
 
@@ -215,7 +214,7 @@ bool CUIManager::showOutInSpecial(IBasePanel* panel, UIWidget* root, int kind) {
 }
 
 bool CUIManager::showCloudSpecial(IBasePanel* panel) {
-    CSoundMgr::GetInst()->PlayGameSound(kCloudSound);
+    CSoundMgr::GetInst()->PlayGameSound(E_REPLACE_SCENE_EFFECT);
     CCRenderTexture* snapshot = ensureStackSnapshot();
     CCRenderTexture* end = createSnapshotFromNode(m_pHost);
     const CCSize window = windowSize();

@@ -50,8 +50,8 @@ element_list_t* RSimpleHTMLParser::parseHTMLString(const char* utf8_str) {
     deleteElements(m_rElements);
     m_rElements = new element_list_t();
     m_rCurrentElement = nullptr;
-    const std::string document = std::string("<root>") + utf8_str + "</root>";
-    const bool ok = parser.parse(document.c_str(), (unsigned int)document.size());
+    m_document.assign("<root>").append(utf8_str).append("</root>");
+    const bool ok = parser.parse(m_document.data(), (unsigned int)m_document.size());
     m_rCurrentElement = nullptr;
     element_list_t* list = m_rElements;
     m_rElements = nullptr;
@@ -77,26 +77,27 @@ element_list_t* RSimpleHTMLParser::parseFile(const char* filename) {
     return parseString(text.c_str());
 }
 
-IRichElement* RSimpleHTMLParser::createElement(const std::string& name) {
-    if (name == "br") return new REleHTMLBR();
-    if (name == "u") return new REleHTMLU();
-    if (name == "font") return new REleHTMLFont();
-    if (name == "table") return new REleHTMLTable();
-    if (name == "tr") {
+IRichElement* RSimpleHTMLParser::createElement(const char* name) {
+    const auto is = [name](const char* tag) { return std::strcmp(name, tag) == 0; };
+    if (is("br")) return new REleHTMLBR();
+    if (is("u")) return new REleHTMLU();
+    if (is("font")) return new REleHTMLFont();
+    if (is("table")) return new REleHTMLTable();
+    if (is("tr")) {
         if (dynamic_cast<REleHTMLTable*>(m_rCurrentElement)) return new REleHTMLRow();
         return new REleHTMLNotSupport();
     }
-    if (name == "td") {
+    if (is("td")) {
         if (dynamic_cast<REleHTMLRow*>(m_rCurrentElement)) return new REleHTMLCell();
         return new REleHTMLNotSupport();
     }
-    if (name == "a") return new REleHTMLAnchor();
-    if (name == "button") return new REleHTMLButton();
-    if (name == "img") return new REleHTMLImg();
-    if (name == "ccb") return new REleCCBNode();
-    if (name == "hr") return new REleHTMLHR();
-    if (name == "p") return new REleHTMLP();
-    if (name == "node" || name == "root" || name == "body") return new REleHTMLRoot();
+    if (is("a")) return new REleHTMLAnchor();
+    if (is("button")) return new REleHTMLButton();
+    if (is("img")) return new REleHTMLImg();
+    if (is("ccb")) return new REleCCBNode();
+    if (is("hr")) return new REleHTMLHR();
+    if (is("p")) return new REleHTMLP();
+    if (is("node") || is("root") || is("body")) return new REleHTMLRoot();
     return new REleHTMLNotSupport();
 }
 

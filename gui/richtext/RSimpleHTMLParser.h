@@ -34,13 +34,14 @@ public:
 
 private:
     element_list_t* parseHTMLString(const char* utf8_str);
-    IRichElement* createElement(const std::string& name);
+    IRichElement* createElement(const char* name);
 
     IRichNode* m_rContainer;
     bool m_bPlainMode = false;
     element_list_t* m_rElements = nullptr;
     IRichElement* m_rCurrentElement = nullptr;
     std::vector<unsigned short> m_units;   // the text being read (its room kept for the next)
+    std::string m_document;                // the markup inside its root element (its room kept too)
 };
 
 NS_CC_EXT_END

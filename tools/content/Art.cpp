@@ -51,17 +51,22 @@ static std::string initials(const std::string& name) {
     return out.empty() ? "?" : out;
 }
 
-Canvas portrait(Studio& s, int size, Rgba backdrop, Rgba figure, const std::string& name) {
+Canvas portrait(Studio& s, int size, Rgba backdrop, Rgba figure, const std::string& name, bool facingLeft) {
     Canvas c(size, size);
     const float f = float(size);
+    // Horizontal offsets from the middle, turned for a figure facing left.
+    const float turn = facingLeft ? -1.f : 1.f;
+    auto x = [&](float fromMiddle) { return f * (0.5f + turn * fromMiddle); };
     c.roundRect(0, 0, f, f, f * 0.12f, backdrop.shade(-0.4f));
     c.roundRect(f * 0.04f, f * 0.04f, f * 0.92f, f * 0.92f, f * 0.1f, backdrop);
-    // Shoulders and head.
+    // Shoulders and head, looking to its side: the eyes turned that way
+    // and the nose beyond the face.
     c.roundRect(f * 0.2f, f * 0.56f, f * 0.6f, f * 0.5f, f * 0.2f, figure);
     c.disc(f * 0.5f, f * 0.4f, f * 0.17f, figure.shade(0.15f));
-    c.disc(f * 0.44f, f * 0.38f, f * 0.025f, palette::ink);
-    c.disc(f * 0.56f, f * 0.38f, f * 0.025f, palette::ink);
-    // Name band.
+    c.polygon({{x(0.15f), f * 0.36f}, {x(0.22f), f * 0.43f}, {x(0.15f), f * 0.46f}}, figure.shade(0.15f));
+    c.disc(x(0.0f), f * 0.38f, f * 0.025f, palette::ink);
+    c.disc(x(0.11f), f * 0.38f, f * 0.025f, palette::ink);
+    // Name band: the initials read the same way on either facing.
     c.rect(f * 0.04f, f * 0.74f, f * 0.92f, f * 0.2f, palette::ink.withAlpha(170));
     const std::string tag = initials(name);
     s.text.draw(c, tag, f / 2, f * 0.84f, std::max(10, int(f * 0.15f)), palette::paper, Align::Centre, 1);

@@ -46,9 +46,9 @@ Canvas buttonFace(Studio& s, int w, int h, Rgba base, const std::string& label, 
 Canvas panelBox(int w, int h, Rgba fill = palette::panelFill, Rgba rim = palette::panelRim, float radius = 14);
 // A label on a transparent picture just large enough for it.
 Canvas labelPicture(Studio& s, const std::string& text, int fontSize, Rgba colour, int outline = 2);
-// A round portrait: coloured backdrop, a head-and-shoulders figure and the
-// initials of the name on a band at the bottom.
-Canvas portrait(Studio& s, int size, Rgba backdrop, Rgba figure, const std::string& name);
+// A round portrait: coloured backdrop, a head-and-shoulders figure facing
+// right (or left) and the initials of the name on a band at the bottom.
+Canvas portrait(Studio& s, int size, Rgba backdrop, Rgba figure, const std::string& name, bool facingLeft = false);
 // A square item icon: rounded tile of the colour with a simple emblem
 // (by kind: "sword", "shield", "helm", "belt", "boots", "charm", "gem",
 // "ore", "scroll", "coin", "cash", "food", "horn") and a short caption.

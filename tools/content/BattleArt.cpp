@@ -271,8 +271,10 @@ void panelPictures(Studio& s) {
     roundButton("hide_effect.png", "FX", green);
     roundButton("show_effect.png", "FX", grey);
     roundButton("skip.png", "SKIP", red);
-    Canvas plate(34, 172);
-    plate.roundRect(0, 0, 34, 172, 10, ink.withAlpha(170));
+    // As tall as a row of the field allows (units stand at 0.8 on rows
+    // 120 apart), so the plates of a column never cover one another.
+    Canvas plate(34, 140);
+    plate.roundRect(0, 0, 34, 140, 10, ink.withAlpha(170));
     s.out.png(dir + "name_bg.png", plate);
     Canvas square(130, 70);
     square.paint(0, 0, 130, 70, paper, [](float x, float y) {

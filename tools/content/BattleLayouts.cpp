@@ -61,11 +61,13 @@ void battlePanel(Studio& s) {
                        .z(1));
     r.add(rounds);
 
-    Widget buttons = insetBox(s.out, "btn_img", kWinW - 66, 250, 116, 230);
+    // A row under the right grid, clear of its squares (the lowest reach
+    // down to 85) and of the units and plates standing on them.
+    Widget buttons = insetBox(s.out, "btn_img", kWinW - 180, 40, 340, 70);
     buttons.z(6).hidden();
-    buttons.add(button(s.out, "play_btn", kBattle + "quick_play.png", "", 0, 72));
+    buttons.add(button(s.out, "play_btn", kBattle + "quick_play.png", "", -108, 0));
     buttons.add(button(s.out, "display_btn", kBattle + "hide_effect.png", "", 0, 0));
-    buttons.add(button(s.out, "jump_btn", kBattle + "skip.png", "", 0, -72));
+    buttons.add(button(s.out, "jump_btn", kBattle + "skip.png", "", 108, 0));
     r.add(buttons);
 
     Widget white = image(s.out, "white_img", path::kWhite, 0, 0);

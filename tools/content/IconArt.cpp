@@ -33,6 +33,12 @@ std::string iconName(const std::string& big) {
     return icon;
 }
 
+// "<name>_r.png" beside "<name>.png".
+std::string rightFacing(const std::string& picture) {
+    const size_t dot = picture.rfind('.');
+    return dot == std::string::npos ? picture + "_r" : picture.substr(0, dot) + "_r" + picture.substr(dot);
+}
+
 void portraits(Studio& s, const std::string& table, const std::string& kindColumn, const std::string& qualityColumn) {
     const Table t = readTable(s.dataDir + "/" + table);
     for (const Row& row : t.rows) {
@@ -42,7 +48,11 @@ void portraits(Studio& s, const std::string& table, const std::string& kindColum
         const Rgba figure = kindColour(t.get(row, kindColumn));
         const std::string name = t.get(row, "name");
         s.out.png(kIcons + image, portrait(s, 180, backdrop, figure, name));
-        if (iconName(image) != image) s.out.png(kIcons + iconName(image), portrait(s, 96, backdrop, figure, name));
+        if (iconName(image) == image) continue;
+        s.out.png(kIcons + iconName(image), portrait(s, 96, backdrop, figure, name));
+        // The battle's right head faces the other way: a picture of its own
+        // keeps the initials readable where mirroring would turn them.
+        s.out.png(kIcons + rightFacing(iconName(image)), portrait(s, 96, backdrop, figure, name, true));
     }
 }
 

@@ -56,12 +56,14 @@ bool numberField(const std::map<std::string, std::string>& fields, const char* n
 
 }  // namespace
 
-bool formDecode(const std::string& in, std::string& out) {
+namespace {
+
+bool percentDecode(const std::string& in, std::string& out, bool plusIsSpace) {
     out.clear();
     out.reserve(in.size());
     for (size_t i = 0; i < in.size(); ++i) {
         char c = in[i];
-        if (c == '+') {
+        if (c == '+' && plusIsSpace) {
             out.push_back(' ');
         } else if (c != '%') {
             out.push_back(c);
@@ -76,6 +78,12 @@ bool formDecode(const std::string& in, std::string& out) {
     }
     return true;
 }
+
+}  // namespace
+
+bool formDecode(const std::string& in, std::string& out) { return percentDecode(in, out, true); }
+
+bool pathDecode(const std::string& in, std::string& out) { return percentDecode(in, out, false); }
 
 bool parseForm(const std::string& body, std::map<std::string, std::string>& fields, std::string& error) {
     fields.clear();
@@ -229,14 +237,44 @@ bool base64Decode(const std::string& text, std::string& out) {
     return true;
 }
 
-std::string zlibCompress(const std::string& bytes) {
-    uLongf size = compressBound(static_cast<uLong>(bytes.size()));
-    std::string out(size, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(&out[0]), &size, reinterpret_cast<const Bytef*>(bytes.data()),
-                  static_cast<uLong>(bytes.size()), Z_BEST_COMPRESSION) != Z_OK) {
-        return std::string();
+namespace {
+
+// One deflate state for the thread's lifetime (a server worker's), reset
+// before every use.
+class Deflater {
+public:
+    Deflater() { m_ready = deflateInit(&m_stream, Z_BEST_COMPRESSION) == Z_OK; }
+    ~Deflater() {
+        if (m_ready) deflateEnd(&m_stream);
     }
-    out.resize(size);
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    bool compress(const std::string& bytes, std::string& out) {
+        if (!m_ready || deflateReset(&m_stream) != Z_OK) return false;
+        out.resize(deflateBound(&m_stream, static_cast<uLong>(bytes.size())));
+        m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+        m_stream.avail_in = static_cast<uInt>(bytes.size());
+        m_stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
+        m_stream.avail_out = static_cast<uInt>(out.size());
+        // The bound makes room for the whole stream: one call finishes it.
+        if (deflate(&m_stream, Z_FINISH) != Z_STREAM_END) return false;
+        out.resize(m_stream.total_out);
+        return true;
+    }
+
+private:
+    z_stream m_stream{};
+    bool m_ready = false;
+};
+
+}  // namespace
+
+std::string zlibCompress(const std::string& bytes) {
+    if (bytes.size() > 0xffffffffu / 2) return std::string();   // past what one zlib call takes
+    thread_local Deflater deflater;
+    std::string out;
+    if (!deflater.compress(bytes, out)) return std::string();
     return out;
 }
 

@@ -20,6 +20,8 @@ const size_t kMaxBodyBytes = 2 * 1024 * 1024;
 // "+" becomes a space and "%XX" the byte XX. False for a "%" that is not
 // followed by two hex digits.
 bool formDecode(const std::string& in, std::string& out);
+// The same for a URL's path, where "+" stays itself.
+bool pathDecode(const std::string& in, std::string& out);
 
 // The fields of a form body. False, with the reason in error, for a field
 // without "=", an empty or repeated name, or a bad escape.
@@ -66,7 +68,9 @@ std::string base64Encode(const std::string& bytes);
 // Strict decoding (whole groups, padding only at the end). False otherwise.
 bool base64Decode(const std::string& text, std::string& out);
 
-// zlib stream (compress2) of the bytes.
+// zlib stream of the bytes (best compression). Each thread keeps one
+// deflate state and resets it between calls: making and freeing one per
+// reply cost more than the compression itself. Empty when zlib fails.
 std::string zlibCompress(const std::string& bytes);
 
 }  // namespace localserver

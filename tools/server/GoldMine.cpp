@@ -2,7 +2,7 @@
 // free pit, robbing a held one in a battle, leaving, and the settling of
 // holdings whose time ran out.
 //
-// Rules (goldmine/GoldmineYield.h, which the client's panels follow too):
+// Rules (goldmine/GoldMineYield.h, which the client's panels follow too):
 // a holding lasts "MineOccupyTime" hours and gathers the mine's base
 // output x the holder level's gold factor per hour, up to "MineMaxOutput"
 // hours of it. A robbery costs the mine's cost rate (percent) of the
@@ -20,7 +20,7 @@
 #include "GameWorld.h"
 #include "PlayerStore.h"
 #include "SampleTables.h"
-#include "goldmine/GoldmineYield.h"
+#include "goldmine/GoldMineYield.h"
 
 namespace localserver {
 

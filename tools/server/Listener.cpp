@@ -1,13 +1,12 @@
 #include "Listener.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
-#include <httplib.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <openssl/ssl.h>
-#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -19,6 +18,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <list>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -29,48 +29,43 @@ namespace localserver {
 
 namespace {
 
-// cpp-httplib 0.11 runs its own accept loop and offers no public way to
-// serve a socket accepted elsewhere; its per-connection entry point (TLS
-// handshake, keep-alive loop, close) is a private virtual. An explicit
-// instantiation may name a private member, so this one hands out a member
-// pointer to it; calling through the pointer dispatches to the TLS
-// server's version like the library's own loop does.
-typedef bool (httplib::Server::*ServeSocket)(socket_t);
-ServeSocket serveSocketMember();
-template <ServeSocket Member>
-struct ServeSocketKey {
-    friend ServeSocket serveSocketMember() { return Member; }
-};
-template struct ServeSocketKey<&httplib::Server::process_and_close_socket>;
-
-// The library's TLS server, fed by the listener. Its keep-alive loops run
-// while the (protected) listening socket it knows of is valid.
-class FedServer : public httplib::SSLServer {
-public:
-    FedServer(const char* cert, const char* key) : httplib::SSLServer(cert, key) {}
-    void setListening(socket_t sock) { svr_sock_ = sock; }
-    void serve(socket_t sock) { (this->*serveSocketMember())(sock); }
-};
-
 typedef ListenerLimits::Clock Clock;
+typedef unsigned long long Id;
+
+const Id kWakeKey = 0;
+const Id kListenKey = 1;   // connection ids start above these
+const Clock::time_point kNever = Clock::time_point::max();
 
 // A connection's place in the table at the top of Listener.h.
-enum class Phase { Waiting, Ready, Head, Body };
+enum class Phase { Waiting, Idle, Ready, Head, Body, Work, Reply };
 
 struct Connection {
-    int fd = -1;      // the socket the library serves and closes
-    int watch = -1;   // a duplicate held while on a worker: shut down through it, it is never reused meanwhile
+    int fd = -1;
     std::string address;
     Phase phase = Phase::Waiting;
-    Clock::time_point since;      // the phase's start
-    Clock::time_point deadline;
-    bool shut = false;
-    bool serving() const { return watch >= 0; }
+    Clock::time_point since;   // the phase's start
+    Clock::time_point deadline = kNever;
+    // On a worker: how long the phase has waited for the client, and since
+    // when the wait under way has (kNever: none is).
+    Clock::duration waited{0};
+    Clock::time_point waitingSince = kNever;
+    bool onWorker = false;   // on a worker or handed to one
+    bool shut = false;       // shut down on a worker; its turn ends
+    bool proven = false;     // has had a turn before
+    std::string busy;        // over a limit: its request is answered 503 with this reason
+    unsigned long long readyMark = 0;   // which of its ready spells a queue entry is for
+    std::unique_ptr<HttpConnection> http;
 };
 
 struct AddressCount {
     size_t open = 0;
     size_t serving = 0;
+};
+
+// A connection in a ready queue; stale once the connection left that spell.
+struct ReadyEntry {
+    Id id;
+    unsigned long long mark;
 };
 
 std::string addressOf(const sockaddr_storage& ss) {
@@ -82,23 +77,18 @@ std::string addressOf(const sockaddr_storage& ss) {
     return text;
 }
 
-void setTimeout(int fd, int option, std::chrono::milliseconds limit) {
-    timeval tv;
-    tv.tv_sec = static_cast<time_t>(limit.count() / 1000);
-    tv.tv_usec = static_cast<suseconds_t>((limit.count() % 1000) * 1000);
-    setsockopt(fd, SOL_SOCKET, option, &tv, sizeof tv);
-}
-
 void setNoDelay(int fd) {
     int on = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 }
 
-// True when the peer closed or reset without sending anything.
-bool peerClosed(int fd) {
+// 1: bytes are waiting; 0: nothing yet; -1: the peer closed or reset.
+int peek(int fd) {
     char byte;
     const ssize_t n = recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+    if (n > 0) return 1;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return 0;
+    return -1;
 }
 
 }  // namespace
@@ -107,51 +97,57 @@ ListenerLimits ListenerLimits::forMachine() {
     ListenerLimits l;
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
     l.workers = std::min<size_t>(64, std::max<size_t>(16, cores * 4));
-    l.queue = l.workers * 2;
     l.servingPerAddress = l.workers / 2;
     rlimit files;
     if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY)
-        l.maxOpen = std::min<size_t>(l.maxOpen, std::max<size_t>(64, (files.rlim_cur - 64) / 4));
+        l.maxOpen = std::min<size_t>(l.maxOpen, std::max<size_t>(64, (files.rlim_cur - 64) / 2));
     l.openPerAddress = std::min(l.openPerAddress, l.maxOpen);
     return l;
 }
 
 struct Listener::State {
-    State(const std::string& cert, const std::string& key, const ListenerLimits& l,
-          std::function<void(const std::string&)> logSink)
-        : server(cert.c_str(), key.c_str()), limits(l), log(std::move(logSink)) {
+    State(const ListenerLimits& l, HttpService s, std::function<void(const std::string&)> logSink)
+        : limits(l), service(std::move(s)), log(std::move(logSink)) {
         if (!limits.clock) limits.clock = [] { return Clock::now(); };
         limits.workers = std::max<size_t>(1, limits.workers);
         limits.servingPerAddress = std::max<size_t>(1, std::min(limits.servingPerAddress, limits.workers));
-        server.set_keep_alive_max_count(std::max<size_t>(1, limits.requestsPerConnection));
-        server.set_keep_alive_timeout(static_cast<time_t>(limits.keepAlive.count()));
+        limits.requestsPerConnection = std::max<size_t>(1, limits.requestsPerConnection);
+        limits.maxOpen = std::max<size_t>(1, limits.maxOpen);
     }
 
-    FedServer server;
     ListenerLimits limits;
+    HttpService service;
     std::function<void(const std::string&)> log;
+    TlsContext tls;
 
     int listenFd = -1;
     int wakeFd = -1;
+    int epollFd = -1;
     std::thread acceptThread;
     std::vector<std::thread> workers;
+    std::atomic<bool> stopping{false};
 
     // Everything below is guarded by mutex.
     mutable std::mutex mutex;
     std::condition_variable workReady;
     std::condition_variable swept;
     bool running = false;
-    std::map<unsigned long long, Connection> table;   // by id: ascending ids are oldest first
-    std::unordered_map<int, unsigned long long> byFd;
-    std::map<std::string, AddressCount> addresses;
-    std::deque<unsigned long long> queue;
+    std::map<Id, Connection> table;   // by id: ascending ids are oldest first
+    std::unordered_map<std::string, AddressCount> addresses;
+    std::list<ReadyEntry> freshReady;    // never served: newest first
+    std::list<ReadyEntry> provenReady;   // served before: oldest first
+    bool freshTurn = true;
+    std::deque<Id> handed;   // to workers, not taken yet
     size_t serving = 0;   // connections on workers or handed to one
-    size_t freeing = 0;   // of those, shut down early to make room and not finished yet
-    bool blocked = false;   // ready connections wait for a worker
-    unsigned long long nextId = 1;
+    size_t freeing = 0;   // of those, shut down and not finished yet
+    std::atomic<size_t> readyCount{0};   // written under the mutex; workers read it to linger
+    Id nextId = kListenKey + 1;
+    unsigned long long nextMark = 1;
     unsigned long long sweepAsked = 0, sweepDone = 0;
-    bool acceptPaused = false;   // out of descriptors: until a connection closes, or a while
+    bool acceptPaused = false;   // at maxOpen, or out of descriptors
     Clock::time_point pausedAt;
+    Clock::time_point nextMaintenance;   // real time
+    Clock::time_point nearestDeadline = kNever;   // on limits.clock
     Counts totals;
     Clock::time_point lastRefusalLog;
     size_t unloggedRefusals = 0;
@@ -165,34 +161,43 @@ struct Listener::State {
 
     // --- the accept thread ---------------------------------------------------------
     void acceptLoop();
+    int timeoutMs() const;
     void acceptAll();
+    void pauseAccepting(bool paused);
     void admit(int fd, const std::string& address);
-    void refuse(const std::string& address, const char* why);
+    void readable(Id id);
+    void note(const std::string& address, const std::string& why);
     void dispatch();
-    void handOver(unsigned long long id, Connection& c);
-    void makeRoom(const std::string& address, bool sameAddress);
-    void sweep();
-    void closeUnserved(std::map<unsigned long long, Connection>::iterator it);
-    int pollTimeoutMs() const;
-
-    // --- workers ------------------------------------------------------------------
-    void workerLoop();
-    void finished(unsigned long long id);
-    void setPhase(const httplib::Request& req, Phase phase);
-    void enter(Connection& c, Phase phase, std::chrono::milliseconds limit) {
-        c.phase = phase;
-        c.since = limits.clock();
-        c.deadline = c.since + limit;
+    Connection* takeReady(std::list<ReadyEntry>& queue, bool newestFirst, Id& id);
+    bool eligible(const Connection& c) {
+        return !c.busy.empty() || addresses[c.address].serving < limits.servingPerAddress;
     }
+    void handOver(Id id, Connection& c);
+    void maintain(bool forced);
+    void sweep();
+    void makeRoom();
+    void shutOnWorker(Connection& c);
+    void close(std::map<Id, Connection>::iterator it);
+    void watch(Id id, const Connection& c, int op);
+
+    // --- phases ------------------------------------------------------------------------
+    void enter(Id id, Connection& c, Phase phase);
+
+    // --- workers ------------------------------------------------------------------------
+    void workerLoop();
+    bool stage(Id id, Stage s);
+    void clientWait(Id id, bool begins);
+    void finished(Id id, HttpConnection::End end);
 };
 
-Listener::Listener(const std::string& certFile, const std::string& keyFile, const ListenerLimits& limits,
-                   std::function<void(const std::string&)> log)
-    : m(new State(certFile, keyFile, limits, std::move(log))) {}
+Listener::Listener(const ListenerLimits& limits, HttpService service, std::function<void(const std::string&)> log)
+    : m(new State(limits, std::move(service), std::move(log))) {}
 
 Listener::~Listener() { stop(); }
 
-httplib::SSLServer& Listener::server() { return m->server; }
+bool Listener::loadTls(const std::string& certFile, const std::string& keyFile, std::string& error) {
+    return m->tls.load(certFile, keyFile, error);
+}
 
 const ListenerLimits& Listener::limits() const { return m->limits; }
 
@@ -216,7 +221,7 @@ int Listener::bind(const std::string& host, int port, std::string& error) {
         setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
         setNoDelay(fd);
         if (::bind(fd, a->ai_addr, a->ai_addrlen) != 0 || listen(fd, SOMAXCONN) != 0) {
-            close(fd);
+            ::close(fd);
             fd = -1;
         }
     }
@@ -234,11 +239,15 @@ int Listener::bind(const std::string& host, int port, std::string& error) {
 }
 
 void Listener::start() {
-    if (m->listenFd < 0 || m->acceptThread.joinable()) return;
+    if (m->listenFd < 0 || m->acceptThread.joinable() || !m->tls.get()) return;
     m->wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    m->server.set_read_timeout(m->limits.head.count() / 1000, (m->limits.head.count() % 1000) * 1000);
-    m->server.set_write_timeout(m->limits.body.count() / 1000, (m->limits.body.count() % 1000) * 1000);
-    m->server.setListening(m->listenFd);
+    m->epollFd = epoll_create1(EPOLL_CLOEXEC);
+    epoll_event e{};
+    e.events = EPOLLIN;
+    e.data.u64 = kWakeKey;
+    epoll_ctl(m->epollFd, EPOLL_CTL_ADD, m->wakeFd, &e);
+    e.data.u64 = kListenKey;
+    epoll_ctl(m->epollFd, EPOLL_CTL_ADD, m->listenFd, &e);
     {
         std::lock_guard<std::mutex> lock(m->mutex);
         m->running = true;
@@ -251,33 +260,31 @@ void Listener::stop() {
     {
         std::lock_guard<std::mutex> lock(m->mutex);
         if (!m->running) {
-            if (m->listenFd >= 0) close(m->listenFd);   // bound, never started
+            if (m->listenFd >= 0) ::close(m->listenFd);   // bound, never started
             m->listenFd = -1;
             return;
         }
         m->running = false;
+        m->stopping = true;
+        // Turns waiting on their clients end now; a request being worked
+        // on or answered is finished (its reply says the connection closes).
+        for (auto& entry : m->table) {
+            Connection& c = entry.second;
+            if (c.onWorker && !c.shut && (c.phase == Phase::Head || c.phase == Phase::Body)) m->shutOnWorker(c);
+        }
     }
     m->wake();
-    m->acceptThread.join();   // it closes the listening socket and every connection not on a worker
-    m->server.setListening(INVALID_SOCKET);   // keep-alive loops end after their current request
-    {
-        std::lock_guard<std::mutex> lock(m->mutex);
-        for (auto& entry : m->table)
-            if (entry.second.watch >= 0) shutdown(entry.second.watch, SHUT_RDWR);
-    }
+    m->acceptThread.join();   // it closes the listening socket and every connection off the workers
     m->workReady.notify_all();
     for (std::thread& t : m->workers) t.join();
     m->workers.clear();
-    close(m->wakeFd);
-    m->wakeFd = -1;
+    ::close(m->epollFd);
+    ::close(m->wakeFd);
+    m->epollFd = m->wakeFd = -1;
     std::lock_guard<std::mutex> lock(m->mutex);
     m->sweepDone = m->sweepAsked;
     m->swept.notify_all();
 }
-
-void Listener::headersRead(const httplib::Request& req) { m->setPhase(req, Phase::Body); }
-
-void Listener::replied(const httplib::Request& req) { m->setPhase(req, Phase::Head); }
 
 void Listener::sweepNow() {
     std::unique_lock<std::mutex> lock(m->mutex);
@@ -292,310 +299,451 @@ Listener::Counts Listener::counts() const {
     Counts c = m->totals;
     c.open = m->table.size();
     c.serving = m->serving;
-    for (const auto& entry : m->table) {
-        c.inBody += entry.second.phase == Phase::Body ? 1 : 0;
-        c.ready += entry.second.phase == Phase::Ready ? 1 : 0;
-    }
+    c.ready = m->readyCount;
+    for (const auto& entry : m->table) c.inBody += entry.second.phase == Phase::Body ? 1 : 0;
     return c;
+}
+
+// --- phases -----------------------------------------------------------------------------
+
+void Listener::State::enter(Id id, Connection& c, Phase phase) {
+    if (c.phase == Phase::Ready) --readyCount;
+    c.phase = phase;
+    c.since = limits.clock();
+    c.waited = Clock::duration(0);
+    c.waitingSince = kNever;
+    std::chrono::milliseconds limit{0};
+    switch (phase) {
+    case Phase::Waiting: limit = limits.firstByte; break;
+    case Phase::Idle: limit = limits.keepAlive; break;
+    case Phase::Head: limit = limits.head; break;
+    case Phase::Body:
+    case Phase::Reply: limit = limits.body; break;
+    case Phase::Ready:
+    case Phase::Work: break;
+    }
+    c.deadline = limit.count() > 0 ? c.since + limit : kNever;
+    nearestDeadline = std::min(nearestDeadline, c.deadline);
+    if (phase == Phase::Ready) {
+        ++readyCount;
+        c.readyMark = nextMark++;
+        (c.proven ? provenReady : freshReady).push_back(ReadyEntry{id, c.readyMark});
+    }
 }
 
 // --- the accept thread ------------------------------------------------------------------
 
 void Listener::State::acceptLoop() {
-    std::vector<pollfd> fds;
-    std::vector<unsigned long long> ids;   // the connection of each polled socket after the first two
-    for (;;) {
-        fds.clear();
-        ids.clear();
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (!running) break;
-            // Out of descriptors with nothing of ours to close: try again
-            // after a while (another part of the process may free some).
-            if (acceptPaused && Clock::now() - pausedAt > std::chrono::milliseconds(100)) acceptPaused = false;
-            fds.push_back(pollfd{wakeFd, POLLIN, 0});
-            fds.push_back(pollfd{acceptPaused ? -1 : listenFd, POLLIN, 0});
-            for (const auto& entry : table) {
-                if (entry.second.phase != Phase::Waiting) continue;
-                fds.push_back(pollfd{entry.second.fd, POLLIN, 0});
-                ids.push_back(entry.first);
+    // Writes to a client that has gone fail with EPIPE instead of a signal.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+    epoll_event events[128];
+    std::unique_lock<std::mutex> lock(mutex);
+    while (running) {
+        const int timeout = timeoutMs();
+        lock.unlock();
+        const int n = epoll_wait(epollFd, events, 128, timeout);
+        lock.lock();
+        if (!running) break;
+        for (int i = 0; i < n; ++i) {
+            const Id key = events[i].data.u64;
+            if (key == kWakeKey) {
+                uint64_t count;
+                while (read(wakeFd, &count, sizeof count) > 0) {
+                }
+            } else if (key == kListenKey) {
+                acceptAll();
+            } else {
+                readable(key);
             }
         }
-        poll(fds.data(), fds.size(), pollTimeoutMs());
-        if (fds[0].revents) {
-            uint64_t n;
-            while (read(wakeFd, &n, sizeof n) > 0) {
-            }
-        }
-        if (fds[1].revents) acceptAll();
-        std::lock_guard<std::mutex> lock(mutex);
-        for (size_t i = 2; i < fds.size(); ++i) {
-            if (!fds[i].revents) continue;
-            auto it = table.find(ids[i - 2]);
-            if (it == table.end() || it->second.phase != Phase::Waiting) continue;
-            if (peerClosed(it->second.fd)) {
-                closeUnserved(it);
-                continue;
-            }
-            enter(it->second, Phase::Ready, limits.head);
-        }
-        sweep();
+        // Hand out free workers first: only connections still waiting
+        // after that may make room.
+        const bool asked = sweepAsked > sweepDone;
         dispatch();
-        if (sweepAsked > sweepDone) {
+        maintain(asked);
+        dispatch();
+        if (asked) {
             sweepDone = sweepAsked;
             swept.notify_all();
         }
     }
-    std::lock_guard<std::mutex> lock(mutex);
-    close(listenFd);
+    ::close(listenFd);
     listenFd = -1;
     for (auto it = table.begin(); it != table.end();) {
         auto next = std::next(it);
-        if (it->second.watch < 0) closeUnserved(it);
+        if (!it->second.onWorker) close(it);
         it = next;
     }
 }
 
-int Listener::State::pollTimeoutMs() const {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (acceptPaused) return 100;
-    if (table.empty()) return -1;
-    const Clock::time_point now = limits.clock();
+int Listener::State::timeoutMs() const {
+    long long ms = 1000;
+    if (acceptPaused) ms = 100;
     // While connections wait for a worker, look again when the grace may
     // have made room.
-    Clock::duration nearest = blocked ? Clock::duration(limits.grace / 4) : Clock::duration(std::chrono::seconds(1));
-    for (const auto& entry : table)
-        if (!entry.second.shut) nearest = std::min(nearest, entry.second.deadline - now);
-    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(nearest).count() + 1;
-    return static_cast<int>(std::max(0LL, std::min(1000LL, ms)));
+    if (readyCount > 0) ms = std::min<long long>(ms, std::max<long long>(1, limits.grace.count() / 4));
+    if (nearestDeadline != kNever) {
+        const long long toDeadline =
+            std::chrono::duration_cast<std::chrono::milliseconds>(nearestDeadline - limits.clock()).count() + 1;
+        ms = std::min(ms, std::max(0LL, toDeadline));
+    }
+    return static_cast<int>(ms);
+}
+
+void Listener::State::pauseAccepting(bool paused) {
+    if (paused == acceptPaused || listenFd < 0) return;
+    acceptPaused = paused;
+    pausedAt = Clock::now();
+    epoll_event e{};
+    e.events = paused ? 0u : static_cast<uint32_t>(EPOLLIN);
+    e.data.u64 = kListenKey;
+    epoll_ctl(epollFd, EPOLL_CTL_MOD, listenFd, &e);
 }
 
 void Listener::State::acceptAll() {
-    for (;;) {
+    while (!acceptPaused) {
+        if (table.size() >= limits.maxOpen) {
+            // New clients wait in the kernel's queue until one closes.
+            pauseAccepting(true);
+            note("", "the server holds as many connections as it takes; new ones wait");
+            return;
+        }
         sockaddr_storage peer;
         socklen_t len = sizeof peer;
-        int fd = accept4(listenFd, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_CLOEXEC);
+        const int fd = accept4(listenFd, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED) continue;
             if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
-                std::lock_guard<std::mutex> lock(mutex);
-                acceptPaused = true;
-                pausedAt = Clock::now();
-                refuse("", "the process is out of file descriptors");
+                pauseAccepting(true);
+                note("", "the process is out of file descriptors; new connections wait");
             }
             return;
         }
         setNoDelay(fd);
-        setTimeout(fd, SO_RCVTIMEO, limits.head);
-        setTimeout(fd, SO_SNDTIMEO, limits.body);
-        std::lock_guard<std::mutex> lock(mutex);
         admit(fd, addressOf(peer));
     }
 }
 
 void Listener::State::admit(int fd, const std::string& address) {
-    auto a = addresses.find(address);
-    if (a != addresses.end() && a->second.open >= limits.openPerAddress) {
+    std::string busy;
+    if (addresses[address].open >= limits.openPerAddress) {
         // Make room by dropping this address's oldest silent connection
         // (bytes may have come since the last poll: those are ready).
-        for (auto it = table.begin(); it != table.end(); ++it) {
+        bool replaced = false;
+        for (auto it = table.begin(); it != table.end() && !replaced; ++it) {
             Connection& c = it->second;
             if (c.address != address || c.phase != Phase::Waiting) continue;
-            char byte;
-            const ssize_t n = recv(c.fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-            if (n > 0) {
-                enter(c, Phase::Ready, limits.head);
+            const int state = peek(c.fd);
+            if (state > 0) {
+                enter(it->first, c, Phase::Ready);
                 continue;
             }
-            if (!peerClosed(c.fd)) ++totals.refused;
-            closeUnserved(it);
-            break;
+            if (state == 0) {
+                ++totals.refused;
+                note(address, "its connections are at the limit; the oldest silent one was closed");
+            }
+            close(it);
+            replaced = true;
         }
-        a = addresses.find(address);
+        if (!replaced) {
+            busy = "the connections of " + address + " are at the limit (" + std::to_string(limits.openPerAddress) +
+                   ")";
+            ++totals.refused;
+            note(address, "its connections are at the limit; answered 503");
+        }
     }
-    const bool addressFull = a != addresses.end() && a->second.open >= limits.openPerAddress;
-    if (addressFull || table.size() >= limits.maxOpen) {
-        close(fd);
-        refuse(address, addressFull ? "its connections are at the limit"
-                                    : "the server holds as many connections as it takes");
-        return;
-    }
-    const unsigned long long id = nextId++;
+    const Id id = nextId++;
     Connection& c = table[id];
     c.fd = fd;
     c.address = address;
-    enter(c, Phase::Waiting, limits.firstByte);
+    c.busy = busy;
+    c.http.reset(new HttpConnection(fd));
+    ++addresses[address].open;
+    enter(id, c, Phase::Waiting);
+    watch(id, c, EPOLL_CTL_ADD);
     // A client usually sends its first bytes with the connection: then it
     // goes to a worker in this pass, not after another poll.
-    char byte;
-    if (recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0) enter(c, Phase::Ready, limits.head);
-    byFd[fd] = id;
-    ++addresses[address].open;
+    if (peek(fd) > 0) enter(id, c, Phase::Ready);
 }
 
-void Listener::State::refuse(const std::string& address, const char* why) {
-    ++totals.refused;
+void Listener::State::watch(Id id, const Connection& c, int op) {
+    epoll_event e{};
+    e.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+    e.data.u64 = id;
+    epoll_ctl(epollFd, op, c.fd, &e);
+}
+
+void Listener::State::readable(Id id) {
+    auto it = table.find(id);
+    if (it == table.end()) return;
+    Connection& c = it->second;
+    if (c.phase != Phase::Waiting && c.phase != Phase::Idle) return;   // it went on without the poll
+    const int state = peek(c.fd);
+    if (state < 0) {
+        close(it);   // closed by the client before sending (more)
+    } else if (state == 0) {
+        watch(id, c, EPOLL_CTL_MOD);
+    } else {
+        enter(id, c, Phase::Ready);
+    }
+}
+
+// One log line per second at most about connections at a limit.
+void Listener::State::note(const std::string& address, const std::string& why) {
     ++unloggedRefusals;
     const Clock::time_point now = Clock::now();
     if (!log || now - lastRefusalLog < std::chrono::seconds(1)) return;
-    log("localserver: refused " + std::to_string(unloggedRefusals) + " connection(s)" +
+    log("localserver: " + std::to_string(unloggedRefusals) + " connection(s)" +
         (address.empty() ? std::string() : " from " + address) + ": " + why);
     lastRefusalLog = now;
     unloggedRefusals = 0;
 }
 
-// Newest first: under overload the connection that came last is the one
-// whose client is most likely still waiting, and a flood of older ones
-// cannot keep it out. Ready connections beyond the queue's length are shed.
+// Fresh connections newest first, returning ones oldest first, in turns.
 void Listener::State::dispatch() {
-    std::vector<unsigned long long> shed;
-    size_t waiting = 0;
-    for (auto it = table.rbegin(); it != table.rend(); ++it) {
-        Connection& c = it->second;
-        if (c.phase != Phase::Ready) continue;
-        const bool addressFull = addresses[c.address].serving >= limits.servingPerAddress;
-        if (!addressFull && serving < limits.workers) {
-            handOver(it->first, c);
-            if (c.phase == Phase::Ready) break;   // out of descriptors
-            continue;
-        }
-        if (++waiting > limits.queue) {
-            shed.push_back(it->first);
-            continue;
-        }
-        if (freeing < waiting) makeRoom(c.address, addressFull);
-    }
-    blocked = waiting > 0;
-    for (unsigned long long id : shed) {
-        closeUnserved(table.find(id));
-        ++totals.refused;
+    while (serving < limits.workers) {
+        Id id = 0;
+        Connection* c = nullptr;
+        for (int attempt = 0; attempt < 2 && !c; ++attempt, freshTurn = !freshTurn)
+            c = freshTurn ? takeReady(freshReady, true, id) : takeReady(provenReady, false, id);
+        if (!c) return;
+        handOver(id, *c);
     }
 }
 
-void Listener::State::handOver(unsigned long long id, Connection& c) {
-    c.watch = fcntl(c.fd, F_DUPFD_CLOEXEC, 0);
-    if (c.watch < 0) {
-        acceptPaused = true;   // out of descriptors; try again when one closes
-        pausedAt = Clock::now();
-        return;
+// The first eligible connection of the queue from its newest or its oldest
+// end; stale entries met on the way are dropped.
+Connection* Listener::State::takeReady(std::list<ReadyEntry>& queue, bool newestFirst, Id& id) {
+    // Stale: the connection is gone or has left the spell the entry is for.
+    auto connectionOf = [&](const ReadyEntry& e) -> Connection* {
+        auto found = table.find(e.id);
+        if (found == table.end() || found->second.phase != Phase::Ready || found->second.readyMark != e.mark)
+            return nullptr;
+        return &found->second;
+    };
+    if (newestFirst) {
+        for (auto it = queue.end(); it != queue.begin();) {
+            --it;
+            Connection* c = connectionOf(*it);
+            if (!c) {
+                it = queue.erase(it);
+            } else if (eligible(*c)) {
+                id = it->id;
+                queue.erase(it);
+                return c;
+            }
+        }
+    } else {
+        for (auto it = queue.begin(); it != queue.end();) {
+            Connection* c = connectionOf(*it);
+            if (!c) {
+                it = queue.erase(it);
+            } else if (eligible(*c)) {
+                id = it->id;
+                queue.erase(it);
+                return c;
+            } else {
+                ++it;
+            }
+        }
     }
-    enter(c, Phase::Head, limits.head);
+    return nullptr;
+}
+
+void Listener::State::handOver(Id id, Connection& c) {
+    enter(id, c, Phase::Head);
+    c.onWorker = true;
     ++addresses[c.address].serving;
     ++serving;
-    queue.push_back(id);
+    handed.push_back(id);
     workReady.notify_one();
 }
 
-// Shuts down the served connection that has been longest in its phase,
-// past the grace: of the given address when that address is at its limit,
-// else of the address that holds the most workers.
-void Listener::State::makeRoom(const std::string& address, bool sameAddress) {
-    std::string from = address;
-    if (!sameAddress) {
-        size_t most = 0;
-        for (const auto& a : addresses)
-            if (a.second.serving > most) most = a.second.serving, from = a.first;
-    }
-    const Clock::time_point cutoff = limits.clock() - limits.grace;
-    Connection* victim = nullptr;
-    for (auto& entry : table) {
-        Connection& c = entry.second;
-        if (!c.serving() || c.shut || c.address != from || c.since > cutoff) continue;
-        if (!victim || c.since < victim->since) victim = &c;
-    }
-    if (!victim) return;
-    shutdown(victim->watch, SHUT_RDWR);
-    victim->shut = true;
-    ++freeing;
-    ++totals.preempted;
+void Listener::State::maintain(bool forced) {
+    const Clock::time_point real = Clock::now();
+    if (acceptPaused && table.size() < limits.maxOpen && real - pausedAt > std::chrono::milliseconds(100))
+        pauseAccepting(false);   // out of descriptors: try again after a while
+    // Deadlines are looked at when one is due; making room (and every
+    // look while connections wait) at most every 20 ms.
+    if (!forced && real < nextMaintenance && limits.clock() < nearestDeadline) return;
+    nextMaintenance = real + std::chrono::milliseconds(20);
+    sweep();
+    makeRoom();
 }
 
 void Listener::State::sweep() {
     const Clock::time_point now = limits.clock();
+    nearestDeadline = kNever;
     for (auto it = table.begin(); it != table.end();) {
         auto next = std::next(it);
         Connection& c = it->second;
-        if (!c.shut && now >= c.deadline) {
+        if (c.shut || c.deadline == kNever) {
+        } else if (now < c.deadline) {
+            nearestDeadline = std::min(nearestDeadline, c.deadline);
+        } else if (c.onWorker) {
             ++totals.expired;
-            if (c.serving()) {
-                // Its reads and writes fail at once and the library closes
-                // the socket.
-                shutdown(c.watch, SHUT_RDWR);
-                c.shut = true;
-                ++freeing;
-            } else {
-                closeUnserved(it);
-            }
+            shutOnWorker(c);
+        } else {
+            if (c.phase == Phase::Waiting) ++totals.expired;   // an idle one ends as keep-alive does
+            close(it);
         }
         it = next;
     }
 }
 
-void Listener::State::closeUnserved(std::map<unsigned long long, Connection>::iterator it) {
+// Shuts down served connections that wait on their client and have
+// waited on it past the grace in their phase ("slow"), one for each
+// connection waiting for a worker that nothing frees yet. Time a turn
+// spends waiting for the server (a worker to run it, the store) does not
+// count. Only workers that slow connections clog give way: those of an
+// address (or of the server) of which more than half are slow. A client
+// that stalls once, on a busy machine, among healthy ones keeps its turn.
+void Listener::State::makeRoom() {
+    if (readyCount <= freeing) return;
+    size_t needed = readyCount - freeing;
+    const Clock::time_point now = limits.clock();
+    std::unordered_map<std::string, std::vector<Connection*>> victims;
+    for (auto& entry : table) {
+        Connection& c = entry.second;
+        if (c.onWorker && !c.shut && (c.phase == Phase::Head || c.phase == Phase::Body) &&
+            c.waitingSince != kNever && c.waited + (now - c.waitingSince) >= limits.grace)
+            victims[c.address].push_back(&c);   // ascending ids: oldest connection first
+    }
+    if (victims.empty()) return;
+    size_t slow = 0;
+    std::string slowest;   // the address with the most slow connections
+    for (auto& v : victims) {
+        std::stable_sort(v.second.begin(), v.second.end(),
+                         [](const Connection* a, const Connection* b) { return a->since > b->since; });
+        slow += v.second.size();
+        if (slowest.empty() || v.second.size() > victims[slowest].size()) slowest = v.first;
+    }
+    const bool serverClogged = slow * 2 > serving;
+    auto preemptFor = [&](const Connection& waiting) {
+        const bool full = waiting.busy.empty() && addresses[waiting.address].serving >= limits.servingPerAddress;
+        auto v = victims.find(full ? waiting.address : slowest);
+        if (v == victims.end() || v->second.empty()) return;
+        const bool clogged = full ? v->second.size() * 2 > addresses[waiting.address].serving : serverClogged;
+        if (!clogged) return;
+        Connection* victim = v->second.back();   // the longest in its phase
+        v->second.pop_back();
+        shutOnWorker(*victim);
+        ++totals.preempted;
+        --needed;
+    };
+    for (auto it = freshReady.rbegin(); it != freshReady.rend() && needed > 0; ++it) {
+        auto found = table.find(it->id);
+        if (found != table.end() && found->second.phase == Phase::Ready && found->second.readyMark == it->mark)
+            preemptFor(found->second);
+    }
+    for (auto it = provenReady.begin(); it != provenReady.end() && needed > 0; ++it) {
+        auto found = table.find(it->id);
+        if (found != table.end() && found->second.phase == Phase::Ready && found->second.readyMark == it->mark)
+            preemptFor(found->second);
+    }
+}
+
+void Listener::State::shutOnWorker(Connection& c) {
+    shutdown(c.fd, SHUT_RDWR);
+    c.shut = true;
+    ++freeing;
+}
+
+void Listener::State::close(std::map<Id, Connection>::iterator it) {
     Connection& c = it->second;
-    close(c.fd);
-    auto f = byFd.find(c.fd);
-    if (f != byFd.end() && f->second == it->first) byFd.erase(f);
+    if (c.phase == Phase::Ready) --readyCount;
     auto a = addresses.find(c.address);
     if (a != addresses.end() && --a->second.open == 0) addresses.erase(a);
+    c.http.reset();
+    ::close(c.fd);   // also leaves the epoll set
     table.erase(it);
-    acceptPaused = false;
+    if (acceptPaused && table.size() < limits.maxOpen) pauseAccepting(false);
 }
 
 // --- workers ----------------------------------------------------------------------------
 
 void Listener::State::workerLoop() {
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
     for (;;) {
-        unsigned long long id = 0;
-        int fd = -1;
+        Id id = 0;
+        HttpConnection* http = nullptr;
+        TurnOptions options;
         {
             std::unique_lock<std::mutex> lock(mutex);
-            workReady.wait(lock, [&] { return !queue.empty() || !running; });
-            if (queue.empty()) return;
-            id = queue.front();
-            queue.pop_front();
-            auto it = table.find(id);
-            if (it == table.end()) continue;
-            fd = it->second.fd;
+            workReady.wait(lock, [&] { return !handed.empty() || !running; });
+            if (handed.empty()) return;
+            id = handed.front();
+            handed.pop_front();
+            Connection& c = table.at(id);
+            http = c.http.get();
+            options.busy = c.busy;
         }
-        // After stop() a queued connection is only closed: its keep-alive
-        // loop does not start without a listening socket.
-        server.serve(fd);
-        finished(id);
+        HttpConnection::End end = HttpConnection::End::Close;
+        if (!stopping) {
+            options.maxBody = limits.maxBody;
+            options.requestsPerConnection = limits.requestsPerConnection;
+            options.keepAliveSeconds = static_cast<long>(limits.keepAlive.count());
+            options.readLimitMs = static_cast<int>(limits.head.count());
+            options.writeLimitMs = static_cast<int>(limits.body.count());
+            options.enter = [this, id](Stage s) { return stage(id, s); };
+            options.waitingOnClient = [this, id](bool begins) { clientWait(id, begins); };
+            options.lingerMs = static_cast<int>(limits.linger.count());
+            options.mayLinger = [this] { return readyCount.load() == 0; };
+            options.stopping = [this] { return stopping.load(); };
+            end = http->serve(tls.get(), service, options);
+        }
+        finished(id, end);
     }
 }
 
-void Listener::State::finished(unsigned long long id) {
+bool Listener::State::stage(Id id, Stage s) {
+    static const Phase kPhases[] = {Phase::Head, Phase::Body, Phase::Work, Phase::Reply};
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = table.find(id);
+    if (it == table.end() || it->second.shut) return false;
+    enter(id, it->second, kPhases[static_cast<int>(s)]);
+    return true;
+}
+
+void Listener::State::clientWait(Id id, bool begins) {
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = table.find(id);
+    if (it == table.end()) return;
+    Connection& c = it->second;
+    const Clock::time_point now = limits.clock();
+    if (begins) {
+        c.waitingSince = now;
+    } else if (c.waitingSince != kNever) {
+        c.waited += now - c.waitingSince;
+        c.waitingSince = kNever;
+    }
+}
+
+void Listener::State::finished(Id id, HttpConnection::End end) {
     {
         std::lock_guard<std::mutex> lock(mutex);
         auto it = table.find(id);
         if (it == table.end()) return;
         Connection& c = it->second;
-        close(c.watch);   // the library has closed c.fd itself
         --serving;
+        --addresses[c.address].serving;
         if (c.shut) --freeing;
-        auto f = byFd.find(c.fd);
-        if (f != byFd.end() && f->second == id) byFd.erase(f);
-        auto a = addresses.find(c.address);
-        if (a != addresses.end()) {
-            --a->second.serving;
-            if (--a->second.open == 0) addresses.erase(a);
+        c.onWorker = false;
+        c.proven = true;
+        if (end == HttpConnection::End::Idle && running && !c.shut) {
+            enter(id, c, Phase::Idle);
+            watch(id, c, EPOLL_CTL_MOD);
+        } else {
+            close(it);
         }
-        table.erase(it);
-        acceptPaused = false;
     }
-    wake();   // the address may have ready connections waiting for this worker
-}
-
-void Listener::State::setPhase(const httplib::Request& req, Phase phase) {
-    if (!req.ssl) return;
-    const int fd = SSL_get_fd(req.ssl);
-    std::lock_guard<std::mutex> lock(mutex);
-    auto f = byFd.find(fd);
-    if (f == byFd.end()) return;
-    auto it = table.find(f->second);
-    if (it == table.end() || it->second.shut) return;
-    enter(it->second, phase, phase == Phase::Body ? limits.body : limits.head);
+    wake();   // a worker is free for a waiting connection
 }
 
 }  // namespace localserver

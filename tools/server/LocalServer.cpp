@@ -1,9 +1,10 @@
 #include "LocalServer.h"
 
-#include <httplib.h>
 #include <json/writer.h>
+#include <strings.h>
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <map>
 
@@ -20,11 +21,7 @@ namespace localserver {
 namespace {
 
 const char* const kJsonType = "application/json; charset=utf-8";
-// Response headers that carry to the request log what the handler learnt:
-// the reply code, and for a game request its size and "mod/act uid=N".
-const char* const kCodeHeader = "X-Reply-Code";
-const char* const kBodyBytesHeader = "X-Request-Bytes";
-const char* const kCallHeader = "X-Request-Call";
+const char* const kFormType = "application/x-www-form-urlencoded";
 
 std::string compact(const Json::Value& v) {
     Json::StreamWriterBuilder w;
@@ -33,57 +30,26 @@ std::string compact(const Json::Value& v) {
     return Json::writeString(w, v);
 }
 
-std::map<std::string, std::string> queryOf(const httplib::Request& req) {
+std::map<std::string, std::string> queryOf(const HttpRequest& req) {
     std::map<std::string, std::string> q;
     for (const auto& p : req.params) q.emplace(p.first, p.second);  // the first of a repeated name counts
     return q;
 }
 
-// The whole body of a request read through its content reader (so the HTTP
-// library's own 8 KB limit on form posts does not apply; the game's saves
-// and chat lines are larger), never more than kMaxBodyBytes - 1 bytes.
-// False when it is larger or could not be read.
-bool readBody(const httplib::ContentReader& reader, std::string& body, bool& tooLarge) {
-    tooLarge = false;
-    return reader([&](const char* data, size_t length) {
-        if (length > kMaxBodyBytes - 1 - body.size()) {
-            tooLarge = true;
-            return false;
-        }
-        body.append(data, length);
-        return true;
-    });
+// A form body, or none said: the media type before any parameter.
+bool isForm(const std::string& contentType) {
+    std::string media = contentType.substr(0, contentType.find(';'));
+    while (!media.empty() && (media.back() == ' ' || media.back() == '\t')) media.pop_back();
+    return media.empty() || strcasecmp(media.c_str(), kFormType) == 0;
 }
 
-std::string megabytes(size_t bytes) { return std::to_string(bytes / (1024 * 1024)) + " MB"; }
-
-// What a refusal says: what was refused and why.
-Json::Value tooLargeReply(const httplib::Request& req) {
-    const std::string length = req.get_header_value("Content-Length");
-    return errorReply(kCodeTooLarge, "request body " + (length.empty() ? std::string() : "of " + length + " bytes ") +
-                                         "refused: " + req.method + " " + req.path + " takes less than " +
-                                         megabytes(kMaxBodyBytes));
-}
-
-Json::Value unknownAddressReply(const httplib::Request& req) {
-    return errorReply(kCodeBadRequest, "no such address: " + req.method + " " + req.path);
-}
-
-Json::Value refusedReply(const httplib::Request& req, int status) {
-    return errorReply(kCodeBadRequest, req.method + " " + req.path + " refused with HTTP status " +
-                                           std::to_string(status));
-}
-
-Json::Value unreadableBodyReply(const httplib::Request& req) {
-    return errorReply(kCodeBadRequest, "request body of " + req.method + " " + req.path + " could not be read");
-}
-
-// "mod/act uid=N" of a game request whose form could be read; empty otherwise.
+// "mod/act uid=N" of a game request whose form could be read (each part
+// escaped, as it goes to the log); empty otherwise.
 std::string callOf(const std::string& body) {
     std::map<std::string, std::string> fields;
     std::string ignored;
     if (!parseForm(body, fields, ignored)) return "";
-    return fields["mod"] + "/" + fields["act"] + " uid=" + fields["uid"];
+    return printable(fields["mod"], 40) + "/" + printable(fields["act"], 40) + " uid=" + printable(fields["uid"], 12);
 }
 
 }  // namespace
@@ -118,15 +84,18 @@ bool LocalServer::start(std::string& error) {
     if (m_options.clock) m_world->setClock(m_options.clock);
     if (!m_world->seed(error)) return false;
 
-    auto logLine = [this](const std::string& line) { logText(line); };
-    m_listener.reset(new Listener(m_certs.serverCert, m_certs.serverKey, m_options.limits, logLine));
-    m_server = &m_listener->server();
-    if (!m_server->is_valid()) {
-        error = "the TLS files under " + m_options.dataDir + "/tls are not usable";
+    HttpService service;
+    service.handle = [this](const HttpRequest& req, HttpResponse& res) { serve(req, res); };
+    service.refuse = [this](const HttpRequest& req, const HttpRefusal& r, HttpResponse& res) { refuse(req, r, res); };
+    service.log = [this](const HttpRequest& req, const HttpResponse& res) { log(req, res); };
+    ListenerLimits limits = m_options.limits;
+    limits.maxBody = kMaxBodyBytes;
+    m_listener.reset(new Listener(limits, service, [this](const std::string& line) { logText(line); }));
+    std::string tlsError;
+    if (!m_listener->loadTls(m_certs.serverCert, m_certs.serverKey, tlsError)) {
+        error = "the TLS files under " + m_options.dataDir + "/tls are not usable: " + tlsError;
         return false;
     }
-    m_server->set_payload_max_length(kMaxBodyBytes - 1);
-    routes();
     m_port = m_listener->bind(m_options.host, m_options.port, error);
     if (m_port <= 0) return false;
     m_world->setAddresses(GameWorld::Addresses{url()});
@@ -138,23 +107,104 @@ bool LocalServer::start(std::string& error) {
 void LocalServer::stop() {
     if (m_listener) m_listener->stop();
     m_listener.reset();
-    m_server = nullptr;
     if (m_store) m_store->close();
 }
 
-void LocalServer::sendJson(httplib::Response& res, const std::string& json, bool packable) {
+void LocalServer::sendJson(HttpResponse& res, const Json::Value& reply, bool packable) {
+    res.logCode = std::to_string(reply["code"].asInt());
+    const std::string json = compact(reply);
     const bool pack = packable && (m_options.pack == ServerOptions::Pack::Always ||
                                    (m_options.pack == ServerOptions::Pack::Auto && json.size() > m_options.packThreshold));
     if (!pack) {
-        res.set_content(json, kJsonType);
+        res.setContent(json, kJsonType);
         return;
     }
     Json::Value outer;
     outer["resp"] = base64Encode(zlibCompress(json));
-    res.set_content(compact(outer), kJsonType);
+    res.setContent(compact(outer), kJsonType);
 }
 
-void LocalServer::log(const httplib::Request& req, const httplib::Response& res) {
+void LocalServer::serve(const HttpRequest& req, HttpResponse& res) {
+    typedef Json::Value (GameWorld::*Getter)(const std::map<std::string, std::string>&);
+    static const std::map<std::string, Getter> kGetters = {
+        {"/verify", &GameWorld::verify},     {"/serverlist", &GameWorld::serverList}, {"/login", &GameWorld::loginQuery},
+        {"/cdkey", &GameWorld::giftCode},    {"/feedback", &GameWorld::feedback},
+    };
+    const bool get = req.method == "GET" || req.method == "HEAD";
+    if (req.method == "POST" && req.path == "/game") return game(req, res);
+    if (get) {
+        auto getter = kGetters.find(req.path);
+        if (getter != kGetters.end()) return sendJson(res, (m_world.get()->*getter->second)(queryOf(req)), false);
+        if (req.path == "/content/version.json")
+            return res.setContent(m_content->versionFile(url() + "/content"), kJsonType);
+        if (req.path.compare(0, 9, "/content/") == 0) return content(req, res);
+    }
+    res.status = 404;
+    sendJson(res, errorReply(kCodeBadRequest, "no such address: " + req.what()), false);
+}
+
+void LocalServer::game(const HttpRequest& req, HttpResponse& res) {
+    const std::string type = req.header("Content-Type");
+    if (!isForm(type)) {
+        res.status = 415;
+        sendJson(res,
+                 errorReply(kCodeBadRequest, req.what() + " refused: it takes a form body (" + kFormType + "), not " +
+                                                 printable(type, 80)),
+                 false);
+        return;
+    }
+    res.logRequestBytes = static_cast<long long>(req.body.size());
+    res.logCall = callOf(req.body);
+    SignedRequest request;
+    std::string error;
+    if (!parseSignedRequest(req.body, request, error)) {
+        sendJson(res, errorReply(kCodeBadRequest, "malformed request: " + error), false);
+        return;
+    }
+    sendJson(res, m_world->handle(request), true);
+}
+
+// /content[/resfolder/<date>]/versionhash.txt, .../hashv/<version>.txt and
+// .../res/<name>; content of another date than the current is not kept.
+void LocalServer::content(const HttpRequest& req, HttpResponse& res) {
+    auto startsWith = [](const std::string& s, const char* prefix) { return s.compare(0, std::strlen(prefix), prefix) == 0; };
+    std::string rest = req.path.substr(std::strlen("/content"));
+    bool found = true;
+    if (startsWith(rest, "/resfolder/")) {
+        const size_t slash = rest.find('/', 11);
+        found = slash != std::string::npos && rest.substr(11, slash - 11) == std::to_string(m_content->dateVersion());
+        rest = found ? rest.substr(slash) : std::string();
+    }
+    std::string body;
+    const size_t ext = rest.size() >= 4 ? rest.size() - 4 : 0;
+    if (found && rest == "/versionhash.txt") {
+        body = m_content->tableHash();
+    } else if (found && startsWith(rest, "/hashv/") && ext > 7 && rest.compare(ext, 4, ".txt") == 0 &&
+               rest.find('/', 7) == std::string::npos) {
+        found = m_content->table(rest.substr(7, ext - 7), body);
+    } else if (found && startsWith(rest, "/res/") && rest.size() > 5 && rest.find('/', 5) == std::string::npos) {
+        found = m_content->file(rest.substr(5), body);
+    } else {
+        found = false;
+    }
+    if (!found) {
+        res.status = 404;
+        sendJson(res, errorReply(kCodeBadRequest, "no such address: " + req.what()), false);
+        return;
+    }
+    res.setContent(std::move(body), "application/octet-stream");
+}
+
+void LocalServer::refuse(const HttpRequest&, const HttpRefusal& refusal, HttpResponse& res) {
+    // A request the server could not take as sent is the client's to fix;
+    // a failure or a full server is the server's.
+    const int code = refusal.status == 413                             ? kCodeTooLarge
+                     : refusal.status == 500 || refusal.status == 503 ? kCodeServerError
+                                                                      : kCodeBadRequest;
+    sendJson(res, errorReply(code, refusal.reason), false);
+}
+
+void LocalServer::log(const HttpRequest& req, const HttpResponse& res) {
     char stamp[32];
     time_t t = time(nullptr);
     struct tm tm;
@@ -162,14 +212,13 @@ void LocalServer::log(const httplib::Request& req, const httplib::Response& res)
     strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &tm);
     // The path without its query (a token may ride in it), the game call
     // when there is one, never a body.
-    std::string what = req.path;
-    if (res.has_header(kCallHeader)) what += " " + res.get_header_value(kCallHeader);
-    const std::string requestBytes =
-        res.has_header(kBodyBytesHeader) ? res.get_header_value(kBodyBytesHeader) : std::to_string(req.body.size());
-    std::string line = std::string(stamp) + " " + req.method + " " + what + " -> " + std::to_string(res.status) +
-                       " code=" + (res.has_header(kCodeHeader) ? res.get_header_value(kCodeHeader) : "-") +
-                       " bytes=" + requestBytes + "/" + std::to_string(res.body.size());
-    logText(line);
+    std::string what = req.what();
+    if (!res.logCall.empty()) what += " " + res.logCall;
+    const long long requestBytes =
+        res.logRequestBytes >= 0 ? res.logRequestBytes : static_cast<long long>(req.body.size());
+    logText(std::string(stamp) + " " + what + " -> " + std::to_string(res.status) +
+            " code=" + (res.logCode.empty() ? std::string("-") : res.logCode) + " bytes=" +
+            std::to_string(requestBytes) + "/" + std::to_string(res.body.size()));
 }
 
 void LocalServer::logText(const std::string& line) {
@@ -178,89 +227,6 @@ void LocalServer::logText(const std::string& line) {
     } else {
         std::fprintf(stderr, "%s\n", line.c_str());
     }
-}
-
-void LocalServer::routes() {
-    httplib::SSLServer& s = *m_server;
-    auto json = [this](httplib::Response& res, const Json::Value& reply, bool packable) {
-        res.set_header(kCodeHeader, std::to_string(reply["code"].asInt()));
-        sendJson(res, compact(reply), packable);
-    };
-    auto getter = [this, json](Json::Value (GameWorld::*fn)(const std::map<std::string, std::string>&)) {
-        return [this, json, fn](const httplib::Request& req, httplib::Response& res) {
-            json(res, (m_world.get()->*fn)(queryOf(req)), false);
-        };
-    };
-    s.Get("/verify", getter(&GameWorld::verify));
-    s.Get("/serverlist", getter(&GameWorld::serverList));
-    s.Get("/login", getter(&GameWorld::loginQuery));
-    s.Get("/cdkey", getter(&GameWorld::giftCode));
-    s.Get("/feedback", getter(&GameWorld::feedback));
-    s.Post("/game", [this, json](const httplib::Request& req, httplib::Response& res,
-                                 const httplib::ContentReader& reader) {
-        std::string body;
-        bool tooLarge = false;
-        if (!readBody(reader, body, tooLarge)) {
-            res.status = tooLarge || res.status == 413 ? 413 : 400;
-            if (res.status == 413) res.set_header("Connection", "close");   // the rest of the body is not read
-            json(res, res.status == 413 ? tooLargeReply(req) : unreadableBodyReply(req), false);
-            return;
-        }
-        res.set_header(kBodyBytesHeader, std::to_string(body.size()));
-        const std::string call = callOf(body);
-        if (!call.empty()) res.set_header(kCallHeader, call);
-        SignedRequest request;
-        std::string error;
-        if (!parseSignedRequest(body, request, error)) {
-            json(res, errorReply(kCodeBadRequest, "malformed request: " + error), false);
-            return;
-        }
-        json(res, m_world->handle(request), true);
-    });
-
-    s.Get("/content/version.json", [this](const httplib::Request&, httplib::Response& res) {
-        res.set_content(m_content->versionFile(url() + "/content"), kJsonType);
-    });
-    s.Get(R"(/content(/resfolder/(\d+))?/(versionhash\.txt|hashv/([^/]+)\.txt|res/([^/]+)))",
-          [this](const httplib::Request& req, httplib::Response& res) {
-              const std::smatch& m = req.matches;
-              std::string body;
-              bool found;
-              if (m[2].matched && m[2].str() != std::to_string(m_content->dateVersion())) {
-                  found = false;  // content of another date is not kept
-              } else if (m[3].str() == "versionhash.txt") {
-                  found = true, body = m_content->tableHash();
-              } else if (m[4].matched) {
-                  found = m_content->table(m[4].str(), body);
-              } else {
-                  found = m_content->file(m[5].str(), body);
-              }
-              if (!found) {
-                  res.status = 404;
-                  return;
-              }
-              res.set_content(body, "application/octet-stream");
-          });
-
-    httplib::Server::HandlerWithResponse onError = [](const httplib::Request& req, httplib::Response& res) {
-        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        Json::Value reply = res.status == 413   ? tooLargeReply(req)
-                            : res.status == 404 ? unknownAddressReply(req)
-                                                : refusedReply(req, res.status);
-        res.set_header(kCodeHeader, std::to_string(reply["code"].asInt()));
-        res.set_content(compact(reply), kJsonType);
-        return httplib::Server::HandlerResponse::Handled;
-    };
-    s.set_error_handler(onError);
-    // The listener times each request from its headers to its reply.
-    s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
-        m_listener->headersRead(req);
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-    s.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-        m_listener->replied(req);
-        log(req, res);
-    });
 }
 
 }  // namespace localserver

@@ -15,11 +15,13 @@
 //
 // Every reply is JSON except the content files; game replies larger than
 // the packing threshold (or all, or none: Options::pack) are sent as
-// {"resp": Base64 of zlib}. One log line per request.
+// {"resp": Base64 of zlib}. Every refusal is JSON with a reason that names
+// the method and the path. One log line per request, written before the
+// reply is sent.
 //
-// Connections go through the server's own listener (Listener.h): socket
-// options, a bounded pool of workers, limits per client address and time
-// limits on every phase of a request.
+// Connections go through the server's own listener (Listener.h): TLS and
+// HTTP/1.1 of its own, a bounded pool of workers, limits per client
+// address and time limits on every phase of a request.
 //
 // Threads: start() and stop() on one thread; requests are served on the
 // listener's workers; the log sink is called from them.
@@ -28,14 +30,10 @@
 #include <memory>
 #include <string>
 
+#include <json/value.h>
+
 #include "Listener.h"
 #include "ServerCert.h"
-
-namespace httplib {
-class SSLServer;
-struct Request;
-class Response;
-}  // namespace httplib
 
 namespace localserver {
 
@@ -88,10 +86,15 @@ public:
     const ContentStore& content() const { return *m_content; }
 
 private:
-    void routes();
-    void log(const httplib::Request& req, const httplib::Response& res);
+    // The listener's service (HttpConnection.h), on its workers.
+    void serve(const HttpRequest& req, HttpResponse& res);
+    void refuse(const HttpRequest& req, const HttpRefusal& refusal, HttpResponse& res);
+    void log(const HttpRequest& req, const HttpResponse& res);
+
+    void game(const HttpRequest& req, HttpResponse& res);
+    void content(const HttpRequest& req, HttpResponse& res);
     void logText(const std::string& line);
-    void sendJson(httplib::Response& res, const std::string& json, bool packable);
+    void sendJson(HttpResponse& res, const Json::Value& reply, bool packable);
 
     ServerOptions m_options;
     CertPaths m_certs;
@@ -100,7 +103,6 @@ private:
     std::unique_ptr<PlayerStore> m_store;
     std::unique_ptr<GameWorld> m_world;
     std::unique_ptr<Listener> m_listener;
-    httplib::SSLServer* m_server = nullptr;   // the listener's
     int m_port = 0;
 };
 

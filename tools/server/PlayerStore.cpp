@@ -34,13 +34,36 @@ std::string compactJson(const Json::Value& value) {
 
 }  // namespace
 
-// One prepared statement; a failure marks the store's transaction failed.
+// One statement, prepared once per store and reset after each use (a
+// statement still in use when the same text is asked for again is
+// prepared anew); a failure marks the store's transaction failed.
 class PlayerStore::Stmt {
 public:
     Stmt(PlayerStore& store, const char* sql) : m_store(store) {
-        if (sqlite3_prepare_v2(store.m_db, sql, -1, &m_stmt, nullptr) != SQLITE_OK) fail();
+        auto it = store.m_statements.find(sql);
+        if (it != store.m_statements.end() && !it->second.inUse) {
+            m_cached = &it->second;
+        } else if (sqlite3_prepare_v2(store.m_db, sql, -1, &m_stmt, nullptr) != SQLITE_OK) {
+            fail();
+            return;
+        } else if (it == store.m_statements.end()) {
+            m_cached = &store.m_statements[sql];
+            m_cached->stmt = m_stmt;
+        }
+        if (m_cached) {
+            m_cached->inUse = true;
+            m_stmt = m_cached->stmt;
+        }
     }
-    ~Stmt() { sqlite3_finalize(m_stmt); }
+    ~Stmt() {
+        if (!m_cached) {
+            sqlite3_finalize(m_stmt);
+            return;
+        }
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+        m_cached->inUse = false;
+    }
     Stmt& bind(long long v) {
         if (m_stmt && sqlite3_bind_int64(m_stmt, ++m_index, v) != SQLITE_OK) fail();
         return *this;
@@ -77,6 +100,7 @@ private:
         m_store.m_failed = true;
     }
     PlayerStore& m_store;
+    Prepared* m_cached = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
     int m_index = 0;
     bool m_failed = false;
@@ -102,6 +126,9 @@ bool PlayerStore::open(const std::string& path, std::string& error) {
 }
 
 void PlayerStore::close() {
+    for (auto& entry : m_statements) sqlite3_finalize(entry.second.stmt);
+    m_statements.clear();
+    m_parsed.clear();
     if (m_db) sqlite3_close(m_db);
     m_db = nullptr;
 }
@@ -116,8 +143,9 @@ bool PlayerStore::exec(const char* sql) {
 
 bool PlayerStore::transact(const std::function<bool()>& fn) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_db || !exec("BEGIN IMMEDIATE;")) return false;
+    if (!m_db || !Stmt(*this, "BEGIN IMMEDIATE").run()) return false;
     m_failed = false;
+    m_stored.clear();
     bool ok = false;
     try {
         ok = fn() && !m_failed;
@@ -125,8 +153,8 @@ bool PlayerStore::transact(const std::function<bool()>& fn) {
         // A request that throws is refused like one that fails: nothing of it stays.
         std::fprintf(stderr, "localserver: request failed: %s\n", e.what());
     }
-    if (ok && exec("COMMIT;")) return true;
-    exec("ROLLBACK;");
+    if (ok && Stmt(*this, "COMMIT").run()) return true;
+    Stmt(*this, "ROLLBACK").run();
     return false;
 }
 
@@ -169,14 +197,31 @@ std::vector<int> PlayerStore::botUids() {
 bool PlayerStore::loadPlayer(int uid, Json::Value& state) {
     Stmt s(*this, "SELECT state FROM players WHERE uid = ?");
     if (!s.bind(uid).row()) return false;
-    std::string text = s.text(0);
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    return reader->parse(text.data(), text.data() + text.size(), &state, nullptr) && state.isObject();
+    const std::string& text = m_stored[uid] = s.text(0);
+    // Most requests find the text they read last time: its parse is copied.
+    if (m_parsed.size() > 1024) m_parsed.clear();
+    auto& parsed = m_parsed[uid];
+    if (parsed.first != text) {
+        if (!m_reader) m_reader.reset(Json::CharReaderBuilder().newCharReader());
+        parsed.second = Json::Value();
+        if (!m_reader->parse(text.data(), text.data() + text.size(), &parsed.second, nullptr) ||
+            !parsed.second.isObject()) {
+            m_parsed.erase(uid);
+            return false;
+        }
+        parsed.first = text;
+    }
+    state = parsed.second;
+    return true;
 }
 
 bool PlayerStore::savePlayer(int uid, const Json::Value& state) {
-    return Stmt(*this, "INSERT OR REPLACE INTO players(uid, state) VALUES(?, ?)").bind(uid).bind(compactJson(state)).run();
+    std::string text = compactJson(state);
+    auto stored = m_stored.find(uid);
+    if (stored != m_stored.end() && stored->second == text) return true;
+    if (!Stmt(*this, "INSERT OR REPLACE INTO players(uid, state) VALUES(?, ?)").bind(uid).bind(text).run()) return false;
+    m_stored[uid] = std::move(text);
+    return true;
 }
 
 std::vector<Pit> PlayerStore::pits(int page) {
@@ -293,6 +338,7 @@ int PlayerStore::countRows(const std::string& table) {
     static const char* const kTables[] = {"accounts", "players", "pits", "battles", "chat", "feedback", "gift_used"};
     for (const char* known : kTables) {
         if (table != known) continue;
+        std::lock_guard<std::mutex> lock(m_mutex);
         Stmt s(*this, (std::string("SELECT COUNT(*) FROM ") + known).c_str());
         return s.row() ? static_cast<int>(s.integer(0)) : 0;
     }

@@ -10,12 +10,16 @@
 // any moment loses at most the request that was not yet answered.
 //
 // Threads: any thread; transact() serialises the requests on one mutex and
-// the statement methods are only valid inside a transaction's function.
+// the statement methods (countRows aside) are only valid inside a
+// transaction's function. Statements are prepared once and kept.
 
+#include <json/reader.h>
 #include <json/value.h>
 #include <sqlite3.h>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -80,6 +84,8 @@ public:
     std::vector<int> botUids();
 
     bool loadPlayer(int uid, Json::Value& state);
+    // Stores the state; a state the transaction read and did not change
+    // is not written again (a request that changes nothing costs no sync).
     bool savePlayer(int uid, const Json::Value& state);
 
     std::vector<Pit> pits(int page);
@@ -106,16 +112,25 @@ public:
     std::string meta(const std::string& key);
     bool setMeta(const std::string& key, const std::string& value);
 
-    // Number of rows of a table of this store (tests and the log).
+    // Number of rows of a table of this store (tests and the log); outside
+    // a transaction, any thread.
     int countRows(const std::string& table);
 
 private:
     class Stmt;
+    struct Prepared {
+        sqlite3_stmt* stmt = nullptr;
+        bool inUse = false;
+    };
     bool exec(const char* sql);
 
     sqlite3* m_db = nullptr;
     std::mutex m_mutex;
     bool m_failed = false;  // a statement failed inside the current transaction
+    std::map<int, std::string> m_stored;   // player states as stored, read or written in the current transaction
+    std::map<std::string, Prepared> m_statements;   // by their text
+    std::map<int, std::pair<std::string, Json::Value>> m_parsed;   // the last state text read per account, parsed
+    std::unique_ptr<Json::CharReader> m_reader;
 };
 
 }  // namespace localserver

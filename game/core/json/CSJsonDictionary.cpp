@@ -203,19 +203,17 @@ CSJson::Value toJson(const Value& v) {
     return CSJson::Value();
 }
 
-// jsoncpp's type codes: 0 null, 1 integer, 2 unsigned integer (past the
-// signed 64-bit range), 3 real, 4 string, 5 boolean, 6 array, 7 object.
-int typeCode(const Value& v) {
+JsonType typeCode(const Value& v) {
     switch (v.GetType()) {
-    case rapidjson::kNullType: return 0;
+    case rapidjson::kNullType: return kJsonNull;
     case rapidjson::kFalseType:
-    case rapidjson::kTrueType: return 5;
-    case rapidjson::kObjectType: return 7;
-    case rapidjson::kArrayType: return 6;
-    case rapidjson::kStringType: return 4;
-    case rapidjson::kNumberType: return v.IsDouble() ? 3 : v.IsInt64() ? 1 : 2;
+    case rapidjson::kTrueType: return kJsonBool;
+    case rapidjson::kObjectType: return kJsonObject;
+    case rapidjson::kArrayType: return kJsonArray;
+    case rapidjson::kStringType: return kJsonString;
+    case rapidjson::kNumberType: return v.IsDouble() ? kJsonReal : v.IsInt64() ? kJsonInt : kJsonUInt;
     }
-    return 0;
+    return kJsonNull;
 }
 
 bool isNumeric(const Value& v) { return v.IsNumber() || v.IsBool(); }
@@ -418,14 +416,14 @@ private:
     // Scalars and empty containers: their whole text.
     static void scalar(const Value& v, std::string& out) {
         switch (typeCode(v)) {
-        case 0: out += "null"; break;
-        case 1: out += std::to_string(v.GetInt64()); break;
-        case 2: out += std::to_string(v.GetUint64()); break;
-        case 3: real(v.GetDouble(), out); break;
-        case 4: quote(v, out); break;
-        case 5: out += v.GetBool() ? "true" : "false"; break;
-        case 6: out += "[]"; break;
-        case 7: out += "{}"; break;
+        case kJsonNull: out += "null"; break;
+        case kJsonInt: out += std::to_string(v.GetInt64()); break;
+        case kJsonUInt: out += std::to_string(v.GetUint64()); break;
+        case kJsonReal: real(v.GetDouble(), out); break;
+        case kJsonString: quote(v, out); break;
+        case kJsonBool: out += v.GetBool() ? "true" : "false"; break;
+        case kJsonArray: out += "[]"; break;
+        case kJsonObject: out += "{}"; break;
         }
     }
 
@@ -735,14 +733,16 @@ std::string CSJsonDictionary::getCompactDescription() const {
 
 int CSJsonDictionary::getItemCount() const { return sizeOf(node(m_pValue)); }
 
-int CSJsonDictionary::getItemType(int index) const {
+JsonType CSJsonDictionary::getType() const { return typeCode(node(m_pValue)); }
+
+JsonType CSJsonDictionary::getItemType(int index) const {
     const Value* v = elementOf(&node(m_pValue), index);
-    return v ? typeCode(*v) : 0;
+    return v ? typeCode(*v) : kJsonNull;
 }
 
-int CSJsonDictionary::getItemType(const char* key) const {
+JsonType CSJsonDictionary::getItemType(const char* key) const {
     const Value* v = memberOf(node(m_pValue), key);
-    return v ? typeCode(*v) : 0;
+    return v ? typeCode(*v) : kJsonNull;
 }
 
 std::vector<std::string> CSJsonDictionary::getAllMemberNames() const {
@@ -800,6 +800,11 @@ bool CSJsonDictionary::getDataFromArrayByIndex(int index, CSJsonDictionary** out
     if (v == nullptr || out == nullptr) return false;
     *out = share(v);
     return true;
+}
+
+DictPtr objectMember(const CSJsonDictionary* dict, const char* key) {
+    if (!dict || dict->getItemType(key) != kJsonObject) return nullptr;
+    return DictPtr(dict->getSubDictionary(key));
 }
 
 }  // namespace cs

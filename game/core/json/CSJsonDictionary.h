@@ -23,8 +23,7 @@
 // together on one thread; hand them to another thread only all at once,
 // through a lock. Dictionaries that share nothing may live on any threads.
 //
-// Type codes (getItemType): 0 null, 1 integer, 2 unsigned integer, 3 real,
-// 4 string, 5 boolean, 6 array, 7 object.
+// Type codes (getItemType, getType): JsonType below.
 
 #include <json/value.h>
 
@@ -35,6 +34,23 @@
 namespace CSJson = Json;
 
 namespace cs {
+
+// The type of a value, numbered as jsoncpp numbers them (code that still
+// walks a jsoncpp tree compares the same numbers).
+enum JsonType {
+    kJsonNull = 0,
+    kJsonInt = 1,
+    kJsonUInt = 2,   // an integer past the signed 64-bit range
+    kJsonReal = 3,
+    kJsonString = 4,
+    kJsonBool = 5,
+    kJsonArray = 6,
+    kJsonObject = 7,
+};
+
+class CSJsonDictionary;
+// A dictionary the caller owns: what getSubDictionary and its kin return.
+typedef std::unique_ptr<CSJsonDictionary> DictPtr;
 
 class CSJsonDictionary {
 public:
@@ -99,11 +115,15 @@ public:
 
     // Members of an object or elements of an array; 0 otherwise.
     int getItemCount() const;
-    // Type code of the array element at index; 0 when the dictionary is not
-    // an array or the index is outside it.
-    int getItemType(int index) const;
-    // Type code of the named member; 0 when absent.
-    int getItemType(const char* key) const;
+    // The dictionary's own type, and the two tests callers make of it.
+    JsonType getType() const;
+    bool isObject() const { return getType() == kJsonObject; }
+    bool isArray() const { return getType() == kJsonArray; }
+    // Type of the array element at index; kJsonNull when the dictionary is
+    // not an array or the index is outside it.
+    JsonType getItemType(int index) const;
+    // Type of the named member; kJsonNull when absent.
+    JsonType getItemType(const char* key) const;
     // Member names of an object in ascending byte order; empty otherwise.
     std::vector<std::string> getAllMemberNames() const;
     // Size of an array or object member; 0 for null, scalars and absent members.
@@ -132,8 +152,8 @@ public:
 
     // The value as a jsoncpp tree, for code that walks it directly: a copy,
     // made on the first call after a change (so it costs a full copy of the
-    // value; the getters cost nothing of the kind). Valid until the
-    // dictionary is changed or deleted.
+    // value; the getters and the type tests cost nothing of the kind).
+    // Valid until the dictionary is changed or deleted.
     const CSJson::Value& value() const;
     // Clears the value, then holds a copy of v (jsoncpp's member order, its
     // last duplicate).
@@ -158,5 +178,9 @@ private:
     // The value as a jsoncpp tree, once asked for; dropped on change.
     mutable std::shared_ptr<const CSJson::Value> m_mirror;
 };
+
+// A new dictionary with a copy of the named member when it is an object;
+// null for any other type, an absent member or a null dict.
+DictPtr objectMember(const CSJsonDictionary* dict, const char* key);
 
 }  // namespace cs

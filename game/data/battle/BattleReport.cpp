@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <memory>
 
 #include "CCLog.h"
 #include "core/json/CSJsonDictionary.h"
@@ -11,11 +10,7 @@
 
 namespace {
 
-const int kTypeArray = 6;
-const int kTypeObject = 7;
 const int kMaxSlot = 8;
-
-typedef std::unique_ptr<cs::CSJsonDictionary> DictPtr;
 
 // Entries skipped because their name fits no list. The outermost parse
 // call writes one log line for all of them.
@@ -65,17 +60,11 @@ std::string textOrEmpty(const cs::CSJsonDictionary& dict, const char* key) {
 
 bool flag(const cs::CSJsonDictionary& dict, const char* key) { return dict.getItemIntValue(key, 0) != 0; }
 
-// Member name's object value as a new dictionary; null for any other value.
-DictPtr objectMember(const cs::CSJsonDictionary& dict, const std::string& name) {
-    if (dict.getItemType(name.c_str()) != kTypeObject) return nullptr;
-    return DictPtr(dict.getSubDictionary(name.c_str()));
-}
-
 // Status entries by slot; index 1 of an actor-side entry defaults to -1
 // (no hit-back), every other index to 0.
 void fillStatus(const cs::CSJsonDictionary& record, const char* key, int hitBackDefault,
                 std::map<int, UnitStatus>& statuses) {
-    DictPtr status = objectMember(record, key);
+    cs::DictPtr status = cs::objectMember(&record, key);
     if (!status) return;
     for (const std::string& name : status->getAllMemberNames()) {
         int slot = 0;
@@ -86,7 +75,7 @@ void fillStatus(const cs::CSJsonDictionary& record, const char* key, int hitBack
             fresh[1] = hitBackDefault;
             it = statuses.emplace(slot, fresh).first;
         }
-        if (status->getItemType(name.c_str()) != kTypeArray) continue;
+        if (status->getItemType(name.c_str()) != cs::kJsonArray) continue;
         int count = std::min(status->getArrayItemCount(name.c_str()), static_cast<int>(UnitStatus().size()));
         for (int i = 0; i < count; ++i) {
             it->second[i] = status->getIntValueFromArray(name.c_str(), i, i == 1 ? hitBackDefault : 0);
@@ -97,14 +86,14 @@ void fillStatus(const cs::CSJsonDictionary& record, const char* key, int hitBack
 // Lines of a record's "talk" object, whose members are "1" to "m".
 void fillTalks(const cs::CSJsonDictionary& record, std::vector<STalks>& talks) {
     talks.clear();
-    DictPtr talk = objectMember(record, "talk");
+    cs::DictPtr talk = cs::objectMember(&record, "talk");
     if (!talk) return;
     int m = talk->getItemCount();
     talks.resize(m);
     for (const std::string& name : talk->getAllMemberNames()) {
         int number = 0;
         if (!parseIndexName(name, 1, m, &number)) continue;
-        DictPtr line = objectMember(*talk, name);
+        cs::DictPtr line = cs::objectMember(talk.get(), name.c_str());
         if (!line) continue;
         STalks& out = talks[number - 1];
         out.direction = line->getItemIntValue("direction", 1);
@@ -139,12 +128,12 @@ void CBattleReport::FillData(cs::CSJsonDictionary* report, int origin, bool) {
 void CBattleReport::FillTeamMap(cs::CSJsonDictionary* report, const char* key, std::map<int, SBattleTeam>& team) {
     SkipLogScope skipLog;
     if (report == nullptr || key == nullptr) return;
-    DictPtr members(report->getSubDictionary(key));
+    cs::DictPtr members(report->getSubDictionary(key));
     if (!members) return;
     for (const std::string& name : members->getAllMemberNames()) {
         int slot = 0;
         if (!parseIndexName(name, 0, kMaxSlot, &slot)) continue;
-        DictPtr unit = objectMember(*members, name);
+        cs::DictPtr unit = cs::objectMember(members.get(), name.c_str());
         if (!unit) continue;
         SBattleTeam& entry = team[slot];
         entry.id = unit->getItemIntValue("id", 0);
@@ -160,7 +149,7 @@ void CBattleReport::FillTeamMap(cs::CSJsonDictionary* report, const char* key, s
 
 void CBattleReport::FillRoundsData(cs::CSJsonDictionary* roundsDict, int origin, bool side) {
     SkipLogScope skipLog;
-    DictPtr owned(roundsDict);
+    cs::DictPtr owned(roundsDict);
     if (!owned) return;
     int n = owned->getItemCount();
     rounds.resize(n);
@@ -170,13 +159,13 @@ void CBattleReport::FillRoundsData(cs::CSJsonDictionary* roundsDict, int origin,
         std::vector<SSingleAtkInfo>& round = rounds[k - 1];
         int c = owned->getArrayItemCount(name.c_str());
         round.resize(c);
-        DictPtr records(owned->getItemType(name.c_str()) == kTypeArray ? owned->getSubDictionary(name.c_str())
+        cs::DictPtr records(owned->getItemType(name.c_str()) == cs::kJsonArray ? owned->getSubDictionary(name.c_str())
                                                                        : nullptr);
         for (int i = 0; records && i < c; ++i) {
-            if (records->getItemType(i) != kTypeObject) continue;  // stays all zero
+            if (records->getItemType(i) != cs::kJsonObject) continue;  // stays all zero
             cs::CSJsonDictionary* raw = nullptr;
             if (!records->getDataFromArrayByIndex(i, &raw)) continue;
-            DictPtr record(raw);
+            cs::DictPtr record(raw);
             RetrieveSingleAtkInfo(record.get(), side ? 1 : 0, round[i]);
         }
         addScriptedLines(origin, k);
@@ -198,7 +187,7 @@ void CBattleReport::RetrieveSingleAtkInfo(cs::CSJsonDictionary* record, int side
     info.atk_succ = record->getItemIntValue("atk_succ", 0);
     info.def_succ = record->getItemIntValue("def_succ", 0);
     info.visible = record->getItemIntValue("visible", 1);
-    if (record->getItemType("def_pos") == kTypeArray) {
+    if (record->getItemType("def_pos") == cs::kJsonArray) {
         int count = record->getArrayItemCount("def_pos");
         for (int i = 0; i < count; ++i) info.def_pos.push_back(record->getIntValueFromArray("def_pos", i, 0));
     }

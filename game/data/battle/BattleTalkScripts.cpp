@@ -1,7 +1,5 @@
 #include "data/battle/BattleTalkScripts.h"
 
-#include <memory>
-
 #include "core/json/CSJsonDictionary.h"
 #include "core/script/ScriptCall.h"
 #include "core/script/ScriptEngine.h"
@@ -12,7 +10,6 @@ namespace {
 const int kOriginDungeon = 0;
 const int kOriginOneRide = 4;
 const int kOriginProtectFirst = 5;
-const int kTypeObject = 7;
 
 std::string textOrEmpty(const cs::CSJsonDictionary& dict, const char* key) {
     const char* text = dict.getItemStringValue(key);
@@ -73,10 +70,10 @@ std::vector<STalks> ParseLines(const std::string& answer) {
     if (!list.initWithDescription(answer.c_str())) return lines;
     int count = list.getItemCount();
     for (int i = 0; i < count; ++i) {
-        if (list.getItemType(i) != kTypeObject) continue;  // 0 unless list is an array
+        if (list.getItemType(i) != cs::kJsonObject) continue;  // null unless list is an array
         cs::CSJsonDictionary* raw = nullptr;
         if (!list.getDataFromArrayByIndex(i, &raw)) continue;
-        std::unique_ptr<cs::CSJsonDictionary> element(raw);
+        cs::DictPtr element(raw);
         STalks line;
         line.direction = element->getItemIntValue("direction", 1);
         line.role_url = textOrEmpty(*element, "url");

@@ -38,8 +38,7 @@ void CGKEquipObject::InitWithEquip(cs::CSJsonDictionary* item, int instanceId) {
     m_nAttrId = item->getItemIntVar("attr_id", 0);
     m_nStrength = item->getItemIntVar("strength", 0);
     m_nOwnerId = item->getItemIntVar("role", 0);
-    std::unique_ptr<cs::CSJsonDictionary> god(item->getSubDictionary("god"));
-    if (god && god->value().isObject()) {
+    if (cs::DictPtr god = cs::objectMember(item, "god")) {
         m_nGodId = god->getItemIntVar("attr_id", 0);
         m_nGodStar = god->getItemIntVar("star", 0);
         m_nCurGodExp = god->getItemIntVar("now_exp", 0);
@@ -58,7 +57,7 @@ void CGKEquipObject::InitWithEquip(cs::CSJsonDictionary* item, int instanceId) {
     }
     // The record holds the whole item, so sockets it leaves out are empty.
     m_vecGems.assign(row->gemSlots > 0 ? row->gemSlots : 0, 0);
-    std::unique_ptr<cs::CSJsonDictionary> gems(item->getSubDictionary("gems"));
+    cs::DictPtr gems(item->getSubDictionary("gems"));
     if (gems) {
         for (const std::string& name : gems->getAllMemberNames()) {
             int pos = cfgAtoi(name);

@@ -82,7 +82,7 @@ void CGKRoleObject::fillRecord(const cs::CSJsonDictionary& hero) {
     info->grouth = intOf(hero, "grouth");
     info->skill = intOf(hero, "skill");
     info->awake = intOf(hero, "awake");
-    std::unique_ptr<cs::CSJsonDictionary> skills(hero.getSubDictionary("skill_levels"));
+    cs::DictPtr skills(hero.getSubDictionary("skill_levels"));
     if (skills) {
         for (const std::string& name : skills->getAllMemberNames()) {
             info->skill_levels[cfgAtoi(name)] = skills->getItemIntValue(name.c_str(), 0);
@@ -91,7 +91,7 @@ void CGKRoleObject::fillRecord(const cs::CSJsonDictionary& hero) {
     info->fight_force = intOf(hero, "fight_force");
     info->soul = intOf(hero, "soul");
     info->soul_xp = intOf(hero, "soul_xp");
-    std::unique_ptr<cs::CSJsonDictionary> attr(hero.getSubDictionary("_attr"));
+    cs::DictPtr attr(hero.getSubDictionary("_attr"));
     if (attr) {
         info->attack = intOf(*attr, "attack");
         info->mdefence = intOf(*attr, "mdefence");
@@ -104,7 +104,7 @@ void CGKRoleObject::fillRecord(const cs::CSJsonDictionary& hero) {
         info->fortitude = intOf(*attr, "fortitude");
         info->unblock = intOf(*attr, "unblock");
     }
-    std::unique_ptr<cs::CSJsonDictionary> equip(hero.getSubDictionary("equip"));
+    cs::DictPtr equip(hero.getSubDictionary("equip"));
     if (equip) {
         info->weapon = intOf(*equip, "weapon");
         info->shoes = intOf(*equip, "shoes");
@@ -129,7 +129,7 @@ void CGKRoleObject::bindRow() {
 
 void CGKRoleObject::Initial(cs::CSJsonDictionary* roles, int id) {
     if (!roles) return;
-    std::unique_ptr<cs::CSJsonDictionary> member;
+    cs::DictPtr member;
     for (const std::string& name : roles->getAllMemberNames()) {
         if (cfgAtoi(name) != id) continue;
         member.reset(roles->getSubDictionary(name.c_str()));
@@ -140,7 +140,7 @@ void CGKRoleObject::Initial(cs::CSJsonDictionary* roles, int id) {
 
 void CGKRoleObject::InitialFromMember(const cs::CSJsonDictionary* member, int id) {
     m_nHeroId = id;
-    if (member && member->value().isObject()) fillRecord(*member);
+    if (member && member->isObject()) fillRecord(*member);
     if (!m_pInfo) return;
     bindRow();
     gkscript::callId(gkscript::kRolePool, "createRoleItemAPI", m_nHeroId);
@@ -148,7 +148,7 @@ void CGKRoleObject::InitialFromMember(const cs::CSJsonDictionary* member, int id
 
 void CGKRoleObject::InitialEx(cs::CSJsonDictionary* hero, int id) {
     if (!hero) return;
-    std::unique_ptr<cs::CSJsonDictionary> owned(hero);
+    cs::DictPtr owned(hero);
     m_nHeroId = id;
     fillRecord(*owned);
     owned.reset();

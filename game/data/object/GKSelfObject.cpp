@@ -18,17 +18,9 @@
 
 namespace {
 
-typedef std::unique_ptr<cs::CSJsonDictionary> Dict;
-
-// JSON type codes of the facade.
-const int kTypeInt = 1;
-const int kTypeUInt = 2;
-const int kTypeBool = 5;
-const int kTypeObject = 7;
-
 bool isIntegerMember(const cs::CSJsonDictionary& d, const char* key) {
-    int t = d.getItemType(key);
-    return t == kTypeInt || t == kTypeUInt;
+    const cs::JsonType t = d.getItemType(key);
+    return t == cs::kJsonInt || t == cs::kJsonUInt;
 }
 
 template <typename T>
@@ -42,7 +34,7 @@ T* ensure(T*& record) {
 int keyOf(const std::string& name) { return cfgAtoi(name); }
 
 void fillGot(const cs::CSJsonDictionary& owner, std::map<int, int>& got) {
-    Dict sub(owner.getSubDictionary("got"));
+    cs::DictPtr sub(owner.getSubDictionary("got"));
     if (!sub) return;
     for (const std::string& name : sub->getAllMemberNames()) got[keyOf(name)] = sub->getItemIntValue(name.c_str(), 0);
 }
@@ -74,7 +66,7 @@ CGKSelfObject::~CGKSelfObject() {
 // --- initialisation -------------------------------------------------------
 
 void CGKSelfObject::InitInfo(cs::CSJsonDictionary* info) {
-    Dict d(info);
+    cs::DictPtr d(info);
     if (!d) return;
     SPlayerBaseInfo* r = ensure(m_pInfo);
     const char* name = d->getItemStringValue("un");
@@ -85,7 +77,7 @@ void CGKSelfObject::InitInfo(cs::CSJsonDictionary* info) {
 }
 
 void CGKSelfObject::InitStatus(cs::CSJsonDictionary* status) {
-    Dict d(status);
+    cs::DictPtr d(status);
     if (!d) return;
     SPlayerStatus* r = ensure(m_pStatus);
     r->xp = d->getItemIntValue("xp", -1);
@@ -104,7 +96,7 @@ void CGKSelfObject::InitStatus(cs::CSJsonDictionary* status) {
 }
 
 void CGKSelfObject::InitMark(cs::CSJsonDictionary* mark) {
-    Dict d(mark);
+    cs::DictPtr d(mark);
     if (!d) return;
     SPlayerMark* r = ensure(m_pMark);
     r->tutorial = d->getItemIntValue("tutorial", 0);
@@ -124,12 +116,12 @@ void CGKSelfObject::InitMark(cs::CSJsonDictionary* mark) {
 }
 
 void CGKSelfObject::InitRoleTrain(cs::CSJsonDictionary* train) {
-    Dict d(train);
+    cs::DictPtr d(train);
     if (!d) return;
     std::unique_ptr<RoleTrainMap> slots(new RoleTrainMap());
     for (const std::string& name : d->getAllMemberNames()) {
-        Dict slot(d->getSubDictionary(name.c_str()));
-        if (!slot || !slot->value().isObject()) continue;
+        cs::DictPtr slot = cs::objectMember(d.get(), name.c_str());
+        if (!slot) continue;
         SRoleTrain entry;
         entry.timer = static_cast<unsigned int>(slot->getItemInt64Value("timer", 0));
         entry.level = slot->getItemIntValue("level", 0);
@@ -140,7 +132,7 @@ void CGKSelfObject::InitRoleTrain(cs::CSJsonDictionary* train) {
 }
 
 void CGKSelfObject::InitTavern(cs::CSJsonDictionary* tavern) {
-    Dict d(tavern);
+    cs::DictPtr d(tavern);
     srand(static_cast<unsigned int>(DeviceTimeNow()));
     if (!d) return;
     STavernInfo* r = ensure(m_pTavern);
@@ -153,7 +145,7 @@ void CGKSelfObject::InitTavern(cs::CSJsonDictionary* tavern) {
 }
 
 void CGKSelfObject::InitBagStatus(cs::CSJsonDictionary* bag) {
-    Dict d(bag);
+    cs::DictPtr d(bag);
     if (!d) return;
     SEquipBagInfo* r = ensure(m_pBag);
     r->size = d->getItemIntValue("size", 50);
@@ -163,12 +155,12 @@ void CGKSelfObject::InitBagStatus(cs::CSJsonDictionary* bag) {
 void CGKSelfObject::InitGoldmine(cs::CSJsonDictionary* mine) {
     if (!mine) return;
     SGoldmineInfo* r = ensure(m_pGoldmine);
-    if (mine->getItemType("occupied") != kTypeBool) r->occupied = mine->getItemIntValue("occupied", -1);
+    if (mine->getItemType("occupied") != cs::kJsonBool) r->occupied = mine->getItemIntValue("occupied", -1);
     if (mine->isKeyValidate("cash_occ")) r->cash_occ = mine->getItemIntVar("cash_occ", 0);
     r->cash = mine->getItemIntValue("cash", -1);
     r->count_day = mine->getItemIntValue("count_day", -1);
 
-    Dict occupying(mine->getItemType("occupying") == kTypeObject ? mine->getSubDictionary("occupying") : nullptr);
+    cs::DictPtr occupying = cs::objectMember(mine, "occupying");
     if (occupying) {
         r->occupying_id = occupying->getItemIntValue("id", -1);
         r->occupying_level = occupying->getItemIntValue("level", -1);
@@ -179,8 +171,8 @@ void CGKSelfObject::InitGoldmine(cs::CSJsonDictionary* mine) {
 
     if (isIntegerMember(*mine, "leave")) {
         r->leave_gold = r->leave_enemy = r->leave_time = -1;
-    } else if (mine->getItemType("leave") == kTypeObject) {
-        Dict leave(mine->getSubDictionary("leave"));
+    } else if (mine->getItemType("leave") == cs::kJsonObject) {
+        cs::DictPtr leave(mine->getSubDictionary("leave"));
         r->leave_gold = leave->getItemIntValue("gold", -1);
         r->leave_enemy = leave->getItemIntValue("enemy", -1);
         r->leave_time = leave->getItemIntValue("time", -1);
@@ -205,7 +197,7 @@ void CGKSelfObject::updateActivityList(cs::CSJsonDictionary* activity) {
     SActivityInfo* r = ensure(m_pActivity);
     // Member names 1..last land at entry name + offset; other names are ignored.
     auto copyList = [&](const char* key, int last, int offset) {
-        Dict sub(activity->getSubDictionary(key));
+        cs::DictPtr sub(activity->getSubDictionary(key));
         if (!sub) return;
         for (const std::string& name : sub->getAllMemberNames()) {
             int n = keyOf(name);
@@ -215,7 +207,7 @@ void CGKSelfObject::updateActivityList(cs::CSJsonDictionary* activity) {
     copyList("pay_list", 9, 0);
     copyList("vip_buy", 30, 10);
     copyList("vip_got_times", 30, 41);
-    Dict card(activity->getSubDictionary("month_card"));
+    cs::DictPtr card(activity->getSubDictionary("month_card"));
     if (card) {
         if (card->isKeyValidate("got_day")) r->list[72] = card->getItemIntValue("got_day", 0);
         if (card->isKeyValidate("left_days")) r->list[73] = card->getItemIntValue("left_days", 0);
@@ -224,7 +216,7 @@ void CGKSelfObject::updateActivityList(cs::CSJsonDictionary* activity) {
 }
 
 void CGKSelfObject::InitSign(cs::CSJsonDictionary* sign) {
-    Dict d(sign);
+    cs::DictPtr d(sign);
     if (!d) return;
     cocos2d::CCLog("Response: %s", d->getDescription().c_str());
     SSignInfo* r = ensure(m_pSign);
@@ -236,7 +228,7 @@ void CGKSelfObject::InitSign(cs::CSJsonDictionary* sign) {
 }
 
 void CGKSelfObject::InitLogin(cs::CSJsonDictionary* login) {
-    Dict d(login);
+    cs::DictPtr d(login);
     if (!d) return;
     cocos2d::CCLog("login related: %s", d->getDescription().c_str());
     SLoginInfo* r = ensure(m_pLogin);

@@ -30,9 +30,9 @@ std::string idsJson(bool teamOnly) {
     return d.getDescription();
 }
 
-std::unique_ptr<cs::CSJsonDictionary> parse(const std::string& json, const char* what) {
-    std::unique_ptr<cs::CSJsonDictionary> d(new cs::CSJsonDictionary());
-    if (!d->initWithDescription(json.c_str()) || !d->value().isObject()) {
+cs::DictPtr parse(const std::string& json, const char* what) {
+    cs::DictPtr d(new cs::CSJsonDictionary());
+    if (!d->initWithDescription(json.c_str()) || !d->isObject()) {
         cocos2d::CCLog("%s: not a JSON object, the team is left as it was", what);
         return nullptr;
     }
@@ -109,7 +109,7 @@ std::string getHelperTeamJson() {
 }
 
 void setPlayerTeamByJsonStr(std::string json) {
-    std::unique_ptr<cs::CSJsonDictionary> d = parse(json, "player team");
+    cs::DictPtr d = parse(json, "player team");
     if (!d) return;
     std::vector<unsigned int>& team = CUserdata::GetInst()->GetTeamList();
     team.clear();
@@ -120,7 +120,7 @@ void setPlayerTeamByJsonStr(std::string json) {
 }
 
 void setHelperTeamByJsonStr(std::string json) {
-    std::unique_ptr<cs::CSJsonDictionary> d = parse(json, "helper team");
+    cs::DictPtr d = parse(json, "helper team");
     if (!d) return;
     std::map<int, int>& helpers = CUserdata::GetInst()->GetBackTeamMap();
     helpers.clear();

@@ -32,13 +32,13 @@ void CServerList::parseServerListByJson(cs::CSJsonDictionary* reply) {
     if (const char* feedback = reply->getItemStringValue("feedback")) global->setFeedbackUrl(feedback);
     if (const char* version = reply->getItemStringValue("version")) GetVersionReport()->setVersionData(version);
 
-    std::unique_ptr<cs::CSJsonDictionary> list(reply->getSubDictionary("server_list"));
-    if (!list || !list->value().isArray()) return;
+    cs::DictPtr list(reply->getSubDictionary("server_list"));
+    if (!list || !list->isArray()) return;
     for (int i = 0; i < list->getItemCount(); ++i) {
         cs::CSJsonDictionary* raw = nullptr;
         list->getDataFromArrayByIndex(i, &raw);
-        std::unique_ptr<cs::CSJsonDictionary> server(raw);
-        if (!server || !server->value().isObject()) {
+        cs::DictPtr server(raw);
+        if (!server || !server->isObject()) {
             cocos2d::CCLog("server list: element %d is not an object, skipped", i);
             continue;
         }

@@ -22,10 +22,6 @@ USING_NS_CC;
 
 namespace {
 
-typedef std::unique_ptr<cs::CSJsonDictionary> Dict;
-
-const int kTypeObject = 7;
-
 // A member name read as a decimal id, at full width.
 int idOf(const std::string& name) { return std::atoi(name.c_str()); }
 
@@ -33,8 +29,8 @@ int idOf(const std::string& name) { return std::atoi(name.c_str()); }
 int countOf(const cs::CSJsonDictionary& d, const std::string& name) { return d.getItemIntValue(name.c_str(), 0); }
 
 // A parsed JSON text; null (with one log line) when it is not JSON.
-Dict parse(const char* json, const char* what) {
-    Dict d(new cs::CSJsonDictionary());
+cs::DictPtr parse(const char* json, const char* what) {
+    cs::DictPtr d(new cs::CSJsonDictionary());
     if (!d->initWithDescription(json)) {
         CCLog("%s: the text is not JSON, nothing applied", what);
         return nullptr;
@@ -82,8 +78,8 @@ bool CUserdata::isHelper(int heroId) const {
 
 void CUserdata::ParseJsonUserData(cs::CSJsonDictionary* reply) {
     if (!reply) return;
-    Dict data(reply->getSubDictionary("data"));
-    if (!data || !data->value().isObject()) return;
+    cs::DictPtr data = cs::objectMember(reply, "data");
+    if (!data) return;
     CGKSelfObject* self = PlayerCore::getSelfObject();
     if (!self) CCLog("login data: no self object, its members are skipped");
     auto member = [&data](const char* name) { return data->getSubDictionary(name); };
@@ -99,32 +95,32 @@ void CUserdata::ParseJsonUserData(cs::CSJsonDictionary* reply) {
     if (self) self->InitRoleTrain(member("role_train"));              // 9
     if (self) self->InitBagStatus(member("equip_bag"));               // 10
     if (self) self->InitTavern(member("tavern"));                     // 11
-    if (Dict farm{member("farm")}) m_nFarmTime = farm->getItemIntValue("timer", 0);   // 12
+    if (cs::DictPtr farm{member("farm")}) m_nFarmTime = farm->getItemIntValue("timer", 0);   // 12
     parseTeam(member("team"));                                        // 13
     parseBackTeam(member("back_team"));                               // 14
     parseInventory(member("inventory"));                              // 15
-    { Dict dropped(member("duplicate")); }                            // 16: dropped
-    if (Dict mine{member("mine")}) {                                  // 17
+    { cs::DictPtr dropped(member("duplicate")); }                            // 16: dropped
+    if (cs::DictPtr mine{member("mine")}) {                                  // 17
         if (self) self->InitGoldmine(mine.get());
     }
-    if (Dict legion{member("legion")}) ParseLegionData(legion.get());  // 18
-    if (Dict activity{member("activity")}) {                          // 19
+    if (cs::DictPtr legion{member("legion")}) ParseLegionData(legion.get());  // 18
+    if (cs::DictPtr activity{member("activity")}) {                          // 19
         if (self) self->InitActivity(activity.get());
     }
-    if (Dict sign{member("sign")}) {                                  // 20
+    if (cs::DictPtr sign{member("sign")}) {                                  // 20
         m_strSign = sign->getDescription();
         if (self) self->InitSign(sign.release());
     }
-    if (Dict open{member("server_open_time")}) {                      // 21
+    if (cs::DictPtr open{member("server_open_time")}) {                      // 21
         m_nServerOpenTime = open->getItemIntVar("time", -1);
     }
-    if (Dict login{member("login")}) {                                // 22
+    if (cs::DictPtr login{member("login")}) {                                // 22
         m_strLogin = login->getDescription();
         if (self) self->InitLogin(login.release());
     }
-    Dict reward(member("system_reward"));                             // 23
+    cs::DictPtr reward(member("system_reward"));                             // 23
     m_strSystemReward = reward ? reward->getDescription() : std::string();
-    if (Dict tower{member("tower_activity")}) m_strTower = tower->getDescription();   // 24
+    if (cs::DictPtr tower{member("tower_activity")}) m_strTower = tower->getDescription();   // 24
 }
 
 // Each queued processor gets its member once; all of them are released
@@ -134,20 +130,20 @@ void CUserdata::invokeNotification(const cs::CSJsonDictionary& data) {
     std::vector<Processor> processors;
     processors.swap(m_vecLoginProcessors);
     for (const Processor& p : processors) {
-        Dict member(data.getSubDictionary(p.name.c_str()));
+        cs::DictPtr member(data.getSubDictionary(p.name.c_str()));
         if (member) callScriptHandler(p.handler, member->getDescription());
     }
     for (const Processor& p : processors) releaseScriptHandler(p.handler);
 }
 
 void CUserdata::parseEquips(cs::CSJsonDictionary* equips) {
-    Dict owned(equips);
+    cs::DictPtr owned(equips);
     if (!owned) return;
     CGKObjectManager* objects = CGKObjectManager::GetInst();
     for (const std::string& name : owned->getAllMemberNames()) {
-        if (owned->getItemType(name.c_str()) != kTypeObject) continue;
+        if (owned->getItemType(name.c_str()) != cs::kJsonObject) continue;
         const int id = idOf(name);
-        Dict item(owned->getSubDictionary(name.c_str()));
+        cs::DictPtr item(owned->getSubDictionary(name.c_str()));
         auto* equip = static_cast<CGKEquipObject*>(objects->CreateGKObject(id, OBJECT_TYPE_EQUIP));
         if (equip) equip->InitWithEquip(item.get(), id);
     }
@@ -158,15 +154,15 @@ void CUserdata::parseEquips(cs::CSJsonDictionary* equips) {
 // id (CGKRoleObject::Initial); those members are found in one pass over the
 // names for all heroes, not in one pass per hero.
 void CUserdata::parseRoles(cs::CSJsonDictionary* roles) {
-    Dict owned(roles);
+    cs::DictPtr owned(roles);
     if (!owned) return;
     const std::vector<std::string> names = owned->getAllMemberNames();
     std::map<int, const std::string*> firstOfId;
     for (const std::string& name : names) firstOfId.emplace(idOf(name), &name);
     CGKObjectManager* objects = CGKObjectManager::GetInst();
     for (const std::string& name : names) {
-        if (owned->getItemType(name.c_str()) != kTypeObject) continue;
-        Dict hero(owned->getSubDictionary(name.c_str()));
+        if (owned->getItemType(name.c_str()) != cs::kJsonObject) continue;
+        cs::DictPtr hero(owned->getSubDictionary(name.c_str()));
         const int heroId = hero->getItemIntValue("id", 0);
         if (heroId < 1) {
             CCLog("login data: hero \"%s\" has no id, skipped", name.c_str());
@@ -180,14 +176,14 @@ void CUserdata::parseRoles(cs::CSJsonDictionary* roles) {
         } else if (first->second == &name) {
             role->InitialFromMember(hero.get(), heroId);
         } else {
-            Dict member(owned->getSubDictionary(first->second->c_str()));
+            cs::DictPtr member(owned->getSubDictionary(first->second->c_str()));
             role->InitialFromMember(member.get(), heroId);
         }
     }
 }
 
 void CUserdata::parseRoleCards(cs::CSJsonDictionary* cards) {
-    Dict owned(cards);
+    cs::DictPtr owned(cards);
     if (!owned) return;
     CGKObjectManager* objects = CGKObjectManager::GetInst();
     for (const std::string& name : owned->getAllMemberNames()) {
@@ -197,7 +193,7 @@ void CUserdata::parseRoleCards(cs::CSJsonDictionary* cards) {
 }
 
 void CUserdata::parseTeam(cs::CSJsonDictionary* team) {
-    Dict owned(team);
+    cs::DictPtr owned(team);
     if (!owned) return;
     m_vecTeam.clear();
     for (const std::string& name : owned->getAllMemberNames()) {
@@ -208,23 +204,23 @@ void CUserdata::parseTeam(cs::CSJsonDictionary* team) {
 }
 
 void CUserdata::parseBackTeam(cs::CSJsonDictionary* backTeam) {
-    Dict owned(backTeam);
+    cs::DictPtr owned(backTeam);
     if (!owned) return;
     m_mapBackTeam.clear();
     for (const std::string& name : owned->getAllMemberNames()) m_mapBackTeam[idOf(name)] = countOf(*owned, name);
 }
 
 void CUserdata::parseInventory(cs::CSJsonDictionary* inventory) {
-    Dict owned(inventory);
+    cs::DictPtr owned(inventory);
     if (!owned) return;
     CGKObjectManager* objects = CGKObjectManager::GetInst();
-    if (Dict materials{owned->getSubDictionary("material")}) {
+    if (cs::DictPtr materials{owned->getSubDictionary("material")}) {
         for (const std::string& name : materials->getAllMemberNames()) {
             auto* stack = static_cast<CGKMaterialObject*>(objects->GetGKObject(idOf(name), OBJECT_TYPE_MATERIAL));
             if (stack) stack->Add(countOf(*materials, name));
         }
     }
-    if (Dict gems{owned->getSubDictionary("gem")}) {
+    if (cs::DictPtr gems{owned->getSubDictionary("gem")}) {
         for (const std::string& name : gems->getAllMemberNames()) {
             auto* stack = static_cast<CGKGemObject*>(objects->GetGKObject(idOf(name), OBJECT_TYPE_GEM));
             if (stack) stack->Add(countOf(*gems, name));
@@ -271,21 +267,21 @@ void CUserdata::ParseLegionData(cs::CSJsonDictionary* legion) {
 }
 
 void CUserdata::setSignInJsonData(const char* json) {
-    Dict sign = parse(json, "sign-in data");
+    cs::DictPtr sign = parse(json, "sign-in data");
     if (!sign) return;
     m_strSign = sign->getDescription();
     if (CGKSelfObject* self = PlayerCore::getSelfObject()) self->InitSign(sign.release());
 }
 
 void CUserdata::setLoginJsonData(const char* json) {
-    Dict login = parse(json, "login data");
+    cs::DictPtr login = parse(json, "login data");
     if (!login) return;
     m_strLogin = login->getDescription();
     if (CGKSelfObject* self = PlayerCore::getSelfObject()) self->InitLogin(login.release());
 }
 
 void CUserdata::setMarkJsonData(const char* json) {
-    Dict mark = parse(json, "mark data");
+    cs::DictPtr mark = parse(json, "mark data");
     if (!mark) return;
     if (CGKSelfObject* self = PlayerCore::getSelfObject()) self->InitMark(mark.release());
 }
@@ -309,7 +305,7 @@ std::string CUserdata::getMarkJsonData() {
 }
 
 void CUserdata::setSystemRewardJsonData(const char* json) {
-    Dict reward = parse(json, "system reward data");
+    cs::DictPtr reward = parse(json, "system reward data");
     if (reward) m_strSystemReward = reward->getDescription();
 }
 

@@ -96,6 +96,9 @@ TEST(SAXParser, ABrokenDocumentDeliversNothing) {
         EXPECT_FALSE(ok) << xml;
     }
     EXPECT_GE(log.count("nothing delivered"), 4u);
+    // The log says where reading stopped.
+    EXPECT_TRUE(parse("<root>\n<a>\n<b x='1' x='2'/></a></root>").empty());
+    EXPECT_TRUE(log.contains("line 3"));
 
     CCSAXParser parser;
     EXPECT_FALSE(parser.init("GBK"));

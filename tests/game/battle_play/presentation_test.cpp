@@ -207,6 +207,30 @@ TEST_F(PresentationTest, ASkipDuringTheCutInNeverPlaysItsRecord) {
     EXPECT_EQ(Log({"skip", "result victory"}), host.log);
 }
 
+// Skill 1 of soldier type 1 flashes the window white (the fixture's
+// effect table): the full-window layer is shown only while a flash runs.
+TEST_F(PresentationTest, TheWhiteLayerShowsOnlyWhileItFlashes) {
+    open(parseReport(heroReport(heroSkill(1) + ", " + heroSkill(1))));
+    UIWidget* white = panel()->GetChilderByName("white_img");
+    ASSERT_NE(nullptr, white);
+    EXPECT_FALSE(white->isVisible());
+    int flashes = 0, shownFrames = 0, brightest = 0;
+    bool shown = false;
+    for (float t = 0; t < 30.f && std::find(host.log.begin(), host.log.end(), "result victory") == host.log.end();
+         t += 1.f / 64) {
+        stepOnce(1.f / 64);
+        flashes += white->isVisible() && !shown;
+        shown = white->isVisible();
+        shownFrames += shown;
+        if (shown) brightest = std::max(brightest, (int)white->getOpacity());
+    }
+    EXPECT_EQ(2, flashes);
+    EXPECT_GT(brightest, 200);
+    // A flash is its delay (0.1 s) and 0.12 s of fading.
+    EXPECT_LE(shownFrames, 2 * 16);
+    EXPECT_FALSE(white->isVisible());
+}
+
 TEST(TipPlacement, ATipNearTheLeftEdgeMovesRightInStepsOfTen) {
     const CCSize tip(330, 230);
     const struct {

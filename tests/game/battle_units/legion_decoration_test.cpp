@@ -161,6 +161,50 @@ TEST_F(LegionDecorationTest, NamePlatesComeFromMonstersAndHeroCards) {
     }
 }
 
+// The name on its plate, in the plate's coordinates (both centred there).
+CCSize nameOnPlate(UITextArea* text) {
+    const CCSize size = text->getRichLabel()->getContentSize();
+    return CCSize(size.width * text->getScale(), size.height * text->getScale());
+}
+
+TEST_F(LegionDecorationTest, ALongNameShrinksAndOnlyThenThePlateGrows) {
+    SmonsterCfg* monster = CGameDataMgr::GetInst()->GetMonsterData(10001);
+    ASSERT_NE(nullptr, monster);
+    const struct {
+        const char* name;
+        bool shrinks;
+        bool plateGrows;
+    } cases[] = {
+        {"Rowan", false, false},
+        {"Pike Deserter", true, false},
+        {"Marshwarden of the Hollow Fen Road", true, true},
+        {"\xE9\xAC\xBC\xE9\x9D\xA2\xE5\xB0\x86\xE5\x86\x9B", false, false},  // four wide characters
+        {"", false, false},
+        {"Rowan", false, false},  // a short name again: the plate is back to its picture
+    };
+    CLegion* u = unit(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        monster->name = c.name;
+        decorateLegionWithName(u, false, 10001);
+        auto* plate = dynamic_cast<UIImageView*>(u->GetLegionBG()->getChildByTag(kLegionNameTag));
+        ASSERT_NE(nullptr, plate);
+        auto* text = static_cast<UITextArea*>(plate->getChildByTag(kLegionNameTextTag));
+        const CCSize name = nameOnPlate(text);
+        const CCSize room = plate->getContentSize();
+        EXPECT_EQ(c.shrinks, text->getScale() < 1.f) << text->getScale();
+        EXPECT_GE(text->getScale(), 0.6f - 1e-3f);
+        EXPECT_EQ(c.plateGrows, plate->isScale9Enabled());
+        EXPECT_EQ(34.f, room.width);
+        EXPECT_EQ(c.plateGrows, room.height > 140.f) << room.height;
+        // Inside the plate with its margins, centred on it.
+        EXPECT_LE(name.width, room.width - 8.f) << name.width;
+        EXPECT_LE(name.height, room.height - 12.f) << name.height;
+        EXPECT_EQ(CCPointZero, text->getPosition());
+        EXPECT_EQ(*c.name != '\0', name.height > 0.f);
+    }
+}
+
 TEST_F(LegionDecorationTest, ThePlateFadesAndTheTouchRectangleStaysPut) {
     CLegion* u = unit(true);
     setLegionNameVisibilityOff(u);  // no plate: nothing happens

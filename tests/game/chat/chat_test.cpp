@@ -42,10 +42,9 @@ namespace stubs = testsupport::scriptstubs;
 namespace {
 
 const std::string kResources = CLIENT_SOURCE_DIR "/resources/";
-typedef std::unique_ptr<cs::CSJsonDictionary> Dict;
 
-Dict dict(const std::string& json) {
-    Dict d(new cs::CSJsonDictionary());
+cs::DictPtr dict(const std::string& json) {
+    cs::DictPtr d(new cs::CSJsonDictionary());
     EXPECT_TRUE(d->initWithDescription(json.c_str())) << json;
     return d;
 }
@@ -239,7 +238,7 @@ TEST_F(ChatTest, SendsNeedASpeakerForWorldAndLoudspeakerOnly) {
     EXPECT_EQ(requests[0].mod, "message");
     EXPECT_EQ(dict(requests[0].args)->getItemStringValue("content"), std::string("for the legion"));
     EXPECT_EQ(requests[1].act, "im");
-    Dict args = dict(requests[1].args);
+    cs::DictPtr args = dict(requests[1].args);
     EXPECT_EQ(args->getItemStringValue("name"), std::string("Me"));
     EXPECT_EQ(args->getItemStringValue("key"), std::string("key7"));
     // The canned replies carried no arguments: no speaker was taken.

@@ -245,6 +245,14 @@ TEST_F(CityTest, AFailedHarvestNeverLeavesItPending) {
     EXPECT_EQ(PlayerCore::getFoodValue(), food);
     EXPECT_EQ(CUserdata::GetInst()->getFarmTime(), kNow - 1000);
     EXPECT_EQ(stubs::count("playCollectFlyAni"), 1u);
+    // A refusal that still carries data, a reply without a code and data
+    // that is no object change nothing either.
+    for (const char* text : {R"({"code":1,"data":{"food":50,"timer":5}})", R"({"data":{"food":50,"timer":5}})",
+                             R"({"code":0,"data":null})"}) {
+        CMainSceneMgr::GetInst()->OnClickMillCallBack(dict(text).get());
+        EXPECT_EQ(PlayerCore::getFoodValue(), food) << text;
+        EXPECT_EQ(CUserdata::GetInst()->getFarmTime(), kNow - 1000) << text;
+    }
 
     // The transfer fails: the request layer's message is the only one.
     testsupport::RefusingPort refusing;

@@ -8,7 +8,7 @@
 #include "data/object/GKSelfObject.h"
 #include "data/player/PlayerCore.h"
 #include "goldman_fixture.h"
-#include "goldmine/GoldmineApi.h"
+#include "goldmine/GoldMineApi.h"
 
 namespace goldminetest {
 namespace {
@@ -104,15 +104,16 @@ TEST_F(GoldManReplies, PageRepliesWithoutDataOrPlayerApplyNothing) {
     EXPECT_EQ(nullptr, store()->getOccupyInfo(2, 1));
 }
 
-// A reply is a success only with a "code" of 0 (a number or a text that is
-// wholly one): without it the page reply applies nothing and forgets the
-// callback, and every act shows its failure box and applies nothing.
+// A reply is a success only with a "code" of 0 as the request layer's one
+// rule reads it (a number or a text that is wholly one): without it the page
+// reply applies nothing and forgets the callback, and every act shows its
+// failure box and applies nothing.
 TEST_F(GoldManReplies, RepliesWithoutACodeOfZeroChangeNothing) {
     player(R"({"status":{"level":30,"gold":5000,"cash":100},"mine":{"occupying":{"id":3,"pos":5,"level":30}}})");
     const char* data = R"("data":{"page":2,"gold":700,"lost":true,"cash":-50,"cash_occ":4,"battle":{"id":1},
                            "occupying":{"id":2,"pos":1},"lefts":{"1":9},"mines":{"1":{"owner":3}}})";
     for (const char* code : {"", R"("code":null,)", R"("code":"",)", R"("code":"ok",)", R"("code":"0x",)",
-                             R"("code":{},)", R"("code":[0],)"}) {
+                             R"("code":{},)", R"("code":[0],)", R"("code":false,)", R"("code":" 0",)"}) {
         const std::string text = std::string("{") + code + data + "}";
         SCOPED_TRACE(text);
         rec.events.clear();
@@ -361,7 +362,7 @@ TEST_F(GoldManReplies, FreeTriesLeftFollowTheServersLastCount) {
         EXPECT_EQ(step.left, getOccFreeLeftTime()) << step.name;
     }
     // Another sign-in starts from the local count again.
-    quitGoldmine();
+    quitGoldMine();
     EXPECT_EQ(2, getOccFreeLeftTime());
 }
 
@@ -369,7 +370,7 @@ TEST_F(GoldManReplies, StopKeepsCountsHarvestAndPages) {
     reply(&GoldMan2::onGoldUserInfoCb, R"({"code":0,"data":{"page":2,"lefts":{"2":7},"mines":{"1":{"owner":3}}}})");
     reply(&GoldMan2::onTakeGoldMineCb, R"({"code":0,"data":{"page":2,"battle":{"id":1},"gold":5}})");
     man()->setHarvestTime(1234);
-    quitGoldmine();
+    quitGoldMine();
     EXPECT_FALSE(man()->hasPendingDespoil());
     EXPECT_EQ(0, man()->getCurrentPage());
     EXPECT_EQ(7, man()->GetGoldMineTypeInfo()[1]);

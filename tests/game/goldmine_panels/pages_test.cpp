@@ -33,7 +33,7 @@ std::string pit(int owner, int timer, int output, const std::string& name = "Hol
 
 const std::string kEmpty = "{\"owner\": -1}";
 
-class PagesTest : public GoldminePanelsTest {
+class PagesTest : public GoldMinePanelsTest {
 protected:
     // Page 2 (type 2: 600 gold an hour at level 20, truce 900 s, rate
     // 12 %) with an empty pit at position 1, a rival's at 5 held for 5000 s
@@ -62,9 +62,9 @@ TEST_F(PagesTest, PitsShowTheStoresPositionOneAboveTheirIndex) {
     EXPECT_EQ(2, inside->getCurrentPage());
     GoldMineField* field = inside->getField(2);
     ASSERT_NE(nullptr, field);
-    for (int i = 0; i < kGoldminePitCount; ++i) {
+    for (int i = 0; i < kGoldMinePitCount; ++i) {
         ASSERT_NE(nullptr, field->getSlot(i)) << i;
-        EXPECT_EQ(i + 1, field->getSlot(i)->getPosition());
+        EXPECT_EQ(i + 1, field->getSlot(i)->getPitPosition());
     }
     GoldMineSlot* empty = field->getSlot(0);
     EXPECT_TRUE(shown(empty->widget("occupy_btn")));

@@ -53,7 +53,7 @@ bool Recorder::ok() {
     return true;
 }
 
-void GoldminePanelsTest::SetUp() {
+void GoldMinePanelsTest::SetUp() {
     client.emplace(testsupport::ClientScope::Services{"panel services", "effect shaders"},
                    testsupport::ClientScope::Director::Kept);
     guitest::OffscreenWindow* window = guitest::programWindow();
@@ -79,7 +79,7 @@ void GoldminePanelsTest::SetUp() {
     stubs::clear();
 }
 
-void GoldminePanelsTest::TearDown() {
+void GoldMinePanelsTest::TearDown() {
     if (scene) {
         // Replies still on their way are handled while their panels exist.
         panels()->closeAll();
@@ -93,7 +93,7 @@ void GoldminePanelsTest::TearDown() {
     CCPoolManager::sharedPoolManager()->pop();
 }
 
-void GoldminePanelsTest::player(int level, int gold, int cash, const std::string& mine, int freeTries,
+void GoldMinePanelsTest::player(int level, int gold, int cash, const std::string& mine, int freeTries,
                                 int boughtTries) {
     CGKObjectManager::GetInst()->ClearAllObject();
     CGKObjectManager::GetInst()->CreateGKObject(0, OBJECT_TYPE_SELF);
@@ -111,18 +111,18 @@ void GoldminePanelsTest::player(int level, int gold, int cash, const std::string
                                               std::to_string(boughtTries) + " end");
 }
 
-void GoldminePanelsTest::page(int page, const std::string& mines, const std::string& lefts) {
+void GoldMinePanelsTest::page(int page, const std::string& mines, const std::string& lefts) {
     auto reply = dict("{\"code\": 0, \"data\": {\"page\": " + std::to_string(page) + ", \"mines\": " + mines +
                       ", \"lefts\": " + lefts + "}}");
     man()->onGoldUserInfoCb(reply.get());
 }
 
-GoldMineViewPanel* GoldminePanelsTest::openOverview() {
+GoldMineViewPanel* GoldMinePanelsTest::openOverview() {
     panels()->showOverview(0);
     return panels()->overview();
 }
 
-GoldMasterBackground* GoldminePanelsTest::openInside(int page, const std::string& mines) {
+GoldMasterBackground* GoldMinePanelsTest::openInside(int page, const std::string& mines) {
     panels()->showInside(0, page);
     step(0.5f);
     settle();
@@ -130,7 +130,7 @@ GoldMasterBackground* GoldminePanelsTest::openInside(int page, const std::string
     return panels()->inside();
 }
 
-void GoldminePanelsTest::step(float seconds, float dt) {
+void GoldMinePanelsTest::step(float seconds, float dt) {
     for (float t = 0; t < seconds - 1e-4f; t += dt) {
         DeviceClock::advance(dt);
         s_stepped += dt;
@@ -140,26 +140,26 @@ void GoldminePanelsTest::step(float seconds, float dt) {
     }
 }
 
-void GoldminePanelsTest::settle() {
+void GoldMinePanelsTest::settle() {
     ASSERT_TRUE(testsupport::CannedGameServer::pumpUntil([&] {
         return server.answered() >= server.requests().size() && CMessageMgr::GetInst()->isIdle();
     })) << "a reply was lost";
 }
 
-std::vector<std::string> GoldminePanelsTest::sent(const std::string& act) {
+std::vector<std::string> GoldMinePanelsTest::sent(const std::string& act) {
     std::vector<std::string> out;
     for (const auto& r : server.requests())
         if (r.act == act) out.push_back(r.args);
     return out;
 }
 
-std::unique_ptr<cs::CSJsonDictionary> GoldminePanelsTest::dict(const std::string& json) {
+std::unique_ptr<cs::CSJsonDictionary> GoldMinePanelsTest::dict(const std::string& json) {
     std::unique_ptr<cs::CSJsonDictionary> d(new cs::CSJsonDictionary());
     EXPECT_TRUE(d->initWithDescription(json.c_str())) << json;
     return d;
 }
 
-bool GoldminePanelsTest::shoot(const std::string& name) {
+bool GoldMinePanelsTest::shoot(const std::string& name) {
     guitest::OffscreenWindow* window = guitest::programWindow();
     return window->draw(scene) && window->save(name.c_str());
 }

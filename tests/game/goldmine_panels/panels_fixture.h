@@ -24,8 +24,8 @@
 #include "core/services/MessageBox.h"
 #include "core/services/Toast.h"
 #include "goldmine/GoldMan2.h"
+#include "goldmine/GoldMineData.h"
 #include "goldmine/GoldMinePanelSet.h"
-#include "goldmine/GoldmineData.h"
 #include "script_stubs.h"
 #include "test_support.h"
 
@@ -49,7 +49,7 @@ private:
     void* m_arg = nullptr;
 };
 
-class GoldminePanelsTest : public ::testing::Test {
+class GoldMinePanelsTest : public ::testing::Test {
 protected:
     static constexpr const char* kGlobals =
         "id\tname\tvalue\n-\t-\t-\n1\tMineOccupyTime\t4\n2\tMineMaxOutput\t4\n3\tMineOpenLevel\t1\n";

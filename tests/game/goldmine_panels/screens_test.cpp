@@ -61,7 +61,7 @@ std::string robberyBattle() {
            " \"atk_status\": {\"4\": [0, -1, 700, 0, 100]}, \"def_status\": {\"1\": [0, -1, 0, -650, 50, 0, -650]}}]}}";
 }
 
-class ScreensTest : public GoldminePanelsTest {
+class ScreensTest : public GoldMinePanelsTest {
 protected:
     // Draws, saves and checks that GL reported nothing.
     void shootChecked(const std::string& file) {

@@ -63,6 +63,12 @@ TEST(JsonDictionary, AnswersPerJsonKind) {
         EXPECT_EQ(row.boolValue, d->getItemBoolvalue("v", false));
         std::unique_ptr<CSJsonDictionary> sub(d->getSubDictionary("v"));
         EXPECT_EQ(row.sub, sub != nullptr);
+        if (sub) {
+            EXPECT_EQ(row.type, sub->getType());
+            EXPECT_EQ(row.type == cs::kJsonObject, sub->isObject());
+            EXPECT_EQ(row.type == cs::kJsonArray, sub->isArray());
+        }
+        EXPECT_EQ(row.type == cs::kJsonObject, cs::objectMember(d.get(), "v") != nullptr);
         EXPECT_EQ(row.arrayCount, d->getArrayItemCount("v"));
         EXPECT_TRUE(d->isKeyValidate("v"));
         // An absent member answers every default and is not added by asking.
@@ -76,8 +82,19 @@ TEST(JsonDictionary, AnswersPerJsonKind) {
         EXPECT_EQ(nullptr, d->getSubItemFromArray("absent", 0));
         EXPECT_FALSE(d->isKeyValidate("absent"));
         EXPECT_EQ(1, d->getItemCount());
+        EXPECT_EQ(nullptr, cs::objectMember(d.get(), "absent"));
     }
+    EXPECT_EQ(nullptr, cs::objectMember(nullptr, "v"));
+    EXPECT_EQ(cs::kJsonNull, CSJsonDictionary().getType());
 }
+
+// Code that still walks the jsoncpp view compares the same numbers.
+constexpr bool sameCode(cs::JsonType ours, Json::ValueType theirs) { return static_cast<int>(ours) == static_cast<int>(theirs); }
+static_assert(sameCode(cs::kJsonNull, Json::nullValue) && sameCode(cs::kJsonInt, Json::intValue) &&
+                  sameCode(cs::kJsonUInt, Json::uintValue) && sameCode(cs::kJsonReal, Json::realValue) &&
+                  sameCode(cs::kJsonString, Json::stringValue) && sameCode(cs::kJsonBool, Json::booleanValue) &&
+                  sameCode(cs::kJsonArray, Json::arrayValue) && sameCode(cs::kJsonObject, Json::objectValue),
+              "type codes follow jsoncpp's");
 
 TEST(JsonDictionary, NoConversionBetweenTextsAndNumbers) {
     auto d = parse(R"({"code": "0", "a": true, "b": 1, "n": 12})");

@@ -383,6 +383,10 @@ TEST_F(MessageMgrTest, ReplyCodesTakeTheirPaths) {
         {"{\"code\":4}", false, 1, "E_STR_NET_RELOGIN", true, 0, ""},
         {"{\"code\":17,\"desc\":\"no gold\"}", true, 0, "", false, 17, "no gold"},
         {"{\"data\":1}", true, 0, "", false, -1, "(null)"},
+        // The code is read as every requester reads it (net/Reply.h).
+        {"{\"code\":\"0\"}", true, 0, "", false, 0, ""},
+        {"{\"code\":\"2\"}", false, 1, CMessageMgr::kServerRestartedText, false, 0, ""},
+        {"{\"code\":false}", true, 0, "", false, -1, "(null)"},
         {"not json at all", true, 0, "", false, -1, "(null)"},
     };
     for (const Row& row : rows) {

@@ -16,7 +16,6 @@
 #include "net/MessageMgr.h"
 #include "news/NewsMgr.h"
 #include "news/NotificationPolicy.h"
-#include "news/PathData.h"
 #include "script_stubs.h"
 #include "test_support.h"
 
@@ -74,7 +73,6 @@ TEST_F(NewsTest, ResumeStartsTheScriptsPollingAndTheNativeDataStaysNull) {
     EXPECT_TRUE(news->requestManager()->isIdle());
     news->HideNewsPanel();   // no news panel shown: nothing to hide
     EXPECT_EQ(news->GetNewsData(), nullptr);
-    EXPECT_EQ(CPathData::GetInst(), CPathData::GetInst());
     CMessageMgr::purgeInstance();
 }
 

@@ -15,8 +15,6 @@
 namespace objtest {
 namespace {
 
-using Dict = std::unique_ptr<cs::CSJsonDictionary>;
-
 class LoginFillTest : public ObjectTest {
 protected:
     // The stacks exist before the walk, one of count 0 per table row.
@@ -37,20 +35,20 @@ protected:
         self->InitMark(data.getSubDictionary("mark"));
         self->InitInfo(data.getSubDictionary("info"));
         self->InitStatus(data.getSubDictionary("status"));
-        Dict equips(data.getSubDictionary("equips"));
+        cs::DictPtr equips(data.getSubDictionary("equips"));
         for (const std::string& name : equips->getAllMemberNames()) {
-            Dict rec(equips->getSubDictionary(name.c_str()));
+            cs::DictPtr rec(equips->getSubDictionary(name.c_str()));
             int id = std::stoi(name);
             static_cast<CGKEquipObject*>(mgr()->CreateGKObject(id, OBJECT_TYPE_EQUIP))->InitWithEquip(rec.get(), id);
         }
         mgr()->SortEquipObject();
-        Dict roles(data.getSubDictionary("role"));
+        cs::DictPtr roles(data.getSubDictionary("role"));
         for (const std::string& name : roles->getAllMemberNames()) {
-            Dict rec(roles->getSubDictionary(name.c_str()));
+            cs::DictPtr rec(roles->getSubDictionary(name.c_str()));
             int id = rec->getItemIntValue("id", 0);
             static_cast<CGKRoleObject*>(mgr()->CreateGKObject(id, OBJECT_TYPE_ROLE))->Initial(roles.get(), id);
         }
-        Dict cards(data.getSubDictionary("role_card"));
+        cs::DictPtr cards(data.getSubDictionary("role_card"));
         for (const std::string& name : cards->getAllMemberNames()) {
             PlayerCore::getRoleCardObjectByID(std::stoi(name))->Add(cards->getItemIntValue(name.c_str(), 0));
         }
@@ -58,18 +56,18 @@ protected:
         self->InitBagStatus(data.getSubDictionary("equip_bag"));
         self->InitTavern(data.getSubDictionary("tavern"));
         CUserdata::GetInst()->GetTeamList() = {101, 0};
-        Dict inventory(data.getSubDictionary("inventory"));
-        Dict materials(inventory->getSubDictionary("material"));
+        cs::DictPtr inventory(data.getSubDictionary("inventory"));
+        cs::DictPtr materials(inventory->getSubDictionary("material"));
         for (const std::string& name : materials->getAllMemberNames()) {
             PlayerCore::getMaterialObjectByID(std::stoi(name))->Add(materials->getItemIntValue(name.c_str(), 0));
         }
-        Dict gems(inventory->getSubDictionary("gem"));
+        cs::DictPtr gems(inventory->getSubDictionary("gem"));
         for (const std::string& name : gems->getAllMemberNames()) {
             PlayerCore::getGemObjectByID(std::stoi(name))->Add(gems->getItemIntValue(name.c_str(), 0));
         }
-        Dict mine(data.getSubDictionary("mine"));
+        cs::DictPtr mine(data.getSubDictionary("mine"));
         self->InitGoldmine(mine.get());
-        Dict activity(data.getSubDictionary("activity"));
+        cs::DictPtr activity(data.getSubDictionary("activity"));
         self->InitActivity(activity.get());
         self->InitSign(data.getSubDictionary("sign"));
         self->InitLogin(data.getSubDictionary("login"));

@@ -35,6 +35,12 @@ TEST(GKToolsText, AwardStrings) {
         {"[\"x\", true, null]", "x.:"},
         {"[\"equip\", 0, {\"type\": \"weapon\", \"level\": 5}]", "equip.weapon.5:1"},
         {"[\"equip\", 0, {\"type\": \"hat\"}]", "equip.hat.0:1"},
+        {"[\"equip\", 0, {\"type\": \"ring\", \"level\": 3.0}]", "equip.ring.3:1"},
+        // Levels that are not whole numbers in the int range read 0.
+        {"[\"equip\", 0, {\"type\": 7, \"level\": 2.5}]", "equip..0:1"},
+        {"[\"equip\", 0, {\"level\": 1e12}]", "equip..0:1"},
+        {"[\"equip\", 0, {\"level\": 99999999999}]", "equip..0:1"},
+        {"[\"equip\", 0, {\"level\": true}]", "equip..0:1"},
         {"[\"equip\", 0, \"not an object\"]", "equip..0:1"},
         {"[\"equip\"]", "equip..0:1"},
         {"{\"kind\": \"gem\"}", ".:"},

@@ -94,16 +94,15 @@ TEST_F(CityRoad, EnterLeadsIntoTheCityAndTheFarmHarvestsOnBothSides) {
 
 TEST_F(CityRoad, NewsHandsChatLinesToTheReadersShape) {
     kit.login("reader");
-    using servertest::Dict;
     ASSERT_EQ(kit.request("legiontalk", "message", R"({"name":"reader","content":"hold the gate"})")
                   ->getItemIntValue("code", -1),
               0);
     ASSERT_EQ(kit.request("headline", "message", R"({"name":"reader","content":"<b>loud</b>"})")
                   ->getItemIntValue("code", -1),
               0);
-    Dict news = kit.request("news", "message", "{}");
+    cs::DictPtr news = kit.request("news", "message", "{}");
     ASSERT_EQ(news->getItemIntValue("code", -1), 0);
-    Dict data(news->getSubDictionary("data"));
+    cs::DictPtr data(news->getSubDictionary("data"));
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->getArrayItemCount("ims"), 0);
     EXPECT_EQ(data->getArrayItemCount("legiontalks"), 1);
@@ -123,8 +122,8 @@ TEST_F(CityRoad, NewsHandsChatLinesToTheReadersShape) {
     chat->clearMessages();
 
     // Asked again from the last line: nothing new; a bad "since" is refused.
-    Dict again = kit.request("news", "message", "{\"since\":" + std::to_string(last) + "}");
-    Dict rest(again->getSubDictionary("data"));
+    cs::DictPtr again = kit.request("news", "message", "{\"since\":" + std::to_string(last) + "}");
+    cs::DictPtr rest(again->getSubDictionary("data"));
     EXPECT_EQ(rest->getArrayItemCount("legiontalks") + rest->getArrayItemCount("headlines"), 0);
     EXPECT_EQ(rest->getItemIntValue("last", 0), last);
     EXPECT_EQ(kit.request("news", "message", "{\"since\":\"x\"}")->getItemIntValue("code", -1), 3);

@@ -1,10 +1,15 @@
-// What the server reads from clients (form bodies, numbers, arguments)
-// and the battles it decides, read back by the client's report parser.
+// What the server reads from clients (form bodies, numbers, arguments),
+// the replies it packs, and the battles it decides, read back by the
+// client's report parser.
 #include <gtest/gtest.h>
 #include <json/writer.h>
+#include <zlib.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "BattleEngine.h"
 #include "FormCodec.h"
@@ -94,6 +99,41 @@ TEST(ServerForm, Base64RoundTripsAndRefusesStrayText) {
         EXPECT_EQ(out, bytes);
     }
     for (const char* bad : {"abc", "ab=c", "a===", "ab*d"}) EXPECT_FALSE(base64Decode(bad, out)) << bad;
+}
+
+// Each thread keeps one deflate state for every reply it packs: a reply
+// after a large one, an empty one or one on another thread still unpacks
+// to exactly its bytes.
+TEST(ServerForm, PackedRepliesUnpackWholeOneAfterAnother) {
+    std::string noise(300 * 1024, '\0');
+    uint32_t x = 12345;
+    for (char& c : noise) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+    const std::vector<std::string> replies = {"{\"code\":0}", std::string(1 << 20, 'a'), std::string(), noise,
+                                              "{\"code\":0,\"data\":{}}"};
+    auto unpacksWhole = [&](size_t rounds) {
+        for (size_t r = 0; r < rounds; ++r) {
+            for (const std::string& reply : replies) {
+                const std::string packed = zlibCompress(reply);
+                std::string out(reply.size() + 1, '\0');
+                uLongf size = static_cast<uLongf>(out.size());
+                if (uncompress(reinterpret_cast<Bytef*>(&out[0]), &size, reinterpret_cast<const Bytef*>(packed.data()),
+                               static_cast<uLong>(packed.size())) != Z_OK)
+                    return false;
+                out.resize(size);
+                if (out != reply) return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(unpacksWhole(2));
+    std::vector<std::thread> threads;
+    std::atomic<int> failed{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            if (!unpacksWhole(3)) ++failed;
+        });
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(failed.load(), 0);
 }
 
 namespace {

@@ -20,7 +20,7 @@ using namespace servertest;
 
 namespace {
 
-int codeOf(const Dict& reply) { return reply->getItemIntValue("code", -1); }
+int codeOf(const cs::DictPtr& reply) { return reply->getItemIntValue("code", -1); }
 
 class ServerFailures : public ::testing::Test {
 protected:
@@ -47,7 +47,7 @@ protected:
 TEST_F(ServerFailures, AFailingStatementAnswersServerErrorAndKeepsTheStoredState) {
     const std::string before = kit.storedState();
     sql("CREATE TRIGGER refuse_saves BEFORE INSERT ON players BEGIN SELECT RAISE(ABORT, 'the disk said no'); END;");
-    Dict reply = kit.request("harvest", "farm", "{}");
+    cs::DictPtr reply = kit.request("harvest", "farm", "{}");
     EXPECT_EQ(localserver::kCodeServerError, codeOf(reply));
     EXPECT_STREQ("the database refused the change", reply->getItemStringValue("desc"));
     EXPECT_EQ(before, kit.storedState());
@@ -97,9 +97,9 @@ TEST_F(ServerFailures, TwoRequestsAtOnceAreAppliedOneAfterTheOther) {
     long long food = 0;
     for (const ServerKit::Answer& answer : answers) {
         ASSERT_EQ(200, answer.status);
-        Dict reply = kit.decode(answer.body);
+        cs::DictPtr reply = kit.decode(answer.body);
         codes.insert(codeOf(reply));
-        if (codeOf(reply) == localserver::kCodeOk) food = Dict(reply->getSubDictionary("data"))->getItemInt64Value("food", -1);
+        if (codeOf(reply) == localserver::kCodeOk) food = cs::DictPtr(reply->getSubDictionary("data"))->getItemInt64Value("food", -1);
     }
     EXPECT_EQ((std::multiset<int>{localserver::kCodeOk, localserver::kCodeRefused}), codes);
     EXPECT_GT(food, 0);

@@ -34,7 +34,7 @@ protected:
     // The game login's reply applied as the login road applies it.
     void enterGame() {
         CGKObjectManager::GetInst()->CreateGKObject(0, OBJECT_TYPE_SELF);
-        servertest::Dict reply = kit.request("login", "user", "{}");
+        cs::DictPtr reply = kit.request("login", "user", "{}");
         ASSERT_EQ(0, reply->getItemIntValue("code", -1));
         CUserdata::GetInst()->ParseJsonUserData(reply.get());
     }
@@ -42,11 +42,11 @@ protected:
     void guardPit(int& page, int& pos) {
         page = pos = 0;
         for (int p = 1; p <= 10 && !page; ++p) {
-            servertest::Dict data(kit.request("get", "mine", "{\"id\": " + std::to_string(p) + "}")->getSubDictionary("data"));
+            cs::DictPtr data(kit.request("get", "mine", "{\"id\": " + std::to_string(p) + "}")->getSubDictionary("data"));
             ASSERT_TRUE(data);
-            servertest::Dict pits(data->getSubDictionary("mines"));
+            cs::DictPtr pits(data->getSubDictionary("mines"));
             for (const std::string& name : pits->getAllMemberNames()) {
-                servertest::Dict pit(pits->getSubDictionary(name.c_str()));
+                cs::DictPtr pit(pits->getSubDictionary(name.c_str()));
                 if (pit->getItemIntValue("owner", -1) > 0) page = p, pos = std::atoi(name.c_str());
             }
         }
@@ -93,12 +93,12 @@ TEST_F(FormationRoad, ASavedFormationFightsTheNextRobbery) {
     int page = 0, pos = 0;
     ASSERT_NO_FATAL_FAILURE(guardPit(page, pos));
     kit.clock += 3600;
-    servertest::Dict reply = kit.request(
+    cs::DictPtr reply = kit.request(
         "occupy", "mine",
         "{\"id\": " + std::to_string(page) + ", \"pos\": " + std::to_string(pos) + ", \"cash\": 0, \"occupy\": 0}");
     ASSERT_EQ(0, reply->getItemIntValue("code", -1));
-    servertest::Dict data(reply->getSubDictionary("data"));
-    servertest::Dict battle(data->getSubDictionary("battle"));
+    cs::DictPtr data(reply->getSubDictionary("data"));
+    cs::DictPtr battle(data->getSubDictionary("battle"));
     ASSERT_TRUE(battle);
     GetBattleEntry()->loadBattleForPlay(battle.get(), 4, 8, false);
     SlayFieldPanel* field = BattleMan::GetInst()->GetPanel();
@@ -121,8 +121,8 @@ TEST_F(FormationRoad, TheServerRefusesATeamItCannotField) {
     // Level 5 fields four heroes.
     EXPECT_EQ(0, code("{\"team\": {\"2\": 1, \"3\": 3, \"4\": 7, \"5\": 9}}"));
     // What was refused changed nothing.
-    servertest::Dict state = servertest::parse(kit.storedState());
-    servertest::Dict team(state->getSubDictionary("team"));
+    cs::DictPtr state = servertest::parse(kit.storedState());
+    cs::DictPtr team(state->getSubDictionary("team"));
     ASSERT_TRUE(team);
     EXPECT_EQ(1, team->getItemIntValue("2", -1));
     EXPECT_EQ(9, team->getItemIntValue("5", -1));

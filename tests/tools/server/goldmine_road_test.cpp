@@ -12,28 +12,27 @@
 #include "CCAutoreleasePool.h"
 #include "CCHttpClient.h"
 #include "DeviceClock.h"
-#include "data/GameDataMgr.h"
+#include "PlayerStore.h"
 #include "battle/BattleMan.h"
 #include "battle/SlayFieldPanel.h"
 #include "core/services/MessageBox.h"
 #include "core/util/SafeFormat.h"
-#include "data/battle/DebuffConfig.h"
+#include "data/GameDataMgr.h"
 #include "data/global/GlobalData.h"
-#include "data/object/GKSelfObject.h"
-#include "goldmine/GoldMan2.h"
-#include "goldmine/GoldMasterBackground.h"
-#include "goldmine/GoldMinePanelSet.h"
-#include "goldmine/GoldMineViewPanel.h"
-#include "goldmine/GoldmineCard.h"
-#include "goldmine/GoldmineApi.h"
-#include "goldmine/GoldmineData.h"
-#include "goldmine/GoldminePanelRules.h"
-#include "panels/CMessageBox.h"
-#include "PlayerStore.h"
 #include "data/object/GKObjectManager.h"
+#include "data/object/GKSelfObject.h"
 #include "data/player/PlayerCore.h"
 #include "data/user/Userdata.h"
+#include "goldmine/GoldMan2.h"
+#include "goldmine/GoldMasterBackground.h"
+#include "goldmine/GoldMineApi.h"
+#include "goldmine/GoldMineCard.h"
+#include "goldmine/GoldMineData.h"
+#include "goldmine/GoldMinePanelRules.h"
+#include "goldmine/GoldMinePanelSet.h"
+#include "goldmine/GoldMineViewPanel.h"
 #include "net/MessageMgr.h"
+#include "panels/CMessageBox.h"
 #include "panels/CUIManager.h"
 #include "script_stubs.h"
 #include "server_kit.h"
@@ -94,17 +93,17 @@ protected:
         bobUid = kit.session.uidValue;
         ASSERT_EQ(0, kit.request("save_team", "battle", R"({"team":{"0":1}})")->getItemIntValue("code", -1));
         for (int page = 5; page <= 10 && !bobPage; ++page) {
-            servertest::Dict reply = kit.request("get", "mine", "{\"id\":" + std::to_string(page) + "}");
-            servertest::Dict data(reply->getSubDictionary("data"));
+            cs::DictPtr reply = kit.request("get", "mine", "{\"id\":" + std::to_string(page) + "}");
+            cs::DictPtr data(reply->getSubDictionary("data"));
             ASSERT_TRUE(data);
-            servertest::Dict pits(data->getSubDictionary("mines"));
+            cs::DictPtr pits(data->getSubDictionary("mines"));
             for (int pos = 1; pos <= 13 && !bobPage; ++pos) {
-                servertest::Dict pit(pits->getSubDictionary(std::to_string(pos).c_str()));
+                cs::DictPtr pit(pits->getSubDictionary(std::to_string(pos).c_str()));
                 if (pit && pit->getItemIntValue("owner", 0) == -1) bobPage = page, bobPos = pos;
             }
         }
         ASSERT_GT(bobPage, 0);
-        servertest::Dict taken = kit.request("occupy", "mine",
+        cs::DictPtr taken = kit.request("occupy", "mine",
                                              "{\"id\":" + std::to_string(bobPage) + ",\"pos\":" +
                                                  std::to_string(bobPos) + ",\"cash\":0,\"occupy\":1}");
         ASSERT_EQ(0, taken->getItemIntValue("code", -1));
@@ -147,7 +146,7 @@ TEST_F(GoldMineRoad, RobbingAPitPlaysTheBattleAndMovesTheGoldOnBothSides) {
 
     // The type-5 card's rob button opens the mine's first page; the page
     // view turns to bob's page and bob sits on his pit.
-    GoldmineCard* card = panels->overview()->getCard(4);
+    GoldMineCard* card = panels->overview()->getCard(4);
     ASSERT_NE(nullptr, card);
     card->onDespoil(card->widget("despoil_btn"));
     ASSERT_TRUE(until([&] { return panels->inside() && !man->isBusy() && idle(); })) << tail();
@@ -158,7 +157,7 @@ TEST_F(GoldMineRoad, RobbingAPitPlaysTheBattleAndMovesTheGoldOnBothSides) {
     // transition over, touches on).
     ASSERT_TRUE(until([&] { return inside->getCurrentPage() == bobPage && !man->isBusy() && idle() && touchOn(); }))
         << tail();
-    const ST_OccupyInfo* pit = CGoldmineData::GetInst()->getOccupyInfo(bobPage, bobPos);
+    const ST_OccupyInfo* pit = CGoldMineData::GetInst()->getOccupyInfo(bobPage, bobPos);
     ASSERT_NE(nullptr, pit);
     EXPECT_EQ(bobUid, pit->owner);
     EXPECT_EQ("bob", pit->name);
@@ -196,14 +195,14 @@ TEST_F(GoldMineRoad, RobbingAPitPlaysTheBattleAndMovesTheGoldOnBothSides) {
     ASSERT_TRUE(won) << "bob's one hero held the pit; the road needs a won robbery";
     EXPECT_EQ(SafeFormat(getLocalStringValue("E_STR_DESPOIL_SUCCESS"), robbed), boxText());
     EXPECT_TRUE(isNowOccupying());
-    EXPECT_EQ(uid, CGoldmineData::GetInst()->getOccupyInfo(bobPage, bobPos)->owner);
+    EXPECT_EQ(uid, CGoldMineData::GetInst()->getOccupyInfo(bobPage, bobPos)->owner);
 
     // Bob signs in on a client of his own and sees that he was robbed.
     CMessageBox::GetInst()->Hide();
     kit.login("bob");
     kit.actAsSession();
     GoldMan2::purgeInstance();
-    CGoldmineData::GetInst()->clear();
+    CGoldMineData::GetInst()->clear();
     LoginSink login;
     CMessageMgr::GetInst()->RequestPost(CGlobalData::GetInst()->m_strGameServer.c_str(), "login", "user", "{}", &login,
                                         msgcallback_selector(LoginSink::onLogin));
@@ -257,7 +256,7 @@ TEST_F(GoldMineRoad, TheClientCountsTheFreeTriesTheServerGrants) {
     ASSERT_TRUE(until([&] { return !man->isBusy() && idle(); })) << tail();
     int pos = 0;
     for (int p = 13; p >= 1 && !pos; --p) {
-        const ST_OccupyInfo* pit = CGoldmineData::GetInst()->getOccupyInfo(2, p);
+        const ST_OccupyInfo* pit = CGoldMineData::GetInst()->getOccupyInfo(2, p);
         if (pit && pit->owner < 1) pos = p;
     }
     ASSERT_GT(pos, 0);
@@ -295,18 +294,18 @@ TEST(GoldMineServer, ABoughtTryReportsTheCashSpent) {
     servertest::ServerKit kit;
     kit.start();
     kit.login("carol");
-    auto code = [](const servertest::Dict& reply) { return reply->getItemIntValue("code", -1); };
+    auto code = [](const cs::DictPtr& reply) { return reply->getItemIntValue("code", -1); };
     for (int i = 0; i < 3; ++i) {
-        servertest::Dict taken = kit.request("occupy", "mine", R"({"id":2,"pos":12,"cash":0,"occupy":1})");
+        cs::DictPtr taken = kit.request("occupy", "mine", R"({"id":2,"pos":12,"cash":0,"occupy":1})");
         ASSERT_EQ(0, code(taken)) << i;
-        servertest::Dict data(taken->getSubDictionary("data"));
+        cs::DictPtr data(taken->getSubDictionary("data"));
         EXPECT_EQ(0, data->getItemIntValue("cash", 0));
         ASSERT_EQ(0, code(kit.request("leave", "mine", "{}")));
     }
     EXPECT_EQ(1, code(kit.request("occupy", "mine", R"({"id":2,"pos":12,"cash":0,"occupy":1})")));
-    servertest::Dict bought = kit.request("occupy", "mine", R"({"id":2,"pos":12,"cash":1,"occupy":1})");
+    cs::DictPtr bought = kit.request("occupy", "mine", R"({"id":2,"pos":12,"cash":1,"occupy":1})");
     ASSERT_EQ(0, code(bought));
-    servertest::Dict data(bought->getSubDictionary("data"));
+    cs::DictPtr data(bought->getSubDictionary("data"));
     EXPECT_EQ(-10, data->getItemIntValue("cash", 0));
     EXPECT_EQ(1, data->getItemIntValue("cash_occ", 0));
 }

@@ -16,8 +16,8 @@
 #include "PlayerStore.h"
 #include "core/script/CoreLua.h"
 #include "data/user/Userdata.h"
-#include "goldmine/GoldminePanelRules.h"
-#include "goldmine/GoldmineData.h"
+#include "goldmine/GoldMineData.h"
+#include "goldmine/GoldMinePanelRules.h"
 #include "lua.hpp"
 #include "server_kit.h"
 
@@ -28,9 +28,7 @@ namespace {
 
 const std::string kResources = CLIENT_SOURCE_DIR "/resources/";
 
-typedef servertest::Dict Dict;
-
-int codeOf(const Dict& reply) { return reply->getItemIntValue("code", -1); }
+int codeOf(const cs::DictPtr& reply) { return reply->getItemIntValue("code", -1); }
 
 class GoldMineRules : public ::testing::Test {
 protected:
@@ -84,16 +82,16 @@ protected:
     }
     // A pit nobody holds on the page, as the session's page reply shows it.
     int freePit(int page) {
-        Dict data(kit.request("get", "mine", "{\"id\":" + std::to_string(page) + "}")->getSubDictionary("data"));
-        Dict pits(data ? data->getSubDictionary("mines") : nullptr);
+        cs::DictPtr data(kit.request("get", "mine", "{\"id\":" + std::to_string(page) + "}")->getSubDictionary("data"));
+        cs::DictPtr pits(data ? data->getSubDictionary("mines") : nullptr);
         for (int pos = 1; pits && pos <= 13; ++pos) {
-            Dict pit(pits->getSubDictionary(std::to_string(pos).c_str()));
+            cs::DictPtr pit(pits->getSubDictionary(std::to_string(pos).c_str()));
             if (pit && pit->getItemIntValue("owner", 0) == -1) return pos;
         }
         ADD_FAILURE() << "no free pit on page " << page;
         return 0;
     }
-    Dict occupy(int page, int pos, int occupy) {
+    cs::DictPtr occupy(int page, int pos, int occupy) {
         return kit.request("occupy", "mine",
                            "{\"id\":" + std::to_string(page) + ",\"pos\":" + std::to_string(pos) +
                                ",\"cash\":0,\"occupy\":" + std::to_string(occupy) + "}");
@@ -101,10 +99,10 @@ protected:
     // The pit as the client stores it from the session's page reply, with
     // the client's clock at the server's.
     const ST_OccupyInfo* clientPit(int page, int pos) {
-        Dict data(kit.request("get", "mine", "{\"id\":" + std::to_string(page) + "}")->getSubDictionary("data"));
-        CGoldmineData::GetInst()->parseGoldmine_mines(page, data->getSubDictionary("mines"));
+        cs::DictPtr data(kit.request("get", "mine", "{\"id\":" + std::to_string(page) + "}")->getSubDictionary("data"));
+        CGoldMineData::GetInst()->parseGoldMine_mines(page, data->getSubDictionary("mines"));
         CUserdata::GetInst()->setServerTime(static_cast<int>(kit.clock.load()));
-        return CGoldmineData::GetInst()->getOccupyInfo(page, pos);
+        return CGoldMineData::GetInst()->getOccupyInfo(page, pos);
     }
 
     std::optional<testsupport::ClientScope> client;
@@ -135,9 +133,9 @@ TEST_F(GoldMineRules, TheScriptsCountTheFreeTriesTheServerGrants) {
         const int page = 2, pos = freePit(page);
         int granted = 0;
         for (; granted < 10; ++granted) {
-            Dict taken = occupy(page, pos, 1);
+            cs::DictPtr taken = occupy(page, pos, 1);
             if (codeOf(taken) != 0) break;
-            Dict data(taken->getSubDictionary("data"));
+            cs::DictPtr data(taken->getSubDictionary("data"));
             EXPECT_EQ(2 + vip - granted - 1, data->getItemIntValue("free_left", -1));
             ASSERT_EQ(0, codeOf(kit.request("leave", "mine", "{}")));
         }
@@ -161,7 +159,7 @@ TEST_F(GoldMineRules, TheSlatesRobberyGoldIsWhatTheRobberyBringsAndLeavingPaysTh
     for (const auto& p : pits) {
         SCOPED_TRACE("page " + std::to_string(p.page) + ", level " + std::to_string(p.level) + ", held " +
                      std::to_string(p.held) + " s");
-        const EN_Goldmine_type type = getGoldMineTypeFromPageID(p.page);
+        const EN_GoldMine_type type = getGoldMineTypeFromPageID(p.page);
         const std::string tag = std::to_string(p.page);
         // Two holders of one level take two pits at one time: one to be
         // robbed, one to leave. One hero each, so the robber wins.
@@ -179,12 +177,12 @@ TEST_F(GoldMineRules, TheSlatesRobberyGoldIsWhatTheRobberyBringsAndLeavingPaysTh
         const ST_OccupyInfo* pit = clientPit(p.page, robbedPos);
         ASSERT_NE(nullptr, pit);
         ASSERT_EQ(robbed.uidValue, pit->owner);
-        const GoldmineRobbery slate = goldmineRobbery(type, goldmineRate(type, pit->owner_level), pit->timer, pit->output);
+        const GoldMineRobbery slate = goldmineRobbery(type, goldmineRate(type, pit->owner_level), pit->timer, pit->output);
         const long long before = storedGold();
-        Dict rob = occupy(p.page, robbedPos, 0);
+        cs::DictPtr rob = occupy(p.page, robbedPos, 0);
         ASSERT_EQ(0, codeOf(rob)) << rob->getDescription();
-        Dict data(rob->getSubDictionary("data"));
-        Dict battle(data->getSubDictionary("battle"));
+        cs::DictPtr data(rob->getSubDictionary("data"));
+        cs::DictPtr battle(data->getSubDictionary("battle"));
         ASSERT_TRUE(battle);
         ASSERT_EQ(1, battle->getItemIntValue("success", 0)) << "the robbed pit's one hero should lose";
         EXPECT_EQ(slate.gain, data->getItemIntValue("gold", -1));
@@ -197,9 +195,9 @@ TEST_F(GoldMineRules, TheSlatesRobberyGoldIsWhatTheRobberyBringsAndLeavingPaysTh
         ASSERT_NE(nullptr, own);
         const int gathered = goldmineGathered(goldmineRate(type, own->owner_level), own->timer, own->output);
         const long long kept = storedGold();
-        Dict left = kit.request("leave", "mine", "{}");
+        cs::DictPtr left = kit.request("leave", "mine", "{}");
         ASSERT_EQ(0, codeOf(left));
-        EXPECT_EQ(gathered, Dict(left->getSubDictionary("data"))->getItemIntValue("gold", -1));
+        EXPECT_EQ(gathered, cs::DictPtr(left->getSubDictionary("data"))->getItemIntValue("gold", -1));
         EXPECT_EQ(kept + gathered, storedGold());
         EXPECT_EQ(slate.robbable, gathered / 2);
     }

@@ -60,9 +60,9 @@ TEST_F(ReplayRoad, TheNewsListsTheRobberyAndItsCardReplaysIt) {
     bool won = false;
     ASSERT_NO_FATAL_FAILURE(kit.robAPit(id, won));
 
-    servertest::Dict reply = kit.request("news", "message", "{\"since\": 0}");
+    cs::DictPtr reply = kit.request("news", "message", "{\"since\": 0}");
     ASSERT_EQ(0, reply->getItemIntValue("code", -1));
-    servertest::Dict batch(reply->getSubDictionary("data"));
+    cs::DictPtr batch(reply->getSubDictionary("data"));
     ASSERT_TRUE(batch);
     CNewsData* news = new CNewsData();
     news->readItems(*batch);

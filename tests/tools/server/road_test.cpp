@@ -3,12 +3,11 @@
 // data, every act, refused requests that change nothing, and state that
 // survives a restart and a kill.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "../../game/user/user_fixture.h"
@@ -33,9 +32,9 @@ namespace {
 const char* const kTeam =
     "{\"team\": {\"0\": 3, \"1\": 1, \"2\": 0, \"3\": 0, \"4\": 0, \"5\": 0, \"6\": 9, \"7\": 7, \"8\": 0}}";
 
-int codeOf(const Dict& reply) { return reply->getItemIntValue("code", -1); }
+int codeOf(const cs::DictPtr& reply) { return reply->getItemIntValue("code", -1); }
 
-Dict dataOf(const Dict& reply) { return Dict(reply->getSubDictionary("data")); }
+cs::DictPtr dataOf(const cs::DictPtr& reply) { return cs::DictPtr(reply->getSubDictionary("data")); }
 
 class ServerRoad : public ::testing::Test {
 protected:
@@ -82,7 +81,7 @@ TEST_F(ServerLogin, VerifyAndGameLoginFillThePlayerThroughTheClientsParsers) {
     EXPECT_NE(services.calls[0].find("\"date_version\""), std::string::npos);
 
     kit.login("alice");
-    Dict reply = kit.request("login", "user", "{\"name\":\"alice\",\"platform\":\"morvel4\"}");
+    cs::DictPtr reply = kit.request("login", "user", "{\"name\":\"alice\",\"platform\":\"morvel4\"}");
     ASSERT_EQ(codeOf(reply), 0);
     EXPECT_EQ(reply->getItemIntValue("serverTime", 0), kit.clock.load());
 
@@ -110,7 +109,7 @@ TEST_F(ServerRoad, LargeRepliesArePackedAndTheClientUnpacksThem) {
     kit.start(localserver::ServerOptions::Pack::Always);
     kit.login("alice");
     raw = kit.post("/game", kit.body("get_dailytask", "task", "{}"));
-    Dict small = kit.decode(raw.body);
+    cs::DictPtr small = kit.decode(raw.body);
     EXPECT_NE(raw.body.find("\"resp\""), std::string::npos);
     EXPECT_EQ(codeOf(small), 0);
     EXPECT_EQ(std::string(small->getItemStringValue("act")), "get_dailytask");   // background replies match by these
@@ -120,7 +119,7 @@ TEST_F(ServerRoad, LargeRepliesArePackedAndTheClientUnpacksThem) {
 TEST_F(ServerRoad, FarmAndDailyTask) {
     EXPECT_EQ(codeOf(kit.request("harvest", "farm", "{}")), 1);   // 0 s after the farm timer
     kit.clock += 400;
-    Dict reply = kit.request("harvest", "farm", "{}");
+    cs::DictPtr reply = kit.request("harvest", "farm", "{}");
     ASSERT_EQ(codeOf(reply), 0);
     EXPECT_GT(dataOf(reply)->getItemIntValue("food", 0), 0);
     EXPECT_EQ(dataOf(reply)->getItemIntValue("timer", 0), kit.clock.load());
@@ -129,29 +128,29 @@ TEST_F(ServerRoad, FarmAndDailyTask) {
 }
 
 TEST_F(ServerRoad, GoldMineRobberyOccupyAndLeave) {
-    Dict page = kit.request("get", "mine", "{\"id\": 1}");
+    cs::DictPtr page = kit.request("get", "mine", "{\"id\": 1}");
     ASSERT_EQ(codeOf(page), 0);
-    Dict data = dataOf(page);
+    cs::DictPtr data = dataOf(page);
     EXPECT_EQ(data->getItemIntValue("page", 0), 1);
-    Dict mines(data->getSubDictionary("mines"));
+    cs::DictPtr mines(data->getSubDictionary("mines"));
     ASSERT_EQ(mines->getItemCount(), 13);
     // A guard's pit somewhere on the ten pages.
     int robPage = 0, robPos = 0;
     for (int p = 1; p <= 10 && !robPage; ++p) {
-        Dict pits(dataOf(kit.request("get", "mine", "{\"id\": " + std::to_string(p) + "}"))->getSubDictionary("mines"));
+        cs::DictPtr pits(dataOf(kit.request("get", "mine", "{\"id\": " + std::to_string(p) + "}"))->getSubDictionary("mines"));
         for (const std::string& pos : pits->getAllMemberNames()) {
-            Dict pit(pits->getSubDictionary(pos.c_str()));
+            cs::DictPtr pit(pits->getSubDictionary(pos.c_str()));
             if (pit->getItemIntValue("owner", -1) > 0) robPage = p, robPos = std::atoi(pos.c_str());
         }
     }
     ASSERT_GT(robPage, 0);
     kit.clock += 3600;   // the pit gathers gold worth robbing
-    Dict rob = kit.request("occupy", "mine",
+    cs::DictPtr rob = kit.request("occupy", "mine",
                            "{\"id\": " + std::to_string(robPage) + ", \"pos\": " + std::to_string(robPos) +
                                ", \"cash\": 0, \"occupy\": 0}");
     ASSERT_EQ(codeOf(rob), 0);
-    Dict robData = dataOf(rob);
-    Dict battle(robData->getSubDictionary("battle"));
+    cs::DictPtr robData = dataOf(rob);
+    cs::DictPtr battle(robData->getSubDictionary("battle"));
     ASSERT_TRUE(battle);
     CBattleReport report;
     report.FillData(battle.get(), 8, false);
@@ -160,10 +159,10 @@ TEST_F(ServerRoad, GoldMineRobberyOccupyAndLeave) {
     EXPECT_EQ(robData->getItemIntValue("gold", 0) > 0, report.success);
 
     // The stored report comes back as text through the replay.
-    Dict replay = kit.request("get", "replay",
+    cs::DictPtr replay = kit.request("get", "replay",
                               "{\"place\": \"mine\", \"id\": " + std::to_string(battle->getItemIntValue("id", 0)) + "}");
     ASSERT_EQ(codeOf(replay), 0);
-    Dict replayData = dataOf(replay);
+    cs::DictPtr replayData = dataOf(replay);
     const char* text = replayData->getItemStringValue("battle");
     ASSERT_TRUE(text);
     CBattleReport again;
@@ -176,13 +175,13 @@ TEST_F(ServerRoad, GoldMineRobberyOccupyAndLeave) {
         ASSERT_EQ(codeOf(kit.request("leave", "mine", "{}")), 0);
     }
     // Its guard holds the home pit again, won or lost.
-    Dict back(dataOf(kit.request("get", "mine", "{\"id\": " + std::to_string(robPage) + "}"))->getSubDictionary("mines"));
-    Dict home(back->getSubDictionary(std::to_string(robPos).c_str()));
+    cs::DictPtr back(dataOf(kit.request("get", "mine", "{\"id\": " + std::to_string(robPage) + "}"))->getSubDictionary("mines"));
+    cs::DictPtr home(back->getSubDictionary(std::to_string(robPos).c_str()));
     EXPECT_GT(home->getItemIntValue("owner", -1), 0);
     EXPECT_NE(home->getItemIntValue("owner", -1), kit.session.uidValue);
-    Dict taken = kit.request("occupy_rand", "mine", "{\"quality\": 2, \"cash\": 0}");
+    cs::DictPtr taken = kit.request("occupy_rand", "mine", "{\"quality\": 2, \"cash\": 0}");
     ASSERT_EQ(codeOf(taken), 0);
-    Dict occupying(dataOf(taken)->getSubDictionary("occupying"));
+    cs::DictPtr occupying(dataOf(taken)->getSubDictionary("occupying"));
     EXPECT_EQ(occupying->getItemIntValue("id", 0), 2);
     EXPECT_GT(occupying->getItemIntValue("pos", 0), 0);
     EXPECT_EQ(codeOf(kit.request("occupy_rand", "mine", "{\"quality\": 3, \"cash\": 0}")), 1);  // one pit at a time
@@ -191,9 +190,9 @@ TEST_F(ServerRoad, GoldMineRobberyOccupyAndLeave) {
     kit.clock += 4 * 3600;
     EXPECT_TRUE(dataOf(kit.request("get_prompt", "mine", "{}"))->getItemBoolvalue("harvest", false));
     // The holding ended; the next page reply pays what it gathered.
-    Dict paid = kit.request("get", "mine", "{\"id\": 2}");
+    cs::DictPtr paid = kit.request("get", "mine", "{\"id\": 2}");
     EXPECT_GT(dataOf(paid)->getItemIntValue("gold", 0), 0);
-    Dict after(dataOf(paid)->getSubDictionary("occupying"));
+    cs::DictPtr after(dataOf(paid)->getSubDictionary("occupying"));
     EXPECT_EQ(after->getItemIntValue("pos", -1), 0);
     EXPECT_EQ(codeOf(kit.request("leave", "mine", "{}")), 1);
 
@@ -201,7 +200,7 @@ TEST_F(ServerRoad, GoldMineRobberyOccupyAndLeave) {
     kit.clock += 100;
     ASSERT_EQ(codeOf(kit.request("occupy", "mine", "{\"id\": 3, \"pos\": 13, \"cash\": 0, \"occupy\": 1}")), 0);
     kit.clock += 1800;
-    Dict left = kit.request("leave", "mine", "{}");
+    cs::DictPtr left = kit.request("leave", "mine", "{}");
     ASSERT_EQ(codeOf(left), 0);
     EXPECT_GT(dataOf(left)->getItemIntValue("gold", 0), 0);
 }
@@ -212,10 +211,10 @@ TEST_F(ServerRoad, FormationChatAndUnknownActs) {
     EXPECT_EQ(codeOf(kit.request("save_team", "battle", "{\"team\": {\"0\": 2}}")), 1);   // not owned
     EXPECT_EQ(codeOf(kit.request("save_team", "battle", "{\"team\": {}}")), 1);   // nobody
 
-    Dict world = kit.request("im", "message",
+    cs::DictPtr world = kit.request("im", "message",
                              "{\"name\": \"alice\", \"content\": \"hello\", \"key\": \"" + kit.session.authKeyValue + "\"}");
     ASSERT_EQ(codeOf(world), 0);
-    Dict echoed(world->getSubDictionary("args"));
+    cs::DictPtr echoed(world->getSubDictionary("args"));
     EXPECT_EQ(std::string(echoed->getItemStringValue("content")), "hello");
     EXPECT_EQ(codeOf(kit.request("im", "message", "{\"name\": \"alice\", \"content\": \"hi\", \"key\": \"x\"}")), 3);
     EXPECT_EQ(codeOf(kit.request("legiontalk", "message", "{\"name\": \"alice\", \"content\": \"to my legion\"}")), 0);
@@ -223,7 +222,7 @@ TEST_F(ServerRoad, FormationChatAndUnknownActs) {
     EXPECT_EQ(codeOf(kit.request("headline", "message", "{\"name\": \"a\", \"content\": \"x\"}")), 1);   // speakers used up
     EXPECT_EQ(codeOf(kit.request("open_chat_bag", "redbag", "{\"id\":4}")), 1);
 
-    Dict unknown = kit.request("dance", "user", "{}");
+    cs::DictPtr unknown = kit.request("dance", "user", "{}");
     EXPECT_EQ(codeOf(unknown), localserver::kCodeUnknownAct);
     EXPECT_NE(std::string(unknown->getItemStringValue("desc")).find("dance"), std::string::npos);
 }
@@ -279,7 +278,7 @@ TEST_F(ServerRoad, LargeFormBodiesReachTheGameWhole) {
     ASSERT_GT(body.size(), 100u * 1024);
     ServerKit::Answer a = kit.post("/game", body);
     ASSERT_EQ(a.status, 200);
-    Dict reply = kit.decode(a.body);
+    cs::DictPtr reply = kit.decode(a.body);
     EXPECT_EQ(codeOf(reply), 0) << reply->getDescription();
     EXPECT_GT(dataOf(reply)->getItemIntValue("food", 0), 0);
     std::lock_guard<std::mutex> lock(kit.logMutex);
@@ -318,51 +317,27 @@ TEST_F(ServerRoad, ListensOnTheLoopbackAddressOnly) {
     EXPECT_EQ(listeningAddresses(kit.port), std::vector<std::string>{"0100007F"});
 }
 
+// A poll that changes nothing commits nothing: the write-ahead log does not
+// grow (no write, no disk sync); a change still lands.
+TEST_F(ServerRoad, ARequestThatChangesNothingWritesNothing) {
+    const std::string wal = kit.data.path() + "/state.sqlite-wal";
+    ASSERT_EQ(codeOf(kit.request("get_dailytask", "task", "{}")), 0);
+    const auto before = std::filesystem::file_size(wal);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(codeOf(kit.request("get_dailytask", "task", "{}")), 0);
+    EXPECT_EQ(std::filesystem::file_size(wal), before);
+    kit.clock += 400;
+    ASSERT_EQ(codeOf(kit.request("harvest", "farm", "{}")), 0);
+    EXPECT_GT(std::filesystem::file_size(wal), before);
+}
+
 TEST_F(ServerRoad, StateSurvivesARestart) {
     kit.clock += 400;
     const int food = dataOf(kit.request("harvest", "farm", "{}"))->getItemIntValue("food", 0);
     ASSERT_GT(food, 0);
     kit.start();
-    Dict status(dataOf(kit.request("login", "user", "{}"))->getSubDictionary("status"));
+    cs::DictPtr status(dataOf(kit.request("login", "user", "{}"))->getSubDictionary("status"));
     EXPECT_EQ(status->getItemIntValue("food", 0), 100 + food);
 }
-
-// The server executable as a child process, killed with SIGKILL when the
-// test is done with it (or fails half-way).
-class ServerChild {
-public:
-    explicit ServerChild(const std::string& dataDir) {
-        int out[2];
-        if (pipe(out) != 0) return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            dup2(out[1], 1);
-            close(out[0]);
-            execl(LOCALSERVER_EXE, LOCALSERVER_EXE, "--port", "0", "--data", dataDir.c_str(), (char*)nullptr);
-            _exit(127);
-        }
-        close(out[1]);
-        FILE* f = fdopen(out[0], "r");
-        char line[1024] = {0};
-        char ca[900] = {0};
-        if (m_pid > 0 && fgets(line, sizeof line, f) && sscanf(line, "url=https://127.0.0.1:%d ca=%899s", &port, ca) == 2)
-            caFile = ca;
-        fclose(f);
-    }
-    ~ServerChild() { kill9(); }
-    void kill9() {
-        if (m_pid <= 0) return;
-        kill(m_pid, SIGKILL);
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-        m_pid = 0;
-    }
-    int port = 0;
-    std::string caFile;
-
-private:
-    pid_t m_pid = 0;
-};
 
 TEST(ServerProcess, AnAnsweredChangeSurvivesAKill) {
     testsupport::TempDir data;
@@ -379,7 +354,7 @@ TEST(ServerProcess, AnAnsweredChangeSurvivesAKill) {
     ServerChild again(data.path());
     ASSERT_GT(again.port, 0);
     kit.attach(again.port, again.caFile);
-    Dict team(dataOf(kit.request("login", "user", "{}"))->getSubDictionary("team"));
+    cs::DictPtr team(dataOf(kit.request("login", "user", "{}"))->getSubDictionary("team"));
     ASSERT_TRUE(team);
     EXPECT_EQ(team->getItemIntValue("0", -1), 3);
     EXPECT_EQ(team->getItemIntValue("6", -1), 9);
@@ -424,13 +399,13 @@ TEST_F(ServerLogin, SampleTablesLoadInTheClient) {
 
 TEST_F(ServerRoad, GiftCodeOnceAndFeedback) {
     const std::string gift = "/cdkey?cdkey=WELCOME&uid=" + std::to_string(kit.session.uidValue);
-    Dict first = parse(kit.get(gift).body);
+    cs::DictPtr first = parse(kit.get(gift).body);
     ASSERT_EQ(codeOf(first), 0);
-    Dict awards(dataOf(first)->getSubDictionary("awards"));
+    cs::DictPtr awards(dataOf(first)->getSubDictionary("awards"));
     ASSERT_EQ(awards->getItemCount(), 2);   // arrays the client's award reader takes
     EXPECT_EQ(codeOf(parse(kit.get(gift).body)), 1);   // once per account
     EXPECT_EQ(codeOf(parse(kit.get("/cdkey?cdkey=NOPE&uid=" + std::to_string(kit.session.uidValue)).body)), 1);
-    Dict status(dataOf(kit.request("login", "user", "{}"))->getSubDictionary("status"));
+    cs::DictPtr status(dataOf(kit.request("login", "user", "{}"))->getSubDictionary("status"));
     EXPECT_EQ(status->getItemIntValue("gold", 0), 6000);
 
     // The content as the client sends it: quoted Base64, percent-encoded.

@@ -1,9 +1,18 @@
 #include "server_kit.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <json/value.h>
+#include <netinet/in.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 #include "AppExit.h"
@@ -37,8 +46,8 @@ using namespace cocos2d::extension;
 
 namespace servertest {
 
-Dict parse(const std::string& json) {
-    Dict d(new cs::CSJsonDictionary());
+cs::DictPtr parse(const std::string& json) {
+    cs::DictPtr d(new cs::CSJsonDictionary());
     EXPECT_TRUE(d->initWithDescription(json.c_str())) << json;
     return d;
 }
@@ -60,8 +69,11 @@ void ServerKit::start(localserver::ServerOptions::Pack pack, int onPort) {
     options.limits = limits;
     options.clock = [this] { return clock.load(); };
     options.log = [this](const std::string& line) {
-        std::lock_guard<std::mutex> lock(logMutex);
-        logLines.push_back(line);
+        {
+            std::lock_guard<std::mutex> lock(logMutex);
+            logLines.push_back(line);
+        }
+        if (logHook) logHook(line);
     };
     server.reset(new localserver::LocalServer(options));
     std::string error;
@@ -115,14 +127,14 @@ void ServerKit::actAsSession() {
 }
 
 void ServerKit::login(const std::string& name) {
-    Dict list = parse(get("/serverlist?name=" + name).body);
+    cs::DictPtr list = parse(get("/serverlist?name=" + name).body);
     session.openIdValue = list->getItemStringValue("openid");
-    Dict reply = parse(get("/login?openkey=k&act=login&openid=" + session.openIdValue + "&user=%7B%7D&openkey_qq=&name=" +
+    cs::DictPtr reply = parse(get("/login?openkey=k&act=login&openid=" + session.openIdValue + "&user=%7B%7D&openkey_qq=&name=" +
                            name + "&friends=&headpic=")
                            .body);
     ASSERT_EQ(reply->getItemIntValue("code", -1), 0);
     EXPECT_FALSE(reply->isKeyValidate("serverTime"));  // the game login brings the clock
-    Dict data(reply->getSubDictionary("data"));
+    cs::DictPtr data(reply->getSubDictionary("data"));
     session.uidValue = data->getItemIntValue("uid", 0);
     session.authKeyValue = data->getItemStringValue("auth_key");
     session.authTimeValue = static_cast<unsigned long long>(data->getItemInt64Value("auth_time", 0));
@@ -138,9 +150,9 @@ std::string ServerKit::body(const std::string& act, const std::string& mod, cons
     return m_codec->buildPostBody(1, act, mod, args, static_cast<int>(session.now));
 }
 
-Dict ServerKit::decode(const std::string& text) { return Dict(m_codec->decodeResponse(text)); }
+cs::DictPtr ServerKit::decode(const std::string& text) { return cs::DictPtr(m_codec->decodeResponse(text)); }
 
-Dict ServerKit::request(const std::string& act, const std::string& mod, const std::string& args) {
+cs::DictPtr ServerKit::request(const std::string& act, const std::string& mod, const std::string& args) {
     Answer a = post("/game", body(act, mod, args));
     EXPECT_EQ(a.status, 200) << act;
     return decode(a.body);
@@ -158,27 +170,167 @@ int ServerKit::rows(const std::string& table) { return server ? server->store().
 void ServerKit::robAPit(int& id, bool& won) {
     int robPage = 0, robPos = 0;
     for (int p = 1; p <= 10 && !robPage; ++p) {
-        Dict reply = request("get", "mine", "{\"id\": " + std::to_string(p) + "}");
-        Dict data(reply->getSubDictionary("data"));
+        cs::DictPtr reply = request("get", "mine", "{\"id\": " + std::to_string(p) + "}");
+        cs::DictPtr data(reply->getSubDictionary("data"));
         ASSERT_TRUE(data);
-        Dict pits(data->getSubDictionary("mines"));
+        cs::DictPtr pits(data->getSubDictionary("mines"));
         for (const std::string& pos : pits->getAllMemberNames()) {
-            Dict pit(pits->getSubDictionary(pos.c_str()));
+            cs::DictPtr pit(pits->getSubDictionary(pos.c_str()));
             if (pit->getItemIntValue("owner", -1) > 0) robPage = p, robPos = std::atoi(pos.c_str());
         }
     }
     ASSERT_GT(robPage, 0);
     clock += 3600;
-    Dict reply = request("occupy", "mine",
+    cs::DictPtr reply = request("occupy", "mine",
                          "{\"id\": " + std::to_string(robPage) + ", \"pos\": " + std::to_string(robPos) +
                              ", \"cash\": 0, \"occupy\": 0}");
     ASSERT_EQ(0, reply->getItemIntValue("code", -1));
-    Dict data(reply->getSubDictionary("data"));
-    Dict battle(data->getSubDictionary("battle"));
+    cs::DictPtr data(reply->getSubDictionary("data"));
+    cs::DictPtr battle(data->getSubDictionary("battle"));
     ASSERT_TRUE(battle);
     id = battle->getItemIntValue("id", 0);
     won = battle->getItemIntValue("success", 0) == 1;
     ASSERT_GT(id, 0);
+}
+
+// --- raw connections and the server process ------------------------------
+
+RawClient::RawClient(int port, const char* from) : m_ctx(SSL_CTX_new(TLS_client_method())) {
+    QuietPipe quiet;
+    SSL_CTX_set_verify(m_ctx, SSL_VERIFY_NONE, nullptr);
+    m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    timeval cap{30, 0};
+    setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &cap, sizeof cap);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    inet_pton(AF_INET, from, &a.sin_addr);
+    if (bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+    if (connect(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return;
+    SSL* ssl = SSL_new(m_ctx);
+    SSL_set_fd(ssl, m_fd);
+    if (SSL_connect(ssl) == 1) {
+        m_ssl = ssl;
+    } else {
+        SSL_free(ssl);
+    }
+}
+
+RawClient::~RawClient() {
+    SSL_free(m_ssl);
+    if (m_fd >= 0) close(m_fd);
+    SSL_CTX_free(m_ctx);
+}
+
+QuietPipe::QuietPipe() {
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, &m_old);
+}
+
+QuietPipe::~QuietPipe() {
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    const timespec none{0, 0};
+    while (sigtimedwait(&pipe, nullptr, &none) > 0) {
+    }
+    pthread_sigmask(SIG_SETMASK, &m_old, nullptr);
+}
+
+bool RawClient::send(const std::string& bytes) {
+    QuietPipe quiet;
+    return m_ssl && SSL_write(m_ssl, bytes.data(), static_cast<int>(bytes.size())) == static_cast<int>(bytes.size());
+}
+
+std::string RawClient::Reply::header(const std::string& name) const {
+    const std::string key = "\r\n" + name + ": ";
+    const size_t at = head.find(key);
+    if (at == std::string::npos) return std::string();
+    const size_t start = at + key.size();
+    return head.substr(start, head.find("\r\n", start) - start);
+}
+
+RawClient::Reply RawClient::read(bool toHead) {
+    QuietPipe quiet;   // a failed read may write an alert
+    Reply r;
+    char buf[16384];
+    size_t end;
+    while ((end = m_in.find("\r\n\r\n")) == std::string::npos) {
+        const int n = m_ssl ? SSL_read(m_ssl, buf, sizeof buf) : 0;
+        if (n <= 0) return r;
+        m_in.append(buf, static_cast<size_t>(n));
+    }
+    r.head = m_in.substr(0, end + 2);
+    m_in.erase(0, end + 4);
+    const std::string length = r.header("Content-Length");
+    const size_t want = length.empty() || toHead ? 0 : std::stoul(length);
+    while (m_in.size() < want) {
+        const int n = SSL_read(m_ssl, buf, sizeof buf);
+        if (n <= 0) return r;
+        m_in.append(buf, static_cast<size_t>(n));
+    }
+    r.body = m_in.substr(0, want);
+    m_in.erase(0, want);
+    r.status = std::atoi(r.head.c_str() + r.head.find(' ') + 1);
+    return r;
+}
+
+bool RawClient::closedByServer() {
+    QuietPipe quiet;
+    char buf[16384];
+    if (!m_ssl) return true;
+    for (;;) {
+        const int n = SSL_read(m_ssl, buf, sizeof buf);
+        if (n > 0) continue;
+        // The end, not the read limit.
+        return SSL_get_error(m_ssl, n) != SSL_ERROR_SYSCALL || (errno != EAGAIN && errno != EWOULDBLOCK);
+    }
+}
+
+bool RawClient::replyWaiting() {
+    QuietPipe quiet;
+    if (!m_ssl) return false;
+    if (!m_in.empty()) return true;
+    const int flags = fcntl(m_fd, F_GETFL);
+    fcntl(m_fd, F_SETFL, flags | O_NONBLOCK);
+    char byte;
+    const int n = SSL_peek(m_ssl, &byte, 1);   // also reads past session tickets
+    fcntl(m_fd, F_SETFL, flags);
+    return n > 0;
+}
+
+ServerChild::ServerChild(const std::string& dataDir) {
+    int out[2];
+    if (pipe(out) != 0) return;
+    m_pid = fork();
+    if (m_pid == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        // Its request log goes into its (temporary) data folder, off the
+        // test's output.
+        const int log = open((dataDir + "/stderr.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (log >= 0) dup2(log, 2);
+        execl(LOCALSERVER_EXE, LOCALSERVER_EXE, "--port", "0", "--data", dataDir.c_str(), (char*)nullptr);
+        _exit(127);
+    }
+    close(out[1]);
+    FILE* f = fdopen(out[0], "r");
+    char line[1024] = {0};
+    char ca[900] = {0};
+    if (m_pid > 0 && fgets(line, sizeof line, f) && sscanf(line, "url=https://127.0.0.1:%d ca=%899s", &port, ca) == 2)
+        caFile = ca;
+    fclose(f);
+}
+
+void ServerChild::kill9() {
+    if (m_pid <= 0) return;
+    kill(m_pid, SIGKILL);
+    int status = 0;
+    waitpid(m_pid, &status, 0);
+    m_pid = 0;
 }
 
 // --- the road fixture ------------------------------------------------------

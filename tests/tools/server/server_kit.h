@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <openssl/ssl.h>
+#include <signal.h>
+#include <sys/types.h>
 
 #include <atomic>
 #include <functional>
@@ -46,8 +49,6 @@ struct SessionServices {
     long long now = 1800000000;
 };
 
-typedef std::unique_ptr<cs::CSJsonDictionary> Dict;
-
 class ServerKit {
 public:
     ServerKit();
@@ -76,12 +77,12 @@ public:
     void actAsSession();
     // A signed game request as the client builds it; the reply as the
     // client decodes it (never null).
-    Dict request(const std::string& act, const std::string& mod, const std::string& args);
+    cs::DictPtr request(const std::string& act, const std::string& mod, const std::string& args);
     std::string body(const std::string& act, const std::string& mod, const std::string& args);
     // Robs a pit that a guard holds, an hour later on the server clock:
     // the stored battle's id and whether the session's player won it.
     void robAPit(int& id, bool& won);
-    Dict decode(const std::string& text);
+    cs::DictPtr decode(const std::string& text);
 
     // The stored state of the session's player (compact JSON text).
     std::string storedState();
@@ -100,13 +101,79 @@ public:
     SessionServices session;
     std::mutex logMutex;
     std::vector<std::string> logLines;
+    // Called with each log line on the server's thread, after it is kept.
+    std::function<void(const std::string&)> logHook;
 
 private:
     CMessageMgr* m_codec;
 };
 
 // Reads a JSON text into a new dictionary (the caller owns it).
-Dict parse(const std::string& json);
+cs::DictPtr parse(const std::string& json);
+
+// While alive, SIGPIPE is blocked on the calling thread, so a write to a
+// connection the server has closed fails instead of ending the program;
+// one that came meanwhile is taken away at the end. (The TLS and HTTP
+// clients of the tests write with plain writes.)
+class QuietPipe {
+public:
+    QuietPipe();
+    ~QuietPipe();
+    QuietPipe(const QuietPipe&) = delete;
+    QuietPipe& operator=(const QuietPipe&) = delete;
+
+private:
+    sigset_t m_old;
+};
+
+// One TLS connection to 127.0.0.1 (trusting any certificate) that writes
+// whatever bytes a test gives, for requests no HTTP client sends. Reads
+// give up after a safety cap of 30 s.
+class RawClient {
+public:
+    // Connects from the given loopback address and shakes hands.
+    explicit RawClient(int port, const char* from = "127.0.0.1");
+    ~RawClient();
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+
+    bool connected() const { return m_ssl != nullptr; }
+    bool send(const std::string& bytes);
+    struct Reply {
+        int status = -1;   // -1: the connection ended (or the cap passed) first
+        std::string head;  // status line and fields
+        std::string body;  // by Content-Length
+        std::string header(const std::string& name) const;
+    };
+    // The next reply on the connection (an interim 100 is a reply too);
+    // the reply to a HEAD request has no body.
+    Reply read(bool toHead = false);
+    // True when the server ends the connection (no more bytes) within the cap.
+    bool closedByServer();
+    // Bytes of a reply are readable now (checked without waiting).
+    bool replyWaiting();
+
+private:
+    int m_fd = -1;
+    SSL_CTX* m_ctx = nullptr;
+    SSL* m_ssl = nullptr;
+    std::string m_in;
+};
+
+// The server executable as a child process on a free port, killed with
+// SIGKILL when the test is done with it (or fails half-way). Its log goes
+// to stderr.log in its data folder.
+class ServerChild {
+public:
+    explicit ServerChild(const std::string& dataDir);
+    ~ServerChild() { kill9(); }
+    void kill9();
+    int port = 0;   // 0: it printed no url line
+    std::string caFile;
+
+private:
+    pid_t m_pid = 0;
+};
 
 // A road of the client against the local server, in process. Set-up puts
 // the client back to its first state with the services of `services`

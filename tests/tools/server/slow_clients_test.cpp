@@ -1,7 +1,9 @@
 // Slow and idle clients against the server's listener: a client that is
 // answered while 200 others hold connections open, the time limit of each
-// phase of a request (on a clock the test moves), and the limit of open
-// connections per client address.
+// phase of a request (on a clock the test moves), the limits of open
+// connections per client address and in all (a connection over them is
+// answered 503 or waits, never reset), and kept-alive connections that
+// hold no worker between requests.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -148,15 +150,19 @@ TEST(ServerSlowClients, AnswersWhile200ConnectionsAreHeldOpen) {
 
     const auto start = std::chrono::steady_clock::now();
     ServerKit::Answer a;
-    std::thread client([&] { a = kit.get("/content/version.json"); });
+    // Read before the client starts: it may be waiting already by the next line.
     const size_t waiting = listener.counts().ready;
+    std::thread client([&] { a = kit.get("/content/version.json"); });
     ASSERT_TRUE(reaches(listener, [&](const localserver::Listener::Counts& n) { return n.ready == waiting + 1; }));
     now = now.load() + limits.grace;
     listener.sweepNow();
     client.join();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(a.status, 200) << a.body;
-    EXPECT_LT(took.count(), 1.0) << "safety cap: the answer waited for the slow connections";
+    // The listener's clock stands still, so an answer that waited for the
+    // slow connections would never come; the cap is generous for a busy
+    // machine under the sanitizers.
+    EXPECT_LT(took.count(), 10.0) << "safety cap: the answer waited for the slow connections";
     EXPECT_GT(listener.counts().open, 100u) << "the silent connections are still held";
 }
 
@@ -231,6 +237,101 @@ TEST(ServerSlowClients, ANewConnectionReplacesTheOldestSilentOneAtTheLimit) {
     EXPECT_EQ(kit.get("/content/version.json").status, 200);
     EXPECT_TRUE(closedByServer(oldest));
     EXPECT_GE(listener.counts().refused, 1u);
+}
+
+}  // namespace
+
+namespace {
+
+const char kVersionGet[] = "GET /content/version.json HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+
+// A connection between two requests holds no worker: with one worker, a
+// second client is answered while the first one's connection stays open,
+// and the first is answered again on it.
+TEST(ServerSlowClients, AKeptAliveConnectionHoldsNoWorkerBetweenRequests) {
+    ServerKit kit;
+    kit.limits.workers = 1;
+    kit.start();
+    RawClient first(kit.port);
+    ASSERT_TRUE(first.send(kVersionGet));
+    EXPECT_EQ(first.read().status, 200);
+    RawClient second(kit.port);
+    ASSERT_TRUE(second.connected());
+    ASSERT_TRUE(second.send(kVersionGet));
+    EXPECT_EQ(second.read().status, 200);
+    ASSERT_TRUE(first.send(kVersionGet));
+    EXPECT_EQ(first.read().status, 200);
+}
+
+// Connections that wait on their clients past the grace give way only to
+// a connection that cannot get a worker: with workers free, a newcomer
+// takes one and they keep theirs.
+TEST(ServerSlowClients, SlowConnectionsKeepTheirTurnWhileWorkersAreFree) {
+    std::atomic<Clock::time_point> now{Clock::now()};
+    ServerKit kit;
+    kit.limits.clock = [&now] { return now.load(); };
+    kit.start();
+    localserver::Listener& listener = kit.server->listener();
+    RawClient a(kit.port), b(kit.port);
+    ASSERT_TRUE(a.connected() && b.connected());
+    now = now.load() + 2 * listener.limits().grace;
+    for (int i = 0; i < 20; ++i) {
+        RawClient newcomer(kit.port);
+        ASSERT_TRUE(newcomer.send(kVersionGet));
+        EXPECT_EQ(newcomer.read().status, 200);
+    }
+    listener.sweepNow();
+    EXPECT_EQ(listener.counts().preempted, 0u);
+    ASSERT_TRUE(a.send(kVersionGet));
+    EXPECT_EQ(a.read().status, 200);
+}
+
+// At its limit of open connections, with none silent to replace, an
+// address's next connection is answered 503 with Retry-After and a reason;
+// the connections it holds go on.
+TEST(ServerSlowClients, OverTheAddressLimitANewConnectionIsAnswered503) {
+    ServerKit kit;
+    kit.limits.openPerAddress = 2;
+    kit.start();
+    RawClient a(kit.port), b(kit.port);
+    ASSERT_TRUE(a.connected() && b.connected());
+    RawClient over(kit.port);
+    ASSERT_TRUE(over.send(kVersionGet));
+    const RawClient::Reply reply = over.read();
+    EXPECT_EQ(reply.status, 503) << reply.head;
+    EXPECT_EQ(reply.header("Retry-After"), "1");
+    EXPECT_EQ(std::string(parse(reply.body)->getItemStringValue("desc")),
+              "GET /content/version.json refused: the connections of 127.0.0.1 are at the limit (2); "
+              "try again in a second");
+    EXPECT_TRUE(over.closedByServer());
+    EXPECT_EQ(kit.server->listener().counts().refused, 1u);
+    ASSERT_TRUE(a.send(kVersionGet));
+    EXPECT_EQ(a.read().status, 200);
+}
+
+// With as many connections open as the server takes, a new one waits
+// (unaccepted, not reset) until one closes, then it is served.
+TEST(ServerSlowClients, OverTheServersLimitANewConnectionWaitsForRoom) {
+    std::atomic<Clock::time_point> now{Clock::now()};
+    ServerKit kit;
+    kit.limits.clock = [&now] { return now.load(); };
+    kit.limits.maxOpen = 2;
+    kit.start();
+    localserver::Listener& listener = kit.server->listener();
+    Attack attack(kit.port);
+    attack.silent("127.0.0.1");
+    attack.silent("127.0.0.1");
+    ASSERT_TRUE(reaches(listener, [](const localserver::Listener::Counts& n) { return n.open == 2; }));
+    const int waiting = attack.silent("127.0.0.1");
+    listener.sweepNow();   // a pass that would have accepted it
+    EXPECT_EQ(listener.counts().open, 2u);
+    now = now.load() + listener.limits().firstByte;
+    listener.sweepNow();   // the two silent ones end; there is room
+    ASSERT_TRUE(reaches(listener, [](const localserver::Listener::Counts& n) { return n.open == 1; }));
+    EXPECT_TRUE(stillOpen(waiting));
+    const localserver::Listener::Counts n = listener.counts();
+    EXPECT_EQ(n.refused, 0u);
+    EXPECT_EQ(n.expired, 2u);
 }
 
 }  // namespace

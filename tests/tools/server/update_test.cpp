@@ -87,7 +87,7 @@ TEST_F(ServerContent, FirstStartDeploysTheUpdateAndTheSecondFindsNothing) {
 }
 
 TEST_F(ServerContent, VersionDataOfTheServerListLeadsToTheSameContent) {
-    servertest::Dict list = servertest::parse(kit.get("/serverlist?name=carol").body);
+    cs::DictPtr list = servertest::parse(kit.get("/serverlist?name=carol").body);
     const char* version = list->getItemStringValue("version");
     ASSERT_TRUE(version);
     EXPECT_EQ(clientStart(version).back(), "success");

@@ -7,15 +7,15 @@
 
 #include <map>
 
-#include "goldmine/GoldmineTypes.h"
+#include "goldmine/GoldMineTypes.h"
 
 namespace cs {
 class CSJsonDictionary;
 }
 
-class CGoldmineData {
+class CGoldMineData {
 public:
-    static CGoldmineData* GetInst();
+    static CGoldMineData* GetInst();
 
     // The stored pit, or null when the page is outside 1..10 or the
     // position was never reported. Valid until the next parse of its page.
@@ -29,11 +29,11 @@ public:
     // members than a page has pits keeps only the members named "1" to
     // "13" (one log line). Answers whether the
     // page was taken (so the caller stamps its data time only then).
-    bool parseGoldmine_mines(int page, cs::CSJsonDictionary* mines);
+    bool parseGoldMine_mines(int page, cs::CSJsonDictionary* mines);
 
     // Empties every page (tests; the store lives for the process).
     void clear();
 
 private:
-    std::map<int, ST_OccupyInfo> m_pages[kGoldminePageCount];
+    std::map<int, ST_OccupyInfo> m_pages[kGoldMinePageCount];
 };

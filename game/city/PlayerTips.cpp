@@ -1,4 +1,4 @@
-#include "news/PlayerTips.h"
+#include "city/PlayerTips.h"
 
 #include <string>
 

@@ -1,6 +1,7 @@
-#include "goldmine/GoldmineCard.h"
+#include "goldmine/GoldMineCard.h"
 
 #include <string>
+#include <utility>
 
 #include "CCDirector.h"
 #include "CCLog.h"
@@ -10,8 +11,7 @@
 #include "data/object/GKSelfObject.h"
 #include "data/player/PlayerCore.h"
 #include "goldmine/GoldMan2.h"
-#include "goldmine/GoldMineViewPanel.h"
-#include "goldmine/GoldmineData.h"
+#include "goldmine/GoldMineData.h"
 #include "helpers/CCDTimeUtil.h"
 #include "layout/LayoutWidget.h"
 #include "layout/LayoutWidgets.h"
@@ -26,7 +26,6 @@ using namespace cocos2d::extension;
 
 namespace {
 
-const int kClickSound = 137;
 const ccColor3B kNumberColour = {255, 255, 0};
 const char* const kMinePicture = "uires/ui_3rd/common/function/goldmine/goldmine%d.png";
 const char* const kMineTitle = "uires/ui_3rd/common/font/goldmine%d_name.png";
@@ -41,23 +40,23 @@ std::string withNumber(const char* pattern, int n) {
 
 }  // namespace
 
-const char* const GoldmineCard::kLayout = "panel/goldmine_card_panel.json";
+const char* const GoldMineCard::kLayout = "panel/goldmine_card_panel.json";
 
-GoldmineCard* GoldmineCard::create() { return createLayoutWidget<GoldmineCard>(); }
+GoldMineCard* GoldMineCard::create() { return createLayoutWidget<GoldMineCard>(); }
 
-GoldmineCard* GoldmineCard::createOne(GoldMineViewPanel* panel) {
-    GoldmineCard* card = buildLayoutWidget<GoldmineCard>(kLayout);
+GoldMineCard* GoldMineCard::createOne(ClickHandler onClick) {
+    GoldMineCard* card = buildLayoutWidget<GoldMineCard>(kLayout);
     if (!card) return nullptr;
-    card->m_pPanel = panel;
+    card->m_onClick = std::move(onClick);
     card->bindFields();
     return card;
 }
 
-GoldmineCard::~GoldmineCard() { stopUpdate(); }
+GoldMineCard::~GoldMineCard() { stopUpdate(); }
 
-UIWidget* GoldmineCard::widget(const char* name) { return getChildByName(name); }
+UIWidget* GoldMineCard::widget(const char* name) { return getChildByName(name); }
 
-void GoldmineCard::bindFields() {
+void GoldMineCard::bindFields() {
     m_pBg = findLayoutWidget<UIWidget>(this, "goldmain_bg_img", kLayout);
     m_pIcon = findLayoutWidget<UIImageView>(this, "goldmine_ico", kLayout);
     m_pTitle = findLayoutWidget<UIImageView>(this, "goldmine_title", kLayout);
@@ -79,26 +78,26 @@ void GoldmineCard::bindFields() {
         bool touchable;  // made touchable here
     };
     const Event events[] = {
-        {m_pCaptureBtn, coco_releaseselector(GoldmineCard::onCapture), true, false},
-        {m_pDespoilBtn, coco_releaseselector(GoldmineCard::onDespoil), true, false},
-        {m_pRetreatBtn, coco_releaseselector(GoldmineCard::onRetreat), true, false},
-        {m_pIcon, coco_releaseselector(GoldmineCard::onInspect), false, false},
-        {m_pTitle, coco_releaseselector(GoldmineCard::onInspect), false, false},
-        {m_pLookBtn, coco_releaseselector(GoldmineCard::onInspect), false, false},
-        {m_pZhan, coco_releaseselector(GoldmineCard::onInspect), false, true},
-        {m_pBg, coco_releaseselector(GoldmineCard::onInspect), false, true},
+        {m_pCaptureBtn, coco_releaseselector(GoldMineCard::onCapture), true, false},
+        {m_pDespoilBtn, coco_releaseselector(GoldMineCard::onDespoil), true, false},
+        {m_pRetreatBtn, coco_releaseselector(GoldMineCard::onRetreat), true, false},
+        {m_pIcon, coco_releaseselector(GoldMineCard::onInspect), false, false},
+        {m_pTitle, coco_releaseselector(GoldMineCard::onInspect), false, false},
+        {m_pLookBtn, coco_releaseselector(GoldMineCard::onInspect), false, false},
+        {m_pZhan, coco_releaseselector(GoldMineCard::onInspect), false, true},
+        {m_pBg, coco_releaseselector(GoldMineCard::onInspect), false, true},
     };
     for (const Event& e : events) {
         if (!e.widget) continue;
         if (e.touchable) e.widget->setTouchEnable(true);
         e.widget->addReleaseEvent(this, e.handler);
         if (e.sounding) {
-            if (auto* button = dynamic_cast<UIButton*>(e.widget)) Snd::addSoundIdToButton(button, kClickSound);
+            if (auto* button = dynamic_cast<UIButton*>(e.widget)) Snd::addSoundIdToButton(button, E_OPENFUN_EFFECT);
         }
     }
 }
 
-void GoldmineCard::setGoldmineType(EN_Goldmine_type type) {
+void GoldMineCard::setGoldMineType(EN_GoldMine_type type) {
     if (type == m_nType) return;
     m_nType = type;
     if (m_pIcon) {
@@ -108,19 +107,19 @@ void GoldmineCard::setGoldmineType(EN_Goldmine_type type) {
     if (m_pTitle) m_pTitle->setTexture(withNumber(kMineTitle, type).c_str());
 }
 
-bool GoldmineCard::isHeldType(int heldPage) const {
+bool GoldMineCard::isHeldType(int heldPage) const {
     if (m_nType >= 1 && m_nType <= 4) return heldPage == m_nType;
     if (m_nType == 5) return heldPage >= 5 && heldPage <= 10;
     return false;
 }
 
-void GoldmineCard::updateRateInfo() {
-    m_rate = goldmineRate(static_cast<EN_Goldmine_type>(m_nType), PlayerCore::getPlayerLevel());
+void GoldMineCard::updateRateInfo() {
+    m_rate = goldmineRate(static_cast<EN_GoldMine_type>(m_nType), PlayerCore::getPlayerLevel());
     goldmineShowNumber(m_pNum1, m_rate.hourly, kNumberColour);
     if (m_rate.perSecond == 0.f) CCLog("No NO NO ");
 }
 
-void GoldmineCard::updateGoldMineState(int heldPage) {
+void GoldMineCard::updateGoldMineState(int heldPage) {
     updateRateInfo();
     if (isHeldType(heldPage)) {
         goldmineShow(m_pRetreatBtn, true);
@@ -131,7 +130,7 @@ void GoldmineCard::updateGoldMineState(int heldPage) {
         goldmineShow(m_pInfo3, true);
         const SGoldmineInfo* record = PlayerCore::getGoldMineInfo();
         const ST_OccupyInfo* pit = record && record->occupying_pos > 0
-                                       ? CGoldmineData::GetInst()->getOccupyInfo(heldPage, record->occupying_pos)
+                                       ? CGoldMineData::GetInst()->getOccupyInfo(heldPage, record->occupying_pos)
                                        : nullptr;
         if (pit) {
             startTimerShow(pit->timer, pit->output, true);
@@ -153,7 +152,7 @@ void GoldmineCard::updateGoldMineState(int heldPage) {
     goldmineShowNumber(m_pNum2, lefts[typeIndex], kNumberColour);
 }
 
-void GoldmineCard::startTimerShow(int start, int output, bool on) {
+void GoldMineCard::startTimerShow(int start, int output, bool on) {
     m_nStart = start;
     m_nOutput = output;
     if (!on) {
@@ -167,50 +166,50 @@ void GoldmineCard::startTimerShow(int start, int output, bool on) {
     }
     const bool made = !m_pCountdown;
     m_pCountdown = goldmineCountdown(m_pCountdown, m_pInfo3, goldmineHoldingLeft(start), 18, this,
-                                     callfunc_selector(GoldmineCard::onCardTimeOut));
+                                     callfunc_selector(GoldMineCard::onCardTimeOut));
     if (made && m_pCountdown) {
         m_pCountdown->setUtilPos(CCPoint(50.f, 0.f));
         if (m_pCountdown->getLabel()) m_pCountdown->getLabel()->setAnchorPoint(CCPoint(1.f, 0.5f));
     }
     goldmineShow(m_pInfo3, true);
     if (!m_bUpdating) {
-        scheduler()->scheduleSelector(schedule_selector(GoldmineCard::onSelfUpdate), this, 1.0f, false);
+        scheduler()->scheduleSelector(schedule_selector(GoldMineCard::onSelfUpdate), this, 1.0f, false);
         m_bUpdating = true;
     }
 }
 
-void GoldmineCard::updateCurrentOutput(int start, int output) {
+void GoldMineCard::updateCurrentOutput(int start, int output) {
     goldmineShowNumber(m_pNum2, goldmineGathered(m_rate, start, output), kNumberColour);
 }
 
-void GoldmineCard::onSelfUpdate(float) { updateCurrentOutput(m_nStart, m_nOutput); }
+void GoldMineCard::onSelfUpdate(float) { updateCurrentOutput(m_nStart, m_nOutput); }
 
-void GoldmineCard::stopUpdate() {
+void GoldMineCard::stopUpdate() {
     if (!m_bUpdating) return;
-    scheduler()->unscheduleSelector(schedule_selector(GoldmineCard::onSelfUpdate), this);
+    scheduler()->unscheduleSelector(schedule_selector(GoldMineCard::onSelfUpdate), this);
     m_bUpdating = false;
 }
 
-void GoldmineCard::onCardTimeOut() {
-    GoldMan2::GetInst()->retrieveGoldUserInfo(getFirstPageIDFromType(static_cast<EN_Goldmine_type>(m_nType)), nullptr,
+void GoldMineCard::onCardTimeOut() {
+    GoldMan2::GetInst()->retrieveGoldUserInfo(getFirstPageIDFromType(static_cast<EN_GoldMine_type>(m_nType)), nullptr,
                                               nullptr);
 }
 
-void GoldmineCard::releaseResoures() {
+void GoldMineCard::releaseResoures() {
     stopUpdate();
     m_pCountdown = nullptr;   // goes with the drawing node
     UIPanel::releaseResoures();
 }
 
-void GoldmineCard::click(GoldmineButtonType::ButtonType kind) {
-    if (m_pPanel) m_pPanel->clickFuncButton(kind, static_cast<EN_Goldmine_type>(m_nType));
+void GoldMineCard::click(GoldMineButtonType::ButtonType kind) {
+    if (m_onClick) m_onClick(kind, static_cast<EN_GoldMine_type>(m_nType));
 }
 
-void GoldmineCard::onCapture(CCObject*) { click(GoldmineButtonType::kCapture); }
-void GoldmineCard::onDespoil(CCObject*) { click(GoldmineButtonType::kRob); }
-void GoldmineCard::onRetreat(CCObject*) { click(GoldmineButtonType::kRetreat); }
+void GoldMineCard::onCapture(CCObject*) { click(GoldMineButtonType::kCapture); }
+void GoldMineCard::onDespoil(CCObject*) { click(GoldMineButtonType::kRob); }
+void GoldMineCard::onRetreat(CCObject*) { click(GoldMineButtonType::kRetreat); }
 
-void GoldmineCard::onInspect(CCObject*) {
-    CSoundMgr::GetInst()->PlayGameSound(static_cast<E_BGM_TYPE>(kClickSound));
-    click(GoldmineButtonType::kInspect);
+void GoldMineCard::onInspect(CCObject*) {
+    CSoundMgr::GetInst()->PlayGameSound(E_OPENFUN_EFFECT);
+    click(GoldMineButtonType::kInspect);
 }

@@ -11,7 +11,7 @@ namespace cs {
 class CSJsonDictionary;
 }
 
-enum EN_Goldmine_type {
+enum EN_GoldMine_type {
     EN_GOLDMINE_TYPE_1 = 1,
     EN_GOLDMINE_TYPE_2 = 2,
     EN_GOLDMINE_TYPE_3 = 3,
@@ -20,13 +20,13 @@ enum EN_Goldmine_type {
 };
 
 // Pages of the gold mine and pits on a page.
-const int kGoldminePageCount = 10;
-const int kGoldminePitCount = 13;
+const int kGoldMinePageCount = 10;
+const int kGoldMinePitCount = 13;
 
 // The page for pages 1 to 4, type 5 for any other page (0 and 11 included).
-EN_Goldmine_type getGoldMineTypeFromPageID(int page);
+EN_GoldMine_type getGoldMineTypeFromPageID(int page);
 // The type for types 2 to 5, page 1 for any other value (1, 0, 7 ...).
-int getFirstPageIDFromType(EN_Goldmine_type type);
+int getFirstPageIDFromType(EN_GoldMine_type type);
 
 // One pit of a page, as the server last reported it.
 struct ST_OccupyInfo {

@@ -14,17 +14,14 @@ class UILabel;
 }
 }  // namespace cocos2d
 
-class CGoldmineHelperPanel : public IBasePanel {
+class CGoldMineHelperPanel : public IBasePanel {
 public:
-    static const char* const kPanelName;   // "CGoldmineHelperPanel"
+    static const char* const kPanelName;   // "CGoldMineHelperPanel"
     static const char* const kLayout;      // "panel/goldmine_help_panel.json"
 
     const char* GetPanelName() override { return kPanelName; }
     const char* GetPanelResPath() override { return kLayout; }
     void Init() override;
-    void OnShow() override {}
-    void OnHide() override {}
-    void OnOverlapped() override {}
     void onClose(cocos2d::CCObject* sender);
 
     cocos2d::extension::UILabel* getNumberLabel() { return m_pNumber; }

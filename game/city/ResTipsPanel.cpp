@@ -1,4 +1,4 @@
-#include "news/ResTipsPanel.h"
+#include "city/ResTipsPanel.h"
 
 #include "CCDirector.h"
 #include "layout/LayoutWidgets.h"

@@ -1,4 +1,4 @@
-#include "news/FightForce.h"
+#include "city/FightForce.h"
 
 #include <string>
 

@@ -17,7 +17,5 @@ public:
     const char* GetPanelName() override { return kPanelName; }
     const char* GetPanelResPath() override { return kLayout; }
     void Init() override {}
-    void OnHide() override {}
     void OnShow() override;
-    void OnOverlapped() override {}
 };

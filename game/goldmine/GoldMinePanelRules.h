@@ -12,7 +12,7 @@
 
 #include "ccTypes.h"
 #include "core/services/MessageBox.h"
-#include "goldmine/GoldmineTypes.h"
+#include "goldmine/GoldMineTypes.h"
 
 namespace cocos2d {
 namespace extension {
@@ -29,39 +29,39 @@ int goldmineLevelBand(int level);
 // The gold a holding yields per hour: base output of the type times the
 // gold factor of the holder's level, cut to an integer; 0 when either row
 // is missing.
-int goldmineHourlyOutput(EN_Goldmine_type type, int level);
+int goldmineHourlyOutput(EN_GoldMine_type type, int level);
 
 // Output figures of one holding: hourly output, gold per second and cap.
-struct GoldmineRate {
+struct GoldMineRate {
     int hourly = 0;
     float perSecond = 0.f;
     int cap = 0;
 };
-GoldmineRate goldmineRate(EN_Goldmine_type type, int level);
+GoldMineRate goldmineRate(EN_GoldMine_type type, int level);
 
 // Gold of a holding that began at start and was reported as output: the
 // output plus what the rate produced since, before the cap.
-int goldmineGatheredUncapped(const GoldmineRate& rate, int start, int output);
+int goldmineGatheredUncapped(const GoldMineRate& rate, int start, int output);
 // The same, never above the cap.
-int goldmineGathered(const GoldmineRate& rate, int start, int output);
+int goldmineGathered(const GoldMineRate& rate, int start, int output);
 
 // Seconds left of a holding that began at start (negative once over).
 int goldmineHoldingLeft(int start);
 
 // What robbing a held pit would bring now, by the game server's rule
-// (goldmine/GoldmineYield.h): the robbable half of what the holding
+// (goldmine/GoldMineYield.h): the robbable half of what the holding
 // gathered (its reported output plus what its time produced, within the
 // cap), what the robbery costs (GoldMan2::calcDespoilByType of it) and
 // the gain of a won robbery, robbable less cost.
-struct GoldmineRobbery {
+struct GoldMineRobbery {
     int robbable = 0;
     int cost = 0;
     int gain = 0;
 };
-GoldmineRobbery goldmineRobbery(EN_Goldmine_type type, const GoldmineRate& rate, int start, int output);
+GoldMineRobbery goldmineRobbery(EN_GoldMine_type type, const GoldMineRate& rate, int start, int output);
 
 // Truce seconds of a type (mine.dat); 0 without a row.
-int goldmineTruceSeconds(EN_Goldmine_type type);
+int goldmineTruceSeconds(EN_GoldMine_type type);
 
 // One more capture or robbery, judged from the player's tries (the caller
 // checks first that no pit is held).

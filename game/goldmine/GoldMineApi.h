@@ -1,9 +1,10 @@
 #pragma once
 // The gold-mine API: the player's occupation state as the panels and the
 // city read it. Read from the player's gold-mine record
-// (PlayerCore::getGoldMineInfo). Main thread only.
+// (PlayerCore::getGoldMineInfo) and the controller (GoldMan2), which
+// does not call back into these. Main thread only.
 
-#include "goldmine/GoldmineTypes.h"
+#include "goldmine/GoldMineTypes.h"
 
 // The record exists and its occupied pit position is above 0.
 bool isNowOccupying();
@@ -18,4 +19,4 @@ int getOccBuyTimeLeft();
 int getPossibleGoldMineLevel();
 // Stops the controller's request state (GoldMan2::stopFunction); the
 // login flow's close-all path calls it.
-void quitGoldmine();
+void quitGoldMine();

@@ -3,8 +3,9 @@
 // hourly output at the player's level, and either the free pits of the
 // type or, when the player holds a pit of this type, the holding's
 // countdown and the gold gathered so far (never above the output cap). Its
-// buttons ask the overview for a random capture, a robbery, a retreat or a
-// look inside the mine (GoldMineViewPanel::clickFuncButton).
+// buttons ask whoever built it (the overview) for a random capture, a
+// robbery, a retreat or a look inside the mine, through the click handler
+// given to createOne.
 //
 // | state            | capture/rob | retreat | zhan_ico | caption   | number        | countdown |
 // |------------------|-------------|---------|----------|-----------|---------------|-----------|
@@ -12,13 +13,16 @@
 // | held, pit known  | hidden      | shown   | shown    | gathered  | gathered gold | on        |
 // | held, no pit data| hidden      | shown   | shown    | gathered  | unchanged     | off       |
 //
-// Ownership: a widget of the overview's strip (UIWidget.h); the overview
-// is not retained (it owns the strip). The per-second update runs on the
-// director's scheduler while the countdown is on and stops when the card
-// is released. Main thread only.
+// Ownership: a widget of the overview's strip (UIWidget.h); it keeps its
+// click handler, and the handler's owner (the overview, which owns the
+// strip) outlives it. The per-second update runs on the director's
+// scheduler while the countdown is on and stops when the card is
+// released. Main thread only.
 
-#include "goldmine/GoldminePanelRules.h"
-#include "goldmine/GoldmineTypes.h"
+#include <functional>
+
+#include "goldmine/GoldMinePanelRules.h"
+#include "goldmine/GoldMineTypes.h"
 #include "widgets/UIPanel.h"
 
 namespace cocos2d {
@@ -29,9 +33,7 @@ class UIImageView;
 }  // namespace extension
 }  // namespace cocos2d
 
-class GoldMineViewPanel;
-
-namespace GoldmineButtonType {
+namespace GoldMineButtonType {
 enum ButtonType {
     kCapture = 0,
     kRob = 1,
@@ -40,28 +42,31 @@ enum ButtonType {
 };
 }
 
-class GoldmineCard : public cocos2d::extension::UIPanel {
+class GoldMineCard : public cocos2d::extension::UIPanel {
 public:
+    // A press of one of the card's buttons, with the card's mine type.
+    typedef std::function<void(GoldMineButtonType::ButtonType, EN_GoldMine_type)> ClickHandler;
+
     static const char* const kLayout;   // "panel/goldmine_card_panel.json"
 
     // The bare widget the layout builder makes the root of.
-    static GoldmineCard* create();
+    static GoldMineCard* create();
     // A card built from its layout and bound; null when the layout cannot
     // be built. The caller holds its creation reference.
-    static GoldmineCard* createOne(GoldMineViewPanel* panel);
-    ~GoldmineCard() override;
+    static GoldMineCard* createOne(ClickHandler onClick);
+    ~GoldMineCard() override;
 
     // Nothing when the type is the card's already; else the type's
     // picture (anchor (0.7, 0.1)) and title.
-    void setGoldmineType(EN_Goldmine_type type);
+    void setGoldMineType(EN_GoldMine_type type);
     // Rates, then the held or free look (table above). heldPage: the page
     // of the player's pit (0 or below when none).
     void updateGoldMineState(int heldPage);
     void releaseResoures() override;
 
-    int getGoldmineType() const { return m_nType; }
+    int getGoldMineType() const { return m_nType; }
     bool isHeldType(int heldPage) const;
-    const GoldmineRate& getRate() const { return m_rate; }
+    const GoldMineRate& getRate() const { return m_rate; }
     cocos2d::extension::CCDTimeUtil* getCountdown() { return m_pCountdown; }
     bool isUpdating() const { return m_bUpdating; }
     cocos2d::extension::UIWidget* widget(const char* name);
@@ -79,7 +84,7 @@ private:
     void startTimerShow(int start, int output, bool on);
     void updateCurrentOutput(int start, int output);
     void stopUpdate();
-    void click(GoldmineButtonType::ButtonType kind);
+    void click(GoldMineButtonType::ButtonType kind);
 
     // Fields in the card's order.
     cocos2d::extension::UIWidget* m_pBg = nullptr;
@@ -97,8 +102,8 @@ private:
     cocos2d::extension::UILabel* m_pInfo3 = nullptr;
     cocos2d::extension::CCDTimeUtil* m_pCountdown = nullptr;   // in m_pInfo3's drawing node
     int m_nType = 0;
-    GoldMineViewPanel* m_pPanel = nullptr;   // not retained
-    GoldmineRate m_rate;
+    ClickHandler m_onClick;   // empty: the buttons do nothing
+    GoldMineRate m_rate;
     int m_nStart = 0;
     int m_nOutput = 0;
     bool m_bUpdating = false;

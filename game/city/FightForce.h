@@ -30,9 +30,6 @@ public:
     const char* GetPanelName() override { return kPanelName; }
     const char* GetPanelResPath() override { return kLayout; }
     void Init() override;
-    void OnHide() override {}
-    void OnShow() override {}
-    void OnOverlapped() override {}
     void onPanelDestroyed(cocos2d::CCObject* sender) override;
 
     void InitRoleFightForce();

@@ -25,9 +25,7 @@ public:
     const char* GetPanelName() override { return kPanelName; }
     const char* GetPanelResPath() override { return kLayout; }
     void Init() override;
-    void OnHide() override {}
     void OnShow() override;
-    void OnOverlapped() override {}
     void onPanelDestroyed(cocos2d::CCObject* sender) override;
 
     cocos2d::extension::UILabel* infoLabel() { return m_pInfo; }

@@ -1,4 +1,4 @@
-#include "goldmine/GoldminePanelRules.h"
+#include "goldmine/GoldMinePanelRules.h"
 
 #include <algorithm>
 #include <climits>
@@ -10,8 +10,8 @@
 #include "data/cfg/StageCfg.h"
 #include "data/player/PlayerCore.h"
 #include "goldmine/GoldMan2.h"
-#include "goldmine/GoldmineApi.h"
-#include "goldmine/GoldmineYield.h"
+#include "goldmine/GoldMineApi.h"
+#include "goldmine/GoldMineYield.h"
 #include "helpers/CCDTimeUtil.h"
 #include "widgets/UILabel.h"
 
@@ -30,7 +30,7 @@ double setting(const char* name) { return CGameConfig::GetInst()->GetFloatValue(
 
 int goldmineLevelBand(int level) { return (level / 10) * 10; }
 
-int goldmineHourlyOutput(EN_Goldmine_type type, int level) {
+int goldmineHourlyOutput(EN_GoldMine_type type, int level) {
     CGameDataMgr* tables = CGameDataMgr::GetInst();
     const SmineCfg* mine = tables->GetGoldmineData(type);
     const SlevelCfg* row = tables->GetLevelData(level);
@@ -38,20 +38,20 @@ int goldmineHourlyOutput(EN_Goldmine_type type, int level) {
     return clampToInt(goldmine::hourlyGold(mine->baseOutput, row->goldFactor));
 }
 
-GoldmineRate goldmineRate(EN_Goldmine_type type, int level) {
-    GoldmineRate rate;
+GoldMineRate goldmineRate(EN_GoldMine_type type, int level) {
+    GoldMineRate rate;
     rate.hourly = goldmineHourlyOutput(type, level);
     rate.perSecond = static_cast<float>(rate.hourly / 3600.0);
     rate.cap = clampToInt(goldmine::outputCap(rate.hourly, setting("MineMaxOutput")));
     return rate;
 }
 
-int goldmineGatheredUncapped(const GoldmineRate& rate, int start, int output) {
+int goldmineGatheredUncapped(const GoldMineRate& rate, int start, int output) {
     const long long elapsed = static_cast<long long>(GK_TOOLS::GetCurrentTime()) - start;
     return clampToInt(output + goldmine::goldProduced(rate.hourly, elapsed));
 }
 
-int goldmineGathered(const GoldmineRate& rate, int start, int output) {
+int goldmineGathered(const GoldMineRate& rate, int start, int output) {
     const int gathered = goldmineGatheredUncapped(rate, start, output);
     return gathered > rate.cap ? rate.cap : gathered;
 }
@@ -61,19 +61,19 @@ int goldmineHoldingLeft(int start) {
     return clampToInt(holding - (static_cast<long long>(GK_TOOLS::GetCurrentTime()) - start));
 }
 
-GoldmineRobbery goldmineRobbery(EN_Goldmine_type type, const GoldmineRate& rate, int start, int output) {
+GoldMineRobbery goldmineRobbery(EN_GoldMine_type type, const GoldMineRate& rate, int start, int output) {
     const long long elapsed = static_cast<long long>(GK_TOOLS::GetCurrentTime()) - start;
     const long long produced =
         goldmine::goldGathered(rate.hourly, elapsed, goldmine::holdingSeconds(setting("MineOccupyTime")),
                                setting("MineMaxOutput"));
-    GoldmineRobbery robbery;
+    GoldMineRobbery robbery;
     robbery.robbable = clampToInt(goldmine::robbableGold(std::min<long long>(rate.cap, output + produced)));
     robbery.cost = GoldMan2::GetInst()->calcDespoilByType(robbery.robbable, type);
     robbery.gain = robbery.robbable - robbery.cost;
     return robbery;
 }
 
-int goldmineTruceSeconds(EN_Goldmine_type type) {
+int goldmineTruceSeconds(EN_GoldMine_type type) {
     const SmineCfg* mine = CGameDataMgr::GetInst()->GetGoldmineData(type);
     return mine ? mine->truceSeconds : 0;
 }

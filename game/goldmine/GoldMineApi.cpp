@@ -1,4 +1,4 @@
-#include "goldmine/GoldmineApi.h"
+#include "goldmine/GoldMineApi.h"
 
 #include "data/object/GKSelfObject.h"
 #include "data/player/PlayerCore.h"
@@ -23,4 +23,4 @@ int getPossibleGoldMineLevel() {
     return mine->occupying_level;
 }
 
-void quitGoldmine() { GoldMan2::GetInst()->stopFunction(); }
+void quitGoldMine() { GoldMan2::GetInst()->stopFunction(); }

@@ -1,4 +1,4 @@
-#include "goldmine/GoldmineData.h"
+#include "goldmine/GoldMineData.h"
 
 #include <cstdlib>
 #include <memory>
@@ -10,7 +10,7 @@ USING_NS_CC;
 
 namespace {
 
-bool validPage(int page) { return page >= 1 && page <= kGoldminePageCount; }
+bool validPage(int page) { return page >= 1 && page <= kGoldMinePageCount; }
 
 // The member name's leading digits as a position (0 when there are none),
 // held within the int range.
@@ -23,7 +23,7 @@ int positionOf(const std::string& name) {
 
 void storePit(std::map<int, ST_OccupyInfo>& pits, int pos, const cs::CSJsonDictionary& mines,
               const std::string& member) {
-    std::unique_ptr<cs::CSJsonDictionary> pit(mines.getSubDictionary(member.c_str()));
+    cs::DictPtr pit(mines.getSubDictionary(member.c_str()));
     ST_OccupyInfo info;
     info.parseOccupyInfo(pit.get());
     pits[pos] = info;
@@ -31,36 +31,36 @@ void storePit(std::map<int, ST_OccupyInfo>& pits, int pos, const cs::CSJsonDicti
 
 }  // namespace
 
-CGoldmineData* CGoldmineData::GetInst() {
-    static CGoldmineData s_store;
+CGoldMineData* CGoldMineData::GetInst() {
+    static CGoldMineData s_store;
     return &s_store;
 }
 
-ST_OccupyInfo* CGoldmineData::getOccupyInfo(int page, int pos) {
+ST_OccupyInfo* CGoldMineData::getOccupyInfo(int page, int pos) {
     if (!validPage(page)) return nullptr;
     std::map<int, ST_OccupyInfo>& pits = m_pages[page - 1];
     auto it = pits.find(pos);
     return it == pits.end() ? nullptr : &it->second;
 }
 
-bool CGoldmineData::parseGoldmine_mines(int page, cs::CSJsonDictionary* mines) {
-    std::unique_ptr<cs::CSJsonDictionary> owned(mines);
+bool CGoldMineData::parseGoldMine_mines(int page, cs::CSJsonDictionary* mines) {
+    cs::DictPtr owned(mines);
     if (!owned) {
         CCLog("No mines field !!!");
         return false;
     }
     if (!validPage(page)) {
-        CCLog("gold mine: a reply named page %d, outside 1..%d; its pits are not kept", page, kGoldminePageCount);
+        CCLog("gold mine: a reply named page %d, outside 1..%d; its pits are not kept", page, kGoldMinePageCount);
         return false;
     }
     std::map<int, ST_OccupyInfo>& pits = m_pages[page - 1];
     const int named = owned->getItemCount();
-    if (named > kGoldminePitCount) {
+    if (named > kGoldMinePitCount) {
         // More members than a page has pits: only the pits a page shows are
         // looked up, so an oversized reply costs no more than a sane one.
         CCLog("gold mine: page %d names %d pits, a page has %d; only the pits named 1 to %d are kept", page, named,
-              kGoldminePitCount, kGoldminePitCount);
-        for (int pos = 1; pos <= kGoldminePitCount; ++pos) {
+              kGoldMinePitCount, kGoldMinePitCount);
+        for (int pos = 1; pos <= kGoldMinePitCount; ++pos) {
             const std::string member = std::to_string(pos);
             if (owned->isKeyValidate(member.c_str())) storePit(pits, pos, *owned, member);
         }
@@ -70,6 +70,6 @@ bool CGoldmineData::parseGoldmine_mines(int page, cs::CSJsonDictionary* mines) {
     return true;
 }
 
-void CGoldmineData::clear() {
+void CGoldMineData::clear() {
     for (std::map<int, ST_OccupyInfo>& pits : m_pages) pits.clear();
 }
