@@ -53,7 +53,6 @@ protected:
         auto* files = cocos2d::CCFileUtils::sharedFileUtils();
         files->setDefaultResourceRootPath(std::string(CLIENT_SOURCE_DIR) + "/resources");
         files->purgeCachedEntries();
-        CGameDataMgr::purge();
         kit.start();
     }
     ServerKit kit;
