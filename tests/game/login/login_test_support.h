@@ -22,6 +22,7 @@
 #include "data/user/Userdata.h"
 #include "login/LoginMgr.h"
 #include "login/LoginPanelLogic.h"
+#include "login/LoginServices.h"
 #include "login/SdkApi.h"
 #include "script_stubs.h"
 #include "test_support.h"
@@ -119,8 +120,10 @@ protected:
         SdkClass::Instance()->reset();
         ChannelAccountService::shared()->reset();
         AppExit::setFinalExit([this](int status) { exits.push_back(status); });
+        InstallLoginHandlers();
     }
     void TearDown() override {
+        UninstallLoginHandlers();
         AppExit::setFinalExit(nullptr);
         ChannelAccountService::shared()->reset();
         SdkClass::Instance()->reset();
