@@ -22,8 +22,6 @@
 #include "data/player/PlayerCore.h"
 #include "data/user/Userdata.h"
 #include "layout/LayoutWidgets.h"
-#include "net/MessageMgr.h"
-#include "data/global/GlobalData.h"
 #include "news/LoudSpeakerPanel.h"
 #include "news/NewsMgr.h"
 #include "panels/CSoundMgr.h"
