@@ -160,6 +160,18 @@ void CMainSceneMgr::OnMinePromptCallBack(cs::CSJsonDictionary* reply) {
                                                                               : data->getItemIntValue("occopy_time", 0));
 }
 
+// --- the city panel's delegate ------------------------------------------------------------
+
+void CMainSceneMgr::PersistentCity::requestFirstStatus() { CMainSceneMgr::GetInst()->requestBuildingStaus(); }
+void CMainSceneMgr::PersistentCity::requestTimedStatus() { CMainSceneMgr::GetInst()->requestBuildingStausSchedul(); }
+void CMainSceneMgr::PersistentCity::hideResTips() { CMainSceneMgr::GetInst()->HideResTipsPanel(); }
+
+void CMainSceneMgr::PersistentCity::requestHarvest() {
+    CMessageMgr::GetInst()->RequestPost(CGlobalData::GetInst()->getGameServerUrl().c_str(), "harvest", "farm", "{}",
+                                        CMainSceneMgr::GetInst(),
+                                        msgcallback_selector(CMainSceneMgr::OnClickMillCallBack));
+}
+
 // --- the farm harvest ----------------------------------------------------------------------
 
 // Whatever the reply, the harvest is no longer pending (a dropped or failed

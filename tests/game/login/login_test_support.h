@@ -25,6 +25,7 @@
 #include "data/user/Userdata.h"
 #include "login/LoginMgr.h"
 #include "login/LoginPanelLogic.h"
+#include "login/LoginServices.h"
 #include "login/SdkApi.h"
 #include "script_stubs.h"
 #include "test_support.h"
@@ -116,6 +117,7 @@ protected:
         files->purgeCachedEntries();
         testsupport::scriptstubs::clear();
         AppExit::setFinalExit([this](int status) { exits.push_back(status); });
+        InstallLoginHandlers();
     }
     void TearDown() override {
         client.reset();
