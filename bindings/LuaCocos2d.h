@@ -20,3 +20,5 @@ int tolua_Cocos2d_open(lua_State* L);
 // Makes every Lua state the engine creates from now on register the
 // surface. The start-up calls it before the first script engine exists.
 void InstallScriptBindings();
+// States made from now on get no surface; states already made keep theirs.
+void UninstallScriptBindings();

@@ -24,3 +24,5 @@ void bindings_set_collector(lua_State* L, const char* type, lua_CFunction collec
 void InstallScriptBindings() {
     cocos2d::CCLuaStack::setBindingsRegistrar([](lua_State* L) { tolua_Cocos2d_open(L); });
 }
+
+void UninstallScriptBindings() { cocos2d::CCLuaStack::setBindingsRegistrar(nullptr); }

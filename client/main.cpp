@@ -8,6 +8,7 @@
 #include "CCLog.h"
 #include "LuaCocos2d.h"
 #include "app/AppDelegate.h"
+#include "app/ClientServices.h"
 #include "panels/CUIManager.h"
 
 USING_NS_CC;
@@ -37,9 +38,10 @@ std::string topPanelName() {
 
 int main(int argc, char** argv) {
     setResourceRoot();
-    // Before anything creates the script engine: its state registers the
-    // binding surface as it is made.
-    InstallScriptBindings();
+    // The binding surface's row of the service table: the start-up installs
+    // it before anything creates the script engine, whose state registers
+    // the surface as it is made.
+    ClientServices::setScriptBindings(&InstallScriptBindings, &UninstallScriptBindings);
     AppController controller;
     controller.setLifeCycleHook(&AppDelegate::onLifeCycleEvent);
     controller.setScreenNamer(topPanelName);

@@ -8,35 +8,22 @@
 #include "CCDirector.h"
 #include "CCEGLView.h"
 #include "CCFileUtils.h"
-#include "CCGraphicsHooks.h"
 #include "CCLog.h"
 #include "CCLuaEngine.h"
 #include "CCLuaStack.h"
 #include "MDCNoticeHelper.h"
 #include "SimpleAudioEngine.h"
+#include "app/ClientServices.h"
 #include "app/LogoScene.h"
-#include "app/MasterScene.h"
-#include "app/UiServices.h"
-#include "battle/BattleMan.h"
-#include "city/CityServices.h"
-#include "goldmine/GoldMineServices.h"
 #include "core/config/DeployConfig.h"
-#include "core/config/TransferTrust.h"
 #include "core/script/CoreLua.h"
 #include "core/script/ScriptEngine.h"
-#include "data/GameDataMgr.h"
 #include "data/player/PlayerCore.h"
 #include "data/player/PlayerData.h"
-#include "effects/EffectShaders.h"
 #include "login/LoginMgr.h"
-#include "login/LoginServices.h"
 #include "login/SdkApi.h"
 #include "lua_extensions.h"
 #include "lua_extensions_ccb.h"
-#include "net/MessageMgr.h"
-#include "news/NewsMgr.h"
-#include "panels/CUIManager.h"
-#include "panels/PanelServices.h"
 #include "update/Deployment.h"
 
 USING_NS_CC;
@@ -50,18 +37,16 @@ namespace {
 bool near(float value, float target) { return std::fabs(value - target) < 0.0001f; }
 
 // What the exit path ends besides the director: the script state, audio,
-// the request manager, the panel manager and the listeners (the updater
-// registers its own step). Steps run last-registered first, so the script state closes after
-// everything that may still call a script; nodes the director frees later
-// find no engine and give their handlers back to nobody.
+// the client's services (the removals of the service table marked for the
+// exit: the panel manager, the request and news managers and the seams) and
+// the listeners (the updater and the request layer's HTTP client register
+// their own steps). Steps run last-registered first, so the script state
+// closes after everything that may still call a script; nodes the director
+// frees later find no engine and give their handlers back to nobody.
 void registerTeardown(AppDelegate* app) {
     AppExit::addTeardownStep("scripts", [] { CCScriptEngineManager::purgeSharedManager(); });
-    AppExit::addTeardownStep("managers and listeners", [app] {
-        CMessageMgr::purgeInstance();
-        CNewsMgr::purgeInstance();
-        // Panels still shown are released now, while the graphics state they
-        // touch on their way out still exists.
-        CUIManager::purgeInstance();
+    AppExit::addTeardownStep("services and listeners", [app] {
+        ClientServices::removeAtExit();
         if (CCApplication::sharedApplication() == app) {
             for (AppChangeEventDelegate* listener : std::set<AppChangeEventDelegate*>(app->listeners()))
                 app->unregisterAppNotify(listener);
@@ -113,15 +98,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // Before anything reads a resource: an update the last run left half
     // deployed is completed or rolled back, so files and records agree.
     extension::Deployment::recover(CCFileUtils::sharedFileUtils()->getWritablePath());
-    InstallTransferTrust();
-    InstallTextLookup();
-    InstallUiServices();
-    InstallPanelServices();
-    InstallLoginServices();
-    InstallBattleEntry();
-    InstallCityServices();
-    InstallNewsPanel();
-    InstallGoldMine();
+    // The script bindings and the seams, before the first text, transfer
+    // and script.
+    ClientServices::install(StartupStep::BeforeView);
     registerTeardown(this);
     SdkApi::Inst()->Init();
 
@@ -138,8 +117,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setOpenGLView(view);
     // Before anything asks for the shader cache, so the effect looks are
     // compiled with the engine's programs.
-    ccRegisterEffectShaders();
-    ccInstallGraphicsHooks();
+    ClientServices::install(StartupStep::WithView);
     const CCSize design = designSizeFor(view->getFrameSize());
     view->setDesignResolutionSize(design.width, design.height, kResolutionExactFit);
     director->setDisplayStats(false);
@@ -149,7 +127,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     setupSearchPath();
     executeScriptChunk(kStartupChunk);
 
-    CPreLoginScene::setNextSceneFactory(&HelloWorld::scene);
+    ClientServices::install(StartupStep::BeforeFirstScene);
     director->runWithScene(CPreLoginScene::create());
     return true;
 }

@@ -3,8 +3,10 @@
 // the application's life cycle.
 //
 // Start-up, in this order (applicationDidFinishLaunching): an unfinished
-// deployment is completed or undone; the seams of the lower ranks are
-// installed and the channel bridge initialised; the writable folder is
+// deployment is completed or undone; the client's services are installed
+// in the order of their table (app/ClientServices.h: the script bindings,
+// the seams, the effect shaders and graphics hooks, the next-scene factory)
+// and the channel bridge initialised; the writable folder is
 // made; the login day is marked (from a server clock still at 0); the view
 // goes to the director with the design size for its frame; statistics
 // off, 1/46 s a frame; the Lua engine is registered with its script key
@@ -25,8 +27,8 @@
 // | will terminate       | the notification script                            |
 //
 // Every end of the process goes through AppExit; the start-up registers
-// there the end of audio and the release of the request manager and of the
-// listeners.
+// there the end of audio, the removals of the service table marked for the
+// exit (in reverse order), the listeners and the script state.
 //
 // Ownership: the one application object (static in main); listeners are
 // not owned. Main thread only.

@@ -29,3 +29,8 @@ void InstallUiServices() {
     SetLoadingSpinner(&spinner);
     cocos2d::extension::uiSetNoticeService(&notices);
 }
+
+void UninstallUiServices() {
+    SetLoadingSpinner(nullptr);
+    cocos2d::extension::uiSetNoticeService(nullptr);
+}

@@ -7,3 +7,5 @@
 #pragma once
 
 void InstallUiServices();
+// Puts the logging defaults back.
+void UninstallUiServices();

@@ -48,5 +48,5 @@ void CCopySceneMgr::_replayRespone(cs::CSJsonDictionary* reply) {
     }
     GetNewsPanel()->HideNewsPanel();
     CBattleData::getInst()->clearAwardView();
-    LoadBattleForPlay(&report, kSkipModeReplay, kBattleFromDefault, false);
+    GetBattleEntry()->loadBattleForPlay(&report, kSkipModeReplay, kBattleFromDefault, false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // One chat message and the channels the chat keeps them in.
 
+#include <cstddef>
 #include <string>
 
 enum E_CHAT_CHANNEL {
@@ -17,6 +18,10 @@ enum E_CHAT_KIND {
     kChatRedBag = 1,
     kChatGoldTree = 2,
 };
+
+// Messages a channel keeps (waiting and in its history) and lines the
+// drawer shows; also what one list of a received batch may add.
+constexpr size_t kChatHistoryLines = 30;
 
 // Material ids of the speakers a message costs.
 enum {

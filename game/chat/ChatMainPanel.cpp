@@ -8,7 +8,7 @@
 #include "CCLog.h"
 #include "CCScheduler.h"
 #include "ccUTF8.h"
-#include "chat/ChatMgr.h"
+#include "chat/ChatData.h"
 #include "core/script/ScriptCall.h"
 #include "core/script/ScriptEngine.h"
 #include "core/services/MessageBox.h"
@@ -117,7 +117,7 @@ void CChatCellPanel::_onClickGetRedBag(CCObject*) {
     if (m_nKind == kChatGoldTree) {
         executeScriptChunk("require 'ceremony/panel/legion/goldtree_panel' openGoldTreePanel()");
     } else if (m_nKind == kChatRedBag) {
-        CChatMgr::getInst()->openChatRedBag(m_nRedBagId);
+        if (m_pDelegate) m_pDelegate->openChatRedBag(m_nRedBagId);
     }
 }
 
@@ -219,7 +219,7 @@ void CChatMainPanel::_setActiveChannel(int channel) {
     if (m_pList) m_pList->removeAllChildrenAndCleanUp(true);
     updateChat();
     updateLittlePanelState();
-    CChatMgr::getInst()->setLastChannel(channel);
+    if (m_pDelegate) m_pDelegate->setLastChannel(channel);
 }
 
 void CChatMainPanel::updateLittlePanelState() {
@@ -243,16 +243,17 @@ void CChatMainPanel::addLine(ST_ChatData* message) {
     CChatCellPanel* line = CChatCellPanel::createInst();
     if (!line) return;
     line->setData(message);
+    line->setDelegate(m_pDelegate);
     m_pList->addChildToTop(line);
 }
 
-// The history and the list keep the channel's newest kHistoryLines
+// The history and the list keep the channel's newest kChatHistoryLines
 // messages on every add: lines for records that would be trimmed at once
 // are never made, and the oldest lines (lowest in the list) go first.
 void CChatMainPanel::updateChat() {
-    if (!m_bOpen || !m_pList) return;
-    CChatMgr* chat = CChatMgr::getInst();
-    const size_t keep = CChatMgr::kHistoryLines;
+    if (!m_bOpen || !m_pList || !m_pDelegate) return;
+    ChatDrawerDelegate* chat = m_pDelegate;
+    const size_t keep = kChatHistoryLines;
     std::list<ST_ChatData*> fresh;
     if (m_pList->getChildren()->count() == 0) fresh = chat->history(m_nChannel);
     chat->takeIncoming(m_nChannel, &fresh);
@@ -336,7 +337,8 @@ void CChatMainPanel::_onClickSend(CCObject*) {
         GetMessageBox()->open(0, getLocalStringValue("E_STR_CHATINPUTISEMPTY"), nullptr, nullptr, nullptr);
         return;
     }
-    CChatMgr* chat = CChatMgr::getInst();
+    ChatDrawerDelegate* chat = m_pDelegate;
+    if (!chat) return;
     const std::string name = PlayerCore::getPlayerName();
     switch (m_nChannel) {
         case kChatWorld: chat->sendWorldChat(name, text); break;

@@ -8,6 +8,11 @@
 // Texts from other players (names, messages) are shown as text, never read
 // as markup.
 //
+// The drawer and its lines reach the messages, the sends and the red bags
+// through their delegate (ChatDrawerDelegate.h), which the chat manager's
+// handle sets before every show; without one the lists stay empty and the
+// buttons do nothing.
+//
 // Ownership: made by the chat manager's persistent handle; widgets are
 // borrowed from the panel's tree; the edit box lives in the tree's render
 // nodes. Threads: main thread only.
@@ -15,6 +20,7 @@
 #include <string>
 
 #include "CCEditBox.h"
+#include "chat/ChatDrawerDelegate.h"
 #include "panels/IBasePanel.h"
 #include "widgets/UIPanel.h"
 
@@ -41,6 +47,8 @@ public:
 
     // The record is read, not kept.
     void setData(ST_ChatData* message);
+    // Who opens the line's red bag (borrowed).
+    void setDelegate(ChatDrawerDelegate* delegate) { m_pDelegate = delegate; }
     // "time_tx" to how long ago the message came.
     void updateTime();
     void _onClickGetRedBag(cocos2d::CCObject* sender);
@@ -60,6 +68,7 @@ private:
     cocos2d::extension::UITextArea* m_pContent = nullptr;
     cocos2d::extension::UILabel* m_pTime = nullptr;
     cocos2d::extension::UIWidget* m_pAward = nullptr;
+    ChatDrawerDelegate* m_pDelegate = nullptr;
     int m_nTime = 0;
     int m_nRedBagId = 0;
     int m_nKind = 0;
@@ -78,11 +87,13 @@ public:
     const char* GetPanelResPath() override { return kLayout; }
     void Init() override;
     bool isOrdered() override { return false; }
+    // Who keeps the messages (borrowed); its lines get it too.
+    void setDelegate(ChatDrawerDelegate* delegate) { m_pDelegate = delegate; }
     void onPanelDestroyed(cocos2d::CCObject* sender) override;
 
     // Lines for the active channel's history (when the list is empty) and
     // its incoming messages; only while the drawer is open. The history and
-    // the list keep the newest CChatMgr::kHistoryLines (oldest dropped).
+    // the list keep the newest kChatHistoryLines (oldest dropped).
     void updateChat();
     // The speaker count of the active channel.
     void updateLittlePanelState();
@@ -135,6 +146,7 @@ private:
     cocos2d::extension::UILabel* m_pNameTx = nullptr;
     cocos2d::extension::UILabel* m_pNumberTx = nullptr;
     cocos2d::extension::UIWidget* m_pCloseBtn = nullptr;
+    ChatDrawerDelegate* m_pDelegate = nullptr;
     int m_nChannel = 0;
     bool m_bOpen = false;
     int m_nLimit = -1;

@@ -22,16 +22,15 @@
 
 #include "CCObject.h"
 #include "chat/ChatData.h"
+#include "chat/ChatDrawerDelegate.h"
 #include "chat/ChatMainPanel.h"
 #include "chat/ChatViewDelegate.h"
 #include "news/NewsMgr.h"
 #include "panels/SceneObject.h"
 
-class CChatMgr : public cocos2d::CCObject, public NewsMgrNotifyDelegate {
+class CChatMgr : public cocos2d::CCObject, public NewsMgrNotifyDelegate, public ChatDrawerDelegate {
 public:
-    // Messages a channel keeps (waiting and in its history) and lines the
-    // drawer shows; also what one list of a received batch may add.
-    static constexpr size_t kHistoryLines = 30;
+    static constexpr size_t kHistoryLines = kChatHistoryLines;
 
     static CChatMgr* getInst();
 
@@ -54,10 +53,10 @@ public:
     // World and loudspeaker messages cost a speaker (a box offers the store
     // when none is left); a legion message is free. An empty text sends
     // nothing.
-    void sendWorldChat(const std::string& name, const std::string& text);
-    void sendLegion(const std::string& name, const std::string& text);
-    void sendLoudSpeaker(const std::string& name, const std::string& text);
-    void openChatRedBag(int id);
+    void sendWorldChat(const std::string& name, const std::string& text) override;
+    void sendLegion(const std::string& name, const std::string& text) override;
+    void sendLoudSpeaker(const std::string& name, const std::string& text) override;
+    void openChatRedBag(int id) override;
     void gotoStore(void*) {}
     void decrementLittleSpeakerCount();
     void decrementLoudSpeakerCount();
@@ -69,20 +68,20 @@ public:
     void onChatRedBagResponse(cs::CSJsonDictionary* reply);
 
     // --- the lists (channel 0 to 3; others answer an empty list) ---
-    std::list<ST_ChatData*>& history(int channel);
+    std::list<ST_ChatData*>& history(int channel) override;
     std::list<ST_ChatData*>& incoming(int channel);
     // Drops the oldest history records of the channel (deleting them) until
     // at most keep remain.
-    void trimHistory(int channel, size_t keep);
+    void trimHistory(int channel, size_t keep) override;
     // Moves the channel's incoming messages into its history, in order,
     // deleting a red bag whose id the history already holds; the moved
     // records are appended to moved (borrowed).
-    void takeIncoming(int channel, std::list<ST_ChatData*>* moved);
+    void takeIncoming(int channel, std::list<ST_ChatData*>* moved) override;
     // Deletes every record (tests, and the manager's end).
     void clearMessages();
 
     int getLastChannel() const { return m_nChannel; }
-    void setLastChannel(int channel) { m_nChannel = channel; }
+    void setLastChannel(int channel) override { m_nChannel = channel; }
 
     // The drawer's handle (persistent) and the drawer while it exists.
     ISceneObject* drawerObject() { return &m_drawer; }
@@ -94,6 +93,8 @@ private:
     class DrawerObject : public SceneObject<CChatMainPanel> {
     public:
         bool ShouldBePersistent() override { return true; }
+        // The drawer reads and sends through the manager.
+        void PreProcess() override;
     };
 
     CChatMgr() = default;

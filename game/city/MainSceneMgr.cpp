@@ -6,7 +6,9 @@
 #include "core/json/CSJsonDictionary.h"
 #include "core/script/ScriptCall.h"
 #include "core/script/ScriptEngine.h"
+#include "core/services/Toast.h"
 #include "core/util/SafeFormat.h"
+#include "data/GKTools.h"
 #include "data/GameDataMgr.h"
 #include "data/global/GlobalData.h"
 #include "data/object/GKSelfObject.h"
@@ -14,7 +16,6 @@
 #include "data/user/Userdata.h"
 #include "net/MessageMgr.h"
 #include "net/Reply.h"
-#include "panels/CPrompt.h"
 #include "panels/CUIManager.h"
 #include "panels/UiMgr.h"
 #include "widgets/UIButton.h"
@@ -159,6 +160,18 @@ void CMainSceneMgr::OnMinePromptCallBack(cs::CSJsonDictionary* reply) {
                                                                               : data->getItemIntValue("occopy_time", 0));
 }
 
+// --- the city panel's delegate ------------------------------------------------------------
+
+void CMainSceneMgr::PersistentCity::requestFirstStatus() { CMainSceneMgr::GetInst()->requestBuildingStaus(); }
+void CMainSceneMgr::PersistentCity::requestTimedStatus() { CMainSceneMgr::GetInst()->requestBuildingStausSchedul(); }
+void CMainSceneMgr::PersistentCity::hideResTips() { CMainSceneMgr::GetInst()->HideResTipsPanel(); }
+
+void CMainSceneMgr::PersistentCity::requestHarvest() {
+    CMessageMgr::GetInst()->RequestPost(CGlobalData::GetInst()->getGameServerUrl().c_str(), "harvest", "farm", "{}",
+                                        CMainSceneMgr::GetInst(),
+                                        msgcallback_selector(CMainSceneMgr::OnClickMillCallBack));
+}
+
 // --- the farm harvest ----------------------------------------------------------------------
 
 // Whatever the reply, the harvest is no longer pending (a dropped or failed
@@ -173,8 +186,7 @@ void CMainSceneMgr::OnClickMillCallBack(cs::CSJsonDictionary* reply) {
         const int food = data->getItemIntValue("food", 0);
         CUserdata::GetInst()->setFarmTime(data->getItemIntValue("timer", 0));
         PlayerCore::addFoodDelta(food);
-        CPrompt::GetInst()->AddPromt(SafeFormat(getLocalStringValue("E_STR_IMPOSE_FOOD"), food).c_str());
-        CPrompt::GetInst()->ShowPanel(GK_WHITE);
+        GetToast()->show(SafeFormat(getLocalStringValue("E_STR_IMPOSE_FOOD"), food).c_str(), GK_WHITE);
     }
     if (!city) return;
     executeScriptChunk("require 'ceremony/tools/collectFlyApi'");

@@ -104,9 +104,16 @@ public:
     void OnMinePromptCallBack(cs::CSJsonDictionary* reply);
 
 private:
-    class PersistentCity : public SceneObject<CMainScenePanel> {
+    // The city's handle, and the panel's delegate: the panel asks the
+    // manager through it.
+    class PersistentCity : public SceneObject<CMainScenePanel>, public CityPanelDelegate {
     public:
         bool ShouldBePersistent() override { return true; }
+        void PreProcess() override { m_pPanel->setDelegate(this); }
+        void requestFirstStatus() override;
+        void requestTimedStatus() override;
+        void hideResTips() override;
+        void requestHarvest() override;
     };
 
     CMainSceneMgr() = default;

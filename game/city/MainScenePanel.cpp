@@ -14,7 +14,6 @@
 #include "animation/UIEffect.h"
 #include "chat/ChatMgr.h"
 #include "city/CityPlugins.h"
-#include "city/MainSceneMgr.h"
 #include "city/RightBottomFrame.h"
 #include "core/script/ScriptCall.h"
 #include "core/script/ScriptEngine.h"
@@ -23,8 +22,6 @@
 #include "data/player/PlayerCore.h"
 #include "data/user/Userdata.h"
 #include "layout/LayoutWidgets.h"
-#include "net/MessageMgr.h"
-#include "data/global/GlobalData.h"
 #include "news/LoudSpeakerPanel.h"
 #include "news/NewsMgr.h"
 #include "panels/CSoundMgr.h"
@@ -127,7 +124,7 @@ void CMainScenePanel::Init() {
     addEffects();
     addBirdLayer();         // 6
     bindPlates();           // 7
-    CMainSceneMgr::GetInst()->requestBuildingStaus();
+    if (m_pDelegate) m_pDelegate->requestFirstStatus();
     scheduleTimers();       // 8
     if (m_pBackground) {    // 9
         const CCRect rect = m_pBackground->getRect();
@@ -153,6 +150,7 @@ void CMainScenePanel::bindBackground() {
 void CMainScenePanel::addRightBottomFrame() {
     if (!m_pRightBottom) m_pRightBottom = CRightBottomFrame::createInst();
     if (!m_pRightBottom || !m_pPluginHost) return;
+    m_pRightBottom->setDuplicateHandler([]() { runBuildingHandler("onClickDuplicate"); });
     m_pRightBottom->setPosition(CCPointZero);
     if (!m_pPluginHost->addChild(m_pRightBottom)) CCLog("%s: the right-bottom frame could not join the plug-in host", kLayout);
 }
@@ -456,7 +454,7 @@ void CMainScenePanel::ClickOpenPavilion() { onClickTavern(nullptr); }
 
 void CMainScenePanel::OnClickMill(CCObject* sender) {
     if (m_bResTips) {   // 1
-        CMainSceneMgr::GetInst()->HideResTipsPanel();
+        if (m_pDelegate) m_pDelegate->hideResTips();
         m_bResTips = false;
         return;
     }
@@ -469,9 +467,7 @@ void CMainScenePanel::OnClickMill(CCObject* sender) {
                             CUserdata::GetInst()->getFarmTime();
     if (since <= kFarmSeconds) return;
     m_bHarvestPending = true;   // 4
-    CMainSceneMgr* city = CMainSceneMgr::GetInst();
-    CMessageMgr::GetInst()->RequestPost(CGlobalData::GetInst()->getGameServerUrl().c_str(), "harvest", "farm", "{}",
-                                        city, msgcallback_selector(CMainSceneMgr::OnClickMillCallBack));
+    if (m_pDelegate) m_pDelegate->requestHarvest();
     if (m_pPlates[kFarmPlate]) m_pPlates[kFarmPlate]->setVisible(false);   // 5
     setLight(kFarmPlate, false);
     CSoundMgr::GetInst()->PlayGameSound(E_FOOD_EFFECT);
@@ -492,7 +488,9 @@ void CMainScenePanel::OnTick(float) {
     if (opened("TrainingOpenLevel")) runCheck("checkTrain()");
 }
 
-void CMainScenePanel::requestBuildingStatus(float) { CMainSceneMgr::GetInst()->requestBuildingStausSchedul(); }
+void CMainScenePanel::requestBuildingStatus(float) {
+    if (m_pDelegate) m_pDelegate->requestTimedStatus();
+}
 
 // --- birds -------------------------------------------------------------------------------------
 

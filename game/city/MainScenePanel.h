@@ -29,6 +29,10 @@
 //   | checkFreeSolicit | GetGodRoleOpenLevel  | no                                 |
 //   | checkTrain       | TrainingOpenLevel    | no                                 |
 //
+// The polls, the resource tips and the harvest request go through the
+// panel's delegate (CityPanelDelegate.h), which the city manager's handle
+// sets before every show; without one they do nothing.
+//
 // Ownership: made by the city manager's persistent handle (SceneObject.h);
 // widget pointers are borrowed from the panel's tree and forgotten when it
 // is destroyed; bird sprites belong to the bird layer's render node.
@@ -38,6 +42,7 @@
 #include <vector>
 
 #include "chat/ChatViewDelegate.h"
+#include "city/CityPanelDelegate.h"
 #include "panels/IBasePanel.h"
 
 namespace cocos2d {
@@ -79,6 +84,8 @@ public:
     // The city picture is what the panel layer pans and pinches.
     cocos2d::extension::UIWidget* GetScrollFocus(bool* scaleToMinimum) override;
     bool isMultipleTouchEnabled() override { return true; }
+    // Borrowed; the owner outlives the panel.
+    void setDelegate(CityPanelDelegate* delegate) { m_pDelegate = delegate; }
     bool GetExclusiveFlag() override { return false; }
     void onPanelDestroyed(cocos2d::CCObject* sender) override;
 
@@ -232,6 +239,7 @@ private:
     cocos2d::extension::UIWidget* m_pPluginHost = nullptr;
     CRightBottomFrame* m_pRightBottom = nullptr;
     CLoudSpeakerPanel* m_pLoudSpeaker = nullptr;
+    CityPanelDelegate* m_pDelegate = nullptr;
     cocos2d::CCPoint m_touchStart;
     bool m_bResTips = false;
     bool m_bHarvestPending = false;

@@ -2,7 +2,6 @@
 
 #include "CCActionInstant.h"
 #include "CCActionInterval.h"
-#include "city/MainScenePanel.h"
 #include "data/GKTools.h"
 #include "data/GameDataMgr.h"
 #include "data/cfg/SoundIds.h"
@@ -44,7 +43,9 @@ void CRightBottomFrame::bind() {
     if (m_pArrow && PlayerCore::getPlayerLevel() <= getGlobalIntValue("BattleGuide", -1)) _ShowEffect();
 }
 
-void CRightBottomFrame::onClickDuplicate(CCObject*) { CMainScenePanel::runBuildingHandler("onClickDuplicate"); }
+void CRightBottomFrame::onClickDuplicate(CCObject*) {
+    if (m_onDuplicate) m_onDuplicate();
+}
 
 void CRightBottomFrame::_ShowEffect() {
     if (!m_pArrow) return;

@@ -191,6 +191,8 @@ const char* getLocalStringValue(const char* key) {
 
 void InstallTextLookup() { SetTextLookup(getLocalStringValue); }
 
+void UninstallTextLookup() { SetTextLookup(nullptr); }
+
 const char* getResourcePath(const char* name) {
     if (!name) return "";
     return CGameDataMgr::GetInst()->GetResourcePath(name).c_str();

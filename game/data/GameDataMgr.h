@@ -139,6 +139,8 @@ const char* getLocalStringValue(const char* key);
 // time texts (core/util/TextLookup.h). The start-up calls it before any text is
 // formatted.
 void InstallTextLookup();
+// Puts the lower rank's default lookup back.
+void UninstallTextLookup();
 // Path of a resource name from "local/resource.dat"; "" when missing.
 const char* getResourcePath(const char* name);
 // Value text of the last "global.dat" row with this name; "" when none.

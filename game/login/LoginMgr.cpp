@@ -204,6 +204,15 @@ void CLoginMgr::isMaintenance() {
     if (LoginPanelLogic* panel = loginPanel()) panel->isMaintenance();
 }
 
+void CLoginMgr::afterChannelSignIn(const std::string& userId) {
+    setUsername(userId);
+    showMainTainPanel();
+    SetLoginInfo();
+    afterGetServerList();
+    checkDynamicUpdate();
+    isMaintenance();
+}
+
 void CLoginMgr::checkDynamicUpdate() {
     if (LoginPanelLogic* panel = loginPanel()) panel->checkDynamicUpdate();
 }

@@ -91,6 +91,10 @@ public:
     void checkUpdateUi(bool again);
     void onClickOK(void* arg);
     void onClickOKPlayable(void* arg);
+    // After the channel sign-in passed its token check: the user name, the
+    // bulletin, then the server choice, the update check and the
+    // maintenance state.
+    void afterChannelSignIn(const std::string& userId);
     // The server choice after a server list arrived (SetLoginInfo first).
     void SetLoginInfo();
     void afterGetServerList();

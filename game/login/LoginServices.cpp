@@ -30,12 +30,24 @@ std::string channelTokenFor(const std::string& userId) {
     return CCCrypto::MD5Hex(DeployConfig::requestSecret() + "|token|" + userId);
 }
 
+void InstallLoginHandlers() {
+    SdkApi::Inst()->setSignedInHandler(
+        [](const std::string& userId) { CLoginMgr::GetInst()->afterChannelSignIn(userId); });
+    UpdateManager::setFinishedHandler([](bool succeeded) { CLoginMgr::GetInst()->checkUpdateUi(succeeded); });
+}
+
+void UninstallLoginHandlers() {
+    SdkApi::Inst()->setSignedInHandler(nullptr);
+    UpdateManager::setFinishedHandler(nullptr);
+}
+
 void InstallLoginServices() {
     static UpdaterVersionReport versions;
     static ManagerLoginPanels panels;
     SetVersionReport(&versions);
     SetRoleReport(SdkApi::Inst());
     SetLoginPanelOpener(&panels);
+    InstallLoginHandlers();
     CLoginMgr::installScreens(LoginPanels::shared());
     ChannelAccountService::shared()->configure(DeployConfig::account(), DeployConfig::channelTag(), channelTokenFor);
 }
@@ -44,5 +56,6 @@ void UninstallLoginServices() {
     SetVersionReport(nullptr);
     SetRoleReport(nullptr);
     SetLoginPanelOpener(nullptr);
+    UninstallLoginHandlers();
     CLoginMgr::installScreens(nullptr);
 }

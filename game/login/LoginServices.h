@@ -2,7 +2,8 @@
 // from below, and of the channel account service: the server list's
 // version data go to the update front end, role data to the channel
 // bridge, the login and account-name panels to their opener seam, the
-// three login panels to the login manager; the
+// three login panels to the login manager, the channel sign-in and the
+// download's end to the login manager (InstallLoginHandlers); the
 // channel account service signs in the deployment's account
 // (DeployConfig::account) with tokens the verify endpoint accepts.
 // Installed once, for the process. Main thread only.
@@ -11,6 +12,10 @@
 #include <string>
 
 void InstallLoginServices();
+// Only the channel bridge's and the updater's handlers into the login
+// manager (part of InstallLoginServices; tests of the login road).
+void InstallLoginHandlers();
+void UninstallLoginHandlers();
 // Puts the logging defaults back and forgets the login screens (tests).
 void UninstallLoginServices();
 

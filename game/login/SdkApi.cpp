@@ -1,6 +1,7 @@
 #include "login/SdkApi.h"
 
 #include <memory>
+#include <utility>
 
 #include "AppExit.h"
 #include "CCApplication.h"
@@ -15,7 +16,6 @@
 #include "data/player/PlayerCore.h"
 #include "data/user/BlockingGet.h"
 #include "data/user/Userdata.h"
-#include "login/LoginMgr.h"
 #include "net/Reply.h"
 
 USING_NS_CC;
@@ -138,15 +138,14 @@ void SdkApi::doNextAfterVerifySucc() {
     settings->setStringForKey("userID", m_user.channelUserId);
     CGlobalData::GetInst()->SetUserId(m_user.userId);
     CGlobalData::GetInst()->SetName(m_user.userId);
-    CLoginMgr* login = CLoginMgr::GetInst();
-    login->setUsername(m_user.userId);
     settings->setStringForKey("UID", m_user.userId);
-    login->showMainTainPanel();
-    login->SetLoginInfo();
-    login->afterGetServerList();
-    login->checkDynamicUpdate();
-    login->isMaintenance();
+    if (m_onSignedIn)
+        m_onSignedIn(m_user.userId);
+    else
+        CCLog("channel sign-in passed; nothing takes the server choice");
 }
+
+void SdkApi::setSignedInHandler(SignedInHandler handler) { m_onSignedIn = std::move(handler); }
 
 std::string SdkApi::roleData(const char* event) {
     cs::CSJsonDictionary data;

@@ -17,12 +17,15 @@
 // | sign-in failed             | message with the service's reason; OK opens the sign-in again |
 // | signed out                 | message "E_STR_LOGIN_OUT"; OK ends the process                |
 //
-// The process ends through the program's one exit path (AppExit).
+// The process ends through the program's one exit path (AppExit). What
+// follows a passed check on the login road (the server choice) is the
+// signed-in handler the login services set; without one it is logged.
 //
 // Ownership: SdkApi and SdkClass are process-wide singletons made on first
 // use. Main thread only (the token check blocks it).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "CCObject.h"
@@ -82,8 +85,11 @@ public:
     // True when the verify reply succeeded (net/Reply.h: a "code" of 0);
     // the reply then goes to the server-list reader.
     bool handleVerifyResult(const std::string& text);
-    // The account settings and the server choice after a good check.
+    // The account settings after a good check, then the signed-in handler
+    // with the user id.
     void doNextAfterVerifySucc();
+    typedef std::function<void(const std::string& userId)> SignedInHandler;
+    void setSignedInHandler(SignedInHandler handler);
     // The verify address with the user id, token and channel tag.
     std::string verifyUrl() const;
 
@@ -101,4 +107,5 @@ public:
 private:
     SdkApi() = default;
     ChannelUser m_user;
+    SignedInHandler m_onSignedIn;
 };

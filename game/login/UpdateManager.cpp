@@ -1,6 +1,7 @@
 #include "login/UpdateManager.h"
 
 #include <cerrno>
+#include <utility>
 
 #include "AppExit.h"
 #include "CCDirector.h"
@@ -14,7 +15,6 @@
 #include "data/battle/EffectDatabase.h"
 #include "data/player/PlayerData.h"
 #include "helpers/CLoadingAction.h"
-#include "login/LoginMgr.h"
 #include "panels/CUIManager.h"
 #include "panels/UiMgr.h"
 
@@ -23,7 +23,12 @@ using cocos2d::extension::AssetsManager;
 
 namespace {
 UpdateManager* s_manager = nullptr;
+
+UpdateManager::FinishedHandler& finishedHandler() {
+    static UpdateManager::FinishedHandler handler;
+    return handler;
 }
+}  // namespace
 
 // --- the proxy ----------------------------------------------------------------
 
@@ -82,6 +87,8 @@ UpdateManager* UpdateManager::GetInst() {
 
 void UpdateManager::purgeInstance() { CC_SAFE_RELEASE_NULL(s_manager); }
 
+void UpdateManager::setFinishedHandler(FinishedHandler handler) { finishedHandler() = std::move(handler); }
+
 UpdateManager::~UpdateManager() {
     CCDirector::sharedDirector()->getScheduler()->unscheduleAllForTarget(this);
     if (m_blockingLayer) {
@@ -133,7 +140,10 @@ void UpdateManager::stopSpinning() {
         m_spinnerStarted = false;
         cocos2d::extension::CLoadingAction::getInst()->stopAction();
     }
-    CLoginMgr::GetInst()->checkUpdateUi(m_proxy.isSuccess());
+    if (finishedHandler())
+        finishedHandler()(m_proxy.isSuccess());
+    else
+        CCLog("update ended (%s); nothing shows it", m_proxy.isSuccess() ? "succeeded" : "failed");
     UiMgr::EnableTouch();
 }
 

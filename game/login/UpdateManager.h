@@ -26,6 +26,7 @@
 // thread only; the updater's threads never call in here.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "CCObject.h"
@@ -112,6 +113,11 @@ public:
     void unregisterProgressDelegate() { m_listener = nullptr; }
     UpdateProgressDelegate* progressDelegate() const { return m_listener; }
     UpdateProxy& proxy() { return m_proxy; }
+
+    // What the end of a download leads to (true: it succeeded); kept across
+    // purges, set by the login services. Without one the end is logged.
+    typedef std::function<void(bool succeeded)> FinishedHandler;
+    static void setFinishedHandler(FinishedHandler handler);
 
     // The poll of a running download.
     void onTickTac(float dt);

@@ -26,6 +26,19 @@ NewsPanelThroughManager s_newsPanel;
 
 }  // namespace
 
+// The news panel's handle: before every show it gives the panel the
+// manager's items and the manager's hide.
+class NewsPanelObject : public SceneObject<CNewsPanel> {
+public:
+    void PreProcess() override {
+        m_pPanel->setItemSource([]() -> std::vector<SNewsItem>* {
+            CNewsData* data = CNewsMgr::GetInst()->GetNewsData();
+            return data ? &data->GetNewsData() : nullptr;
+        });
+        m_pPanel->setCloseHandler([]() { CNewsMgr::GetInst()->HideNewsPanel(); });
+    }
+};
+
 // --- CNewsData -------------------------------------------------------------------------
 
 CNewsData::~CNewsData() { delete m_pNews; }
@@ -79,7 +92,7 @@ void CNewsMgr::purgeInstance() {
     s_newsMgr = nullptr;
 }
 
-CNewsMgr::CNewsMgr() : m_pNewsObj(new SceneObject<CNewsPanel>()), m_pMsgMgr(CMessageMgr::GetNewInst(false)) {}
+CNewsMgr::CNewsMgr() : m_pNewsObj(new NewsPanelObject()), m_pMsgMgr(CMessageMgr::GetNewInst(false)) {}
 
 CNewsMgr::~CNewsMgr() {
     delete m_pNewsObj;
@@ -94,6 +107,8 @@ void CNewsMgr::setNewsData(CNewsData* data) {
 }
 
 void CNewsMgr::resumeNews() { executeScriptChunk("NewsManager:launchNews()"); }
+
+SceneObject<CNewsPanel>* CNewsMgr::newsPanelObject() { return m_pNewsObj; }
 
 void CNewsMgr::HideNewsPanel() {
     if (m_pNewsObj->getPanel()) HideUiObject(m_pNewsObj, kPanelAnimStackWipe);

@@ -17,12 +17,14 @@
 #include <vector>
 
 #include "CCObject.h"
+#include "news/NewsItem.h"
 
 namespace cs {
 class CSJsonDictionary;
 }
 class CMessageMgr;
 class CNewsPanel;
+class NewsPanelObject;
 template <class T>
 class SceneObject;
 
@@ -32,18 +34,6 @@ public:
     virtual ~NewsMgrNotifyDelegate() = default;
     // The batch is borrowed for the call.
     virtual void onNewsUpdated(cs::CSJsonDictionary* news) = 0;
-};
-
-// One news item, as the news panel reads it.
-struct SNewsItem {
-    std::string text;
-    std::string kind;      // the panel's filter word and the replay place
-    uint32_t time = 0;     // seconds since 1970
-    int32_t replayId = 0;
-    int32_t value1 = 0;    // kept with the item; nothing reads them
-    int32_t value2 = 0;
-    int32_t materialId = 0;
-    int32_t value3 = 0;
 };
 
 class CNewsData {
@@ -105,7 +95,7 @@ public:
     void setNewsData(CNewsData* data);
     // The news panel's handle (not persistent, no name); nothing of the
     // game shows it.
-    SceneObject<CNewsPanel>* newsPanelObject() { return m_pNewsObj; }
+    SceneObject<CNewsPanel>* newsPanelObject();
     // The second request manager (no user feedback), owned.
     CMessageMgr* requestManager() { return m_pMsgMgr; }
 
@@ -115,7 +105,7 @@ private:
     CNewsMgr();
 
     CNewsData* m_pNewsData = nullptr;
-    SceneObject<CNewsPanel>* m_pNewsObj = nullptr;
+    NewsPanelObject* m_pNewsObj = nullptr;
     CMessageMgr* m_pMsgMgr = nullptr;
     std::set<NewsMgrNotifyDelegate*> m_readers;
 };

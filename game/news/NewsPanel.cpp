@@ -11,7 +11,6 @@
 #include "data/user/Userdata.h"
 #include "layout/JsonLoader.h"
 #include "layout/LayoutWidgets.h"
-#include "news/NewsMgr.h"
 #include "panels/Snd.h"
 #include "widgets/UIButton.h"
 #include "widgets/UILabel.h"
@@ -109,13 +108,14 @@ void CNewsPanel::_OnClickBtn(CCObject* sender) {
     if (auto* widget = dynamic_cast<UIWidget*>(sender)) SetNewsTag(static_cast<NEWS_TAG>(widget->getWidgetTag()));
 }
 
-void CNewsPanel::_OnClickClose(CCObject*) { CNewsMgr::GetInst()->HideNewsPanel(); }
+void CNewsPanel::_OnClickClose(CCObject*) {
+    if (m_onClose) m_onClose();
+}
 
 // --- the list --------------------------------------------------------------------------------
 
 std::vector<SNewsItem>* CNewsPanel::items() {
-    CNewsData* data = CNewsMgr::GetInst()->GetNewsData();
-    return data ? &data->GetNewsData() : nullptr;
+    return m_itemSource ? m_itemSource() : nullptr;
 }
 
 SNewsItem* CNewsPanel::itemAt(int i) {

@@ -20,13 +20,20 @@
 // number of the item they stand for. Item texts come from the server and
 // are shown as text, never as markup.
 //
+// The panel reads its items and closes through what its owner gives it (the
+// news manager's handle sets both before every show), so it knows nothing
+// of the manager.
+//
 // Ownership: made by the news manager's handle (SceneObject.h); the cards
 // belong to the list; widget pointers are borrowed from the panel's tree
 // and forgotten when it is destroyed. Threads: main thread only.
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "news/NewsItem.h"
 #include "panels/IBasePanel.h"
 
 namespace cocos2d {
@@ -34,8 +41,6 @@ namespace extension {
 class UIScrollView;
 }
 }  // namespace cocos2d
-
-struct SNewsItem;
 
 enum NEWS_TAG : int {
     NEWS_TAG_ALL = 100,
@@ -58,6 +63,14 @@ public:
     void Init() override;
     void onPanelDestroyed(cocos2d::CCObject* sender) override;
 
+    // The items to show; the source gives null while there are none (as
+    // having no source does). Borrowed for the call.
+    typedef std::function<std::vector<SNewsItem>*()> ItemSource;
+    void setItemSource(ItemSource source) { m_itemSource = std::move(source); }
+    // What the close button does; without one it does nothing.
+    typedef std::function<void()> CloseHandler;
+    void setCloseHandler(CloseHandler handler) { m_onClose = std::move(handler); }
+
     // The tab looks and filter word of the tag, then the list filled again.
     void SetNewsTag(NEWS_TAG tag);
 
@@ -78,7 +91,7 @@ public:
     cocos2d::extension::UIWidget* lastRobButton() { return m_pRobBtn; }
 
 private:
-    // The news items; null while the news manager has no data.
+    // The news items; null while the source has none.
     std::vector<SNewsItem>* items();
     SNewsItem* itemAt(int i);
     cocos2d::extension::UIWidget* makeCard(const SNewsItem& item, int number);
@@ -92,4 +105,6 @@ private:
     std::vector<cocos2d::extension::UIWidget*> m_cards;
     // The next item a card may be made of.
     size_t m_nNextItem = 0;
+    ItemSource m_itemSource;
+    CloseHandler m_onClose;
 };

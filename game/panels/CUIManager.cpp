@@ -11,7 +11,7 @@
 #include "core/script/ScriptCall.h"
 #include "core/script/ScriptEngine.h"
 #include "panels/IBasePanel.h"
-#include "panels/SceneObject.h"
+#include "panels/ISceneObject.h"
 #include "panels/UiControllerMgr.h"
 #include "widgets/UIHelper.h"
 
@@ -403,8 +403,7 @@ void CUIManager::distributeViewUpdate() {
     const std::vector<ISceneObject*> objects(m_shownObjects.begin(), m_shownObjects.end());
     for (ISceneObject* object : objects) {
         if (!m_shownObjects.count(object)) continue;
-        SceneObjEx* handle = dynamic_cast<SceneObjEx*>(object);
-        if (BasePanelEx* panel = handle ? handle->getPanelObj() : nullptr) panel->distributeForceUpdate();
+        object->distributeForceUpdate();
     }
 }
 

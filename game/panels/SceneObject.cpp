@@ -3,8 +3,6 @@
 #include "panels/CUIManager.h"
 #include "layout/JsonLoader.h"
 
-ISceneObject::~ISceneObject() = default;
-
 void ReleaseHandlePanel(ISceneObject* handle, IBasePanel* panel) {
     CUIManager* manager = CUIManager::existingInstance();
     if (manager) manager->forgetObject(handle);
@@ -35,6 +33,10 @@ void SceneObjEx::HideUi(int kind, bool keepTop) {
     BasePanelEx* panel = m_pPanel;
     m_pPanel = nullptr;
     ClosePanel(panel, kind, keepTop);
+}
+
+void SceneObjEx::distributeForceUpdate() {
+    if (m_pPanel) m_pPanel->distributeForceUpdate();
 }
 
 const char* SceneObjEx::getName() { return m_pPanel ? m_pPanel->GetPanelName() : ""; }

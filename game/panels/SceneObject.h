@@ -17,19 +17,8 @@
 #include <string>
 
 #include "panels/IBasePanel.h"
+#include "panels/ISceneObject.h"
 #include "panels/UiMgr.h"
-
-class ISceneObject {
-public:
-    virtual ~ISceneObject();
-    // kind: a panel animation kind (CUIManager.h).
-    virtual void ShowUi(int kind) = 0;
-    // keepTop: the panel that becomes top-most is not refocused.
-    virtual void HideUi(int kind, bool keepTop) = 0;
-    // Persistent handles stay when all panels are closed.
-    virtual bool ShouldBePersistent() { return false; }
-    virtual const char* getName() { return ""; }
-};
 
 // Selects the panel type of CreateScenePanel.
 template <class T>
@@ -92,6 +81,7 @@ public:
     void ShowUi(int kind) override;
     void HideUi(int kind, bool keepTop) override;
     bool ShouldBePersistent() override { return m_bPersistent; }
+    void distributeForceUpdate() override;
     // The panel's name; "" once the panel is forgotten.
     const char* getName() override;
     // Null after the hide.

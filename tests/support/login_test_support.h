@@ -1,11 +1,13 @@
-// Shared set-up of the login-road tests: the tables of tests/fixtures/login,
-// local settings in a folder of the test, the stub scripts, a fresh login
-// manager, channel bridge and account service, a message box that records
-// and can press OK, and the final exit replaced by a recorder.
+// Shared set-up of the login-road tests: the client put back to its first
+// state on both sides (a fresh login manager, channel bridge and account
+// service among it), the tables of tests/fixtures/login, local settings in
+// a folder of the test, the stub scripts, a message box that records and
+// can press OK, and the final exit replaced by a recorder.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "CCScheduler.h"
 #include "CCUserDefault.h"
 #include "ChannelAccountService.h"
+#include "client_scope.h"
 #include "core/services/MessageBox.h"
 #include "data/GameDataMgr.h"
 #include "data/global/GlobalData.h"
@@ -22,6 +25,7 @@
 #include "data/user/Userdata.h"
 #include "login/LoginMgr.h"
 #include "login/LoginPanelLogic.h"
+#include "login/LoginServices.h"
 #include "login/SdkApi.h"
 #include "script_stubs.h"
 #include "test_support.h"
@@ -39,8 +43,8 @@ public:
     };
     std::vector<Opened> opened;
 
-    RecordingBox() { SetMessageBox(this); }
-    ~RecordingBox() override { SetMessageBox(nullptr); }
+    // Installed by the fixture once the client scope has reset the seams.
+    void install() { SetMessageBox(this); }
     void open(int, const char* text, cocos2d::CCObject* target, SEL_MessageBoxOk onOk, void* arg) override {
         opened.push_back({text ? text : "", target, onOk, arg});
     }
@@ -103,43 +107,23 @@ public:
 class LoginTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        client.emplace(testsupport::ClientScope::Services());
+        box.install();
+        scripts.emplace();
+        // Local settings go to a folder of this test.
         cocos2d::CCFileUtils::setCachesDirectory(caches.path());
-        cocos2d::CCUserDefault::purgeSharedUserDefault();
         auto* files = cocos2d::CCFileUtils::sharedFileUtils();
         files->setDefaultResourceRootPath(testsupport::fixture("login"));
         files->purgeCachedEntries();
-        CGameDataMgr::purge();
-        CGKObjectManager::GetInst()->ClearAllObject();
-        CUserdata::GetInst()->ReLoadClearData();
-        CUserdata::GetInst()->ClearProcessors();
-        CUserdata::GetInst()->ClearServerMap();
-        resetGlobals();
         testsupport::scriptstubs::clear();
-        CLoginMgr::purgeInstance();
-        SdkClass::Instance()->reset();
-        ChannelAccountService::shared()->reset();
         AppExit::setFinalExit([this](int status) { exits.push_back(status); });
+        InstallLoginHandlers();
     }
     void TearDown() override {
-        AppExit::setFinalExit(nullptr);
-        ChannelAccountService::shared()->reset();
-        SdkClass::Instance()->reset();
-        CLoginMgr::purgeInstance();
-        CGKObjectManager::GetInst()->ClearAllObject();
-        CUserdata::GetInst()->ReLoadClearData();
-        CUserdata::GetInst()->ClearProcessors();
-        CUserdata::GetInst()->ClearServerMap();
-        CGameDataMgr::purge();
-        cocos2d::CCUserDefault::purgeSharedUserDefault();
-        cocos2d::CCFileUtils::setCachesDirectory("");
+        client.reset();
+        scripts.reset();
     }
 
-    static void resetGlobals() {
-        CGlobalData* g = CGlobalData::GetInst();
-        g->m_strLoginServer = g->m_strFriends = g->m_strOpenId = g->m_strOpenKeyQQ = g->m_strName = "";
-        g->m_strUserId = g->m_strHeadPic = g->m_strBulletin = g->m_strAuthKey = g->m_strGameServer = "";
-        g->m_nRoll = g->m_nWhite = g->m_nUid = g->m_nServerId = 0;
-    }
     static void step(float dt, int frames = 1) {
         for (int i = 0; i < frames; ++i) cocos2d::CCDirector::sharedDirector()->getScheduler()->update(dt);
     }
@@ -154,9 +138,10 @@ protected:
                                                   "\",\"status\":" + std::to_string(status) + "}]}");
     }
 
+    std::optional<testsupport::ClientScope> client;
     testsupport::TempDir caches;
     testsupport::LogCapture log;
-    testsupport::ScriptStubScope scripts;
+    std::optional<testsupport::ScriptStubScope> scripts;   // made after the client scope's reset
     RecordingBox box;
     std::vector<int> exits;
 };

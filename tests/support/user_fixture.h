@@ -1,15 +1,19 @@
-// Shared set-up of the user-data tests: the tables of tests/fixtures/user,
-// the stub scripts, an empty object manager, a cleared user data and a
-// recording stand-in for the seams of the areas above the data model.
+// Shared set-up of the user-data tests: the client put back to its first
+// state on both sides (the client scope: an empty object manager and a
+// cleared user data among it), the tables of tests/fixtures/user, the stub
+// scripts and a recording stand-in for the seams of the areas above the
+// data model.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "CCFileUtils.h"
 #include "CCUserDefault.h"
+#include "client_scope.h"
 #include "core/json/CSJsonDictionary.h"
 #include "core/services/CityBadges.h"
 #include "core/services/RoleReport.h"
@@ -41,6 +45,8 @@ public:
 
     RecordingDataSeams() { install(this); }
     ~RecordingDataSeams() override { install(nullptr); }
+    // Into the seams again, after something put their defaults back.
+    void reinstall() { install(this); }
 
     void setVersionData(const std::string& json) override { calls.push_back("version " + json); }
     void sendUserDataToSdkServer(const char* event) override { calls.push_back(std::string("sdk ") + event); }
@@ -87,27 +93,19 @@ private:
 class UserTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        client.emplace(testsupport::ClientScope::Services());
+        services.reinstall();
+        scripts.emplace();
         // Local settings go to a folder of this test.
         cocos2d::CCFileUtils::setCachesDirectory(caches.path());
-        cocos2d::CCUserDefault::purgeSharedUserDefault();
         auto* files = cocos2d::CCFileUtils::sharedFileUtils();
         files->setDefaultResourceRootPath(testsupport::fixture("user"));
         files->purgeCachedEntries();
-        CGameDataMgr::purge();
-        CGKObjectManager::GetInst()->ClearAllObject();
-        CUserdata::GetInst()->ReLoadClearData();
-        CUserdata::GetInst()->ClearProcessors();
-        CUserdata::GetInst()->ClearServerMap();
         testsupport::scriptstubs::clear();
     }
     void TearDown() override {
-        CGKObjectManager::GetInst()->ClearAllObject();
-        CUserdata::GetInst()->ReLoadClearData();
-        CUserdata::GetInst()->ClearProcessors();
-        CUserdata::GetInst()->ClearServerMap();
-        CGameDataMgr::purge();
-        cocos2d::CCUserDefault::purgeSharedUserDefault();
-        cocos2d::CCFileUtils::setCachesDirectory("");
+        client.reset();
+        scripts.reset();
     }
 
     // A new dictionary from JSON text (the callee or the test deletes it).
@@ -136,9 +134,10 @@ protected:
         return self;
     }
 
+    std::optional<testsupport::ClientScope> client;
     testsupport::TempDir caches;
     testsupport::LogCapture log;
-    testsupport::ScriptStubScope scripts;
+    std::optional<testsupport::ScriptStubScope> scripts;   // made after the client scope's reset
     RecordingDataSeams services;
 };
 

@@ -5,7 +5,8 @@
 // configuration file; the system store when neither is set). This makes
 // the deployment configuration the engine's one source of trusted roots;
 // it is read afresh for each transfer. The start-up calls it once, before
-// the first transfer; tests that talk to a server of their own call it too
-// (and clear it with CCHttpClient::setCaFileSource(nullptr)).
+// the first transfer; tests that talk to a server of their own call it too.
 
 void InstallTransferTrust();
+// Back to the system store (tests, and the end of the process).
+void UninstallTransferTrust();

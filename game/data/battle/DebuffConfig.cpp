@@ -8,15 +8,21 @@ namespace {
 const char* const kDebuffFile = "data/local/debuffconf.dat";
 const size_t kDebuffCells = 9;
 
+DebuffConfig* s_shared = nullptr;
+
 }  // namespace
 
 DebuffConfig* DebuffConfig::sharedDb() {
-    static DebuffConfig* db = nullptr;
-    if (db == nullptr) {
-        db = new DebuffConfig();
-        db->reload();
+    if (s_shared == nullptr) {
+        s_shared = new DebuffConfig();
+        s_shared->reload();
     }
-    return db;
+    return s_shared;
+}
+
+void DebuffConfig::purge() {
+    delete s_shared;
+    s_shared = nullptr;
 }
 
 void DebuffConfig::reload() {

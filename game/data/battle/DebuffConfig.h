@@ -21,6 +21,8 @@ struct DebuffElement {
 class DebuffConfig {
 public:
     static DebuffConfig* sharedDb();
+    // Drops the shared table; the next sharedDb() reads the file again.
+    static void purge();
     // Drops every row and reads the file again.
     void reload();
     // The row of a debuff id, or null. Valid until the next reload().

@@ -257,7 +257,7 @@ TEST_F(EditBoxTest, PasswordDotsPlaceholderLimitsAndTheEndsOfEditing) {
 }
 
 TEST_F(EditBoxTest, ScreenWithGradientEditBoxesAndQuartarBar) {
-    if (!view->isOpenGLReady()) GTEST_SKIP() << "no GL view: " << view->getFailureReason();
+    CLIENT_REQUIRE_GL(view->isOpenGLReady(), view->getFailureReason());
     CCLayerGradient* background = CCLayerGradient::create(ccc4(40, 70, 150, 255), ccc4(8, 10, 30, 255));
     scene->addChild(background, -1);
 

@@ -182,7 +182,7 @@ TEST(CCTextureTest, KnowsSizesWithoutContextAndCachesByPath) {
 // With a GL context current, the largest side an image may have is the
 // context's largest texture; without one it is 8192 (tests/engine/image_limits).
 TEST(CCImageTest, LargestSideIsTheContextsLargestTexture) {
-    if (!gfxtest::ensureContext()) GTEST_SKIP() << "no GL context";
+    CLIENT_REQUIRE_GL(gfxtest::ensureContext(), gfxtest::contextFailure());
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
     ASSERT_GT(largest, 0);

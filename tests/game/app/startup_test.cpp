@@ -82,9 +82,9 @@ size_t countOf(E_OBJECT_TYPE type) {
 
 class MainLayerTest : public LoginTest {
 protected:
+    // Test bodies hand the manager screens of their own, gone by now.
     void TearDown() override {
         CLoginMgr::GetInst()->setScreens(nullptr);
-        CMainLayer::purgeInstance();
         LoginTest::TearDown();
     }
 };

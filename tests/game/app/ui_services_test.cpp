@@ -3,20 +3,19 @@
 // stop) and the notification helper reaches the platform's store.
 #include <gtest/gtest.h>
 
-#include "CCAutoreleasePool.h"
 #include "CCDirector.h"
 #include "CCTouchDispatcher.h"
 #include "DeviceClock.h"
 #include "MDCNoticeHelper.h"
-#include "app/UiServices.h"
+#include "client_scope.h"
 #include "core/services/LoadingSpinner.h"
 #include "helpers/CNotificationHelper.h"
 
 USING_NS_CC;
 
 TEST(UiServices, SpinnerSeamTakesTheTouchLockAndNoticesReachTheStore) {
+    testsupport::ClientScope client({"ui helpers"});
     DeviceClock::set(1.0, 1700000000.0);
-    InstallUiServices();
     CCTouchDispatcher* touches = CCDirector::sharedDirector()->getTouchDispatcher();
     GetLoadingSpinner()->start();
     GetLoadingSpinner()->start();
@@ -37,9 +36,4 @@ TEST(UiServices, SpinnerSeamTakesTheTouchLockAndNoticesReachTheStore) {
     EXPECT_EQ(1, store->cancelledCount());
 
     store->reset();
-    SetLoadingSpinner(nullptr);
-    extension::uiSetNoticeService(nullptr);
-    CCDirector::purgeSharedDirector();
-    CCPoolManager::sharedPoolManager()->pop();
-    DeviceClock::useSystemClock();
 }

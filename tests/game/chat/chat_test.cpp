@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "CCScheduler.h"
 #include "NetworkDetector.h"
 #include "canned_game_server.h"
+#include "client_scope.h"
 #include "chat/ChatMgr.h"
 #include "core/json/CSJsonDictionary.h"
 #include "core/services/MessageBox.h"
@@ -25,10 +27,8 @@
 #include "data/object/GKObjectManager.h"
 #include "data/player/PlayerCore.h"
 #include "data/user/Userdata.h"
-#include "layout/JsonLoader.h"
 #include "net/MessageMgr.h"
 #include "panels/CUIManager.h"
-#include "panels/PanelServices.h"
 #include "script_stubs.h"
 #include "test_support.h"
 #include "widgets/UILabel.h"
@@ -74,48 +74,28 @@ public:
 class ChatTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        client.emplace(testsupport::ClientScope::Services{"panel services"});
         CCFileUtils* files = CCFileUtils::sharedFileUtils();
         files->setDefaultResourceRootPath(kResources);
         files->setSearchPaths({testsupport::scriptstubs::root() + "/", kResources});
         files->purgeCachedEntries();
-        CGameDataMgr::purge();
         NetworkDetector::forceType(NetworkDetector::kWifi);
-        InstallPanelServices();
         SetMessageBox(&box);
         host = CCLayer::create();
         host->retain();
         host->onEnter();
         CUIManager::GetInstance()->Init(host, "");
-        CGKObjectManager::GetInst()->ClearAllObject();
-        CUserdata::GetInst()->ReLoadClearData();
         CUserdata::GetInst()->setServerTime(1700000000);
         CGlobalData::GetInst()->m_strGameServer = server.url();
         CGlobalData::GetInst()->m_strAuthKey = "key7";
-        chat()->clearMessages();
-        chat()->resetPanels();
         stubs::clear();
     }
     void TearDown() override {
-        chat()->drawerObject()->HideUi(0, true);
-        chat()->clearMessages();
-        chat()->resetPanels();
-        CUIManager::purgeInstance();
+        client.reset();
         host->onExit();
         host->cleanup();
         host->release();
         CCPoolManager::sharedPoolManager()->pop();
-        CMessageMgr::purgeInstance();
-        SetMessageBox(nullptr);
-        UninstallPanelServices();
-        CGKObjectManager::GetInst()->ClearAllObject();
-        CUserdata::GetInst()->ReLoadClearData();
-        CGlobalData::GetInst()->m_strGameServer.clear();
-        CGlobalData::GetInst()->m_strAuthKey.clear();
-        JsonLoader::purgeSharedLoader();
-        CGameDataMgr::purge();
-        NetworkDetector::forceType(NetworkDetector::kDetect);
-        CCDirector::purgeSharedDirector();
-        CCFileUtils::purgeFileUtils();
     }
 
     static CChatMgr* chat() { return CChatMgr::getInst(); }
@@ -154,6 +134,7 @@ protected:
         return top;
     }
 
+    std::optional<testsupport::ClientScope> client;
     testsupport::LogCapture log;
     testsupport::ScriptStubScope scripts;
     testsupport::CannedGameServer server;

@@ -10,6 +10,8 @@ const bool s_programWindow = guitest::useProgramWindow();
 }  // namespace
 
 void CityTest::SetUp() {
+    client.emplace(testsupport::ClientScope::Services{"panel services", "city services", "effect shaders"},
+                   testsupport::ClientScope::Director::Kept);
     guitest::OffscreenWindow* window = guitest::programWindow();
     CLIENT_REQUIRE_GL(window && window->ready(), window ? window->failure() : "no window");
     DeviceClock::set(100.0, kNow);
@@ -18,53 +20,31 @@ void CityTest::SetUp() {
     files->setDefaultResourceRootPath(kResources);
     files->setSearchPaths({testsupport::scriptstubs::root() + "/", dir.path() + "/", kResources});
     files->purgeCachedEntries();
-    ccRegisterEffectShaders();
-    CGameDataMgr::purge();
     NetworkDetector::forceType(NetworkDetector::kWifi);
     SetSoundOutput(&sound);
-    CSoundMgr::GetInst()->reset();
-    InstallPanelServices();
-    InstallCityServices();
     SetCityGoldMine(&mine);
-    CNewsMgr::purgeInstance();
-    CChatMgr::getInst()->clearMessages();
-    CChatMgr::getInst()->resetPanels();
     scene = CCScene::create();
     scene->retain();
     host = CCLayer::create();
     scene->addChild(host);
     scene->onEnter();
     CUIManager::GetInstance()->Init(host, "");
-    CGKObjectManager::GetInst()->ClearAllObject();
-    CUserdata::GetInst()->ReLoadClearData();
     CGlobalData::GetInst()->m_strGameServer = server.url();
     stubs::clear();
 }
 
 void CityTest::TearDown() {
+    if (scene) {
+        // Replies still on their way are handled while their panels exist.
+        city()->sceneObject()->HideUi(0, true);
+        settle();
+    }
+    client.reset();
     if (!scene) return;
-    city()->sceneObject()->HideUi(0, true);
-    settle();
-    CUIManager::purgeInstance();
     scene->onExit();
     scene->cleanup();
     scene->release();
     CCPoolManager::sharedPoolManager()->pop();
-    CMessageMgr::purgeInstance();
-    CNewsMgr::purgeInstance();
-    CChatMgr::getInst()->resetPanels();
-    SetCityGoldMine(nullptr);
-    UninstallCityServices();
-    UninstallPanelServices();
-    SetSoundOutput(nullptr);
-    CGKObjectManager::GetInst()->ClearAllObject();
-    CUserdata::GetInst()->ReLoadClearData();
-    CGlobalData::GetInst()->m_strGameServer.clear();
-    JsonLoader::purgeSharedLoader();
-    CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrames();
-    CGameDataMgr::purge();
-    NetworkDetector::forceType(NetworkDetector::kDetect);
-    DeviceClock::useSystemClock();
 }
 
 void CityTest::player(const std::string& data) {

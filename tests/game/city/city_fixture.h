@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "DeviceClock.h"
 #include "NetworkDetector.h"
 #include "canned_game_server.h"
+#include "client_scope.h"
 #include "chat/ChatMgr.h"
 #include "city/CityGoldMine.h"
 #include "city/CityServices.h"
@@ -98,6 +100,7 @@ protected:
     static std::unique_ptr<cs::CSJsonDictionary> dict(const std::string& json);
     bool drawTo(const std::string& file);
 
+    std::optional<testsupport::ClientScope> client;
     testsupport::TempDir dir;
     testsupport::LogCapture log;
     testsupport::ScriptStubScope scripts;

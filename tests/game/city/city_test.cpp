@@ -7,6 +7,7 @@
 
 #include "city/RightBottomFrame.h"
 #include "core/services/CityBadges.h"
+#include "core/services/Toast.h"
 #include "data/GKTools.h"
 #include "data/player/PlayerData.h"
 #include "CCShaderCache.h"
@@ -219,6 +220,19 @@ TEST_F(CityTest, FarmHarvestNeedsMoreThan360Seconds) {
     // The next press waits for the new timer.
     city->OnClickMill(farm);
     EXPECT_FALSE(city->isHarvestPending());
+}
+
+// The harvest's toast goes through the toast seam, as every toast does.
+TEST_F(CityTest, TheHarvestToastGoesThroughTheToastSeam) {
+    struct Toasts : Toast {
+        std::vector<std::string> texts;
+        void show(const char* text, const ccColor3B&) override { texts.push_back(text); }
+    } toasts;
+    SetToast(&toasts);
+    player(playerAt(10, 0, kNow - 1000));
+    city()->OnClickMillCallBack(dict(R"({"code":0,"data":{"food":120,"timer":1700000100}})").get());
+    EXPECT_EQ(toasts.texts, std::vector<std::string>{"The farm yielded 120 food."});
+    SetToast(nullptr);   // the recorder goes with the test
 }
 
 TEST_F(CityTest, AFailedHarvestNeverLeavesItPending) {

@@ -62,7 +62,7 @@ bool drawScreen(guitest::OffscreenWindow& window, const std::vector<std::string>
 
 TEST(SampleScreens, LoginCityAndMessageBox) {
     guitest::OffscreenWindow window;
-    if (!window.ready()) GTEST_SKIP() << "no offscreen GL window: " << window.failure();
+    CLIENT_REQUIRE_GL(window.ready(), window.failure());
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
     const std::vector<std::string> savedPaths = files->getSearchPaths();
     const std::string savedRoot = files->getDefaultResourceRootPath();

@@ -45,18 +45,14 @@ std::vector<std::string> Recorder::only(const std::string& prefix) const {
 }
 
 void GoldManTest::SetUp() {
+    client.emplace(testsupport::ClientScope::Services());
     DeviceClock::set(100.0, kNow);
     dir.write("data/global.dat", kGlobals);
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
     files->setDefaultResourceRootPath(kResources);
     files->setSearchPaths({stubs::root() + "/", dir.path() + "/", kResources});
     files->purgeCachedEntries();
-    CGameDataMgr::purge();
     NetworkDetector::forceType(NetworkDetector::kWifi);
-    GoldMan2::purgeInstance();
-    store()->clear();
-    CGKObjectManager::GetInst()->ClearAllObject();
-    CUserdata::GetInst()->ReLoadClearData();
     CGlobalData::GetInst()->m_strGameServer = server.url();
     SetMessageBox(&rec);
     SetBattleEntry(&rec);
@@ -69,19 +65,7 @@ void GoldManTest::SetUp() {
 void GoldManTest::TearDown() {
     // Replies still on their way are delivered before the seams go.
     testsupport::CannedGameServer::pumpUntil([&] { return CMessageMgr::GetInst()->isIdle(); });
-    GoldMan2::purgeInstance();
-    store()->clear();
-    CMessageMgr::purgeInstance();
-    CCPoolManager::sharedPoolManager()->pop();
-    SetGoldMinePanels(nullptr);
-    SetBattleEntry(nullptr);
-    SetMessageBox(nullptr);
-    CGKObjectManager::GetInst()->ClearAllObject();
-    CUserdata::GetInst()->ReLoadClearData();
-    CGlobalData::GetInst()->m_strGameServer.clear();
-    CGameDataMgr::purge();
-    NetworkDetector::forceType(NetworkDetector::kDetect);
-    DeviceClock::useSystemClock();
+    client.reset();
 }
 
 void GoldManTest::player(const std::string& data) {

@@ -3,17 +3,19 @@
 // VIP profile answers 3 + level free and 2 bought occupations), a canned
 // game server, and one recorder for the message box, the battle entry and
 // the gold-mine panels that writes every call into one event list, so
-// tests compare orders. Every singleton touched is reset on both sides.
+// tests compare orders. The client scope puts the client back on both sides.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "CCObject.h"
 #include "canned_game_server.h"
+#include "client_scope.h"
 #include "core/json/CSJsonDictionary.h"
 #include "core/services/BattleEntry.h"
 #include "core/services/MessageBox.h"
@@ -77,6 +79,7 @@ protected:
     // The recorded boxes' texts.
     std::vector<std::string> boxes() const;
 
+    std::optional<testsupport::ClientScope> client;
     testsupport::TempDir dir;
     testsupport::LogCapture log;
     testsupport::ScriptStubScope scripts;

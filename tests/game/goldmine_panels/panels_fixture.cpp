@@ -54,6 +54,8 @@ bool Recorder::ok() {
 }
 
 void GoldMinePanelsTest::SetUp() {
+    client.emplace(testsupport::ClientScope::Services{"panel services", "effect shaders"},
+                   testsupport::ClientScope::Director::Kept);
     guitest::OffscreenWindow* window = guitest::programWindow();
     CLIENT_REQUIRE_GL(s_programWindow && window && window->ready(), window ? window->failure() : "no window");
     DeviceClock::set(100.0, kNow);
@@ -63,52 +65,32 @@ void GoldMinePanelsTest::SetUp() {
     files->setDefaultResourceRootPath(kResources);
     files->setSearchPaths({stubs::root() + "/", dir.path() + "/", kResources});
     files->purgeCachedEntries();
-    ccRegisterEffectShaders();
-    CGameDataMgr::purge();
     NetworkDetector::forceType(NetworkDetector::kWifi);
-    CSoundMgr::GetInst()->reset();
-    InstallPanelServices();
     SetMessageBox(&rec);
     SetToast(&rec);
     SetGoldMinePanels(panels());
-    GoldMan2::purgeInstance();
-    CGoldMineData::GetInst()->clear();
     scene = CCScene::create();
     scene->retain();
     host = CCLayer::create();
     scene->addChild(host);
     scene->onEnter();
     CUIManager::GetInstance()->Init(host, "");
-    CGKObjectManager::GetInst()->ClearAllObject();
-    CUserdata::GetInst()->ReLoadClearData();
     CGlobalData::GetInst()->m_strGameServer = server.url();
     stubs::clear();
 }
 
 void GoldMinePanelsTest::TearDown() {
+    if (scene) {
+        // Replies still on their way are handled while their panels exist.
+        panels()->closeAll();
+        settle();
+    }
+    client.reset();
     if (!scene) return;
-    panels()->closeAll();
-    settle();
-    CUIManager::purgeInstance();
     scene->onExit();
     scene->cleanup();
     scene->release();
     CCPoolManager::sharedPoolManager()->pop();
-    GoldMan2::purgeInstance();
-    CGoldMineData::GetInst()->clear();
-    CMessageMgr::purgeInstance();
-    SetGoldMinePanels(nullptr);
-    UninstallPanelServices();
-    SetMessageBox(nullptr);
-    SetToast(nullptr);
-    CGKObjectManager::GetInst()->ClearAllObject();
-    CUserdata::GetInst()->ReLoadClearData();
-    CGlobalData::GetInst()->m_strGameServer.clear();
-    JsonLoader::purgeSharedLoader();
-    CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrames();
-    CGameDataMgr::purge();
-    NetworkDetector::forceType(NetworkDetector::kDetect);
-    DeviceClock::useSystemClock();
 }
 
 void GoldMinePanelsTest::player(int level, int gold, int cash, const std::string& mine, int freeTries,

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "CCLayer.h"
 #include "CCScene.h"
 #include "canned_game_server.h"
+#include "client_scope.h"
 #include "core/json/CSJsonDictionary.h"
 #include "core/services/MessageBox.h"
 #include "core/services/Toast.h"
@@ -82,6 +84,7 @@ protected:
     // Draws the scene and saves it in the working folder.
     bool shoot(const std::string& name);
 
+    std::optional<testsupport::ClientScope> client;
     testsupport::TempDir dir;
     testsupport::LogCapture log;
     testsupport::ScriptStubScope scripts;

@@ -63,11 +63,6 @@ std::string robberyBattle() {
 
 class ScreensTest : public GoldMinePanelsTest {
 protected:
-    void TearDown() override {
-        BattleMan::purgeInstance();
-        UninstallBattleEntry();
-        GoldMinePanelsTest::TearDown();
-    }
     // Draws, saves and checks that GL reported nothing.
     void shootChecked(const std::string& file) {
         while (glGetError() != GL_NO_ERROR) {

@@ -37,7 +37,7 @@ bool near(Rgb a, Rgb b, int tolerance = 12) {
 
 TEST(LayoutPixels, EveryKindFromOneLayout) {
     guitest::OffscreenWindow window;
-    if (!window.ready()) GTEST_SKIP() << "no offscreen GL window: " << window.failure();
+    CLIENT_REQUIRE_GL(window.ready(), window.failure());
     testsupport::TempDir dir;
     const std::string art = dir.path() + "/";
     layouttest::writeLayoutArt(art);

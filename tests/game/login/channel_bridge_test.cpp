@@ -59,11 +59,6 @@ protected:
     }
     void TearDown() override {
         server->stop();
-        unsetenv("CLIENT_SERVER_URL");
-        unsetenv("CLIENT_CA_FILE");
-        cocos2d::extension::CCHttpClient::setCaFileSource(nullptr);
-        unsetenv("CLIENT_CHANNEL_TAG");
-        DeployConfig::reload();
         LoginTest::TearDown();
     }
     // Opens the channel sign-in and delivers its answer.

@@ -19,10 +19,6 @@ std::string preloadList(int entries) {
 
 class LoginFlowTest : public LoginTest {
 protected:
-    void TearDown() override {
-        forget();
-        LoginTest::TearDown();
-    }
     // The manager goes; the next make() builds a new one.
     void forget() {
         if (existing) existing->setScreens(nullptr);

@@ -61,9 +61,9 @@ private:
 
 class UpdateFailureTest : public LoginTest {
 protected:
+    // Test bodies hand the manager screens of their own, gone by now.
     void TearDown() override {
         CLoginMgr::GetInst()->setScreens(nullptr);
-        UpdateManager::purgeInstance();
         LoginTest::TearDown();
     }
     // Lets the updater's worker end, then runs frames (0.3 s each, the

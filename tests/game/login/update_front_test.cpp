@@ -13,9 +13,9 @@ namespace {
 
 class UpdateFrontTest : public LoginTest {
 protected:
+    // Test bodies hand the manager screens of their own, gone by now.
     void TearDown() override {
         CLoginMgr::GetInst()->setScreens(nullptr);
-        UpdateManager::purgeInstance();
         LoginTest::TearDown();
     }
 };

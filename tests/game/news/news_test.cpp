@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "CCFileUtils.h"
+#include "client_scope.h"
 #include "core/json/CSJsonDictionary.h"
 #include "data/GameDataMgr.h"
 #include "data/object/GKObjectManager.h"
@@ -161,6 +163,7 @@ TEST(NewsData, ItemsPerBatchAreBounded) {
 class NotificationTimes : public ::testing::Test {
 protected:
     void SetUp() override {
+        client.emplace(testsupport::ClientScope::Services());
         // level exp fighters foodCap foodPerHour ...: 25 / 3 hours in float
         // arithmetic is 29999.998 s (30000 in double).
         tables.write("data/level.dat",
@@ -171,16 +174,8 @@ protected:
         auto* files = cocos2d::CCFileUtils::sharedFileUtils();
         files->setDefaultResourceRootPath(tables.path() + "/");
         files->purgeCachedEntries();
-        CGameDataMgr::purge();
-        CGKObjectManager::GetInst()->ClearAllObject();
-        CUserdata::GetInst()->ReLoadClearData();
     }
-    void TearDown() override {
-        CGKObjectManager::GetInst()->ClearAllObject();
-        CUserdata::GetInst()->ReLoadClearData();
-        CGameDataMgr::purge();
-        cocos2d::CCFileUtils::purgeFileUtils();
-    }
+    void TearDown() override { client.reset(); }
     // A player from the data members of a login reply.
     static void player(const std::string& data) {
         CGKObjectManager::GetInst()->CreateGKObject(0, OBJECT_TYPE_SELF);
@@ -189,6 +184,7 @@ protected:
         CUserdata::GetInst()->ParseJsonUserData(reply.get());
     }
 
+    std::optional<testsupport::ClientScope> client;
     testsupport::TempDir tables;
     testsupport::LogCapture log;
     testsupport::ScriptStubScope scripts;

@@ -29,6 +29,7 @@ const bool s_programWindow = guitest::useProgramWindow();
 }  // namespace
 
 void NewsPanelsTest::SetUp() {
+    client.emplace(services, testsupport::ClientScope::Director::Kept);
     guitest::OffscreenWindow* window = guitest::programWindow();
     CLIENT_REQUIRE_GL(window && window->ready(), window ? window->failure() : "no window");
     DeviceClock::set(100.0, kNow);
@@ -36,41 +37,23 @@ void NewsPanelsTest::SetUp() {
     files->setDefaultResourceRootPath(kResources);
     files->setSearchPaths({testsupport::scriptstubs::root() + "/", kResources});
     files->purgeCachedEntries();
-    ccRegisterEffectShaders();
-    CGameDataMgr::purge();
-    InstallTextLookup();
-    InstallPanelServices();
     SetMessageBox(&box);
-    CNewsMgr::purgeInstance();
-    InstallNewsPanel();
     scene = CCScene::create();
     scene->retain();
     host = CCLayer::create();
     scene->addChild(host);
     scene->onEnter();
     CUIManager::GetInstance()->Init(host, "");
-    CGKObjectManager::GetInst()->ClearAllObject();
-    CUserdata::GetInst()->ReLoadClearData();
     testsupport::scriptstubs::clear();
 }
 
 void NewsPanelsTest::TearDown() {
+    client.reset();
     if (!scene) return;
-    CNewsMgr::purgeInstance();
-    CUIManager::purgeInstance();
     scene->onExit();
     scene->cleanup();
     scene->release();
     CCPoolManager::sharedPoolManager()->pop();
-    UninstallNewsPanel();
-    UninstallPanelServices();
-    SetTextLookup(nullptr);
-    CGKObjectManager::GetInst()->ClearAllObject();
-    CUserdata::GetInst()->ReLoadClearData();
-    JsonLoader::purgeSharedLoader();
-    CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrames();
-    CGameDataMgr::purge();
-    DeviceClock::useSystemClock();
 }
 
 void NewsPanelsTest::player(const std::string& data) {

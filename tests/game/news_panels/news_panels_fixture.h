@@ -2,18 +2,20 @@
 // window, the sample content's layouts, pictures and tables behind the
 // stub scripts, the panel manager on a scene on stage, a recording message
 // box, the news panel seam through the news manager, and a player made from
-// a login reply.
+// a login reply. The client scope puts the client back on both sides.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "pixel_support.h"
 #include "CCLayer.h"
 #include "CCScene.h"
+#include "client_scope.h"
 #include "core/json/CSJsonDictionary.h"
 #include "core/services/MessageBox.h"
 #include "news/NewsMgr.h"
@@ -47,6 +49,10 @@ protected:
     // test's own folder).
     bool shoot(const std::string& name);
 
+    // What the client scope installs; a derived fixture adds to it before
+    // this set-up.
+    testsupport::ClientScope::Services services{"text lookup", "panel services", "news panel", "effect shaders"};
+    std::optional<testsupport::ClientScope> client;
     testsupport::TempDir dir;
     testsupport::LogCapture log;
     testsupport::ScriptStubScope scripts;

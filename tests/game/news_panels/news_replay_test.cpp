@@ -2,13 +2,11 @@
 // request names the card's item (kind as the place, its replay id), and
 // the reply closes the news panel and opens the battle as a replay. Also
 // the screenshot of the panel with its cards.
-#include "CCHttpClient.h"
 #include "NetworkDetector.h"
 #include "battle/BattleMan.h"
 #include "battle/SlayFieldPanel.h"
 #include "canned_game_server.h"
 #include "data/global/GlobalData.h"
-#include "net/MessageMgr.h"
 #include "news/NewsPanel.h"
 #include "news_panels_fixture.h"
 #include "panels/CUIManager.h"
@@ -24,18 +22,11 @@ namespace {
 class NewsReplayTest : public NewsPanelsTest {
 protected:
     void SetUp() override {
+        // The replay plays through the battle entry.
+        services.push_back("battle entry and host");
         NewsPanelsTest::SetUp();
         NetworkDetector::forceType(NetworkDetector::kWifi);
         CGlobalData::GetInst()->m_strGameServer = server.url();
-        BattleMan::purgeInstance();
-    }
-    void TearDown() override {
-        BattleMan::purgeInstance();
-        CMessageMgr::purgeInstance();
-        CCHttpClient::destroyInstance();
-        NetworkDetector::forceType(NetworkDetector::kDetect);
-        CGlobalData::GetInst()->m_strGameServer.clear();
-        NewsPanelsTest::TearDown();
     }
     static CNewsPanel* openWith(const std::vector<SNewsItem>& items) {
         CNewsData* data = new CNewsData();

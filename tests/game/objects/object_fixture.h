@@ -1,15 +1,18 @@
 // Tables written from cell vectors into a temporary resource root, the stub
-// script tree, and a clean object manager and user data for each test.
+// script tree, and the client put back to its first state (a clean object
+// manager and user data among it) on both sides of each test.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "CCFileUtils.h"
+#include "client_scope.h"
 #include "data/GameDataMgr.h"
 #include "data/object/GKObjectManager.h"
 #include "data/user/Userdata.h"
@@ -82,24 +85,18 @@ inline int localNoon(int year, int month, int day) {
 class ObjectTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        client.emplace(testsupport::ClientScope::Services());
         auto* files = cocos2d::CCFileUtils::sharedFileUtils();
         files->setDefaultResourceRootPath(dir.path());
         files->setSearchPaths({""});
         writeTables();
-        CGameDataMgr::purge();
         CGameDataMgr::GetInst();
-        CGKObjectManager::GetInst()->ClearAllObject();
-        CUserdata::GetInst()->ReLoadClearData();
-        CUserdata::GetInst()->ClearProcessors();
         scripts.reset(new testsupport::ScriptStubScope());
         stubs::clear();
     }
     void TearDown() override {
-        CGKObjectManager::GetInst()->ClearAllObject();
-        CUserdata::GetInst()->ReLoadClearData();
-        CUserdata::GetInst()->ClearProcessors();
+        client.reset();
         scripts.reset();
-        CGameDataMgr::purge();
     }
 
     void write(const std::string& name, const std::vector<Row>& rows) { dir.write("data/" + name, tableText(rows)); }
@@ -172,6 +169,7 @@ protected:
 
     CGKObjectManager* mgr() { return CGKObjectManager::GetInst(); }
 
+    std::optional<testsupport::ClientScope> client;
     testsupport::TempDir dir;
     testsupport::LogCapture log;
     std::unique_ptr<testsupport::ScriptStubScope> scripts;

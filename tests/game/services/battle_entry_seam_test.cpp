@@ -1,7 +1,11 @@
 // The battle entry answers its logging default until an implementation is
-// installed, and installing null brings the default back.
+// installed, and installing null brings the default back; a replay's
+// report plays through it, as every feature's battle does.
 #include <gtest/gtest.h>
 
+#include "battle/CopySceneMgr.h"
+#include "client_scope.h"
+#include "core/json/CSJsonDictionary.h"
 #include "core/services/BattleEntry.h"
 #include "test_support.h"
 
@@ -42,6 +46,19 @@ TEST(Seams, BattleEntry) {
     GetBattleEntry()->clearAwardView();
     EXPECT_EQ(rec.clears, 1);
     EXPECT_EQ(log.count("(not connected yet)"), 1u);
+}
+
+TEST(Seams, AReplayPlaysThroughTheBattleEntry) {
+    testsupport::LogCapture log;
+    Recording rec;
+    testsupport::ClientScope client(testsupport::ClientScope::Services{});
+    SetBattleEntry(&rec);
+    cs::CSJsonDictionary reply;
+    ASSERT_TRUE(reply.initWithDescription(R"({"code": 0, "data": {"battle": "{\"success\": 1}"}})"));
+    CCopySceneMgr::getInst()->_replayRespone(&reply);
+    EXPECT_EQ(rec.plays, 1);
+    EXPECT_EQ(rec.lastSkip, 2);
+    EXPECT_EQ(rec.lastOrigin, 8);
 }
 
 }  // namespace

@@ -28,13 +28,10 @@ namespace {
 class PressingBox : public MessageBox, public LoadingSpinner {
 public:
     std::vector<std::string> boxes;
-    PressingBox() {
+    // Into both seams (the client scope puts their defaults back).
+    void install() {
         SetMessageBox(this);
         SetLoadingSpinner(this);
-    }
-    ~PressingBox() override {
-        SetMessageBox(nullptr);
-        SetLoadingSpinner(nullptr);
     }
     void open(int, const char* text, cocos2d::CCObject* target, SEL_MessageBoxOk onOk, void* arg) override {
         boxes.push_back(text ? text : "");
@@ -54,8 +51,8 @@ class DayCheckTest : public UserTest {
 protected:
     void SetUp() override {
         UserTest::SetUp();
+        box.install();
         AppExit::setFinalExit([this](int status) { exits.push_back(status); });
-        PlayerCore::forgetServerLoginDay();
         auto answer = [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_lastParams = req.params;
@@ -68,12 +65,8 @@ protected:
         mgr = CMessageMgr::GetNewInst(true);
     }
     void TearDown() override {
-        CCHttpClient::destroyInstance();
         mgr->release();
         requester->release();
-        cocos2d::CCDirector::purgeSharedDirector();
-        AppExit::setFinalExit(nullptr);
-        PlayerCore::forgetServerLoginDay();
         UserTest::TearDown();
     }
     void reply(const std::string& body) {

@@ -4,6 +4,7 @@
 // again; a gradient background runs from its start colour at the top to its
 // end colour at the bottom. The frame is saved as gui_clipping_layer.png in the working folder.
 #include "pixel_support.h"
+#include "test_support.h"
 #include "widgets/UILayer.h"
 #include "widgets/UINodeContainer.h"
 #include "widgets/UIPanel.h"
@@ -35,7 +36,7 @@ UIPanel* clippingPanel(const CCPoint& pos, const CCSize& size) {
 
 TEST(ClippingPixels, ClipRectanglesCutFullWindowQuads) {
     guitest::OffscreenWindow window;
-    if (!window.ready()) GTEST_SKIP() << "no offscreen GL window: " << window.failure();
+    CLIENT_REQUIRE_GL(window.ready(), window.failure());
 
     //  outer: world 100..500 x 100..400, red under it all
     //  inner (inside outer): world 400..800 x 250..550, green under it all

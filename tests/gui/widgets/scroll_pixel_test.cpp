@@ -6,6 +6,7 @@
 
 #include "CCLabelTTF.h"
 #include "pixel_support.h"
+#include "test_support.h"
 #include "widgets/UILayer.h"
 #include "widgets/UINodeContainer.h"
 #include "widgets/UIPageView.h"
@@ -36,7 +37,7 @@ UIPanel* captioned(const CCSize& size, const ccColor3B& colour, const std::strin
 
 TEST(ScrollPixels, ViewsMidScrollAreCutAtTheirEdges) {
     guitest::OffscreenWindow window;
-    if (!window.ready()) GTEST_SKIP() << "no offscreen GL window: " << window.failure();
+    CLIENT_REQUIRE_GL(window.ready(), window.failure());
 
     CCScene* scene = CCScene::create();
     UILayer* layer = UILayer::create();

@@ -87,7 +87,7 @@ UILabel* label(UILayer* layer, const char* text, int size, float x, float y) {
 
 TEST(TextAndValueWidgetPixels, LabelsAreaBarsSliderCheckBoxesAndAFocusedEditBox) {
     guitest::OffscreenWindow window;
-    if (!window.ready()) GTEST_SKIP() << "no offscreen GL window: " << window.failure();
+    CLIENT_REQUIRE_GL(window.ready(), window.failure());
     testsupport::TempDir dir;
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
     const std::vector<std::string> saved = files->getSearchPaths();

@@ -16,18 +16,17 @@
 #include "CCDirector.h"
 #include "CCFileUtils.h"
 #include "CCLuaEngine.h"
-#include "CCLuaStack.h"
 #include "CCScriptSupport.h"
 #include "CCTouchDispatcher.h"
 #include "ContentStore.h"
 #include "LuaCocos2d.h"
 #include "app/AppDelegate.h"
+#include "app/ClientServices.h"
 #include "PlayerStore.h"
 #include "battle/BattleMan.h"
 #include "battle/CopySceneMgr.h"
 #include "battle/SlayFieldPanel.h"
 #include "chat/ChatMgr.h"
-#include "city/CityServices.h"
 #include "city/MainSceneMgr.h"
 #include "data/player/PlayerCore.h"
 #include "data/user/Userdata.h"
@@ -44,9 +43,9 @@ namespace {
 class CityRoad : public servertest::ClientRoad {
 protected:
     void SetUp() override {
+        services.push_back("city services");
         ClientRoad::SetUp();
         pointAt(kit.url(), "farmer");
-        InstallCityServices();
     }
     // The player's food as the server keeps it.
     long long storedFood(int uid) {
@@ -135,14 +134,16 @@ TEST_F(CityRoad, NewsHandsChatLinesToTheReadersShape) {
 class ScriptedCityRoad : public CityRoad {
 protected:
     void SetUp() override {
-        // Before the fixture makes the script engine, whose state registers it.
-        InstallScriptBindings();
+        // As the client's main does; installed before the fixture makes the
+        // script engine, whose state registers the surface.
+        ClientServices::setScriptBindings(&InstallScriptBindings, &UninstallScriptBindings);
+        services.push_back("script bindings");
         CityRoad::SetUp();
     }
     void TearDown() override {
         CityRoad::TearDown();
+        // The engine a test made in place of the stub tree's.
         CCScriptEngineManager::sharedManager()->removeScriptEngine();
-        CCLuaStack::setBindingsRegistrar(nullptr);
     }
     // Frames until done holds, for up to ten minutes of game time (a battle
     // takes longer than the fixture's one minute).
@@ -339,7 +340,6 @@ TEST_F(ScriptedCityRoad, AScriptedSessionMeetsTheScriptContractInOrder) {
         ++at;
     }
     EXPECT_EQ(stubs::count("__G__TRACKBACK__"), 0u);
-    UninstallBattleEntry();
 }
 
 // With no script tree at all the native road still reaches the city: each
@@ -380,7 +380,6 @@ TEST_F(ScriptedCityRoad, WithoutScriptsTheRoadReachesTheCityAndLogsOnlyWhatIsMis
     ASSERT_TRUE(longUntil([&] { return log.contains(result); })) << tail();
     EXPECT_EQ(BattleMan::GetInst()->GetPanel()->getState(), SlayFieldPanel::kFinished);
     BattleMan::GetInst()->HideBattleFieldPanel();
-    UninstallBattleEntry();
 
     // The lines the scripts' absence explains, and no other script line:
     // modules not found, functions not found, and chunks that use what the

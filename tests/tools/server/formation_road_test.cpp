@@ -31,14 +31,6 @@ namespace {
 
 class FormationRoad : public servertest::BattleRoad {
 protected:
-    void SetUp() override {
-        BattleRoad::SetUp();
-        CEmbattleMgr::GetInst()->resetForTests();
-    }
-    void TearDown() override {
-        CEmbattleMgr::GetInst()->resetForTests();
-        BattleRoad::TearDown();
-    }
     // The game login's reply applied as the login road applies it.
     void enterGame() {
         CGKObjectManager::GetInst()->CreateGKObject(0, OBJECT_TYPE_SELF);

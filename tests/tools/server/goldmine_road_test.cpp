@@ -13,18 +13,11 @@
 #include "CCHttpClient.h"
 #include "DeviceClock.h"
 #include "PlayerStore.h"
-#include "animation/AnimationMgr.h"
-#include "animation/PosAniMgr.h"
 #include "battle/BattleMan.h"
 #include "battle/SlayFieldPanel.h"
-#include "city/CityServices.h"
 #include "core/services/MessageBox.h"
 #include "core/util/SafeFormat.h"
 #include "data/GameDataMgr.h"
-#include "data/battle/BattleDatabase.h"
-#include "data/battle/CoreBattle.h"
-#include "data/battle/DebuffConfig.h"
-#include "data/battle/EffectDatabase.h"
 #include "data/global/GlobalData.h"
 #include "data/object/GKObjectManager.h"
 #include "data/object/GKSelfObject.h"
@@ -37,7 +30,6 @@
 #include "goldmine/GoldMineData.h"
 #include "goldmine/GoldMinePanelRules.h"
 #include "goldmine/GoldMinePanelSet.h"
-#include "goldmine/GoldMineServices.h"
 #include "goldmine/GoldMineViewPanel.h"
 #include "net/MessageMgr.h"
 #include "panels/CMessageBox.h"
@@ -68,38 +60,13 @@ public:
 class GoldMineRoad : public servertest::ClientRoad {
 protected:
     void SetUp() override {
+        services.insert(services.end(), {"battle entry and host", "city services", "gold mine"});
         ClientRoad::SetUp();
         pointAt(kit.url(), "farmer");
-        InstallCityServices();
-        resetBattle();
-        GoldMan2::purgeInstance();
-        CGoldMineData::GetInst()->clear();
-        InstallBattleEntry();
-        InstallGoldMine();
         // A VIP profile that counts fewer free tries (1 + VIP level) than
         // the server grants: the client must go by the server's count.
         stubs::setReturn("loadVipProfileInt",
                          "function(level, key) if key == 'OccupyMineFree' then return 1 + level end return 20 end");
-    }
-    void TearDown() override {
-        CMessageBox::GetInst()->Hide();
-        // Closes the gold-mine panels too (their handles outlive the road).
-        UninstallGoldMine();
-        CCPoolManager::sharedPoolManager()->pop();
-        UninstallBattleEntry();
-        BattleMan::purgeInstance();
-        GoldMan2::purgeInstance();
-        CGoldMineData::GetInst()->clear();
-        ClientRoad::TearDown();
-        resetBattle();
-    }
-    static void resetBattle() {
-        CoreBattle::ResetForTests();
-        PosAniMgr::ResetForTests();
-        CAnimationMgr::ResetForTests();
-        BattleDatabase::purge();
-        EffectDatabase::purge();
-        DebuffConfig::sharedDb()->reload();
     }
 
     // The player's gold as the server keeps it.

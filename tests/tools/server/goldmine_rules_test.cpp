@@ -9,14 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include "CCFileUtils.h"
 #include "PlayerStore.h"
 #include "core/script/CoreLua.h"
-#include "data/GameDataMgr.h"
 #include "data/user/Userdata.h"
-#include "goldmine/GoldMan2.h"
 #include "goldmine/GoldMineData.h"
 #include "goldmine/GoldMinePanelRules.h"
 #include "lua.hpp"
@@ -36,7 +35,7 @@ protected:
     // Two free tries a day; the output cap (1.5 h) comes before the
     // holding's end (4 h).
     void SetUp() override {
-        servertest::resetClient();
+        client.emplace(testsupport::ClientScope::Services());
         fs::copy(kResources + "data", tables.path() + "/data", fs::copy_options::recursive);
         std::ifstream in(kResources + "data/global.dat");
         std::string global, line;
@@ -48,17 +47,12 @@ protected:
         tables.write("data/global.dat", global);
         CCFileUtils::sharedFileUtils()->setSearchPaths({tables.path() + "/"});
         CCFileUtils::sharedFileUtils()->purgeCachedEntries();
-        CGameDataMgr::purge();
-        GoldMan2::purgeInstance();
-        CGoldMineData::GetInst()->clear();
         kit.resourceDir = tables.path();
         kit.start();
     }
     void TearDown() override {
         kit.stop();
-        GoldMan2::purgeInstance();
-        CGoldMineData::GetInst()->clear();
-        servertest::resetClient();
+        client.reset();
     }
 
     // A player signed in on the kit, at a level and VIP level of the
@@ -111,6 +105,7 @@ protected:
         return CGoldMineData::GetInst()->getOccupyInfo(page, pos);
     }
 
+    std::optional<testsupport::ClientScope> client;
     testsupport::TempDir tables;
     testsupport::LogCapture log;
     servertest::ServerKit kit;

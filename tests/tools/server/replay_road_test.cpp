@@ -88,8 +88,6 @@ TEST_F(ReplayRoad, TheNewsListsTheRobberyAndItsCardReplaysIt) {
     ASSERT_NE(nullptr, battle);
     EXPECT_EQ("alice", battle->getReport().atk_name);
     EXPECT_EQ(8, battle->getFromPlace());
-    CNewsMgr::purgeInstance();
-    UninstallNewsPanel();
 }
 
 }  // namespace

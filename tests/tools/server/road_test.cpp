@@ -53,7 +53,6 @@ protected:
         auto* files = cocos2d::CCFileUtils::sharedFileUtils();
         files->setDefaultResourceRootPath(std::string(CLIENT_SOURCE_DIR) + "/resources");
         files->purgeCachedEntries();
-        CGameDataMgr::purge();
         kit.start();
     }
     ServerKit kit;
@@ -282,11 +281,14 @@ TEST_F(ServerRoad, LargeFormBodiesReachTheGameWhole) {
     cs::DictPtr reply = kit.decode(a.body);
     EXPECT_EQ(codeOf(reply), 0) << reply->getDescription();
     EXPECT_GT(dataOf(reply)->getItemIntValue("food", 0), 0);
+    // The request's line, wherever it stands: the listener may note a
+    // connection of its own (an idle one closed) after it.
     std::lock_guard<std::mutex> lock(kit.logMutex);
-    ASSERT_FALSE(kit.logLines.empty());
-    EXPECT_NE(kit.logLines.back().find("POST /game farm/harvest uid="), std::string::npos) << kit.logLines.back();
-    EXPECT_NE(kit.logLines.back().find(" bytes=" + std::to_string(body.size()) + "/"), std::string::npos)
-        << kit.logLines.back();
+    std::string line;
+    for (const std::string& l : kit.logLines)
+        if (l.find("POST /game farm/harvest uid=") != std::string::npos) line = l;
+    ASSERT_FALSE(line.empty()) << kit.logLines.size() << " lines, none of the harvest";
+    EXPECT_NE(line.find(" bytes=" + std::to_string(body.size()) + "/"), std::string::npos) << line;
 }
 
 // The addresses the process listens on at `port`, from the kernel's table

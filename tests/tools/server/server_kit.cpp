@@ -23,36 +23,20 @@
 #include "CCScene.h"
 #include "CCScheduler.h"
 #include "CCTouchDispatcher.h"
-#include "CCUserDefault.h"
-#include "ChannelAccountService.h"
 #include "ContentStore.h"
 #include "DeviceClock.h"
 #include "GameWorld.h"
-#include "NetworkDetector.h"
 #include "PlayerStore.h"
 #include "app/AppDelegate.h"
 #include "app/MainLayer.h"
-#include "battle/BattleMan.h"
-#include "chat/ChatMgr.h"
-#include "city/CityServices.h"
-#include "city/MainSceneMgr.h"
 #include "core/config/DeployConfig.h"
 #include "core/config/TransferTrust.h"
-#include "data/GameDataMgr.h"
 #include "data/global/GlobalData.h"
-#include "data/object/GKObjectManager.h"
-#include "data/player/PlayerCore.h"
-#include "data/user/Userdata.h"
-#include "layout/JsonLoader.h"
-#include "login/LoginMgr.h"
 #include "login/LoginPanels.h"
 #include "login/LoginServices.h"
 #include "login/SdkApi.h"
 #include "login/UpdateManager.h"
-#include "news/NewsMgr.h"
 #include "panels/CMessageBox.h"
-#include "panels/CUIManager.h"
-#include "panels/PanelServices.h"
 #include "update/AssetsManager.h"
 #include "widgets/UIButton.h"
 #include "widgets/UILabel.h"
@@ -326,73 +310,8 @@ const std::string kResources = CLIENT_SOURCE_DIR "/resources/";
 
 }  // namespace
 
-void resetClient() {
-    // Panels the game's own handles hold go first, while a panel manager can
-    // take them; a frame's autoreleased objects with them.
-    CMessageBox::GetInst()->Hide();
-    for (LoginScreens::Panel panel :
-         {LoginScreens::kLoginPanel, LoginScreens::kSelectServerPanel, LoginScreens::kInputNamePanel})
-        LoginPanels::shared()->hide(panel);
-    CMainSceneMgr::GetInst()->sceneObject()->HideUi(0, true);
-    CChatMgr* chat = CChatMgr::getInst();
-    chat->drawerObject()->HideUi(0, true);
-    chat->resetPanels();
-    chat->clearMessages();
-    chat->setLastChannel(kChatWorld);
-    BattleMan::purgeInstance();
-    CCPoolManager::sharedPoolManager()->pop();
-
-    // The managers, and the HTTP client with whatever it still carried.
-    CUIManager::purgeInstance();
-    CMainLayer::purgeInstance();
-    UpdateManager::purgeInstance();
-    CMessageMgr::purgeInstance();
-    CNewsMgr::purgeInstance();
-    CCHttpClient::destroyInstance();
-    CCHttpClient::setCaFileSource(nullptr);
-    CLoginMgr::installScreens(nullptr);
-    CLoginMgr::purgeInstance();
-    CCPoolManager::sharedPoolManager()->pop();
-
-    // The sign-in and the services the start-up installs.
-    SdkClass::Instance()->reset();
-    SdkApi::Inst()->setUser(ChannelUser());
-    ChannelAccountService::shared()->reset();
-    UninstallLoginServices();
-    UninstallCityServices();
-    UninstallPanelServices();
-    SetSoundOutput(nullptr);
-    AppExit::setFinalExit(nullptr);
-
-    // The player, the session and what was read from files.
-    CGKObjectManager::GetInst()->ClearAllObject();
-    CUserdata* user = CUserdata::GetInst();
-    user->ReLoadClearData();
-    user->ClearServerMap();
-    user->ClearProcessors();
-    CGlobalData::GetInst()->clear();
-    PlayerCore::forgetServerLoginDay();
-    JsonLoader::purgeSharedLoader();
-    CGameDataMgr::purge();
-    CCUserDefault::purgeSharedUserDefault();
-
-    // Where files and the server are found.
-    for (const char* name : {"CLIENT_SERVER_URL", "CLIENT_CA_FILE", "CLIENT_ACCOUNT"}) unsetenv(name);
-    DeployConfig::reload();
-    NetworkDetector::forceType(NetworkDetector::kDetect);
-    CCFileUtils* files = CCFileUtils::sharedFileUtils();
-    files->setSearchPaths({});
-    files->purgeCachedEntries();
-    CCFileUtils::setCachesDirectory("");
-
-    // A new director: no scheduled selector, touch dispatch on.
-    CCDirector::purgeSharedDirector();
-    CCPoolManager::sharedPoolManager()->pop();
-    DeviceClock::useSystemClock();
-}
-
 void ClientRoad::SetUp() {
-    resetClient();
+    client.emplace(services);
     scripts.reset(new testsupport::ScriptStubScope());
     DeviceClock::set(100.0, 1800000000.0);
     CCFileUtils::setCachesDirectory(caches.path());
@@ -402,7 +321,6 @@ void ClientRoad::SetUp() {
     AppDelegate::setupSearchPath();
     files->purgeCachedEntries();
     SetSoundOutput(&sound);
-    InstallPanelServices();
     AppExit::setFinalExit([this](int status) { exits.push_back(status); });
     kit.clock = static_cast<long long>(DeviceClock::wallNow());
     kit.start();
@@ -416,7 +334,7 @@ void ClientRoad::TearDown() {
         scene->release();
         scene = nullptr;
     }
-    resetClient();
+    client.reset();
     scripts.reset();
     kit.stop();
 }

@@ -15,10 +15,12 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "LocalServer.h"
+#include "client_scope.h"
 #include "core/json/CSJsonDictionary.h"
 #include "net/MessageMgr.h"
 #include "sound_recorder.h"
@@ -168,27 +170,16 @@ public:
         : testsupport::ServerChild(LOCALSERVER_EXE, dataDir, dataDir + "/stderr.log") {}
 };
 
-// Puts every process-wide piece of the client that a road touches back to
-// its first state: the panels the game's own handles hold (message box,
-// login screens, city, chat drawer, battle), the panel manager, the root
-// layer, the login, update, request and news managers, the HTTP client and
-// its trust, the channel sign-in, the installed services, user data,
-// objects, session values, login day, tables, layouts, settings, search
-// paths, the deployment's environment, the network type, the director
-// (scheduler and touch switch) and the device clock. Safe to call at any
-// time, as often as wanted; the road fixture calls it on set-up and
-// tear-down, other fixtures of a road program may call it likewise.
-void resetClient();
-
-// A road of the client against the local server, in process. Set-up resets
-// the client (resetClient), makes fresh caches and settings, puts the
-// sample resources behind the stub scripts, starts the panel services,
-// catches the program's exits and starts a fresh server (kit) on its own
-// data folder. Tear-down resets the client again and stops the server.
+// A road of the client against the local server, in process. Set-up puts
+// the client back to its first state with the services of `services`
+// installed (the client scope; a road adds what else it needs, the city's
+// services say, before calling this set-up), makes fresh caches and
+// settings, puts the sample resources behind the stub scripts, catches the
+// program's exits and starts a fresh server (kit) on its own data folder.
+// Tear-down resets the client again and stops the server.
 //
-// A road then points the deployment at the server (pointAt), installs what
-// else it needs (the city's services, say) and starts the root layer
-// (startRoot). The test steps the director frame by frame; before each
+// A road then points the deployment at the server (pointAt) and starts the
+// root layer (startRoot). The test steps the director frame by frame; before each
 // frame it waits for the HTTP client's transfers and the updater's threads
 // (bounded in wall time), so every run covers the same game time.
 class ClientRoad : public ::testing::Test {
@@ -224,6 +215,8 @@ protected:
     // The message box's text; "" while none is shown.
     static std::string shownMessage();
 
+    testsupport::ClientScope::Services services{"panel services"};
+    std::optional<testsupport::ClientScope> client;
     testsupport::TempDir caches;
     testsupport::LogCapture log;
     std::unique_ptr<testsupport::ScriptStubScope> scripts;   // made after the reset
