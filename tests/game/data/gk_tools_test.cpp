@@ -1,6 +1,6 @@
-// Game-data helpers: award texts, award and equipment replies, month card,
-// time-ago texts, name lengths, random numbers, day boundaries and the
-// full-screen fit.
+// Game-data helpers: the quality and text hooks the table loaders call,
+// award texts, award and equipment replies, month card, time-ago texts, name
+// lengths, random numbers, day boundaries and the full-screen fit.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -22,7 +22,34 @@ namespace stubs = testsupport::scriptstubs;
 
 namespace {
 
-TEST(GKToolsText, AwardStrings) {
+TEST(GKTools, QualityWordsAndColours) {
+    struct Case {
+        const char* word;
+        int code;
+        cocos2d::ccColor3B colour;
+    } cases[] = {
+        {"green", 0, {16, 209, 19}},   {"blue", 1, {27, 166, 218}}, {"purple", 2, {227, 25, 221}},
+        {"orange", 3, {225, 165, 0}},  {"red", 4, {230, 45, 40}},   {"Red", -1, {0, 0, 0}},
+        {"", -1, {0, 0, 0}},           {"red\r", -1, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GK_TOOLS::TransferQuality(c.word), c.code) << c.word;
+        cocos2d::ccColor3B got = GK_TOOLS::GetColorRGB(c.code);
+        EXPECT_TRUE(cocos2d::ccc3BEqual(got, c.colour)) << c.word;
+    }
+    EXPECT_TRUE(cocos2d::ccc3BEqual(GK_TOOLS::GetColorRGB(5), cocos2d::ccc3(0, 0, 0)));
+    EXPECT_TRUE(cocos2d::ccc3BEqual(GK_WHITE, cocos2d::ccc3(255, 255, 255)));
+}
+
+// The fallback colour is the caller's: gem names fall back to white.
+TEST(GKTools, ColourFallbackIsTheCallers) {
+    const cocos2d::ccColor3B kWhite = {255, 255, 255};
+    EXPECT_TRUE(cocos2d::ccc3BEqual(GK_TOOLS::GetColorRGB(E_ROLE_QUALITY_RED, kWhite), GK_RED));
+    EXPECT_TRUE(cocos2d::ccc3BEqual(GK_TOOLS::GetColorRGB(E_ROLE_QUALITY_ERROR, kWhite), kWhite));
+    EXPECT_TRUE(cocos2d::ccc3BEqual(GK_TOOLS::GetColorRGB(E_ROLE_QUALITY_COUNT, kWhite), kWhite));
+}
+
+TEST(GKTools, AwardStrings) {
     struct Case {
         const char* award;
         const char* text;
@@ -57,7 +84,7 @@ TEST(GKToolsText, AwardStrings) {
     EXPECT_EQ(untouched, "kept");
 }
 
-TEST(GKToolsText, QualityCodesAndTheClockWidth) {
+TEST(GKTools, QualityCodesAndTheClockWidth) {
     static_assert(E_ROLE_QUALITY_COUNT == 5, "one past the last quality");
     static_assert(std::is_same<decltype(GK_TOOLS::GetCurrentTime()), int>::value, "the clock's own width");
     struct Case {
@@ -70,7 +97,7 @@ TEST(GKToolsText, QualityCodesAndTheClockWidth) {
     for (const Case& c : cases) EXPECT_TRUE(cocos2d::ccc3BEqual(GK_TOOLS::GetColorRGB(c.code), c.colour)) << c.code;
 }
 
-TEST(GKToolsText, NameLengthsFromLeadBytes) {
+TEST(GKTools, NameLengthsFromLeadBytes) {
     struct Case {
         const char* text;
         int length;
@@ -88,7 +115,7 @@ TEST(GKToolsText, NameLengthsFromLeadBytes) {
     EXPECT_EQ(GK_TOOLS::getNameLen(nullptr), 0);
 }
 
-TEST(GKToolsText, GemLevelsAndRandomRanges) {
+TEST(GKTools, GemLevelsAndRandomRanges) {
     EXPECT_EQ(GK_TOOLS::getGemLevel(2105), 5);
     EXPECT_EQ(GK_TOOLS::getGemLevel(0), 0);
     EXPECT_EQ(GK_TOOLS::getGemLevel(-205), 0);
@@ -114,7 +141,7 @@ TEST(GKToolsText, GemLevelsAndRandomRanges) {
 
 // The local midnight before a time, in zones set by the test: the
 // expected instants are written out, not worked out the way the code does.
-TEST(GKToolsText, BeginningOfDayIsLocalMidnight) {
+TEST(GKTools, BeginningOfDayIsLocalMidnight) {
     const char* saved = std::getenv("TZ");
     const std::string savedZone = saved ? saved : "";
     struct Row {
