@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "pixel_support.h"
+#include "panel_stage.h"
 #include "CCAutoreleasePool.h"
 #include "CCDirector.h"
 #include "CCFileUtils.h"

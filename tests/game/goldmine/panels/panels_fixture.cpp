@@ -28,7 +28,6 @@ namespace stubs = testsupport::scriptstubs;
 
 namespace {
 
-const std::string kResources = CLIENT_SOURCE_DIR "/resources/";
 const bool s_programWindow = guitest::useProgramWindow();
 
 // Seconds of stepped time since the fixture began, for the server clock.
@@ -61,20 +60,12 @@ void GoldMinePanelsTest::SetUp() {
     DeviceClock::set(100.0, kNow);
     s_stepped = 0.0;
     dir.write("data/global.dat", kGlobals);
-    CCFileUtils* files = CCFileUtils::sharedFileUtils();
-    files->setDefaultResourceRootPath(kResources);
-    files->setSearchPaths({stubs::root() + "/", dir.path() + "/", kResources});
-    files->purgeCachedEntries();
+    testsupport::useSampleContent({dir.path()});
     NetworkDetector::forceType(NetworkDetector::kWifi);
     SetMessageBox(&rec);
     SetToast(&rec);
     SetGoldMinePanels(panels());
-    scene = CCScene::create();
-    scene->retain();
-    host = CCLayer::create();
-    scene->addChild(host);
-    scene->onEnter();
-    CUIManager::GetInstance()->Init(host, "");
+    scene = testsupport::enterPanelStage(&host);
     CGlobalData::GetInst()->m_strGameServer = server.url();
     stubs::clear();
 }
@@ -86,11 +77,7 @@ void GoldMinePanelsTest::TearDown() {
         settle();
     }
     client.reset();
-    if (!scene) return;
-    scene->onExit();
-    scene->cleanup();
-    scene->release();
-    CCPoolManager::sharedPoolManager()->pop();
+    testsupport::leavePanelStage(scene);
 }
 
 void GoldMinePanelsTest::player(int level, int gold, int cash, const std::string& mine, int freeTries,

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "pixel_support.h"
+#include "panel_stage.h"
 #include "CCLayer.h"
 #include "CCScene.h"
 #include "canned_game_server.h"

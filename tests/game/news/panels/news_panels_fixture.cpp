@@ -23,7 +23,6 @@ using namespace cocos2d;
 
 namespace {
 
-const std::string kResources = CLIENT_SOURCE_DIR "/resources/";
 const bool s_programWindow = guitest::useProgramWindow();
 
 }  // namespace
@@ -33,27 +32,15 @@ void NewsPanelsTest::SetUp() {
     guitest::OffscreenWindow* window = guitest::programWindow();
     CLIENT_REQUIRE_GL(window && window->ready(), window ? window->failure() : "no window");
     DeviceClock::set(100.0, kNow);
-    CCFileUtils* files = CCFileUtils::sharedFileUtils();
-    files->setDefaultResourceRootPath(kResources);
-    files->setSearchPaths({testsupport::scriptstubs::root() + "/", kResources});
-    files->purgeCachedEntries();
+    testsupport::useSampleContent();
     SetMessageBox(&box);
-    scene = CCScene::create();
-    scene->retain();
-    host = CCLayer::create();
-    scene->addChild(host);
-    scene->onEnter();
-    CUIManager::GetInstance()->Init(host, "");
+    scene = testsupport::enterPanelStage(&host);
     testsupport::scriptstubs::clear();
 }
 
 void NewsPanelsTest::TearDown() {
     client.reset();
-    if (!scene) return;
-    scene->onExit();
-    scene->cleanup();
-    scene->release();
-    CCPoolManager::sharedPoolManager()->pop();
+    testsupport::leavePanelStage(scene);
 }
 
 void NewsPanelsTest::player(const std::string& data) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "pixel_support.h"
+#include "panel_stage.h"
 #include "CCLayer.h"
 #include "CCScene.h"
 #include "client_scope.h"
