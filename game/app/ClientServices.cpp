@@ -6,7 +6,9 @@
 #include "CCFileUtils.h"
 #include "CCGraphicsHooks.h"
 #include "CCHttpClient.h"
+#include "CCShaderCache.h"
 #include "CCSpriteFrameCache.h"
+#include "CCTextureCache.h"
 #include "CCUserDefault.h"
 #include "ChannelAccountService.h"
 #include "DeviceClock.h"
@@ -184,6 +186,11 @@ std::vector<ClientService>& rows() {
         {"device clock", nullptr, &DeviceClock::useSystemClock, kTestsOnly},
         {"director", nullptr, &resetDirector, kTestsOnly},   // the process's end ends it itself
         {"file search", nullptr, &resetFileSearch, kTestsOnly},
+        // Programs and pictures are let go while the director's view still
+        // holds their context, after everything below that draws with them.
+        // The next use builds the programs again, the effect shaders with them.
+        {"shader programs", nullptr, &CCShaderCache::purgeSharedShaderCache, kTestsOnly},
+        {"textures", nullptr, &CCTextureCache::purgeSharedTextureCache, kTestsOnly},
         {"network type", nullptr, &resetNetworkType, kTestsOnly},
         {"deployment configuration", nullptr, &DeployConfig::reload, kTestsOnly},
         {"final exit", nullptr, &resetFinalExit, kTestsOnly},
