@@ -34,6 +34,7 @@
 #include "data/global/GlobalData.h"
 #include "data/object/GKObjectManager.h"
 #include "data/player/PlayerCore.h"
+#include "data/player/VipProfile.h"
 #include "data/user/Userdata.h"
 #include "effects/EffectShaders.h"
 #include "formation/EmbattleMgr.h"
@@ -196,6 +197,7 @@ std::vector<ClientService>& rows() {
         {"final exit", nullptr, &resetFinalExit, kTestsOnly},
         {"settings", nullptr, &CCUserDefault::purgeSharedUserDefault, kTestsOnly},
         {"tables", nullptr, &purgeTables, kTestsOnly},
+        {"highest vip level", nullptr, &VipProfile::resetMaxVipLevel, kTestsOnly},   // read from a table
         {"layouts", nullptr, &JsonLoader::purgeSharedLoader, kTestsOnly},
         {"sprite frames", nullptr, &forgetSpriteFrames, kTestsOnly},
         {"login day", nullptr, &PlayerCore::forgetServerLoginDay, kTestsOnly},
