@@ -137,7 +137,6 @@ const std::vector<std::set<std::string>> kOpenLoops = {
      "game/data/object/GKRoleObject", "game/data/object/GKSelfObject", "game/data/player/PlayerCore",
      "game/data/user/ServerList", "game/data/user/Userdata"},
     {"game/data/battle/BattleReport", "game/data/battle/BattleTalkScripts"},
-    {"game/update/AssetsManager", "game/update/UpdateFiles"},
 };
 
 bool isOpen(const std::vector<std::string>& group) {
