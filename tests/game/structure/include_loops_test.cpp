@@ -136,7 +136,6 @@ const std::vector<std::set<std::string>> kOpenLoops = {
      "game/data/object/GKMaterialObject", "game/data/object/GKObjectManager", "game/data/object/GKRoleCardObject",
      "game/data/object/GKRoleObject", "game/data/object/GKSelfObject", "game/data/player/PlayerCore",
      "game/data/user/ServerList", "game/data/user/Userdata"},
-    {"game/data/battle/BattleReport", "game/data/battle/BattleTalkScripts"},
 };
 
 bool isOpen(const std::vector<std::string>& group) {
