@@ -7,9 +7,9 @@
 #include "core/json/CSJsonDictionary.h"
 #include "core/script/ScriptCall.h"
 #include "core/script/ScriptEngine.h"
-#include "data/GKTools.h"
 #include "data/GameDataMgr.h"
 #include "data/cfg/CfgRow.h"
+#include "data/cfg/QualityColor.h"
 #include "data/object/GKEquipObject.h"
 #include "data/object/GKObjectManager.h"
 #include "data/object/GKScriptNotify.h"
@@ -384,7 +384,7 @@ std::string CGKRoleObject::GetRoleName() {
     return row ? row->name : std::string();
 }
 
-cocos2d::ccColor3B CGKRoleObject::GetRoleNameColor() { return GK_TOOLS::GetColorRGB(m_pRow ? m_pRow->quality : -1); }
+cocos2d::ccColor3B CGKRoleObject::GetRoleNameColor() { return QualityColor(m_pRow ? m_pRow->quality : -1, cocos2d::ccBLACK); }
 
 std::string CGKRoleObject::GetRoleIcoBgImg() {
     switch (m_pRow ? m_pRow->quality : -1) {
