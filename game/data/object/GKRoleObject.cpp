@@ -11,7 +11,6 @@
 #include "data/cfg/CfgRow.h"
 #include "data/cfg/QualityColor.h"
 #include "data/object/GKEquipObject.h"
-#include "data/object/GKObjectManager.h"
 #include "data/object/GKScriptNotify.h"
 #include "data/player/PlayerCore.h"
 #include "data/user/Userdata.h"
