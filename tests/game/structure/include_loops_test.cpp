@@ -132,12 +132,8 @@ Sources gameSources() {
 const std::vector<std::string> kOpenFolders = {"game/battle/", "game/app/"};
 const std::vector<std::set<std::string>> kOpenLoops = {
     // The data model's managers and objects reach each other throughout.
-    {"game/data/GKTools", "game/data/GameDataMgr", "game/data/object/GKEquipObject", "game/data/object/GKGemObject",
-     "game/data/object/GKMaterialObject", "game/data/object/GKObjectManager", "game/data/object/GKRoleCardObject",
-     "game/data/object/GKRoleObject", "game/data/object/GKSelfObject", "game/data/player/PlayerCore",
-     "game/data/user/ServerList", "game/data/user/Userdata"},
-    {"game/data/battle/BattleReport", "game/data/battle/BattleTalkScripts"},
-    {"game/update/AssetsManager", "game/update/UpdateFiles"},
+    {"game/data/object/GKGemObject", "game/data/object/GKObjectManager", "game/data/object/GKRoleObject",
+     "game/data/object/GKSelfObject", "game/data/player/PlayerCore", "game/data/user/Userdata"},
 };
 
 bool isOpen(const std::vector<std::string>& group) {
