@@ -12,7 +12,6 @@
 
 namespace {
 
-const int kSkipModeReplay = 2;
 const int kJsonObject = 7;
 
 }  // namespace
@@ -47,5 +46,5 @@ void CCopySceneMgr::_replayRespone(cs::CSJsonDictionary* reply) {
     }
     GetNewsPanel()->HideNewsPanel();
     CBattleData::getInst()->clearAwardView();
-    LoadBattleForPlay(&report, kSkipModeReplay, kBattleFromDefault, false);
+    LoadBattleForPlay(&report, kSkipReplay, kBattleFromDefault, false);
 }

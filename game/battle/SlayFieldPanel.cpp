@@ -218,22 +218,22 @@ void SlayFieldPanel::OnClickIgnore(CCObject* sender) {
         return;
     }
     switch (m_nSkipMode) {
-    case 0:
-    case 2:
+    case kSkipAllowed:
+    case kSkipReplay:
         skip();
         break;
-    case 1:
+    case kSkipAfterFirstClear:
         redToast("E_STR_FIRST_OPEN_SKIP", 0, false);
         break;
-    case 3:
-    case 5: {
+    case kSkipWithVip:
+    case kSkipWithVip2: {
         if (VipProfile::getJumpBattlePVE(PlayerCore::getPlayerVIP()))
             skip();
         else
             redToast("E_STR_PVE_SKIP_INFO1", VipProfile::getJumpBattlePVEvipLevel(), true);
         break;
     }
-    case 4:
+    case kSkipNeverPvp:
         redToast("E_STR_PVP_SKIP_INFO", 0, false);
         break;
     default:

@@ -47,6 +47,7 @@
 
 #include "CCGeometry.h"
 #include "battle/BattlePlayer.h"
+#include "data/battle/BattleModes.h"
 #include "data/battle/BattleReport.h"
 #include "panels/IBasePanel.h"
 
@@ -229,9 +230,9 @@ private:
     float m_fRightTotal = 0.f;
     float m_fLeftFull = 1.f;
     float m_fRightFull = 1.f;
-    int m_nSkipMode = 0;
+    int m_nSkipMode = kSkipAllowed;
     bool m_bSpeedUnlocked = false;
-    int m_nOrigin = 8;
+    int m_nOrigin = kBattleFromDefault;
     bool m_bGuide = false;
     // While the units of a turn are being started: a done report then does
     // not end the turn before every unit has started.

@@ -26,7 +26,6 @@ namespace {
 const float kShowDelay = 0.5f;
 const float kResultDelay = 1.f;
 const float kFadeSeconds = 0.6f;
-const int kOriginBoss = 2;
 
 CCScheduler* scheduler() { return CCDirector::sharedDirector()->getScheduler(); }
 
@@ -47,7 +46,7 @@ void SlayFieldPanel::PlayAgain() {
     m_fRightFull = (float)m_report.def_team_health;
     m_fLeftTotal = m_report.atk_team_health > 1 ? (float)m_report.atk_team_health : 1.f;
     m_fRightTotal = m_report.def_team_health > 1 ? (float)m_report.def_team_health : 1.f;
-    if (m_nOrigin == kOriginBoss && m_report.boss_blood > 0) {
+    if (m_nOrigin == kBattleFromBoss && m_report.boss_blood > 0) {
         m_fRightFull = (float)m_report.boss_blood;
         if (m_pRightBar) m_pRightBar->setPercent(teamBarPercent(m_fRightTotal, m_fRightFull));
     }

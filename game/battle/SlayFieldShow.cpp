@@ -45,8 +45,6 @@ using namespace cocos2d::extension;
 
 namespace {
 
-const int kOriginDungeon = 0, kOriginRanking = 1, kOriginActivity = 3, kOriginProtect = 5, kOriginActivity2 = 6,
-          kOriginTower = 7, kOriginDefault = 8;
 const int kRoundLimit = 15;
 const char* const kStarOn = "uires/ui_3rd/common/image/star_1.png";
 const char* const kStarOff = "uires/ui_3rd/common/image/star_2.png";
@@ -122,21 +120,21 @@ void SlayFieldPanel::updateBackground() {
     const int id = m_report.battleId;
     std::string picture;
     switch (m_nOrigin) {
-    case kOriginDungeon:
+    case kBattleFromDungeon:
         if (SbattlesCfg* row = data->getBattlesData(id)) picture = row->background;
         break;
-    case kOriginRanking:
+    case kBattleFromRanking:
         picture = kRankingBackground;
         break;
-    case kOriginActivity:
-    case kOriginProtect:
-    case kOriginActivity2:
+    case kBattleFromActivity:
+    case kBattleFromProtect:
+    case kBattleFromActivity2:
         if (SactivityBattlesCfg* row = data->getActivityBattleData(id)) picture = row->background;
         break;
-    case kOriginTower:
+    case kBattleFromTower:
         if (StowerCfg* row = data->getTowerData(id)) picture = row->background;
         break;
-    case kOriginDefault:
+    case kBattleFromDefault:
         if (m_bGuide) picture = kGuideBackground;
         break;
     default:
@@ -155,10 +153,10 @@ void SlayFieldPanel::updateRoundNum(bool atStart) {
     if (m_report.battleId >= 1) {
         int limit1 = 0, limit2 = 0;
         CGameDataMgr* data = CGameDataMgr::GetInst();
-        if (m_nOrigin == kOriginActivity || m_nOrigin == kOriginProtect || m_nOrigin == kOriginActivity2) {
+        if (m_nOrigin == kBattleFromActivity || m_nOrigin == kBattleFromProtect || m_nOrigin == kBattleFromActivity2) {
             if (SactivityBattlesCfg* row = data->getActivityBattleData(m_report.battleId))
                 limit1 = row->starRounds1, limit2 = row->starRounds2;
-        } else if (m_nOrigin == kOriginDungeon) {
+        } else if (m_nOrigin == kBattleFromDungeon) {
             if (SbattlesCfg* row = data->getBattlesData(m_report.battleId))
                 limit1 = row->starRounds1, limit2 = row->starRounds2;
         }

@@ -14,6 +14,7 @@
 #include "core/util/DeviceTime.h"
 #include "core/util/SafeFormat.h"
 #include "data/GKTools.h"
+#include "data/battle/BattleModes.h"
 #include "data/GameDataMgr.h"
 #include "data/global/GlobalData.h"
 #include "data/object/GKSelfObject.h"
@@ -283,7 +284,7 @@ void GoldMan2::onTakeGoldMineCb(cs::CSJsonDictionary* reply) {
     }
     if (Dict data{objectMember(reply, "data")}) {
         if (Dict battle{objectMember(data.get(), "battle")}) {
-            GetBattleEntry()->loadBattleForPlay(battle.get(), 4, 8, false);
+            GetBattleEntry()->loadBattleForPlay(battle.get(), kSkipNeverPvp, kBattleFromDefault, false);
             m_bDespoilPending = true;
         }
         GetBattleEntry()->clearAwardView();
