@@ -36,7 +36,6 @@ using namespace cocos2d::extension;
 namespace {
 
 int g_rememberedSpeedMode = 0;
-const int kButtonSound = 100;
 const int kEffectLayerZOrder = 900;
 const int kGridZOrder = 2;
 
@@ -137,7 +136,7 @@ void SlayFieldPanel::bindWidgets() {
     for (const auto& b : buttons) {
         if (!b.button) continue;
         b.button->addReleaseEvent(this, b.handler);
-        Snd::addSoundIdToButton(b.button, kButtonSound);
+        Snd::addSoundIdToButton(b.button, E_CHICK_EFFECT);
     }
     adjustPositions();
 }
