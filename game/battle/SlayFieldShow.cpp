@@ -1,15 +1,16 @@
-// What the battle panel shows around the units besides bars and dialogue
-// (SlayFieldField.cpp): the heads and names of both sides, the background
-// chosen by the battle's origin, the round label with its stars, the skill
-// cut-in before a left unit's special skill, and the unit tip while a grid
-// square is pressed.
+// What the battle panel shows while the battle plays: the heads and names
+// of both sides, the background chosen by the battle's origin, the round
+// label with its stars, the dialogue screen, the team bars, the button
+// pictures and the optional-effects switch, the screen flash and shake, the
+// skill cut-in before a left unit's special skill, and the unit tip while a
+// grid square is pressed.
 //
 // The cut-in, as the playback sees it:
-// | step                          | when            | what happens                          |
-// |-------------------------------|-----------------|---------------------------------------|
-// | playScreenEffect answers true | before a record | the record waits (not played yet)     |
-// | onEffectFinishCb              | 1.1 s later     | the band hides, pictures reset        |
-// | hideScreenEffect              | 0.1 s after     | the record plays (PlayTurn)           |
+// | step                     | when            | what happens                          |
+// |--------------------------|-----------------|---------------------------------------|
+// | startCutIn answers true  | before a record | the record waits (not played yet)     |
+// | onEffectFinishCb         | 1.1 s later     | the band hides, pictures reset        |
+// | hideScreenEffect         | 0.1 s after     | the record plays (cutInEnded)         |
 // A replay (PlayAgain) or a skip (EndPlay) in between drops the waiting
 // record: the band's actions stop and nothing is played.
 #include <cstdio>
@@ -26,6 +27,7 @@
 #include "CCSpriteFrame.h"
 #include "CCTextureCache.h"
 #include "battle/BattleEvents.h"
+#include "battle/BattleScreen.h"
 #include "battle/BattleText.h"
 #include "battle/HeroTip.h"
 #include "battle/Legion.h"
@@ -37,39 +39,35 @@
 #include "data/object/GKSelfObject.h"
 #include "data/player/PlayerCore.h"
 #include "data/player/PlayerData.h"
+#include "widgets/UIButton.h"
 #include "widgets/UIImageView.h"
 #include "widgets/UILabel.h"
+#include "widgets/UILoadingBar.h"
+#include "widgets/UINodeContainer.h"
+#include "widgets/UITextArea.h"
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
 
 namespace {
 
-const int kRoundLimit = 15;
 const char* const kStarOn = "uires/ui_3rd/common/image/star_1.png";
 const char* const kStarOff = "uires/ui_3rd/common/image/star_2.png";
 const char* const kRankingBackground = "uires/ui_3rd/common/function/battle_scene/battle_bg_rank.jpg";
 const char* const kGuideBackground = "uires/ui_3rd/common/function/battle_scene/battle_bg_2.jpg";
 const char* const kIconDir = "uires/ui_3rd/icon/";
+const char* const kButtonDir = "uires/ui_3rd/common/function/battle_scene/";
 const int kFlashFrames = 14;
 const int kLeftSquareTag = 2000, kRightSquareTag = 2100;
 const int kTipZOrder = 2000;
 const int kTipTag = 31000;
+const float kTeamBarSeconds = 1.f;
 
 // The head picture of a unit id: the player's hero card's icon, else the
 // monster's.
 std::string headIcon(int id) {
     if (CGKRoleCardObject* card = PlayerCore::getRoleCardObjectByID(id)) return card->GetRoleIcon(E_RESOURCE_TYPE_ICON);
     return getMonsterRes(id, 0);
-}
-
-// The picture of a head made for the right side ("<name>_r.png" beside
-// "<name>.png"), or "" when the content has none.
-std::string rightFacingPicture(const std::string& picture) {
-    const size_t dot = picture.rfind('.');
-    if (picture.empty() || dot == std::string::npos || picture.find('/', dot) != std::string::npos) return "";
-    const std::string facing = picture.substr(0, dot) + "_r" + picture.substr(dot);
-    return CCFileUtils::sharedFileUtils()->isFileExist(facing) ? facing : "";
 }
 
 void setPicture(UIWidget* widget, const std::string& picture) {
@@ -80,44 +78,30 @@ CCFiniteTimeAction* both(CCFiniteTimeAction* a, CCFiniteTimeAction* b) { return 
 
 }  // namespace
 
-CCPoint battleTipPosition(const CCPoint& square, float squareWidth, float anchorX, const CCSize& tip) {
-    const float edge = square.x + squareWidth * anchorX;
-    float left = edge - tip.width;
-    for (int i = 0; i < 5 && left < 5.f; ++i) left += 10.f;
-    if (left < 5.f) left = edge;
-    return CCPoint(left, square.y + tip.height * 0.5f);
-}
-
-void battleStarsAndTotal(int round, int limit1, int limit2, int& stars, int& total) {
-    const int passed = (round >= limit1) + (round >= limit2) + (round >= kRoundLimit);
-    stars = 3 - passed;
-    total = passed == 0 ? limit1 : passed == 1 ? limit2 : kRoundLimit;
-}
-
 // --- heads, names and background ------------------------------------------------------
 
 void SlayFieldPanel::updateHeads() {
     std::string left;
-    if (!m_report.atk_headpic.empty()) {
-        left = headIcon(std::atoi(m_report.atk_headpic.c_str()));
+    if (!getReport().atk_headpic.empty()) {
+        left = headIcon(std::atoi(getReport().atk_headpic.c_str()));
     } else if (CGKSelfObject* self = PlayerCore::getSelfObject()) {
         left = self->GetBattleRoleIco();
     }
-    setPicture(GetChilderByName("head_left_img"), left);
+    setPicture(widget<UIWidget>("head_left_img"), left);
     // The right head faces the left head. A picture drawn that way is shown
     // as it is; mirroring one would turn whatever is written on it.
-    UIWidget* right = GetChilderByName("head_right_img");
-    const std::string picture = headIcon(m_report.def_headpic);
+    UIWidget* right = widget<UIWidget>("head_right_img");
+    const std::string picture = headIcon(getReport().def_headpic);
     const std::string facing = rightFacingPicture(picture);
     setPicture(right, facing.empty() ? picture : facing);
     if (right) right->setFlipX(facing.empty());
-    SetBattlePlainText(GetChilderByName("name_left_tx"), m_report.atk_name);
-    SetBattlePlainText(GetChilderByName("name_right_tx"), GK_TOOLS::GetTextForCfg(m_report.def_name));
+    SetBattlePlainText(widget<UIWidget>("name_left_tx"), getReport().atk_name);
+    SetBattlePlainText(widget<UIWidget>("name_right_tx"), GK_TOOLS::GetTextForCfg(getReport().def_name));
 }
 
 void SlayFieldPanel::updateBackground() {
     CGameDataMgr* data = CGameDataMgr::GetInst();
-    const int id = m_report.battleId;
+    const int id = getReport().battleId;
     std::string picture;
     switch (m_nOrigin) {
     case kBattleFromDungeon:
@@ -148,20 +132,20 @@ void SlayFieldPanel::updateBackground() {
 // --- round label and stars ----------------------------------------------------------------
 
 void SlayFieldPanel::updateRoundNum(bool atStart) {
-    const int shown = atStart ? 0 : m_nCurRound + 1;
-    int total = kRoundLimit;
-    if (m_report.battleId >= 1) {
+    const int shown = atStart ? 0 : m_pPlayback->getCurrentRound() + 1;
+    int total = kBattleRoundLimit;
+    if (getReport().battleId >= 1) {
         int limit1 = 0, limit2 = 0;
         CGameDataMgr* data = CGameDataMgr::GetInst();
         if (m_nOrigin == kBattleFromActivity || m_nOrigin == kBattleFromProtect || m_nOrigin == kBattleFromActivity2) {
-            if (SactivityBattlesCfg* row = data->getActivityBattleData(m_report.battleId))
+            if (SactivityBattlesCfg* row = data->getActivityBattleData(getReport().battleId))
                 limit1 = row->starRounds1, limit2 = row->starRounds2;
         } else if (m_nOrigin == kBattleFromDungeon) {
-            if (SbattlesCfg* row = data->getBattlesData(m_report.battleId))
+            if (SbattlesCfg* row = data->getBattlesData(getReport().battleId))
                 limit1 = row->starRounds1, limit2 = row->starRounds2;
         }
         int stars = 3;
-        if (limit1 >= 1 && limit2 >= 1) battleStarsAndTotal(m_nCurRound, limit1, limit2, stars, total);
+        if (limit1 >= 1 && limit2 >= 1) battleStarsAndTotal(m_pPlayback->getCurrentRound(), limit1, limit2, stars, total);
         for (int i = 1; i <= 3; ++i) {
             char name[32];
             snprintf(name, sizeof name, "star_%d_ico", i);
@@ -174,6 +158,36 @@ void SlayFieldPanel::updateRoundNum(bool atStart) {
     char text[32];
     snprintf(text, sizeof text, "%d/%d", shown, total);
     if (m_pRoundPanel) SetBattlePlainText(m_pRoundPanel->getChildByName("round_tx"), text);
+}
+
+// --- dialogue ---------------------------------------------------------------------------------
+
+bool SlayFieldPanel::showDialogue(const STalks& line) {
+    const CCSize window = CCDirector::sharedDirector()->getWinSize();
+    m_bDialogueShown = true;
+    if (!m_pDialogue) {
+        // Nothing to tap: the line is passed over.
+        CCLog("SlayFieldPanel: no dialogue screen in %s; a line is passed over", GetPanelResPath());
+        m_bDialogueShown = false;
+        return false;
+    }
+    m_pDialogue->setVisible(true);
+    UIWidget* role = widget<UIWidget>("role_img");
+    if (auto* picture = dynamic_cast<UIImageView*>(role)) picture->setTexture(line.role_url.c_str());
+    SetBattlePlainText(widget<UIWidget>("talk_name_label"), line.role_name);
+    UIWidget* arrow = widget<UIWidget>("down_arrow_img");
+    UIWidget* text = widget<UIWidget>("dialog_label");
+    if (arrow) arrow->stopAllActions();
+    const bool speakerLeft = line.direction == 1;
+    if (role) role->setPosition(CCPoint(speakerLeft ? 224.f : window.width - 224.f, 174.f));
+    if (text) text->setPosition(CCPoint(speakerLeft ? 420.f : 100.f, 110.f));
+    if (arrow) {
+        arrow->setPosition(CCPoint(speakerLeft ? window.width - 42.f : 42.f, 62.f));
+        arrow->runAction(CCRepeatForever::create(CCSequence::createWithTwoActions(
+            CCMoveBy::create(0.2f, CCPoint(0.f, -20.f)), CCMoveBy::create(0.2f, CCPoint(0.f, 20.f)))));
+    }
+    SetBattlePlainText(text, line.content);
+    return true;
 }
 
 // --- the skill cut-in ------------------------------------------------------------------------
@@ -195,11 +209,10 @@ void SlayFieldPanel::buildFlashAnimation() {
     m_pFlashAnimation->retain();
 }
 
-bool SlayFieldPanel::playScreenEffect(SSingleAtkInfo& record) {
+bool SlayFieldPanel::startCutIn(const SSingleAtkInfo& record) {
     if (!IsFightEffectOn() || !record.atk || !m_pBlack) return false;
-    auto at = m_leftUnits.find(record.atk_pos);
-    if (at == m_leftUnits.end() || !at->second->isVisible()) return false;
-    CLegion* unit = at->second;
+    CLegion* unit = m_field.unitAt(true, record.atk_pos);
+    if (!unit || !unit->isVisible()) return false;
     CGameDataMgr* data = CGameDataMgr::GetInst();
     SskillCfg* skill = data->GetSkillData(unit->GetSoldierType(), record.skill);
     if (!skill || skill->screenEffect == 0) return false;
@@ -225,11 +238,11 @@ void SlayFieldPanel::showScreenEffect(const std::string& image, const std::strin
                                                  : CCDelayTime::create(1.f);
     flash->runAction(CCSequence::createWithTwoActions(play, CCRemoveSelf::create(true)));
 
-    if (UIWidget* plate = GetChilderByName("skill_name_bg_img"))
+    if (UIWidget* plate = widget<UIWidget>("skill_name_bg_img"))
         plate->runAction(CCSequence::create(both(CCScaleTo::create(0.15f, 1.f), CCFadeIn::create(0.15f)),
                                             CCDelayTime::create(0.6f),
                                             both(CCScaleTo::create(0.25f, 3.f), CCFadeOut::create(0.25f)), nullptr));
-    SetBattlePlainText(GetChilderByName("skill_name_label"), name);
+    SetBattlePlainText(widget<UIWidget>("skill_name_label"), name);
 
     const struct {
         const char* name;
@@ -253,7 +266,7 @@ void SlayFieldPanel::showScreenEffect(const std::string& image, const std::strin
 
 void SlayFieldPanel::onEffectFinishCb() {
     if (m_pBlack) m_pBlack->setVisible(false);
-    if (UIWidget* plate = GetChilderByName("skill_name_bg_img")) {
+    if (UIWidget* plate = widget<UIWidget>("skill_name_bg_img")) {
         plate->stopAllActions();
         plate->setScale(4.f);
         plate->setOpacity(0);
@@ -276,8 +289,7 @@ void SlayFieldPanel::onEffectFinishCb() {
 void SlayFieldPanel::hideScreenEffect() {
     if (!m_bCutInPending) return;
     m_bCutInPending = false;
-    SSingleAtkInfo* record = currentRecord();
-    if (record && PlayTurn(*record)) ++m_nNextRecord;
+    m_pPlayback->cutInEnded();
 }
 
 void SlayFieldPanel::cancelScreenEffect() {
@@ -287,6 +299,79 @@ void SlayFieldPanel::cancelScreenEffect() {
     onEffectFinishCb();
 }
 
+// --- team bars and the unit tip's numbers ---------------------------------------------------
+
+void SlayFieldPanel::teamHealthChanged(bool left) {
+    UILoadingBar* bar = left ? m_pLeftBar : m_pRightBar;
+    if (bar) bar->runToPercent(teamBarPercent(m_field.teamTotal(left), m_field.teamFull(left)), kTeamBarSeconds);
+}
+
+void SlayFieldPanel::unitHealthChanged(int health, bool left, int unitId, int slot) {
+    HeroTip* tip = openTip();
+    if (tip && tip->match(left, unitId, slot)) tip->updateHealth(health, true);
+}
+
+void SlayFieldPanel::unitPowerChanged(int power, bool left, int unitId, int slot) {
+    HeroTip* tip = openTip();
+    if (tip && tip->match(left, unitId, slot)) tip->updatePower(power, true);
+}
+
+// --- buttons and optional effects ---------------------------------------------------------------
+
+void SlayFieldPanel::updateSpeedButton(int mode) {
+    if (!m_pSpeedButton || (mode != 0 && mode != 1)) return;
+    const std::string picture = std::string(kButtonDir) + (mode == 1 ? "normal_play.png" : "quick_play.png");
+    m_pSpeedButton->setTextures(picture.c_str(), "", "");
+}
+
+void SlayFieldPanel::updateEffectButton() {
+    if (!m_pEffectButton) return;
+    const std::string picture = std::string(kButtonDir) + (IsFightEffectOn() ? "hide_effect.png" : "show_effect.png");
+    m_pEffectButton->setTextures(picture.c_str(), "", "");
+}
+
+void SlayFieldPanel::updateEffectVisibility(bool on) {
+    if (m_pEffectLayer && m_pEffectLayer->getContainerNode()->getChildren())
+        for (CCObject* child : m_pEffectLayer->getContainerNode()->getChildren()->items()) {
+            CCNode* node = static_cast<CCNode*>(child);
+            if (node->getTag() == kOptionalEffectTag) node->setVisible(on);
+        }
+    for (bool left : {true, false})
+        for (auto& entry : m_field.units(left)) entry.second->setAngerVisible(on);
+    BattleEvent("effects %s", on ? "on" : "off");
+}
+
+// --- screen flash and shake --------------------------------------------------------------------
+
+void SlayFieldPanel::flashScreen(float delay) {
+    if (!m_pWhite) return;
+    m_pWhite->setOpacity(0);
+    // The layer covers the window: shown only while a flash runs, as even
+    // fully transparent it would be filled every frame.
+    m_pWhite->setVisible(true);
+    ++m_nWhiteFlashes;
+    CCArray* steps = CCArray::create();
+    if (delay > 0.f) steps->addObject(CCDelayTime::create(delay));
+    steps->addObject(CCFadeIn::create(0.06f));
+    steps->addObject(CCFadeOut::create(0.06f));
+    steps->addObject(CCCallFunc::create(this, callfunc_selector(SlayFieldPanel::onWhiteFlashEnd)));
+    m_pWhite->runAction(CCSequence::create(steps));
+}
+
+void SlayFieldPanel::onWhiteFlashEnd() {
+    if (m_nWhiteFlashes > 0) --m_nWhiteFlashes;
+    if (m_nWhiteFlashes == 0 && m_pWhite) m_pWhite->setVisible(false);
+}
+
+void SlayFieldPanel::shakeScreen(float delay) {
+    if (!m_pBackground) return;
+    CCArray* steps = CCArray::create();
+    if (delay > 0.f) steps->addObject(CCDelayTime::create(delay));
+    steps->addObject(CCMoveBy::create(0.0075f, CCPoint(0.f, 15.f)));
+    for (int i = 0; i < 5; ++i) steps->addObject(CCMoveBy::create(0.015f, CCPoint(0.f, i % 2 == 0 ? -30.f : 30.f)));
+    steps->addObject(CCMoveBy::create(0.0075f, CCPoint(0.f, 15.f)));
+    m_pBackground->runAction(CCSequence::create(steps));
+}
 // --- the unit tip -----------------------------------------------------------------------------
 
 void SlayFieldPanel::setupGridClickEvent() {
@@ -306,12 +391,6 @@ void SlayFieldPanel::setupGridClickEvent() {
     }
 }
 
-int SlayFieldPanel::locateLegionByGirdIndex(int position, bool right) {
-    const std::map<int, CLegion*>& units = sideUnits(!right);
-    auto at = units.find(position);
-    return at == units.end() ? position : at->second->getSlotIndex();
-}
-
 HeroTip* SlayFieldPanel::openTip() {
     return m_pRoot ? dynamic_cast<HeroTip*>(m_pRoot->getChildByTag(kTipTag)) : nullptr;
 }
@@ -324,12 +403,12 @@ void SlayFieldPanel::onPushGrid(CCObject* sender) {
     const int tag = square->getActionTag();
     const int position = tag % 10;
     const bool right = (tag - kLeftSquareTag) / 100 == 1;
-    const int slot = locateLegionByGirdIndex(position, right);
-    const std::map<int, SBattleTeam>& team = right ? m_report.def_team : m_report.atk_team;
+    CLegion* unit = m_field.unitAt(!right, position);
+    // The report slot of the unit standing at the grid position.
+    const int slot = unit ? unit->getSlotIndex() : position;
+    const std::map<int, SBattleTeam>& team = right ? getReport().def_team : getReport().atk_team;
     auto record = team.find(slot);
-    auto at = sideUnits(!right).find(position);
-    if (record == team.end() || at == sideUnits(!right).end()) return;
-    CLegion* unit = at->second;
+    if (record == team.end() || !unit) return;
     const SBattleTeam& u = record->second;
     if (u.id < 0 || unit->GetIsDead() || !unit->isVisible() || unit->getOpacity() == 0) return;
     HeroTip* tip = HeroTip::createTip(unit->isHome(), u.id, PlayerCore::getSoldierTypeByID(u.id), u.soldier_level,

@@ -38,7 +38,7 @@ const size_t kMaxRecords = 10;
 // Frames of 1/8 s: each record may take the panel's whole turn limit, and
 // the start and the result take a few seconds more.
 const float kDt = 0.125f;
-const int kMaxFrames = (int)((SlayFieldPanel::kTurnLimit * (kMaxRecords + 1) + 8.f) / kDt);
+const int kMaxFrames = (int)((BattlePlayback::kTurnLimit * (kMaxRecords + 1) + 8.f) / kDt);
 
 class ResultHost : public BattleHost {
 public:

@@ -164,7 +164,7 @@ TEST_F(PresentationTest, OnlyALeftSkillWithTheFlagGetsACutInWhileEffectsAreOn) {
         ASSERT_TRUE(dict.initWithDescription(c.record.c_str())) << c.why;
         SSingleAtkInfo record;
         CBattleReport::RetrieveSingleAtkInfo(&dict, 0, record);
-        EXPECT_EQ(c.cutIn, p->playScreenEffect(record)) << c.why;
+        EXPECT_EQ(c.cutIn, p->startCutIn(record)) << c.why;
         p->EndPlay();  // drops a cut-in that started
     }
     SetFightEffectOn(true);
@@ -172,7 +172,7 @@ TEST_F(PresentationTest, OnlyALeftSkillWithTheFlagGetsACutInWhileEffectsAreOn) {
     p->getUnits(true).begin()->second->setVisible(false);
     SSingleAtkInfo record;
     record.atk = true, record.atk_pos = 4, record.skill = 3;
-    EXPECT_FALSE(p->playScreenEffect(record));
+    EXPECT_FALSE(p->startCutIn(record));
 }
 
 TEST_F(PresentationTest, TheCutInHoldsItsRecordBackAndPlaysItOnce) {
