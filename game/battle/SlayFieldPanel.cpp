@@ -6,12 +6,12 @@
 
 #include <cmath>
 
-#include "CCAnimation.h"
 #include "CCDirector.h"
 #include "CCLog.h"
 #include "animation/PosAniMgr.h"
 #include "battle/BattleEvents.h"
 #include "battle/BattleHost.h"
+#include "battle/BattleScenery.h"
 #include "battle/Legion.h"
 #include "battle/SkillEffect.h"
 #include "core/script/ScriptCall.h"
@@ -64,7 +64,8 @@ SlayFieldPanel::SlayFieldPanel()
 SlayFieldPanel::~SlayFieldPanel() {
     m_pPlayback->cancelTimers();
     m_pPlayback->release();
-    if (m_pFlashAnimation) m_pFlashAnimation->release();
+    for (CCObject* part : std::initializer_list<CCObject*>{m_pCutIn, m_pDialogue, m_pTip})
+        if (part) part->release();
 }
 
 int SlayFieldPanel::getRememberedSpeedMode() { return g_rememberedSpeedMode; }
@@ -76,11 +77,14 @@ void SlayFieldPanel::Init() {
     SetBattlePlaySpeedMode(PlayerCore::getPlayerLevel() < speedOpenLevel() ? 0 : g_rememberedSpeedMode);
     SyncPreloadedAnimations();
     bindWidgets();
-    buildFlashAnimation();
+    m_pCutIn = SkillCutIn::create(m_pRoot, GetPanelResPath());
+    m_pDialogue = BattleDialogue::create(m_pRoot, GetPanelResPath(), m_pPlayback,
+                                         callfunc_selector(BattlePlayback::continuePlay));
+    m_pTip = FieldTip::create(m_pRoot, m_pGrid, &m_field, m_pPlayback);
+    for (CCObject* part : std::initializer_list<CCObject*>{m_pCutIn, m_pDialogue, m_pTip}) part->retain();
     updateSpeedButtonAccessible();
     updateSpeedButton(GetBattlePlaySpeedMode());
     updateEffectButton();
-    setupGridClickEvent();
     updateSkipButtonVisibility();
 }
 
@@ -105,32 +109,9 @@ void SlayFieldPanel::bindWidgets() {
         m_pWhite->setAnchorPoint(CCPoint(0.f, 0.f));
         m_pWhite->setVisible(false);  // until a flash (flashScreen)
     }
-    if ((m_pBlack = widget<UIImageView>("black_img"))) {
-        m_pBlack->setScale9Size(window);
-        m_pBlack->setAnchorPoint(CCPoint(0.f, 0.5f));
-        m_pBlack->setPosition(CCPoint(0.f, window.height * 0.5f));
-    }
-    if (auto* name = widget<UITextArea>("skill_name_label")) name->setTextAreaSize(CCSize(60, 300));
     m_pRoundPanel = widget<UIWidget>("rounds_pl");
-    bindDialogue(window);
     bindButtons();
     adjustPositions();
-}
-
-void SlayFieldPanel::bindDialogue(const CCSize& window) {
-    if ((m_pDialogue = widget<UIImageView>("dialog_screen_img"))) {
-        m_pDialogue->setVisible(false);
-        m_pDialogue->setScale9Size(window);
-        m_pDialogue->addReleaseEvent(this, coco_releaseselector(SlayFieldPanel::_OnDialogTouch));
-    }
-    if (auto* back = widget<UIImageView>("dialog_bg_img")) back->setScale9Size(window);
-    if (auto* content = widget<UIImageView>("content_bg_img")) {
-        content->setScale9Size(CCSize(window.width, 154.f));
-        content->setAnchorPoint(CCPoint(0.f, 0.f));
-        content->setPosition(CCPoint(0.f, 0.f));
-    }
-    if (UIWidget* nameBack = widget<UIWidget>("name_bg_img")) nameBack->setPosition(CCPoint(window.width * 0.5f, 152.f));
-    if (auto* text = widget<UITextArea>("dialog_label")) text->setTextAreaSize(CCSize(520, 100));
 }
 
 void SlayFieldPanel::bindButtons() {
@@ -180,7 +161,7 @@ void SlayFieldPanel::OnHide() {
         for (auto& entry : m_field.units(left)) entry.second->removeFromParentAndCleanup(true);
     m_field.clear();
     m_pPlayback->cancelTimers();
-    cancelScreenEffect();
+    cancelCutIn();
     Snd::deactivateSndEffect();
 }
 
@@ -197,6 +178,7 @@ void SlayFieldPanel::onPanelDestroyed(CCObject* sender) {
 
 void SlayFieldPanel::PlayBattle(const CBattleReport& report, bool guide) {
     m_bGuide = guide;
+    if (m_pTip) m_pTip->setGuide(guide);
     for (UIButton* button : {m_pSpeedButton, m_pEffectButton, m_pSkipButton})
         if (button) button->setVisible(!guide);
     m_pPlayback->load(report);
@@ -205,19 +187,19 @@ void SlayFieldPanel::PlayBattle(const CBattleReport& report, bool guide) {
 
 void SlayFieldPanel::PlayAgain() {
     const CBattleReport& report = getReport();
-    updateHeads();
+    showBattleHeads(m_pRoot, GetPanelResPath(), report);
     for (UILoadingBar* bar : {m_pLeftBar, m_pRightBar})
         if (bar) bar->setPercent(100);
     const bool boss = m_nOrigin == kBattleFromBoss && report.boss_blood > 0;
     m_field.resetTeams(report, boss ? report.boss_blood : 0);
     if (boss && m_pRightBar) m_pRightBar->setPercent(teamBarPercent(m_field.teamTotal(false), m_field.teamFull(false)));
-    cancelScreenEffect();
-    updateBackground();
+    cancelCutIn();
+    showBattleBackground(m_pBackground, m_nOrigin, m_bGuide, report);
     clearField();
     m_field.populate(report.atk_team, true);
     m_field.populate(report.def_team, false);
     m_pPlayback->restart();
-    updateRoundNum(true);
+    showBattleRound(m_pRoundPanel, GetPanelResPath(), m_nOrigin, report, 0, true);
     BattleEvent("ready");
 }
 
@@ -230,7 +212,7 @@ void SlayFieldPanel::clearField() {
 }
 
 void SlayFieldPanel::EndPlay() {
-    cancelScreenEffect();
+    cancelCutIn();
     m_pPlayback->stop();
     BattleEvent("stopped");
 }
@@ -250,15 +232,6 @@ void SlayFieldPanel::battleOver() {
 void SlayFieldPanel::showResult() {
     BattleEvent("result %s", isVictory() ? "victory" : "defeat");
     GetBattleHost()->ShowResult(this);
-}
-
-void SlayFieldPanel::_OnDialogTouch(CCObject* sender) {
-    CC_UNUSED_PARAM(sender);
-    if (!m_bDialogueShown) return;
-    m_bDialogueShown = false;
-    if (UIWidget* arrow = widget<UIWidget>("down_arrow_img")) arrow->stopAllActions();
-    if (m_pDialogue) m_pDialogue->setVisible(false);
-    m_pPlayback->continuePlay();
 }
 
 void SlayFieldPanel::fadeUnit(CLegion* unit, bool in) {
@@ -355,4 +328,13 @@ void SlayFieldPanel::onClickEffectOn(CCObject* sender) {
     FlipFightEffectOn();
     updateEffectButton();
     updateEffectVisibility(IsFightEffectOn());
+}
+
+bool SlayFieldPanel::startCutIn(const SSingleAtkInfo& record) {
+    return m_pCutIn && m_pCutIn->startFor(record, m_field.unitAt(true, record.atk_pos), m_pPlayback,
+                                          callfunc_selector(BattlePlayback::cutInEnded));
+}
+
+void SlayFieldPanel::roundStarted(int round) {
+    showBattleRound(m_pRoundPanel, GetPanelResPath(), m_nOrigin, getReport(), round, false);
 }

@@ -18,16 +18,18 @@
 #include <string>
 
 #include "CCGeometry.h"
+#include "battle/BattleDialogue.h"
 #include "battle/BattleField.h"
 #include "battle/BattlePlayback.h"
 #include "battle/BattleScreen.h"
+#include "battle/FieldTip.h"
+#include "battle/SkillCutIn.h"
 #include "data/battle/BattleModes.h"
 #include "data/battle/BattleReport.h"
 #include "layout/LayoutWidgets.h"
 #include "panels/IBasePanel.h"
 
 namespace cocos2d {
-class CCAnimation;
 namespace extension {
 class UIButton;
 class UIImageView;
@@ -38,7 +40,6 @@ class UIWidget;
 }  // namespace cocos2d
 
 class CLegion;
-class HeroTip;
 
 class SlayFieldPanel : public IBasePanel, public PlaybackStage, public FieldWatcher {
 public:
@@ -70,30 +71,27 @@ public:
     void onClickPlaySpeed(cocos2d::CCObject* sender);
     void onClickEffectOn(cocos2d::CCObject* sender);
     void OnClickIgnore(cocos2d::CCObject* sender);
-    void _OnDialogTouch(cocos2d::CCObject* sender);
-    void onPushGrid(cocos2d::CCObject* sender);
-    void onReleaseGrid(cocos2d::CCObject* sender);
-    // The unit tip while a square is pressed (null otherwise).
-    HeroTip* openTip();
 
     // --- PlaybackStage (SlayFieldShow.cpp) ----------------------------------------------------
-    // True when a cut-in starts: effects on, a visible left actor whose
-    // skill has a screen effect and whose role has a picture.
     bool startCutIn(const SSingleAtkInfo& record) override;
-    bool showDialogue(const STalks& line) override;
+    bool showDialogue(const STalks& line) override { return m_pDialogue && m_pDialogue->show(line); }
     CLegion* unitAt(bool left, int slot) override { return m_field.unitAt(left, slot); }
     void fadeUnit(CLegion* unit, bool in) override;
     void activateTurn(SSingleAtkInfo& record, std::set<IPlayerElement*>& units) override {
         m_field.activateTurn(record, units);
     }
     IBattlePlayer* unitPlayer() override { return &m_field; }
-    void roundStarted(int /*round*/) override { updateRoundNum(false); }
+    void roundStarted(int round) override;
     void battleOver() override;
 
     // --- FieldWatcher (SlayFieldShow.cpp) -------------------------------------------------------
     void teamHealthChanged(bool left) override;
-    void unitHealthChanged(int health, bool left, int unitId, int slot) override;
-    void unitPowerChanged(int power, bool left, int unitId, int slot) override;
+    void unitHealthChanged(int health, bool left, int unitId, int slot) override {
+        if (m_pTip) m_pTip->healthChanged(health, left, unitId, slot);
+    }
+    void unitPowerChanged(int power, bool left, int unitId, int slot) override {
+        if (m_pTip) m_pTip->powerChanged(power, left, unitId, slot);
+    }
     void flashScreen(float delay) override;
     void shakeScreen(float delay) override;
 
@@ -106,7 +104,8 @@ public:
     int getSkipMode() const { return m_nSkipMode; }
     int getFromPlace() const { return m_nOrigin; }
     bool isGuide() const { return m_bGuide; }
-    bool isDialogueShown() const { return m_bDialogueShown; }
+    BattleDialogue& dialogue() { return *m_pDialogue; }
+    FieldTip& tip() { return *m_pTip; }
     cocos2d::extension::UINodeContainer* getEffectLayer() { return m_pEffectLayer; }
     // The speed mode carried from one battle panel to the next.
     static int getRememberedSpeedMode();
@@ -119,7 +118,6 @@ private:
         return findLayoutWidget<T>(m_pRoot, name, GetPanelResPath());
     }
     void bindWidgets();
-    void bindDialogue(const cocos2d::CCSize& window);
     void bindButtons();
     void adjustPositions();
     void clearField();
@@ -133,29 +131,23 @@ private:
     void updateSpeedButton(int mode);
     void updateEffectButton();
     void updateEffectVisibility(bool on);
-    void updateRoundNum(bool atStart);
-    void updateHeads();
-    void updateBackground();
-    void buildFlashAnimation();
-    void setupGridClickEvent();
-    void showScreenEffect(const std::string& image, const std::string& name, bool left);
-    void onEffectFinishCb();
-    void hideScreenEffect();
-    // Drops a cut-in whose record has not played yet.
-    void cancelScreenEffect();
+    void cancelCutIn() {
+        if (m_pCutIn) m_pCutIn->cancel();
+    }
     void onWhiteFlashEnd();
 
     BattlePlayback* m_pPlayback;  // retained
     BattleField m_field;
+    // Retained, from Init on.
+    SkillCutIn* m_pCutIn = nullptr;
+    BattleDialogue* m_pDialogue = nullptr;
+    FieldTip* m_pTip = nullptr;
     int m_nSkipMode = kSkipAllowed;
     int m_nOrigin = kBattleFromDefault;
     bool m_bSpeedUnlocked = false;
     bool m_bGuide = false;
-    bool m_bDialogueShown = false;
     // Init pushed the battle's unit-time entry (the stack had room).
     bool m_bPushedUnitTime = false;
-    // A cut-in runs and its record waits.
-    bool m_bCutInPending = false;
     // White flashes under way; the flash layer shows only while there are.
     int m_nWhiteFlashes = 0;
 
@@ -169,8 +161,5 @@ private:
     cocos2d::extension::UIButton* m_pEffectButton = nullptr;
     cocos2d::extension::UIButton* m_pSkipButton = nullptr;
     cocos2d::extension::UIImageView* m_pWhite = nullptr;
-    cocos2d::extension::UIImageView* m_pDialogue = nullptr;
-    cocos2d::extension::UIImageView* m_pBlack = nullptr;
     cocos2d::extension::UIWidget* m_pRoundPanel = nullptr;
-    cocos2d::CCAnimation* m_pFlashAnimation = nullptr;  // retained
 };

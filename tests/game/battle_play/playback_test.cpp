@@ -37,12 +37,12 @@ TEST_F(PlaybackTest, ARecordShowsItsFirstLineAndTheTapGoesOn) {
                              " \"atk_status\": {\"4\": [0, -1, 1000, 0, 0]}, \"def_status\": {\"1\": [0, -1, 500, -500]}}";
     SlayFieldPanel* p = open(parseReport(duelReport("{\"1\": [" + talk + ", " + leftHits(400) + "]}")));
     step(0.6f);
-    ASSERT_TRUE(p->isDialogueShown());
+    ASSERT_TRUE(p->dialogue().isShown());
     step(2.f);  // nothing goes on until the tap
     EXPECT_EQ(1u, p->getReport().rounds[0][0].talks[0].shown);
     EXPECT_EQ(0u, p->getReport().rounds[0][0].talks[1].shown);
-    p->_OnDialogTouch(nullptr);
-    EXPECT_FALSE(p->isDialogueShown());
+    p->dialogue().onTouch(nullptr);
+    EXPECT_FALSE(p->dialogue().isShown());
     ASSERT_GE(playUntil("result victory", 10.f), 0.f);
     // The record's other lines and its action were never played; the next
     // record's action was.
@@ -64,9 +64,9 @@ TEST_F(PlaybackTest, ScriptedLinesBeforeTheFirstActionShowOnePerTap) {
     step(0.6f);
     Log lines;
     for (int tap = 0; tap < 2; ++tap) {
-        ASSERT_TRUE(p->isDialogueShown()) << tap;
+        ASSERT_TRUE(p->dialogue().isShown()) << tap;
         EXPECT_FALSE(events.has("turn 1.3"));
-        p->_OnDialogTouch(nullptr);
+        p->dialogue().onTouch(nullptr);
         step(0.1f);
     }
     EXPECT_TRUE(events.has("turn 1.3 L4 skill 0"));
