@@ -44,11 +44,13 @@ void BattlePlayback::restart() {
     } else {
         m_nState = kReady;
     }
+    BattleEvent("ready");
 }
 
 void BattlePlayback::stop() {
     m_nState = kStopped;
     stopTurnWatch();
+    BattleEvent("stopped");
 }
 
 void BattlePlayback::shown() { scheduleTimer(kShowDelay); }

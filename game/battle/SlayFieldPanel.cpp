@@ -198,9 +198,8 @@ void SlayFieldPanel::PlayAgain() {
     clearField();
     m_field.populate(report.atk_team, true);
     m_field.populate(report.def_team, false);
-    m_pPlayback->restart();
     showBattleRound(m_pRoundPanel, GetPanelResPath(), m_nOrigin, report, 0, true);
-    BattleEvent("ready");
+    m_pPlayback->restart();
 }
 
 void SlayFieldPanel::clearField() {
@@ -214,7 +213,6 @@ void SlayFieldPanel::clearField() {
 void SlayFieldPanel::EndPlay() {
     cancelCutIn();
     m_pPlayback->stop();
-    BattleEvent("stopped");
 }
 
 void SlayFieldPanel::battleOver() {
