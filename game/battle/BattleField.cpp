@@ -7,6 +7,7 @@
 #include "battle/BattleEvents.h"
 #include "battle/BattlePlayback.h"
 #include "battle/Legion.h"
+#include "battle/LegionNamePlate.h"
 #include "data/GameDataMgr.h"
 #include "data/battle/BattleDatabase.h"
 #include "data/battle/CoreBattle.h"

@@ -1,6 +1,6 @@
 // The unit node: construction, set-up, bars, reports to the battle player
 // and disposal. The command queue is in LegionCommands.cpp, the figures in
-// LegionSoldiers.cpp, the effects in LegionEffects.cpp.
+// LegionFigures.cpp, the effects in LegionEffects.cpp.
 #include "battle/Legion.h"
 
 #include "CCActionInterval.h"

@@ -9,6 +9,8 @@
 #include "animation/AnimationFiles.h"
 #include "battle/BattleEvents.h"
 #include "battle/Legion.h"
+#include "battle/LegionEffects.h"
+#include "battle/LegionNamePlate.h"
 #include "battle/SkillEffect.h"
 #include "data/battle/BattleDatabase.h"
 #include "data/battle/CoreBattle.h"
@@ -36,22 +38,10 @@ const float kAngerWaitUnits = 3.f;
 
 }  // namespace
 
-void CLegion::cleanCmdQueue() {
-    for (LegionCommand* command : m_commands) delete command;
-    m_commands.clear();
-}
-
-void CLegion::appendCmd(LegionCommand* command) {
-    if (command) m_commands.push_back(command);
-}
-
 void CLegion::pump() {
-    if (!m_commands.empty()) {
-        LegionCommand* command = m_commands.front();
-        m_commands.pop_front();
+    if (std::unique_ptr<LegionCommand> command = m_commands.pop()) {
         m_nCurCmdType = command->getType();
-        execute(command);
-        delete command;
+        execute(command.get());
         return;
     }
     if (m_bSelfAct != !m_bForOpposite && m_fForwardTime > 0.f) flipSoldiers(!m_bHome);
@@ -93,7 +83,7 @@ void CLegion::execute(LegionCommand* command) {
         doRemoveBuff(name);
         break;
     case LegionCmdType::RemoveDebuff:
-        removeDebuffs();
+        LegionEffects(*this).removeDebuffs();
         pumpNextFrame();
         break;
     default:
@@ -127,14 +117,14 @@ void CLegion::onCheckActionCompleted() {
     switch (m_nCurCmdType) {
     case LegionCmdType::Skill:
         endAnger(true);
-        removeDebuffs();
+        LegionEffects(*this).removeDebuffs();
         break;
     case LegionCmdType::Hurt:
         endAnger(true);
         break;
     case LegionCmdType::Die:
         endAnger(false);
-        removeDebuffs();
+        LegionEffects(*this).removeDebuffs();
         break;
     default:
         break;
@@ -170,9 +160,9 @@ void CLegion::doSkill(const std::string& name) {
     for (CSoldier* soldier : soldiers) soldier->playOnce(path);
     m_nCurSkill = skill;
     m_bSelfAct = selfAct != 0;
-    manifestAgressiveAttackEffect();
-    deployHitEffect();
-    checkSuckBlookEffect();
+    LegionEffects(*this).manifestAgressiveAttackEffect();
+    LegionEffects(*this).deployHitEffect();
+    LegionEffects(*this).checkSuckBlookEffect();
     fireHealthUpdated();
     updateLegionBar();
     continueWhenIdle();
@@ -230,11 +220,11 @@ void CLegion::revive() {
 }
 
 void CLegion::doHurt() {
-    genDamageFly();
+    LegionEffects(*this).genDamageFly();
     applyHealthToFigures();
-    demonstrateHurtEffect();
-    demonstrateDebuff();
-    demonstrateBuffActivator();
+    LegionEffects(*this).demonstrateHurtEffect();
+    LegionEffects(*this).demonstrateDebuff();
+    LegionEffects(*this).demonstrateBuffActivator();
     fireHealthUpdated();
     updateLegionBar();
     continueWhenIdle();
@@ -242,10 +232,10 @@ void CLegion::doHurt() {
 
 void CLegion::doDie() {
     m_nPendingActions = (int)m_soldiers.size();
-    genDamageFly();
+    LegionEffects(*this).genDamageFly();
     const std::vector<CSoldier*> soldiers = m_soldiers;
     for (CSoldier* soldier : soldiers) soldier->DoAction(SoldierAction::Die);
-    demonstrateHurtEffect();
+    LegionEffects(*this).demonstrateHurtEffect();
     setLegionNameVisibilityOff(this);
     fireHealthUpdated();
     updateLegionBar();

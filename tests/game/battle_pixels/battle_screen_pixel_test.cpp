@@ -30,6 +30,7 @@
 #include "battle/BattleMan.h"
 #include "battle/HeroTip.h"
 #include "battle/Legion.h"
+#include "battle/LegionNamePlate.h"
 #include "battle/SlayFieldPanel.h"
 #include "ccGLStateCache.h"
 #include "core/json/CSJsonDictionary.h"

@@ -1,6 +1,7 @@
 // A unit's figures and plate: where the figures stand and in which order
 // they draw, how they turn, the animation paths of their actions, the name
 // plate and the touch rectangle.
+#include "battle/LegionNamePlate.h"
 #include "battle_support.h"
 #include "data/object/GKRoleCardObject.h"
 #include "richtext/CCHTMLLabel.h"
