@@ -36,6 +36,9 @@ private:
     Square m_squares[2][kSlots];
 };
 
+// Grid slots 0 to 8.
+inline bool IsHitToPosAvailable(int slot) { return slot >= 0 && slot < FieldGrid::kSlots; }
+
 // The draw order of a grid slot: 100 + (slot mod 3) - 3 x (slot div 3), so
 // front rows and lower squares draw over the ones behind and above.
 int BattleSlotZOrder(int slot);

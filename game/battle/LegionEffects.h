@@ -19,6 +19,12 @@ class CCNode;
 class CLegion;
 struct HitElement;
 
+// Node tags of effects: an optional effect (shown while the effect switch
+// is on), one that always shows, and the first debuff tag (+ bit number).
+const int kOptionalEffectTag = 7300;
+const int kAlwaysEffectTag = 7301;
+const int kDebuffEffectTagBase = 7000;
+
 class LegionEffects {
 public:
     explicit LegionEffects(CLegion& unit) : m_unit(unit) {}

@@ -11,6 +11,7 @@
 #include "battle/BattleEvents.h"
 #include "data/battle/CoreBattle.h"
 #include "battle/Legion.h"
+#include "battle/LegionEffects.h"
 #include "battle/SlayFieldPanel.h"
 #include "widgets/UIButton.h"
 #include "widgets/UIImageView.h"

@@ -2,6 +2,7 @@
 // result, dialogue, visibility fades, reports that start nothing, skip and
 // speed, the unit-time entry, team bars and knock-backs.
 #include "playback_support.h"
+#include "battle/LegionEffects.h"
 #include "battle/SkillEffect.h"
 #include "widgets/UILoadingBar.h"
 #include "widgets/UINodeContainer.h"
