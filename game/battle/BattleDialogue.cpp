@@ -38,7 +38,8 @@ void BattleDialogue::bind(const CCSize& window) {
         content->setAnchorPoint(CCPoint(0.f, 0.f));
         content->setPosition(CCPoint(0.f, 0.f));
     }
-    if (UIWidget* nameBack = widget<UIWidget>("name_bg_img")) nameBack->setPosition(CCPoint(window.width * 0.5f, 152.f));
+    if (UIWidget* nameBack = widget<UIWidget>("name_bg_img"))
+        nameBack->setPosition(CCPoint(window.width * 0.5f, 152.f));
     if (auto* text = widget<UITextArea>("dialog_label")) text->setTextAreaSize(CCSize(520, 100));
 }
 

@@ -54,7 +54,8 @@ void showBattleHeads(UIWidget* root, const char* layout, const CBattleReport& re
     setPicture(right, facing.empty() ? picture : facing);
     if (right) right->setFlipX(facing.empty());
     SetBattlePlainText(findLayoutWidget<UIWidget>(root, "name_left_tx", layout), report.atk_name);
-    SetBattlePlainText(findLayoutWidget<UIWidget>(root, "name_right_tx", layout), GK_TOOLS::GetTextForCfg(report.def_name));
+    SetBattlePlainText(findLayoutWidget<UIWidget>(root, "name_right_tx", layout),
+                       GK_TOOLS::GetTextForCfg(report.def_name));
 }
 
 void showBattleBackground(UIImageView* background, int origin, bool guide, const CBattleReport& report) {
@@ -87,7 +88,8 @@ void showBattleBackground(UIImageView* background, int origin, bool guide, const
     background->setAnchorPoint(CCPoint(0.f, 0.f));
 }
 
-void showBattleRound(UIWidget* roundPanel, const char* layout, int origin, const CBattleReport& report, int round, bool atStart) {
+void showBattleRound(UIWidget* roundPanel, const char* layout, int origin, const CBattleReport& report, int round,
+                     bool atStart) {
     const int shown = atStart ? 0 : round + 1;
     int total = kBattleRoundLimit;
     if (report.battleId >= 1) {
@@ -115,4 +117,3 @@ void showBattleRound(UIWidget* roundPanel, const char* layout, int origin, const
     snprintf(text, sizeof text, "%d/%d", shown, total);
     if (roundPanel) SetBattlePlainText(findLayoutWidget<UIWidget>(roundPanel, "round_tx", layout), text);
 }
-

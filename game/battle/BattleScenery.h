@@ -23,5 +23,5 @@ void showBattleBackground(cocos2d::extension::UIImageView* background, int origi
                           const CBattleReport& report);
 // "<shown>/<total>" with the stars left, after a 0-based round (0 shown at
 // the start); stars only for a stage of a known battle with star limits.
-void showBattleRound(cocos2d::extension::UIWidget* roundPanel, const char* layout, int origin, const CBattleReport& report, int round,
-                     bool atStart);
+void showBattleRound(cocos2d::extension::UIWidget* roundPanel, const char* layout, int origin,
+                     const CBattleReport& report, int round, bool atStart);

@@ -16,7 +16,8 @@ FieldGrid FieldGrid::fromWidget(UIWidget* grid) {
             char name[32];
             snprintf(name, sizeof name, "squares_%s_%d_ico", left ? "left" : "right", slot);
             if (UIWidget* square = grid->getChildByName(name))
-                field.setSquare(left, slot, grid->getPosition() + square->getPosition(), square->getContentSize().width);
+                field.setSquare(left, slot, grid->getPosition() + square->getPosition(),
+                                square->getContentSize().width);
         }
     }
     return field;

@@ -60,9 +60,7 @@ void FieldTip::takeTouches(UIWidget* grid) {
     }
 }
 
-HeroTip* FieldTip::openTip() {
-    return m_pRoot ? dynamic_cast<HeroTip*>(m_pRoot->getChildByTag(kTipTag)) : nullptr;
-}
+HeroTip* FieldTip::openTip() { return m_pRoot ? dynamic_cast<HeroTip*>(m_pRoot->getChildByTag(kTipTag)) : nullptr; }
 
 void FieldTip::onPushGrid(CCObject* sender) {
     if (m_bGuide || !m_pRoot) return;
@@ -75,7 +73,8 @@ void FieldTip::onPushGrid(CCObject* sender) {
     CLegion* unit = m_pField->unitAt(!right, position);
     // The report slot of the unit standing at the grid position.
     const int slot = unit ? unit->getSlotIndex() : position;
-    const std::map<int, SBattleTeam>& team = right ? m_pPlayback->getReport().def_team : m_pPlayback->getReport().atk_team;
+    const std::map<int, SBattleTeam>& team =
+        right ? m_pPlayback->getReport().def_team : m_pPlayback->getReport().atk_team;
     auto record = team.find(slot);
     if (record == team.end() || !unit) return;
     const SBattleTeam& u = record->second;

@@ -1,16 +1,11 @@
-// The unit node: construction, set-up, bars, reports to the battle player
-// and disposal. The command queue is in LegionCommands.cpp, the figures in
-// LegionFigures.cpp, the effects in LegionEffects.cpp.
+// The unit node: construction, set-up, reports to the battle player and
+// disposal. What its commands do is in LegionCommands.cpp.
 #include "battle/Legion.h"
 
-#include "CCActionInterval.h"
 #include "CCAutoreleased.h"
-#include "battle/HeroTip.h"
-#include "battle/SkillEffect.h"
 #include "data/battle/CoreBattle.h"
 #include "widgets/UIImageView.h"
 #include "widgets/UILayer.h"
-#include "widgets/UILoadingBar.h"
 
 using namespace cocos2d;
 using namespace cocos2d::extension;

@@ -102,7 +102,7 @@ public:
     // Re-times every figure and both anger effects to a new unit time.
     void SetAnimationUnitTime(float unitTime);
     void setBarVis(bool visible) { m_bars.setVisible(visible); }
-    void updateLegionBar() { m_bars.update(m_status[2], m_team.health, m_status[4]); }
+    void updateLegionBar() { m_bars.update(m_status[2], m_team.health, m_status[4], kAngerPower); }
     void setAngerVisible(bool visible) { m_aura.setAngerVisible(visible); }
 
     // --- IPlayerElement ------------------------------------------------------------

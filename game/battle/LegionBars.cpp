@@ -2,7 +2,6 @@
 
 #include "CCActionInterval.h"
 #include "battle/HeroTip.h"
-#include "battle/Legion.h"
 #include "widgets/UIImageView.h"
 #include "widgets/UILoadingBar.h"
 
@@ -53,7 +52,7 @@ void LegionBars::create(bool home) {
     m_pPower = newBar(m_pPowerBg, kPowerBar, "legion_power_bar", direction);
 }
 
-void LegionBars::update(int health, int full, int power) {
+void LegionBars::update(int health, int full, int power, int powerFull) {
     if (!m_pHealthBg || !m_pPowerBg) return;
     if (m_pHealth) {
         // A unit with no full health shows an empty bar.
@@ -64,7 +63,7 @@ void LegionBars::update(int health, int full, int power) {
         }
     }
     if (m_pPower) {
-        const int share = tipBarPercent(power, kAngerPower);
+        const int share = tipBarPercent(power, powerFull);
         if ((int)m_pPower->getPercent() != share) m_pPower->runToPercent(share, kBarRunSeconds);
     }
 }

@@ -21,9 +21,8 @@ public:
     // The bars in them, empty (only when both backgrounds exist).
     void create(bool home);
     // Runs the bars to the health share of full (empty without full
-    // health; its picture by the share) and the power share of a full
-    // skill.
-    void update(int health, int full, int power);
+    // health; its picture by the share) and the power share of powerFull.
+    void update(int health, int full, int power, int powerFull);
     void setVisible(bool visible);
     // Removes the bars and their backgrounds.
     void dispose();

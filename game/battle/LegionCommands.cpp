@@ -1,4 +1,4 @@
-// The unit's command queue: the pump, each command type and the
+// What the unit's commands do: the pump, each command type and the
 // completion of behaviour commands by the figures.
 #include <algorithm>
 #include <cstdio>

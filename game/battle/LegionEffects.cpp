@@ -29,8 +29,8 @@ const int kFailedLabelZOrder = 1002;
 const float kBuffActivatorDelay = 1.9f;
 const float kFailedFadeSeconds = 1.3f;
 const float kTextRiseSeconds = 0.6f;
-const int kDebuffShown = 1;      // an effect animation on the unit
-const int kDebuffReported = 2;   // told to the battle panel
+const int kDebuffShown = 1;     // an effect animation on the unit
+const int kDebuffReported = 2;  // told to the battle panel
 
 // The value of a debuff's status bit n (1..31) as the table keys it.
 int debuffId(int n) { return (int)(1u << n); }
@@ -75,11 +75,12 @@ void LegionEffects::scheduleEffectSound(const HitElement* entry, float delay) {
 
 void LegionEffects::manifestAgressiveAttackEffect() {
     const EffectDatabase* table = EffectDatabase::sharedDb();
-    const float delay = BattleDatabase::sharedDb()->GetAttackEffectDelay(m_unit.m_nGodType, m_unit.m_nRoleId, m_unit.m_nRank,
-                                                                         m_unit.m_nSoldierType, m_unit.m_nCurSkill);
+    const float delay = BattleDatabase::sharedDb()->GetAttackEffectDelay(
+        m_unit.m_nGodType, m_unit.m_nRoleId, m_unit.m_nRank, m_unit.m_nSoldierType, m_unit.m_nCurSkill);
     if (const HitElement* self = table->GetEffectSelf(m_unit.m_nSoldierType, m_unit.m_nCurSkill)) {
-        scheduleEffectSound(self, BattleDatabase::sharedDb()->GetAttackSoundDelay(m_unit.m_nGodType, m_unit.m_nRoleId, m_unit.m_nRank,
-                                                                                    m_unit.m_nSoldierType, m_unit.m_nCurSkill));
+        scheduleEffectSound(
+            self, BattleDatabase::sharedDb()->GetAttackSoundDelay(m_unit.m_nGodType, m_unit.m_nRoleId, m_unit.m_nRank,
+                                                                  m_unit.m_nSoldierType, m_unit.m_nCurSkill));
         std::set<int> slots;
         if (m_unit.m_pPlayer) m_unit.m_pPlayer->GetAttackerIndexSet(slots);
         const bool turned = m_unit.m_bSelfAct && m_unit.m_fForwardTime > 0.f;
@@ -115,7 +116,8 @@ void LegionEffects::manifestAgressiveAttackEffect() {
         std::set<int> slots;
         m_unit.m_pPlayer->GetAtkStatusSet(slots);
         for (int slot : slots)
-            genEffectText(m_unit.m_pPlayer->CalcZOrderByPosIndex(slot), m_unit.m_pPlayer->GetPositionByPos(m_unit.m_bHome, slot), text, delay);
+            genEffectText(m_unit.m_pPlayer->CalcZOrderByPosIndex(slot),
+                          m_unit.m_pPlayer->GetPositionByPos(m_unit.m_bHome, slot), text, delay);
         return;
     }
     for (int i = 0; i < m_unit.m_pPlayer->GetDefenderCount(); ++i)
@@ -126,15 +128,16 @@ void LegionEffects::manifestAgressiveAttackEffect() {
 void LegionEffects::deployHitEffect() {
     const HitElement* hit = EffectDatabase::sharedDb()->GetHit(m_unit.m_nSoldierType, m_unit.m_nCurSkill);
     if (!hit) return;
-    scheduleEffectSound(hit, BattleDatabase::sharedDb()->GetHitDelay(m_unit.m_nGodType, m_unit.m_nRoleId, m_unit.m_nRank, m_unit.m_nSoldierType,
-                                                                       m_unit.m_nCurSkill));
+    scheduleEffectSound(hit,
+                        BattleDatabase::sharedDb()->GetHitDelay(m_unit.m_nGodType, m_unit.m_nRoleId, m_unit.m_nRank,
+                                                                m_unit.m_nSoldierType, m_unit.m_nCurSkill));
     if (hit->isActionNA() || !m_unit.m_pPlayer) return;
     const float side = m_unit.m_bHome ? 1.f : -1.f;
     if (m_unit.m_bSelfAct) {
         for (int i = 0; i < m_unit.m_pPlayer->GetDefenderCount(); ++i)
             genHitEffect(m_unit.m_pPlayer->CalcZOrderByPosIndex(m_unit.m_pPlayer->GetTargetPosIndex(i)) + 10,
-                         m_unit.m_pPlayer->GetTargetPosition(m_unit.m_bHome, i) + CCPoint(hit->fix_x, hit->fix_y), !m_unit.m_bHome,
-                         hit->getSkinName(), hit->isDescr(), 0.f);
+                         m_unit.m_pPlayer->GetTargetPosition(m_unit.m_bHome, i) + CCPoint(hit->fix_x, hit->fix_y),
+                         !m_unit.m_bHome, hit->getSkinName(), hit->isDescr(), 0.f);
         return;
     }
     const CCPoint offset(hit->fix_x * side, hit->fix_y);
@@ -143,14 +146,15 @@ void LegionEffects::deployHitEffect() {
         int slot = 0, multiplier = 0;
         hit->startPv();
         while (hit->nextPv(&slot, &multiplier))
-            genHitEffect(m_unit.m_pPlayer->CalcZOrderByPosIndex(slot) + 9, m_unit.m_pPlayer->GetPositionByPos(!m_unit.m_bHome, slot) + offset,
-                         !m_unit.m_bHome, hit->getSkinName(), hit->isDescr(), t * multiplier);
+            genHitEffect(m_unit.m_pPlayer->CalcZOrderByPosIndex(slot) + 9,
+                         m_unit.m_pPlayer->GetPositionByPos(!m_unit.m_bHome, slot) + offset, !m_unit.m_bHome,
+                         hit->getSkinName(), hit->isDescr(), t * multiplier);
         return;
     }
     for (int i = 0; i < m_unit.m_pPlayer->GetDefenderCount(); ++i)
         genHitEffect(m_unit.m_pPlayer->CalcZOrderByPosIndex(m_unit.m_pPlayer->GetTargetPosIndex(i)) + 9,
-                     m_unit.m_pPlayer->GetTargetPosition(!m_unit.m_bHome, i) + offset, !m_unit.m_bHome, hit->getSkinName(), hit->isDescr(),
-                     0.f);
+                     m_unit.m_pPlayer->GetTargetPosition(!m_unit.m_bHome, i) + offset, !m_unit.m_bHome,
+                     hit->getSkinName(), hit->isDescr(), 0.f);
 }
 
 void LegionEffects::checkSuckBlookEffect() {
@@ -176,7 +180,8 @@ void LegionEffects::checkSuckBlookEffect() {
 }
 
 void LegionEffects::genDamageFly() {
-    CDamgeFlyUtil* number = CDamgeFlyUtil::GenerateAction(m_unit.m_status[5], m_unit.m_status[3], CCPoint(20.f, 20.f), 0.f);
+    CDamgeFlyUtil* number =
+        CDamgeFlyUtil::GenerateAction(m_unit.m_status[5], m_unit.m_status[3], CCPoint(20.f, 20.f), 0.f);
     if (!number) return;
     number->setZOrder(kFlyingNumberZOrder);
     number->setPosition(CCPoint(m_unit.getPositionX() + 30.f, m_unit.getPositionY()));
@@ -210,7 +215,9 @@ void LegionEffects::demonstrateDebuff() {
         if (!row) continue;
         if (row->type == kDebuffReported) {
             reported = true;
-            if (m_unit.m_pPlayer) m_unit.m_pPlayer->UpdateBuffState(m_unit.m_nRoleId, m_unit.m_bHome, m_unit.m_nReportSlot, debuffId(n), true);
+            if (m_unit.m_pPlayer)
+                m_unit.m_pPlayer->UpdateBuffState(m_unit.m_nRoleId, m_unit.m_bHome, m_unit.m_nReportSlot, debuffId(n),
+                                                  true);
         } else if (row->type == kDebuffShown && !m_unit.getChildByTag(kDebuffEffectTagBase + n)) {
             CSkillEffect* effect = CSkillEffect::create();
             if (!effect) continue;
@@ -220,7 +227,8 @@ void LegionEffects::demonstrateDebuff() {
             BattleEvent("debuff %s%d %d", m_unit.m_bHome ? "L" : "R", m_unit.m_nReportSlot, n);
         }
     }
-    if (!reported && m_unit.m_pPlayer) m_unit.m_pPlayer->UpdateBuffState(m_unit.m_nRoleId, m_unit.m_bHome, m_unit.m_nReportSlot, -1, false);
+    if (!reported && m_unit.m_pPlayer)
+        m_unit.m_pPlayer->UpdateBuffState(m_unit.m_nRoleId, m_unit.m_bHome, m_unit.m_nReportSlot, -1, false);
 }
 
 void LegionEffects::removeDebuffs() {
@@ -234,11 +242,13 @@ void LegionEffects::removeDebuff(int bit) {
 
 void LegionEffects::demonstrateBuffActivator() {
     EffectDatabase* table = EffectDatabase::sharedDb();
-    const char* name = m_unit.m_bActorSide ? table->GetBuffActivator(m_unit.m_nHitBySoldierType, m_unit.m_nHitBySkill)
-                                    : table->GetOpBuffActivator(m_unit.m_nHitBySoldierType, m_unit.m_nHitBySkill);
+    const char* name = m_unit.m_bActorSide
+                           ? table->GetBuffActivator(m_unit.m_nHitBySoldierType, m_unit.m_nHitBySkill)
+                           : table->GetOpBuffActivator(m_unit.m_nHitBySoldierType, m_unit.m_nHitBySkill);
     if (!name || !*name) return;
-    const CCPoint offset = m_unit.m_bActorSide ? table->GetBuffActivatorOffset(m_unit.m_nHitBySoldierType, m_unit.m_nHitBySkill)
-                                        : table->GetOpBuffActivatorOffset(m_unit.m_nHitBySoldierType, m_unit.m_nHitBySkill);
+    const CCPoint offset = m_unit.m_bActorSide
+                               ? table->GetBuffActivatorOffset(m_unit.m_nHitBySoldierType, m_unit.m_nHitBySkill)
+                               : table->GetOpBuffActivatorOffset(m_unit.m_nHitBySoldierType, m_unit.m_nHitBySkill);
     if (ElfSpine* spine = ElfSpine::create(name, kBuffActivatorDelay)) {
         spine->setPosition(offset);
         m_unit.addChild(spine, kBuffActivatorZOrder);

@@ -41,7 +41,8 @@ void fadePlate(CLegion* unit, bool in) {
     UIImageView* plate = namePlate(unit);
     if (!plate) return;
     plate->stopAllActions();
-    plate->runAction(in ? (CCAction*)CCFadeIn::create(kPlateFadeSeconds) : (CCAction*)CCFadeOut::create(kPlateFadeSeconds));
+    plate->runAction(in ? (CCAction*)CCFadeIn::create(kPlateFadeSeconds)
+                        : (CCAction*)CCFadeOut::create(kPlateFadeSeconds));
 }
 
 CCSize plateArtSize() {

@@ -102,8 +102,9 @@ void SkillCutIn::show(const std::string& image, const std::string& name, bool le
     if (!left) flash->setScaleX(-1.f);
     m_pBlack->getContainerNode()->addChild(flash);
     // Each cut-in plays its own animate of the one shared animation.
-    CCFiniteTimeAction* play = m_pFlashAnimation ? static_cast<CCFiniteTimeAction*>(CCAnimate::create(m_pFlashAnimation))
-                                                 : CCDelayTime::create(1.f);
+    CCFiniteTimeAction* play = m_pFlashAnimation
+                                   ? static_cast<CCFiniteTimeAction*>(CCAnimate::create(m_pFlashAnimation))
+                                   : CCDelayTime::create(1.f);
     flash->runAction(CCSequence::createWithTwoActions(play, CCRemoveSelf::create(true)));
 
     if (UIWidget* plate = widget("skill_name_bg_img"))
@@ -115,8 +116,8 @@ void SkillCutIn::show(const std::string& image, const std::string& name, bool le
     const struct {
         const char* name;
         float startX, move, fade;
-    } roles[] = {{"role_1_img", 240.f, 0.15f, 0.15f}, {"role_2_img", 280.f, 0.2f, 0.2f},
-                 {"role_3_img", 320.f, 0.25f, 0.3f}};
+    } roles[] = {
+        {"role_1_img", 240.f, 0.15f, 0.15f}, {"role_2_img", 280.f, 0.2f, 0.2f}, {"role_3_img", 320.f, 0.25f, 0.3f}};
     for (const auto& r : roles) {
         UIImageView* picture = findLayoutWidget<UIImageView>(m_pRoot, r.name, m_layout);
         if (!picture) continue;
@@ -128,8 +129,7 @@ void SkillCutIn::show(const std::string& image, const std::string& name, bool le
     }
     m_pBlack->runAction(CCSequence::create(
         CCDelayTime::create(1.1f), CCCallFunc::create(this, callfunc_selector(SkillCutIn::resetBand)),
-        CCDelayTime::create(0.1f), CCCallFunc::create(this, callfunc_selector(SkillCutIn::onOver)),
-        nullptr));
+        CCDelayTime::create(0.1f), CCCallFunc::create(this, callfunc_selector(SkillCutIn::onOver)), nullptr));
 }
 
 void SkillCutIn::resetBand() {
@@ -166,4 +166,3 @@ void SkillCutIn::cancel() {
     if (m_pBlack) m_pBlack->stopAllActions();
     resetBand();
 }
-

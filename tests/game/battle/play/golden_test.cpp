@@ -30,13 +30,13 @@ const float kDt = 1.f / 64;
 class RecordingStage : public PlaybackStage {
 public:
     explicit RecordingStage(CCNode* node)
-        : playback(BattlePlayback::create(this)), field(playback, nullptr, [node](CLegion* unit) {
-              node->addChild(unit);
-          }) {
+        : playback(BattlePlayback::create(this)),
+          field(playback, nullptr, [node](CLegion* unit) { node->addChild(unit); }) {
         playback->retain();
         FieldGrid grid;
         for (bool left : {true, false})
-            for (int slot = 0; slot < FieldGrid::kSlots; ++slot) grid.setSquare(left, slot, slotPoint(left, slot), 100.f);
+            for (int slot = 0; slot < FieldGrid::kSlots; ++slot)
+                grid.setSquare(left, slot, slotPoint(left, slot), 100.f);
         field.setGrid(grid);
     }
     ~RecordingStage() {
@@ -120,7 +120,8 @@ std::vector<std::string> reportFiles() {
 // that start together do so in the order of their addresses.
 std::vector<std::string> framedEvents(const EventLog& events) {
     std::vector<std::pair<long, std::string>> timed;
-    for (size_t i = 0; i < events.lines.size(); ++i) timed.emplace_back(std::lround(events.times[i] / kDt), events.lines[i]);
+    for (size_t i = 0; i < events.lines.size(); ++i)
+        timed.emplace_back(std::lround(events.times[i] / kDt), events.lines[i]);
     std::sort(timed.begin(), timed.end());
     std::vector<std::string> out;
     for (const auto& e : timed) out.push_back(std::to_string(e.first) + " " + e.second);
@@ -135,7 +136,8 @@ std::vector<std::string> readLines(const std::string& path) {
 }
 
 TEST_F(GoldenTest, ACannedReportEmitsTheStoredEvents) {
-    RecordingStage& played = stageFor(parseReport(testsupport::readFile(testsupport::fixture("battle/reports/golden.json"))));
+    RecordingStage& played =
+        stageFor(parseReport(testsupport::readFile(testsupport::fixture("battle/reports/golden.json"))));
     ASSERT_GE(playToResult(60.f), 0.f);
     ASSERT_EQ(Log{"result victory"}, played.results);
     const std::vector<std::string> got = framedEvents(events);
