@@ -72,7 +72,7 @@ public:
     void onClickEffectOn(cocos2d::CCObject* sender);
     void OnClickIgnore(cocos2d::CCObject* sender);
 
-    // --- PlaybackStage (SlayFieldShow.cpp) ----------------------------------------------------
+    // --- PlaybackStage --------------------------------------------------------------------
     bool startCutIn(const SSingleAtkInfo& record) override;
     bool showDialogue(const STalks& line) override { return m_pDialogue && m_pDialogue->show(line); }
     CLegion* unitAt(bool left, int slot) override { return m_field.unitAt(left, slot); }
@@ -84,7 +84,7 @@ public:
     void roundStarted(int round) override;
     void battleOver() override;
 
-    // --- FieldWatcher (SlayFieldShow.cpp) -------------------------------------------------------
+    // --- FieldWatcher (bars, flash and shake in SlayFieldShow.cpp) ---------------------------
     void teamHealthChanged(bool left) override;
     void unitHealthChanged(int health, bool left, int unitId, int slot) override {
         if (m_pTip) m_pTip->healthChanged(health, left, unitId, slot);
