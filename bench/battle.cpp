@@ -39,6 +39,7 @@
 #include "battle/SlayFieldPanel.h"
 #include "ccGLStateCache.h"
 #include "core/json/CSJsonDictionary.h"
+#include "data/battle/BattleModes.h"
 #include "data/battle/CoreBattle.h"
 #include "data/object/GKObjectManager.h"
 #include "data/object/GKSelfObject.h"
@@ -147,7 +148,7 @@ Figures playOnce(int speedMode) {
     cs::CSJsonDictionary dict;
     dict.initWithDescription(r.report.c_str());
     CBattleReport report;
-    report.FillData(&dict, 8, false);
+    report.FillData(&dict, kBattleFromDefault, false);
     SlayFieldPanel::setRememberedSpeedMode(speedMode);
     auto* handle = new SceneObject<SlayFieldPanel>();
     SlayFieldPanel* panel = handle->GetOrCreatePanel();

@@ -6,7 +6,9 @@
 #include "CCFileUtils.h"
 #include "CCGraphicsHooks.h"
 #include "CCHttpClient.h"
+#include "CCShaderCache.h"
 #include "CCSpriteFrameCache.h"
+#include "CCTextureCache.h"
 #include "CCUserDefault.h"
 #include "ChannelAccountService.h"
 #include "DeviceClock.h"
@@ -32,6 +34,7 @@
 #include "data/global/GlobalData.h"
 #include "data/object/GKObjectManager.h"
 #include "data/player/PlayerCore.h"
+#include "data/player/VipProfile.h"
 #include "data/user/Userdata.h"
 #include "effects/EffectShaders.h"
 #include "formation/EmbattleMgr.h"
@@ -184,11 +187,17 @@ std::vector<ClientService>& rows() {
         {"device clock", nullptr, &DeviceClock::useSystemClock, kTestsOnly},
         {"director", nullptr, &resetDirector, kTestsOnly},   // the process's end ends it itself
         {"file search", nullptr, &resetFileSearch, kTestsOnly},
+        // Programs and pictures are let go while the director's view still
+        // holds their context, after everything below that draws with them.
+        // The next use builds the programs again, the effect shaders with them.
+        {"shader programs", nullptr, &CCShaderCache::purgeSharedShaderCache, kTestsOnly},
+        {"textures", nullptr, &CCTextureCache::purgeSharedTextureCache, kTestsOnly},
         {"network type", nullptr, &resetNetworkType, kTestsOnly},
         {"deployment configuration", nullptr, &DeployConfig::reload, kTestsOnly},
         {"final exit", nullptr, &resetFinalExit, kTestsOnly},
         {"settings", nullptr, &CCUserDefault::purgeSharedUserDefault, kTestsOnly},
         {"tables", nullptr, &purgeTables, kTestsOnly},
+        {"highest vip level", nullptr, &VipProfile::resetMaxVipLevel, kTestsOnly},   // read from a table
         {"layouts", nullptr, &JsonLoader::purgeSharedLoader, kTestsOnly},
         {"sprite frames", nullptr, &forgetSpriteFrames, kTestsOnly},
         {"login day", nullptr, &PlayerCore::forgetServerLoginDay, kTestsOnly},

@@ -3,13 +3,6 @@
 #include "core/json/CSJsonDictionary.h"
 #include "data/GKTools.h"
 
-namespace {
-
-const int kJsonArray = 6;
-const int kJsonObject = 7;
-
-}  // namespace
-
 CBattleData* CBattleData::getInst() {
     static CBattleData* instance = new CBattleData();
     return instance;
@@ -23,7 +16,7 @@ void CBattleData::updateAwardView(const char* awardsJson) {
         // Awards are written as arrays [kind, sub, count]; an object is
         // taken as well.
         const int type = list.getItemType(i);
-        if (type != kJsonArray && type != kJsonObject) continue;
+        if (type != cs::kJsonArray && type != cs::kJsonObject) continue;
         cs::CSJsonDictionary* element = nullptr;
         if (!list.getDataFromArrayByIndex(i, &element)) continue;
         std::string text;

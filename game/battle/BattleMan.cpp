@@ -14,8 +14,6 @@ namespace {
 
 BattleMan* g_battleMan = nullptr;
 
-const int kSkipModeArchive = 2;
-
 // A report text read as a dictionary; text that is not JSON leaves it
 // empty, which plays as a battle without units or rounds.
 void playText(const char* text, int skipMode, int origin, bool guide) {
@@ -130,5 +128,5 @@ void LoadBattleForLuaPlay(const char* reportText, int skipMode, int origin) {
 void PlayBattleFromArchive(const char* fileName, bool guide) {
     const std::string text = CFileUtil::GetFileByName(fileName);
     if (text.empty()) cocos2d::CCLog("battle: no report in \"%s\"", fileName ? fileName : "(null)");
-    playText(text.c_str(), kSkipModeArchive, kBattleFromDefault, guide);
+    playText(text.c_str(), kSkipReplay, kBattleFromDefault, guide);
 }

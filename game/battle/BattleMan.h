@@ -8,10 +8,8 @@
 // battle/BattleHost.h (the panel asks it for the result, the skip and the
 // close). InstallBattleEntry puts it in both at start-up.
 //
-// Origin: where a battle comes from (0 dungeon, 1 ranking, 2 boss, 3, 5, 6
-// activity, 4 one-ride, 7 tower, 8 the default: replays, archive battles,
-// the gold-mine robbery). It selects the scripted dialogue lines, the
-// background and the star limits, and it is handed to the victory script.
+// Origin and skip mode: data/battle/BattleModes.h. The origin is handed to
+// the victory script.
 //
 // The result: a victory requires 'ceremony/panel/battle_result/
 // battle_victory_panel' and calls showBattleVictoryAPI(origin); a defeat
@@ -29,6 +27,7 @@
 
 #include "battle/BattleHost.h"
 #include "core/services/BattleEntry.h"
+#include "data/battle/BattleModes.h"
 #include "panels/SceneObject.h"
 
 namespace cs {
@@ -37,24 +36,12 @@ class CSJsonDictionary;
 
 class SlayFieldPanel;
 
-// Origins with effects of their own.
-enum BattleOrigin {
-    kBattleFromDungeon = 0,
-    kBattleFromRanking = 1,
-    kBattleFromBoss = 2,
-    kBattleFromActivity = 3,
-    kBattleFromOneRide = 4,
-    kBattleFromProtect = 5,
-    kBattleFromActivity2 = 6,
-    kBattleFromTower = 7,
-    kBattleFromDefault = 8,
-};
 
 class BattleMan : public BattleHost, public BattleEntry {
 public:
     static BattleMan* GetInst();
     // Ends the singleton: its panel is closed at once. The next GetInst
-    // makes a new one (origin 8, not in play-back).
+    // makes a new one (the default origin, not in play-back).
     static void purgeInstance();
 
     // Nothing for a null report. Stores the origin, leaves play-back,

@@ -15,6 +15,7 @@
 #include <set>
 
 #include "CCGeometry.h"
+#include "battle/FieldGrid.h"
 
 class CLegion;
 
@@ -44,8 +45,7 @@ public:
     // The field point of the i-th target slot on a side; the zero point
     // when i is out of range or there is no record.
     virtual cocos2d::CCPoint GetTargetPosition(bool left, int i) = 0;
-    // 100 + (slot mod 3) - 3 x (slot div 3): front rows and lower squares
-    // draw over the ones behind and above.
+    // The slot's draw order (BattleSlotZOrder, battle/FieldGrid.h).
     virtual int CalcZOrderByPosIndex(int slot) = 0;
     // As GetAttackerIndexSet, while a record is current.
     virtual void GetAtkStatusSet(std::set<int>& slots) = 0;
@@ -62,9 +62,6 @@ public:
 protected:
     ~IBattlePlayer() = default;
 };
-
-// The draw order of a grid slot (IBattlePlayer::CalcZOrderByPosIndex).
-int BattleSlotZOrder(int slot);
 
 class IPlayerElement {
 public:

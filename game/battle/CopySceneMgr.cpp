@@ -11,13 +11,6 @@
 #include "net/MessageMgr.h"
 #include "net/Reply.h"
 
-namespace {
-
-const int kSkipModeReplay = 2;
-const int kJsonObject = 7;
-
-}  // namespace
-
 CCopySceneMgr* CCopySceneMgr::getInst() {
     static CCopySceneMgr* instance = new CCopySceneMgr();
     return instance;
@@ -38,7 +31,7 @@ void CCopySceneMgr::_replayRequest(const char* place, int id) {
 }
 
 void CCopySceneMgr::_replayRespone(cs::CSJsonDictionary* reply) {
-    if (!replyOk(reply) || reply->getItemType("data") != kJsonObject) return;
+    if (!replyOk(reply) || reply->getItemType("data") != cs::kJsonObject) return;
     std::unique_ptr<cs::CSJsonDictionary> data(reply->getSubDictionary("data"));
     const char* text = data ? data->getItemStringValue("battle") : nullptr;
     cs::CSJsonDictionary report;
@@ -48,5 +41,5 @@ void CCopySceneMgr::_replayRespone(cs::CSJsonDictionary* reply) {
     }
     GetNewsPanel()->HideNewsPanel();
     CBattleData::getInst()->clearAwardView();
-    GetBattleEntry()->loadBattleForPlay(&report, kSkipModeReplay, kBattleFromDefault, false);
+    GetBattleEntry()->loadBattleForPlay(&report, kSkipReplay, kBattleFromDefault, false);
 }

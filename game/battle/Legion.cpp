@@ -1,31 +1,18 @@
-// The unit node: construction, set-up, bars, reports to the battle player
-// and disposal. The command queue is in LegionCommands.cpp, the figures in
-// LegionSoldiers.cpp, the effects in LegionEffects.cpp.
+// The unit node: construction, set-up, reports to the battle player and
+// disposal. What its commands do is in LegionCommands.cpp.
 #include "battle/Legion.h"
 
-#include "CCActionInterval.h"
 #include "CCAutoreleased.h"
-#include "battle/HeroTip.h"
-#include "battle/SkillEffect.h"
 #include "data/battle/CoreBattle.h"
 #include "widgets/UIImageView.h"
 #include "widgets/UILayer.h"
-#include "widgets/UILoadingBar.h"
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
 
 namespace {
 
-const char* const kBarBackground = "uires/ui_3rd/common/bar/role_anger_bg.png";
-const char* const kHealthBar[3] = {"uires/ui_3rd/common/bar/role_health_1.png",
-                                   "uires/ui_3rd/common/bar/role_health_2.png",
-                                   "uires/ui_3rd/common/bar/role_health_3.png"};
-const char* const kPowerBar = "uires/ui_3rd/common/bar/role_anger.png";
-const float kBarRunSeconds = 0.4f;
-const float kBarFadeSeconds = 0.2f;
 const int kUiLayerZOrder = 20;
-const int kBarBackgroundZOrder = 9999;
 const float kHitAreaSide = 120.f;
 
 }  // namespace
@@ -37,14 +24,9 @@ CLegion* CLegion::create(bool home) {
     return unit;
 }
 
-CLegion::CLegion(bool home) : m_bHome(home), m_bFlipped(!home) {}
+CLegion::CLegion(bool home) : m_troop(!home), m_bHome(home) {}
 
-CLegion::~CLegion() {
-    cleanCmdQueue();
-    CC_SAFE_RELEASE(m_pAngerBottom);
-    CC_SAFE_RELEASE(m_pAngerTop);
-    CC_SAFE_RELEASE(m_pShield);
-}
+CLegion::~CLegion() = default;
 
 bool CLegion::init() {
     if (!CCNodeRGBA::init()) return false;
@@ -69,18 +51,9 @@ bool CLegion::init() {
     m_pEffectNode->setCascadeOpacityEnabled(true);
     addChild(m_pEffectNode);
 
-    const float x = m_bHome ? -10.f : 10.f;
-    m_pHealthBarBg = UIImageView::create();
-    m_pPowerBarBg = UIImageView::create();
-    m_pHealthBarBg->setTexture(kBarBackground);
-    m_pPowerBarBg->setTexture(kBarBackground);
-    m_pHealthBarBg->setWidgetZOrder(kBarBackgroundZOrder);
-    m_pPowerBarBg->setWidgetZOrder(kBarBackgroundZOrder);
-    m_pHealthBarBg->setPosition(CCPoint(x, 17.f));
-    m_pPowerBarBg->setPosition(CCPoint(x, 6.f));
-    m_pBackground->addChild(m_pHealthBarBg);
-    m_pBackground->addChild(m_pPowerBarBg);
-
+    m_aura.setNode(m_pEffectNode);
+    m_troop.setup(m_pEffectNode, this, this, callfunc_selector(CLegion::onCheckActionCompleted));
+    m_bars.attach(m_pBackground, m_bHome);
     scheduleUpdate();
     setBarVis(false);
     setCascadeColorEnabled(false);
@@ -99,28 +72,10 @@ void CLegion::onExit() {
 }
 
 void CLegion::dispose() {
-    releaseEffect(m_pAngerBottom);
-    releaseEffect(m_pAngerTop);
-    releaseEffect(m_pShield);
-    if (m_pHealthBar && m_pPowerBar) {
-        m_pHealthBar->removeFromParentAndCleanup(true);
-        m_pPowerBar->removeFromParentAndCleanup(true);
-        m_pHealthBar = m_pPowerBar = nullptr;
-    }
-    if (m_pHealthBarBg) m_pHealthBarBg->removeFromParentAndCleanup(true);
-    if (m_pPowerBarBg) m_pPowerBarBg->removeFromParentAndCleanup(true);
-    m_pHealthBarBg = m_pPowerBarBg = nullptr;
+    m_aura.dispose();
+    m_bars.dispose();
     cleanCmdQueue();
-    const std::vector<CSoldier*> soldiers = m_soldiers;
-    m_soldiers.clear();
-    for (CSoldier* soldier : soldiers) soldier->removeFromParentAndCleanup(true);
-}
-
-void CLegion::releaseEffect(CSkillEffect*& effect) {
-    if (!effect) return;
-    effect->removeFromParentAndCleanup(true);
-    effect->release();
-    effect = nullptr;
+    m_troop.dispose();
 }
 
 void CLegion::updateInitStatus(int health, int power) {
@@ -144,48 +99,10 @@ CCRect CLegion::getBgRect() {
 }
 
 void CLegion::InitBar(bool home) {
-    if (!m_pHealthBarBg || !m_pPowerBarBg) return;
-    const int direction = home ? LoadingBarTypeLeft : LoadingBarTypeRight;
-    m_pHealthBar = UILoadingBar::create();
-    m_pHealthBar->setTexture(kHealthBar[0]);
-    m_pHealthBar->setName("legion_health_bar");
-    m_pHealthBar->setDirection(direction);
-    m_pHealthBar->setPercent(0);
-    m_pHealthBarBg->addChild(m_pHealthBar);
-    m_pPowerBar = UILoadingBar::create();
-    m_pPowerBar->setTexture(kPowerBar);
-    m_pPowerBar->setName("legion_power_bar");
-    m_pPowerBar->setDirection(direction);
-    m_pPowerBar->setPercent(0);
-    m_pPowerBarBg->addChild(m_pPowerBar);
+    m_bars.create(home);
+    if (!m_bars.health()) return;
     updateLegionBar();
     setBarVis(true);
-}
-
-void CLegion::updateLegionBar() {
-    if (!m_pHealthBarBg || !m_pPowerBarBg) return;
-    if (m_pHealthBar) {
-        // A unit with no full health shows an empty bar.
-        const int health = tipBarPercent(m_status[2], m_team.health);
-        if ((int)m_pHealthBar->getPercent() != health) {
-            m_pHealthBar->setTexture(health >= 61 ? kHealthBar[0] : health >= 31 ? kHealthBar[1] : kHealthBar[2]);
-            m_pHealthBar->runToPercent(health, kBarRunSeconds);
-        }
-    }
-    if (m_pPowerBar) {
-        const int power = tipBarPercent(m_status[4], kAngerPower);
-        if ((int)m_pPowerBar->getPercent() != power) m_pPowerBar->runToPercent(power, kBarRunSeconds);
-    }
-}
-
-void CLegion::setBarVis(bool visible) {
-    if (!m_pHealthBarBg || !m_pPowerBarBg) return;
-    for (UIImageView* background : {m_pHealthBarBg, m_pPowerBarBg}) {
-        background->setOpacity(visible ? 0 : 255);
-        background->stopAllActions();
-        background->runAction(visible ? (CCAction*)CCFadeIn::create(kBarFadeSeconds)
-                                      : (CCAction*)CCFadeOut::create(kBarFadeSeconds));
-    }
 }
 
 void CLegion::copyStatus(bool actorSide, const UnitStatus& status, int outcome) {
@@ -205,9 +122,8 @@ void CLegion::setMovingFlag(bool moving, int zOrder) {
 }
 
 void CLegion::SetAnimationUnitTime(float unitTime) {
-    for (CSoldier* soldier : m_soldiers) soldier->setAniUnitTime(unitTime);
-    if (m_pAngerBottom) m_pAngerBottom->setUnitTime(unitTime);
-    if (m_pAngerTop) m_pAngerTop->setUnitTime(unitTime);
+    m_troop.setUnitTime(unitTime);
+    m_aura.setUnitTime(unitTime);
 }
 
 void CLegion::startPump(IBattlePlayer* player) {
@@ -235,34 +151,16 @@ void CLegion::firePowerUpdated() {
     if (m_pPlayer) m_pPlayer->UpdatePower(m_status[4], m_bHome, m_nRoleId, m_nReportSlot);
 }
 
-void CLegion::putOnAnger() {
-    if (!m_pAngerBottom) {
-        m_pAngerBottom = newUnitEffect("power_bottom", -100);
-        m_pAngerTop = newUnitEffect("power_top", 100);
-    }
-    setAngerVisible(IsFightEffectOn());
-}
-
-CSkillEffect* CLegion::newUnitEffect(const char* name, int zOrder) {
-    const float kUnitEffectDelay = 0.1f;  // plain seconds, not battle time
-    CSkillEffect* effect = CSkillEffect::create();
-    if (!effect) return nullptr;
-    effect->show(name, false, kUnitEffectDelay);
-    effect->setPosition(CCPoint(70.f, 100.f));
-    effect->setScale(1.f);
-    m_pEffectNode->addChild(effect, zOrder);
-    effect->retain();
-    return effect;
-}
+void CLegion::putOnAnger() { m_aura.putOnAnger(IsFightEffectOn()); }
 
 void CLegion::endAnger(bool keepIfAngry) {
     if (keepIfAngry && IsPowerReachingAnger(m_status[4])) return;
     firePowerUpdated();
-    releaseEffect(m_pAngerBottom);
-    releaseEffect(m_pAngerTop);
+    m_aura.endAnger();
 }
 
-void CLegion::setAngerVisible(bool visible) {
-    if (m_pAngerBottom) m_pAngerBottom->setVisible(visible);
-    if (m_pAngerTop) m_pAngerTop->setVisible(visible);
+void CLegion::InitSoldiers(int rank, bool flipped) {
+    m_nRank = rank;
+    m_troop.populate(GetMaxNuByType(m_nGodType, m_nSoldierType), flipped, look());
+    sortLegionFigures(m_troop.figures(), flipped);
 }

@@ -3,45 +3,28 @@
 // troop of five soldier figures (one for a god unit) with shadows, a health
 // bar, a power bar, a name plate and the effects of what it does.
 //
-// During playback the turn activation fills the unit's queue with commands
-// and the panel starts it (startPump). The unit runs them one after
-// another; a timed command ends with its action, a behaviour command when
-// every figure has finished the action it started (or on the next frame
-// when there is no figure to wait for). With the queue empty the unit
-// reports done to the battle player. Every command ends on a later frame
-// than the one it started in, except an unknown type, which is logged and
-// skipped at once.
-//
-// | type | name              | runs                                         | ends                    |
-// |------|-------------------|----------------------------------------------|-------------------------|
-// | 0    | "...delay"        | its delay                                    | with the action         |
-// | 1    | "moving"          | its move                                     | with the action         |
-// | 2    | "hitback:%d"      | its move, then UpdateLegionPosition          | with the action         |
-// | 3    | "skill%d,%d"      | figures play the skill; attack and hit       | last figure; anger kept |
-// |      |                   | effects, life-steal number, bars             | only at 400, debuffs    |
-// | 4, 7 | "hurt"            | number; figures die or are hurt (or return   | last figure; anger      |
-// |      |                   | on a heal); foot, debuff and buff effects     | kept only at 400        |
-// | 5    | "die"             | number; every figure dies; plate fades       | last figure; anger off  |
-// | 6    | "anger"           | anger effects on (not on a dead unit); power | after 3t once hit by a  |
-// |      |                   | reported                                     | typed attacker, else 0  |
-// | 8    | "rehurt"          | the shield (unless angry or shielded)        | next frame              |
-// | 9    | "rehurt"          | the shield goes                              | next frame              |
-// | 10   | "remove debuf"    | debuff effects of cleared bits go            | next frame              |
+// During playback the turn activation fills the unit's command queue
+// (battle/LegionCommand.h: what each command does and when it ends) and the
+// panel starts it (startPump); with the queue run the unit reports done to
+// the battle player. Its parts: the figures (LegionTroop), the bars
+// (LegionBars), the anger glow and shield (LegionAura), the effects of what
+// it does (LegionEffects) and its name plate (LegionNamePlate.h).
 //
 // Ownership: create() is autoreleased; the battle panel's effect layer (or
-// the formation screen) holds the unit. The unit owns its queued commands,
-// its figures (as children of its effect node) and its retained anger and
-// shield effects; it holds the battle player without owning it (the panel
+// the formation screen) holds the unit. The unit owns its command queue,
+// its figures (as children of its effect node) and its aura; it holds the battle player without owning it (the panel
 // outlives its units). onExit disposes of the figures, bars and queue.
 // Main thread only.
 
-#include <list>
 #include <string>
 #include <vector>
 
 #include "CCNode.h"
 #include "battle/BattlePlayer.h"
+#include "battle/LegionAura.h"
+#include "battle/LegionBars.h"
 #include "battle/LegionCommand.h"
+#include "battle/LegionTroop.h"
 #include "battle/Soldier.h"
 #include "data/battle/BattleReport.h"
 
@@ -55,19 +38,9 @@ class UILayerRGBA;
 }  // namespace cocos2d
 
 class CSkillEffect;
-struct HitElement;
 
 // Power from which a unit's skill is ready.
 const int kAngerPower = 400;
-// Widget tags of the name plate (a child of the unit's background) and of
-// its text.
-const int kLegionNameTag = 1001;
-const int kLegionNameTextTag = 1002;
-// Node tags of effects: an optional effect (shown while the effect switch
-// is on), one that always shows, and the first debuff tag (+ bit number).
-const int kOptionalEffectTag = 7300;
-const int kAlwaysEffectTag = 7301;
-const int kDebuffEffectTagBase = 7000;
 
 class CLegion : public cocos2d::CCNodeRGBA, public ISoldierEventDelegate, public IPlayerElement {
 public:
@@ -118,9 +91,9 @@ public:
     static int GetMaxNuByType(int godType, int /*soldierType*/) { return godType != 0 ? 1 : 5; }
 
     // --- playback -----------------------------------------------------------------
-    void cleanCmdQueue();
+    void cleanCmdQueue() { m_commands.clear(); }
     // The unit owns the command from now on.
-    void appendCmd(LegionCommand* command);
+    void appendCmd(LegionCommand* command) { m_commands.append(command); }
     void copyStatus(bool actorSide, const UnitStatus& status, int outcome);
     void setHitInfo(int soldierType, int skill);
     // While set, attack effects take this z-order (the unit stands at its
@@ -128,9 +101,9 @@ public:
     void setMovingFlag(bool moving, int zOrder);
     // Re-times every figure and both anger effects to a new unit time.
     void SetAnimationUnitTime(float unitTime);
-    void setBarVis(bool visible);
-    void updateLegionBar();
-    void setAngerVisible(bool visible);
+    void setBarVis(bool visible) { m_bars.setVisible(visible); }
+    void updateLegionBar() { m_bars.update(m_status[2], m_team.health, m_status[4], kAngerPower); }
+    void setAngerVisible(bool visible) { m_aura.setAngerVisible(visible); }
 
     // --- IPlayerElement ------------------------------------------------------------
     void startPump(IBattlePlayer* player) override;
@@ -145,45 +118,25 @@ public:
     void onAttackDone(CSoldier* soldier) override;
     // Every figure calls it when it finishes an action.
     virtual void onCheckActionCompleted();
-    // Adds figures until there are n.
-    void populateSoldiers(int n, bool flipped);
-    // The position of figure index inside the effect node.
-    static cocos2d::CCPoint CalcPos(int godType, int roleId, int soldierType, int index, bool flipped);
-    // Draw order: greater y first; at equal y smaller x first when flag is
-    // set, greater x first when not; z-orders 10, 11, ... in that order.
-    static void sortSoldiersByWhy(const std::vector<CSoldier*>& soldiers, bool flag);
-    void flipSoldiers(bool flipped);
-    const std::vector<CSoldier*>& getSoldiers() const { return m_soldiers; }
-    bool isFlipped() const { return m_bFlipped; }
-
-    // --- effects (LegionEffects.cpp) ------------------------------------------------
-    void manifestAgressiveAttackEffect();
-    void deployHitEffect();
-    void checkSuckBlookEffect();
-    void showSuckBlookEffectDone(cocos2d::CCNode* sender, void* label);
-    void genDamageFly();
-    void demonstrateHurtEffect();
-    void demonstrateDebuff();
-    void removeDebuffs();
-    void removeDebuff(int bit);
-    void demonstrateBuffActivator();
-    void scheduleEffectSound(const HitElement* entry, float delay);
-    void genHitEffect(int z, const cocos2d::CCPoint& pos, bool flipped, const char* name, bool descr, float delay);
-    void addEffect(cocos2d::CCNode* effect, bool always);
-    void genEffectText(int z, const cocos2d::CCPoint& pos, const char* name, float delay);
+    void flipSoldiers(bool flipped) { m_troop.flip(flipped); }
+    const std::vector<CSoldier*>& getSoldiers() const { return m_troop.figures(); }
+    bool isFlipped() const { return m_troop.isFlipped(); }
 
     // --- for the panel and tests -----------------------------------------------------
     const UnitStatus& getStatus() const { return m_status; }
     size_t getQueuedCount() const { return m_commands.size(); }
-    const std::list<LegionCommand*>& getQueue() const { return m_commands; }
+    const std::list<LegionCommand*>& getQueue() const { return m_commands.items(); }
     int getPendingActions() const { return m_nPendingActions; }
     cocos2d::CCNode* getEffectNode() { return m_pEffectNode; }
-    cocos2d::extension::UILoadingBar* getHealthBar() { return m_pHealthBar; }
-    cocos2d::extension::UILoadingBar* getPowerBar() { return m_pPowerBar; }
-    CSkillEffect* getAngerBottom() { return m_pAngerBottom; }
-    CSkillEffect* getShield() { return m_pShield; }
+    cocos2d::extension::UILoadingBar* getHealthBar() { return m_bars.health(); }
+    cocos2d::extension::UILoadingBar* getPowerBar() { return m_bars.power(); }
+    CSkillEffect* getAngerBottom() { return m_aura.angerBottom(); }
+    CSkillEffect* getShield() { return m_aura.shield(); }
 
 private:
+    // Draws what the unit does from its state.
+    friend class LegionEffects;
+
     explicit CLegion(bool home);
 
     void pump();
@@ -202,35 +155,29 @@ private:
     void doRemoveBuff(const std::string& name);
     void endAnger(bool keepIfAngry);
     void dispose();
-    void releaseEffect(CSkillEffect*& effect);
     // The health change turned into figures: figures back on a heal, the
     // last ones dying on damage.
     void applyHealthToFigures();
     // A dead unit that gets figures back by a heal is alive again: it keeps
     // acting and its bars show.
     void revive();
-    CSkillEffect* newUnitEffect(const char* name, int zOrder);
+    FigureLook look() const { return {m_nGodType, m_nRoleId, m_nSoldierType, m_nRank}; }
 
     int m_nSoldierType = 1;
     int m_nGodType = 0;
-    std::vector<CSoldier*> m_soldiers;  // living figures, not retained (children of the effect node)
+    LegionTroop m_troop;
     int m_nSlotIndex = 0;
     UnitStatus m_status = {};
     bool m_bDead = false;
     int m_nReportSlot = 0;
     int m_nPendingActions = 0;
     SBattleTeam m_team;
-    CSkillEffect* m_pAngerBottom = nullptr;  // retained
-    CSkillEffect* m_pAngerTop = nullptr;     // retained
-    CSkillEffect* m_pShield = nullptr;       // retained
+    LegionAura m_aura;
+    LegionBars m_bars;
     cocos2d::CCNodeRGBA* m_pEffectNode = nullptr;
     cocos2d::extension::UIImageView* m_pBackground = nullptr;
     cocos2d::extension::UIImageView* m_pHitArea = nullptr;
     cocos2d::extension::UILayerRGBA* m_pUILayer = nullptr;
-    cocos2d::extension::UIImageView* m_pHealthBarBg = nullptr;
-    cocos2d::extension::UIImageView* m_pPowerBarBg = nullptr;
-    cocos2d::extension::UILoadingBar* m_pHealthBar = nullptr;
-    cocos2d::extension::UILoadingBar* m_pPowerBar = nullptr;
     int m_nRank = 0;
     IBattlePlayer* m_pPlayer = nullptr;
     int m_nCurSkill = 0;
@@ -242,28 +189,14 @@ private:
     bool m_bMoving = false;
     int m_nMovingZOrder = 0;
     bool m_bHome;
-    bool m_bFlipped;
     int m_nHitBySoldierType = 0;
     int m_nHitBySkill = 0;
     int m_nRoleId = -1;
     std::string m_strEmployId;
     int m_nOutcome = 0;
     int m_nHitBackSlot = -1;
-    std::list<LegionCommand*> m_commands;  // owned
+    LegionCommandQueue m_commands;
 };
 
 // True from 400 power on: the skill is ready.
 inline bool IsPowerReachingAnger(int power) { return power >= kAngerPower; }
-// Grid slots 0 to 8.
-inline bool IsHitToPosAvailable(int slot) { return slot >= 0 && slot <= 8; }
-
-// The unit's name plate: the monster's name (ids above 9999) or the
-// player's hero card's, in its quality colour, in a narrow column. The
-// whole name fits inside the plate: a long one is drawn smaller, and one
-// still too long at the smallest size makes the plate taller. The text is
-// shown as it stands, never read as markup. Nothing without such a monster
-// or card.
-void decorateLegionWithName(CLegion* unit, bool home, int id);
-// Fade the plate in or out in 0.6 s; nothing without a plate.
-void setLegionNameVisibilityOn(CLegion* unit);
-void setLegionNameVisibilityOff(CLegion* unit);

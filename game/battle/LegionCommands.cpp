@@ -1,4 +1,4 @@
-// The unit's command queue: the pump, each command type and the
+// What the unit's commands do: the pump, each command type and the
 // completion of behaviour commands by the figures.
 #include <algorithm>
 #include <cstdio>
@@ -9,6 +9,8 @@
 #include "animation/AnimationFiles.h"
 #include "battle/BattleEvents.h"
 #include "battle/Legion.h"
+#include "battle/LegionEffects.h"
+#include "battle/LegionNamePlate.h"
 #include "battle/SkillEffect.h"
 #include "data/battle/BattleDatabase.h"
 #include "data/battle/CoreBattle.h"
@@ -17,41 +19,14 @@ using namespace cocos2d;
 
 namespace {
 
-// The figures' action code of a skill the unit plays: skills 1, 3 and 5
-// have animations of their own, every other skill plays the attack.
-int skillActionCode(int skill) {
-    switch (skill) {
-    case 1:
-        return SoldierAction::Skill1;
-    case 3:
-        return SoldierAction::Skill2;
-    case 5:
-        return SoldierAction::Skill3;
-    default:
-        return SoldierAction::Attack;
-    }
-}
-
 const float kAngerWaitUnits = 3.f;
 
 }  // namespace
 
-void CLegion::cleanCmdQueue() {
-    for (LegionCommand* command : m_commands) delete command;
-    m_commands.clear();
-}
-
-void CLegion::appendCmd(LegionCommand* command) {
-    if (command) m_commands.push_back(command);
-}
-
 void CLegion::pump() {
-    if (!m_commands.empty()) {
-        LegionCommand* command = m_commands.front();
-        m_commands.pop_front();
+    if (std::unique_ptr<LegionCommand> command = m_commands.pop()) {
         m_nCurCmdType = command->getType();
-        execute(command);
-        delete command;
+        execute(command.get());
         return;
     }
     if (m_bSelfAct != !m_bForOpposite && m_fForwardTime > 0.f) flipSoldiers(!m_bHome);
@@ -93,7 +68,7 @@ void CLegion::execute(LegionCommand* command) {
         doRemoveBuff(name);
         break;
     case LegionCmdType::RemoveDebuff:
-        removeDebuffs();
+        LegionEffects(*this).removeDebuffs();
         pumpNextFrame();
         break;
     default:
@@ -127,14 +102,14 @@ void CLegion::onCheckActionCompleted() {
     switch (m_nCurCmdType) {
     case LegionCmdType::Skill:
         endAnger(true);
-        removeDebuffs();
+        LegionEffects(*this).removeDebuffs();
         break;
     case LegionCmdType::Hurt:
         endAnger(true);
         break;
     case LegionCmdType::Die:
         endAnger(false);
-        removeDebuffs();
+        LegionEffects(*this).removeDebuffs();
         break;
     default:
         break;
@@ -143,12 +118,7 @@ void CLegion::onCheckActionCompleted() {
 }
 
 void CLegion::onDemise(CSoldier* soldier) {
-    for (auto it = m_soldiers.begin(); it != m_soldiers.end(); ++it) {
-        if (*it != soldier) continue;
-        m_soldiers.erase(it);
-        break;
-    }
-    if (!m_soldiers.empty()) return;
+    if (!m_troop.remove(soldier)) return;
     m_bDead = true;
     setBarVis(false);
     BattleEvent("dead %s%d", m_bHome ? "L" : "R", m_nReportSlot);
@@ -162,17 +132,17 @@ void CLegion::doSkill(const std::string& name) {
     BattleDatabase* timing = BattleDatabase::sharedDb();
     m_bForOpposite = timing->IsForOpposite(m_nGodType, m_nRoleId, m_nRank, m_nSoldierType, skill);
     m_fForwardTime = timing->GetForward(m_nGodType, m_nRoleId, m_nRank, m_nSoldierType, skill);
-    m_nPendingActions = (int)m_soldiers.size();
+    m_nPendingActions = (int)m_troop.figures().size();
     char path[kSkillPathSize];
-    BuildActionPath(path, sizeof path, m_nGodType, m_nRoleId, m_nRank, m_nSoldierType, skillActionCode(skill));
+    BuildActionPath(path, sizeof path, m_nGodType, m_nRoleId, m_nRank, m_nSoldierType, figureActionOfSkill(skill));
     if ((selfAct != 0) != !m_bForOpposite && m_fForwardTime > 0.f) flipSoldiers(m_bHome);
-    const std::vector<CSoldier*> soldiers = m_soldiers;
+    const std::vector<CSoldier*> soldiers = m_troop.figures();
     for (CSoldier* soldier : soldiers) soldier->playOnce(path);
     m_nCurSkill = skill;
     m_bSelfAct = selfAct != 0;
-    manifestAgressiveAttackEffect();
-    deployHitEffect();
-    checkSuckBlookEffect();
+    LegionEffects(*this).manifestAgressiveAttackEffect();
+    LegionEffects(*this).deployHitEffect();
+    LegionEffects(*this).checkSuckBlookEffect();
     fireHealthUpdated();
     updateLegionBar();
     continueWhenIdle();
@@ -180,7 +150,6 @@ void CLegion::doSkill(const std::string& name) {
 
 void CLegion::applyHealthToFigures() {
     const int most = GetMaxNuByType(m_nGodType, m_nSoldierType);
-    const int count = (int)m_soldiers.size();
     const int full = m_team.health;
     // Report values are outside input: health is taken within 0..full and
     // a heal as at most a full health, so no figure sum leaves the int range.
@@ -189,63 +158,42 @@ void CLegion::applyHealthToFigures() {
     if (health != m_status[2] || (full > 0 && change > full))
         CCLog("CLegion %s%d: report health %d (change %d) is outside 0..%d; read within it", m_bHome ? "L" : "R",
               m_nReportSlot, m_status[2], change, std::max(full, 0));
+    if (change >= 0 && m_troop.regrow(change, full, most, look())) revive();
+    const std::vector<CSoldier*> soldiers = m_troop.figures();
+    const int count = (int)soldiers.size();
+    m_nPendingActions = count;
     if (change >= 0) {
-        // A heal brings figures back in proportion to the healed share.
-        if (full > 0) {
-            int figures = ccTruncateToInt(count + (double)most * std::min(change, full) / full + 0.5);
-            figures = std::min(figures, most);
-            if (figures >= 1 && figures != count) {
-                populateSoldiers(figures, m_bFlipped);
-                sortSoldiersByWhy(m_soldiers, m_bFlipped);
-                revive();
-            }
-        }
-        m_nPendingActions = (int)m_soldiers.size();
-        const std::vector<CSoldier*> soldiers = m_soldiers;
         for (CSoldier* soldier : soldiers) soldier->goDelayAction(0.f);
         return;
     }
-    // Damage: one figure stands for each full share of health. A share of
-    // 0 (a full health below the figure count) is measured as a fraction,
-    // and no count goes below 0.
-    const int per = full / most;
-    float standing = 0.f;
-    if (per > 0)
-        standing = most - (float)(full - health) / per;
-    else if (full > 0)
-        standing = most - (float)(full - health) * most / full;
-    const int alive = std::max(0, ccTruncateToInt(standing));
-    int dying = 0;
-    if (count > alive) dying = count - alive - ((alive == 0 && health > 0) ? 1 : 0);
-    m_nPendingActions = count;
-    const std::vector<CSoldier*> soldiers = m_soldiers;
+    const int dying = m_troop.fallingAt(health, full, most);
     for (int i = count - 1, n = 0; i >= 0; --i, ++n)
         soldiers[i]->DoAction(n < dying ? SoldierAction::Die : SoldierAction::Hurt);
 }
 
 void CLegion::revive() {
-    if (!m_bDead || m_soldiers.empty()) return;
+    if (!m_bDead || m_troop.figures().empty()) return;
     m_bDead = false;
     setBarVis(true);
 }
 
 void CLegion::doHurt() {
-    genDamageFly();
+    LegionEffects(*this).genDamageFly();
     applyHealthToFigures();
-    demonstrateHurtEffect();
-    demonstrateDebuff();
-    demonstrateBuffActivator();
+    LegionEffects(*this).demonstrateHurtEffect();
+    LegionEffects(*this).demonstrateDebuff();
+    LegionEffects(*this).demonstrateBuffActivator();
     fireHealthUpdated();
     updateLegionBar();
     continueWhenIdle();
 }
 
 void CLegion::doDie() {
-    m_nPendingActions = (int)m_soldiers.size();
-    genDamageFly();
-    const std::vector<CSoldier*> soldiers = m_soldiers;
+    m_nPendingActions = (int)m_troop.figures().size();
+    LegionEffects(*this).genDamageFly();
+    const std::vector<CSoldier*> soldiers = m_troop.figures();
     for (CSoldier* soldier : soldiers) soldier->DoAction(SoldierAction::Die);
-    demonstrateHurtEffect();
+    LegionEffects(*this).demonstrateHurtEffect();
     setLegionNameVisibilityOff(this);
     fireHealthUpdated();
     updateLegionBar();
@@ -263,11 +211,11 @@ void CLegion::doAnger() {
 void CLegion::doAddBuff(const std::string& name) {
     // A unit already shielded keeps its one shield (a second would be held
     // and never let go).
-    if (name == "rehurt" && !m_pAngerBottom && !m_pShield) m_pShield = newUnitEffect("shield", 100);
+    if (name == "rehurt") m_aura.addShield();
     continueWhenIdle();
 }
 
 void CLegion::doRemoveBuff(const std::string& name) {
-    if (name == "rehurt") releaseEffect(m_pShield);
+    if (name == "rehurt") m_aura.removeShield();
     continueWhenIdle();
 }

@@ -1,18 +1,21 @@
 // The battle panel's life cycle, its widgets and its buttons (skip, speed,
-// optional effects). The round loop is in SlayFieldPlayback.cpp, the turn
-// activation in SlayFieldTurns.cpp, the field and what is drawn around the
-// units in SlayFieldField.cpp.
+// optional effects). What it shows while the battle plays (heads, names,
+// background, round label, dialogue, bars, the skill cut-in, the unit tip,
+// the screen flash and shake) is in SlayFieldShow.cpp.
 #include "battle/SlayFieldPanel.h"
 
-#include "CCAnimation.h"
+#include <cmath>
+
 #include "CCDirector.h"
 #include "CCLog.h"
-#include "CCScheduler.h"
 #include "animation/PosAniMgr.h"
 #include "battle/BattleEvents.h"
 #include "battle/BattleHost.h"
+#include "battle/BattleScenery.h"
 #include "battle/Legion.h"
 #include "battle/SkillEffect.h"
+#include "core/script/ScriptCall.h"
+#include "core/script/ScriptEngine.h"
 #include "core/services/Toast.h"
 #include "core/util/SafeFormat.h"
 #include "data/GKTools.h"
@@ -22,6 +25,7 @@
 #include "data/object/GKSelfObject.h"
 #include "data/player/PlayerCore.h"
 #include "data/player/VipProfile.h"
+#include "layout/LayoutWidgets.h"
 #include "panels/CSoundMgr.h"
 #include "panels/Snd.h"
 #include "widgets/UIButton.h"
@@ -36,7 +40,6 @@ using namespace cocos2d::extension;
 namespace {
 
 int g_rememberedSpeedMode = 0;
-const int kButtonSound = 100;
 const int kEffectLayerZOrder = 900;
 const int kGridZOrder = 2;
 
@@ -48,15 +51,21 @@ int selfPlayerLevel() {
     return self ? self->GetPlayerLevel() : 0;
 }
 
-CCScheduler* scheduler() { return CCDirector::sharedDirector()->getScheduler(); }
-
 }  // namespace
 
-const float SlayFieldPanel::kTurnLimit = 30.f;
+SlayFieldPanel::SlayFieldPanel()
+    : m_pPlayback(BattlePlayback::create(this)),
+      m_field(m_pPlayback, this, [this](CLegion* unit) {
+          if (m_pEffectLayer) m_pEffectLayer->addCCNode(unit);
+      }) {
+    m_pPlayback->retain();
+}
 
-SlayFieldPanel::SlayFieldPanel() = default;
 SlayFieldPanel::~SlayFieldPanel() {
-    if (m_pFlashAnimation) m_pFlashAnimation->release();
+    m_pPlayback->cancelTimers();
+    m_pPlayback->release();
+    for (CCObject* part : std::initializer_list<CCObject*>{m_pCutIn, m_pDialogue, m_pTip})
+        if (part) part->release();
 }
 
 int SlayFieldPanel::getRememberedSpeedMode() { return g_rememberedSpeedMode; }
@@ -68,66 +77,47 @@ void SlayFieldPanel::Init() {
     SetBattlePlaySpeedMode(PlayerCore::getPlayerLevel() < speedOpenLevel() ? 0 : g_rememberedSpeedMode);
     SyncPreloadedAnimations();
     bindWidgets();
-    buildFlashAnimation();
+    m_pCutIn = SkillCutIn::create(m_pRoot, GetPanelResPath());
+    m_pDialogue = BattleDialogue::create(m_pRoot, GetPanelResPath(), m_pPlayback,
+                                         callfunc_selector(BattlePlayback::continuePlay));
+    m_pTip = FieldTip::create(m_pRoot, m_pGrid, &m_field, m_pPlayback);
+    for (CCObject* part : std::initializer_list<CCObject*>{m_pCutIn, m_pDialogue, m_pTip}) part->retain();
     updateSpeedButtonAccessible();
     updateSpeedButton(GetBattlePlaySpeedMode());
     updateEffectButton();
-    setupGridClickEvent();
     updateSkipButtonVisibility();
 }
 
 void SlayFieldPanel::bindWidgets() {
     const CCSize window = CCDirector::sharedDirector()->getWinSize();
-    m_pBackground = dynamic_cast<UIImageView*>(GetChilderByName("batlle_bg_img"));
+    m_pBackground = widget<UIImageView>("batlle_bg_img");
     m_pEffectLayer = UINodeContainer::create();
     m_pEffectLayer->setWidgetZOrder(kEffectLayerZOrder);
-    if (m_pBackground) {
-        m_pBackground->addChild(m_pEffectLayer);
-    } else {
-        CCLog("SlayFieldPanel: %s has no \"batlle_bg_img\"; units stand on the panel's root", GetPanelResPath());
-        m_pRoot->addChild(m_pEffectLayer);
-    }
-    m_pGrid = GetChilderByName("grid_pl");
+    UIWidget* unitsOn = m_pBackground;
+    if (!unitsOn) unitsOn = m_pRoot;  // units stand on the panel's root
+    unitsOn->addChild(m_pEffectLayer);
+    m_pGrid = widget<UIWidget>("grid_pl");
     if (m_pGrid) m_pGrid->setWidgetZOrder(kGridZOrder);
-    m_pNamePanel = GetChilderByName("user_name_pl");
-    if (UIWidget* buttons = GetChilderByName("btn_img")) buttons->setVisible(true);
-    m_pLeftBar = dynamic_cast<UILoadingBar*>(GetChilderByName("haemal_strand_left_bar"));
-    m_pRightBar = dynamic_cast<UILoadingBar*>(GetChilderByName("haemal_strand_right_bar"));
+    m_pNamePanel = widget<UIWidget>("user_name_pl");
+    if (UIWidget* buttons = widget<UIWidget>("btn_img")) buttons->setVisible(true);
+    m_pLeftBar = widget<UILoadingBar>("haemal_strand_left_bar");
+    m_pRightBar = widget<UILoadingBar>("haemal_strand_right_bar");
     for (UILoadingBar* bar : {m_pLeftBar, m_pRightBar})
         if (bar) bar->setPercent(100);
+    if ((m_pWhite = widget<UIImageView>("white_img"))) {
+        m_pWhite->setScale9Size(window);
+        m_pWhite->setAnchorPoint(CCPoint(0.f, 0.f));
+        m_pWhite->setVisible(false);  // until a flash (flashScreen)
+    }
+    m_pRoundPanel = widget<UIWidget>("rounds_pl");
+    bindButtons();
+    adjustPositions();
+}
 
-    m_pWhite = GetChilderByName("white_img");
-    if (auto* white = dynamic_cast<UIImageView*>(m_pWhite)) {
-        white->setScale9Size(window);
-        white->setAnchorPoint(CCPoint(0.f, 0.f));
-        white->setVisible(false);   // until a flash (whiteScreen)
-    }
-    m_pBlack = GetChilderByName("black_img");
-    if (auto* black = dynamic_cast<UIImageView*>(m_pBlack)) {
-        black->setScale9Size(window);
-        black->setAnchorPoint(CCPoint(0.f, 0.5f));
-        black->setPosition(CCPoint(0.f, window.height * 0.5f));
-    }
-    if (auto* name = dynamic_cast<UITextArea*>(GetChilderByName("skill_name_label"))) name->setTextAreaSize(CCSize(60, 300));
-    m_pRoundPanel = GetChilderByName("rounds_pl");
-    m_pDialogue = GetChilderByName("dialog_screen_img");
-    if (auto* dialogue = dynamic_cast<UIImageView*>(m_pDialogue)) {
-        dialogue->setVisible(false);
-        dialogue->setScale9Size(window);
-        dialogue->addReleaseEvent(this, coco_releaseselector(SlayFieldPanel::_OnDialogTouch));
-    }
-    if (auto* back = dynamic_cast<UIImageView*>(GetChilderByName("dialog_bg_img"))) back->setScale9Size(window);
-    if (auto* content = dynamic_cast<UIImageView*>(GetChilderByName("content_bg_img"))) {
-        content->setScale9Size(CCSize(window.width, 154.f));
-        content->setAnchorPoint(CCPoint(0.f, 0.f));
-        content->setPosition(CCPoint(0.f, 0.f));
-    }
-    if (UIWidget* nameBack = GetChilderByName("name_bg_img")) nameBack->setPosition(CCPoint(window.width * 0.5f, 152.f));
-    if (auto* text = dynamic_cast<UITextArea*>(GetChilderByName("dialog_label"))) text->setTextAreaSize(CCSize(520, 100));
-
-    m_pSpeedButton = dynamic_cast<UIButton*>(GetChilderByName("play_btn"));
-    m_pEffectButton = dynamic_cast<UIButton*>(GetChilderByName("display_btn"));
-    m_pSkipButton = dynamic_cast<UIButton*>(GetChilderByName("jump_btn"));
+void SlayFieldPanel::bindButtons() {
+    m_pSpeedButton = widget<UIButton>("play_btn");
+    m_pEffectButton = widget<UIButton>("display_btn");
+    m_pSkipButton = widget<UIButton>("jump_btn");
     const struct {
         UIButton* button;
         SEL_ReleaseEvent handler;
@@ -137,27 +127,41 @@ void SlayFieldPanel::bindWidgets() {
     for (const auto& b : buttons) {
         if (!b.button) continue;
         b.button->addReleaseEvent(this, b.handler);
-        Snd::addSoundIdToButton(b.button, kButtonSound);
+        Snd::addSoundIdToButton(b.button, E_CHICK_EFFECT);
     }
-    adjustPositions();
+}
+
+void SlayFieldPanel::adjustPositions() {
+    const CCSize window = CCDirector::sharedDirector()->getWinSize();
+    if (m_pBackground) {
+        const CCSize background = m_pBackground->getContentSize();
+        m_pBackground->setPosition(
+            CCPoint((window.width - background.width) * 0.5f, (window.height - background.height) * 0.5f));
+        if (m_pNamePanel) {
+            const CCSize panel = m_pNamePanel->getContentSize();
+            m_pNamePanel->setPosition(CCPoint(std::fabs(background.width - panel.width) * 0.5f,
+                                              window.height + std::fabs(window.height - background.height) * 0.5f -
+                                                  panel.height));
+        }
+        if (m_pGrid)
+            m_pGrid->setPosition(CCPoint(std::fabs(background.width - m_pGrid->getContentSize().width) * 0.5f, 0.f));
+    }
+    m_field.setGrid(FieldGrid::fromWidget(m_pGrid));
 }
 
 void SlayFieldPanel::OnShow() {
-    scheduleTimer(0.5f);
+    m_pPlayback->shown();
     Snd::activateSndEffect();
     updateSkipButtonVisibility();
     updateSpeedButtonAccessible();
 }
 
 void SlayFieldPanel::OnHide() {
-    for (std::map<int, CLegion*>* side : {&m_leftUnits, &m_rightUnits}) {
-        for (auto& entry : *side) entry.second->removeFromParentAndCleanup(true);
-        side->clear();
-    }
-    scheduler()->unscheduleSelector(schedule_selector(SlayFieldPanel::onTimesUp), this);
-    scheduler()->unscheduleSelector(schedule_selector(SlayFieldPanel::onContinue), this);
-    stopTurnWatch();
-    cancelScreenEffect();
+    for (bool left : {true, false})
+        for (auto& entry : m_field.units(left)) entry.second->removeFromParentAndCleanup(true);
+    m_field.clear();
+    m_pPlayback->cancelTimers();
+    cancelCutIn();
     Snd::deactivateSndEffect();
 }
 
@@ -170,26 +174,66 @@ void SlayFieldPanel::onPanelDestroyed(CCObject* sender) {
     IBasePanel::onPanelDestroyed(sender);
 }
 
-void SlayFieldPanel::scheduleTimer(float delay) {
-    scheduler()->unscheduleSelector(schedule_selector(SlayFieldPanel::onTimesUp), this);
-    scheduler()->scheduleSelector(schedule_selector(SlayFieldPanel::onTimesUp), this, 0.f, 0, delay, false);
-}
+// --- the report ---------------------------------------------------------------------
 
 void SlayFieldPanel::PlayBattle(const CBattleReport& report, bool guide) {
     m_bGuide = guide;
+    if (m_pTip) m_pTip->setGuide(guide);
     for (UIButton* button : {m_pSpeedButton, m_pEffectButton, m_pSkipButton})
         if (button) button->setVisible(!guide);
-    LoadBattle(report);
+    m_pPlayback->load(report);
     PlayAgain();
 }
 
-void SlayFieldPanel::LoadBattle(const CBattleReport& report) { m_report = report; }
+void SlayFieldPanel::PlayAgain() {
+    const CBattleReport& report = getReport();
+    showBattleHeads(m_pRoot, GetPanelResPath(), report);
+    for (UILoadingBar* bar : {m_pLeftBar, m_pRightBar})
+        if (bar) bar->setPercent(100);
+    const bool boss = m_nOrigin == kBattleFromBoss && report.boss_blood > 0;
+    m_field.resetTeams(report, boss ? report.boss_blood : 0);
+    if (boss && m_pRightBar) m_pRightBar->setPercent(teamBarPercent(m_field.teamTotal(false), m_field.teamFull(false)));
+    cancelCutIn();
+    showBattleBackground(m_pBackground, m_nOrigin, m_bGuide, report);
+    clearField();
+    m_field.populate(report.atk_team, true);
+    m_field.populate(report.def_team, false);
+    showBattleRound(m_pRoundPanel, GetPanelResPath(), m_nOrigin, report, 0, true);
+    m_pPlayback->restart();
+}
+
+void SlayFieldPanel::clearField() {
+    if (m_pEffectLayer) {
+        m_pEffectLayer->removeAllCCNode(true);
+        m_pEffectLayer->getContainerNode()->removeAllChildrenWithCleanup(true);
+    }
+    m_field.clear();
+}
 
 void SlayFieldPanel::EndPlay() {
-    m_nState = kStopped;
-    cancelScreenEffect();
-    stopTurnWatch();
-    BattleEvent("stopped");
+    cancelCutIn();
+    m_pPlayback->stop();
+}
+
+void SlayFieldPanel::battleOver() {
+    if (!m_bGuide) {
+        showResult();
+        return;
+    }
+    executeScriptChunk("require ('ceremony/data/player_guide_data')");
+    executeVoidFunc("setUnrealBattleEndAPI", "");
+    CSoundMgr::GetInst()->PlayGameBGM(E_CITY_BGM);
+    BattleEvent("guide end");
+    GetBattleHost()->HideBattleFieldPanel(this);
+}
+
+void SlayFieldPanel::showResult() {
+    BattleEvent("result %s", isVictory() ? "victory" : "defeat");
+    GetBattleHost()->ShowResult(this);
+}
+
+void SlayFieldPanel::fadeUnit(CLegion* unit, bool in) {
+    m_field.fadeUnit(unit, in, m_pPlayback, callfunc_selector(BattlePlayback::continuePlay));
 }
 
 // --- skip --------------------------------------------------------------------------
@@ -218,22 +262,22 @@ void SlayFieldPanel::OnClickIgnore(CCObject* sender) {
         return;
     }
     switch (m_nSkipMode) {
-    case 0:
-    case 2:
+    case kSkipAllowed:
+    case kSkipReplay:
         skip();
         break;
-    case 1:
+    case kSkipAfterFirstClear:
         redToast("E_STR_FIRST_OPEN_SKIP", 0, false);
         break;
-    case 3:
-    case 5: {
+    case kSkipWithVip:
+    case kSkipWithVip2: {
         if (VipProfile::getJumpBattlePVE(PlayerCore::getPlayerVIP()))
             skip();
         else
             redToast("E_STR_PVE_SKIP_INFO1", VipProfile::getJumpBattlePVEvipLevel(), true);
         break;
     }
-    case 4:
+    case kSkipNeverPvp:
         redToast("E_STR_PVP_SKIP_INFO", 0, false);
         break;
     default:
@@ -268,8 +312,8 @@ void SlayFieldPanel::onClickPlaySpeed(CCObject* sender) {
     FlipBattlePlaySpeedMode();
     updateSpeedButton(GetBattlePlaySpeedMode());
     const float unitTime = GetUnitTime();
-    for (std::map<int, CLegion*>* side : {&m_leftUnits, &m_rightUnits})
-        for (auto& entry : *side) entry.second->SetAnimationUnitTime(unitTime);
+    for (bool left : {true, false})
+        for (auto& entry : m_field.units(left)) entry.second->SetAnimationUnitTime(unitTime);
     if (CCArray* children = m_pEffectLayer ? m_pEffectLayer->getContainerNode()->getChildren() : nullptr)
         for (CCObject* child : children->items())
             if (auto* effect = dynamic_cast<CSkillEffect*>(child)) effect->setUnitTime(unitTime);
@@ -282,4 +326,13 @@ void SlayFieldPanel::onClickEffectOn(CCObject* sender) {
     FlipFightEffectOn();
     updateEffectButton();
     updateEffectVisibility(IsFightEffectOn());
+}
+
+bool SlayFieldPanel::startCutIn(const SSingleAtkInfo& record) {
+    return m_pCutIn && m_pCutIn->startFor(record, m_field.unitAt(true, record.atk_pos), m_pPlayback,
+                                          callfunc_selector(BattlePlayback::cutInEnded));
+}
+
+void SlayFieldPanel::roundStarted(int round) {
+    showBattleRound(m_pRoundPanel, GetPanelResPath(), m_nOrigin, getReport(), round, false);
 }

@@ -58,17 +58,10 @@ std::string GK_TOOLS::GetTextForCfg(const std::string& cell) {
 
 cocos2d::ccColor3B GK_TOOLS::GetColorRGB(E_ROLE_QUALITY quality) { return GetColorRGB(static_cast<int>(quality)); }
 
-cocos2d::ccColor3B GK_TOOLS::GetColorRGB(int quality) { return GetColorRGB(quality, cocos2d::ccColor3B{0, 0, 0}); }
+cocos2d::ccColor3B GK_TOOLS::GetColorRGB(int quality) { return QualityColor(quality, cocos2d::ccBLACK); }
 
 cocos2d::ccColor3B GK_TOOLS::GetColorRGB(int quality, cocos2d::ccColor3B otherwise) {
-    switch (quality) {
-    case E_ROLE_QUALITY_GREEN: return GK_GREEN;
-    case E_ROLE_QUALITY_BLUE: return GK_BLUE;
-    case E_ROLE_QUALITY_PURPLE: return GK_PURPLE;
-    case E_ROLE_QUALITY_ORANGE: return GK_ORANGE;
-    case E_ROLE_QUALITY_RED: return GK_RED;
-    default: return otherwise;
-    }
+    return QualityColor(quality, otherwise);
 }
 
 int GK_TOOLS::GetCurrentTime() { return CUserdata::GetInst()->getServerTime(); }

@@ -10,19 +10,12 @@
 
 #include "ccTypes.h"
 #include "data/cfg/Quality.h"
+#include "data/cfg/QualityColor.h"
 
 namespace cs {
 class CSJsonDictionary;
 }
 class IBasePanel;
-
-// Colours of the game's texts.
-static const cocos2d::ccColor3B GK_WHITE = {255, 255, 255};
-static const cocos2d::ccColor3B GK_GREEN = {16, 209, 19};
-static const cocos2d::ccColor3B GK_BLUE = {27, 166, 218};
-static const cocos2d::ccColor3B GK_PURPLE = {227, 25, 221};
-static const cocos2d::ccColor3B GK_ORANGE = {225, 165, 0};
-static const cocos2d::ccColor3B GK_RED = {230, 45, 40};
 
 class GK_TOOLS {
 public:
@@ -36,9 +29,7 @@ public:
     // serves table rows that hold the code as a plain number.
     static cocos2d::ccColor3B GetColorRGB(E_ROLE_QUALITY quality);
     static cocos2d::ccColor3B GetColorRGB(int quality);
-    // The one colour-by-quality rule, with the colour of any other value
-    // named by the caller: hero names fall back to black, and so do
-    // material names, but gem names fall back to white.
+    // QualityColor (data/cfg/QualityColor.h).
     static cocos2d::ccColor3B GetColorRGB(int quality, cocos2d::ccColor3B otherwise);
 
     // The server clock's whole seconds.

@@ -7,7 +7,6 @@
 #include "core/config/DeployConfig.h"
 #include "core/util/FileUtil.h"
 #include "core/util/TextLookup.h"
-#include "data/GKTools.h"
 
 namespace {
 CGameDataMgr* s_gamedataMgr = nullptr;

@@ -11,6 +11,7 @@
 #include "core/util/DeviceTime.h"
 #include "core/util/SafeFormat.h"
 #include "data/GKTools.h"
+#include "data/battle/BattleModes.h"
 #include "data/GameDataMgr.h"
 #include "data/global/GlobalData.h"
 #include "data/object/GKSelfObject.h"
@@ -261,7 +262,7 @@ void GoldMan2::onTakeGoldMineCb(cs::CSJsonDictionary* reply) {
     }
     if (cs::DictPtr data = replyData(reply)) {
         if (cs::DictPtr battle = cs::objectMember(data.get(), "battle")) {
-            GetBattleEntry()->loadBattleForPlay(battle.get(), 4, 8, false);
+            GetBattleEntry()->loadBattleForPlay(battle.get(), kSkipNeverPvp, kBattleFromDefault, false);
             m_bDespoilPending = true;
         }
         GetBattleEntry()->clearAwardView();

@@ -141,7 +141,10 @@ CUIManager::~CUIManager() {
         if (entry.second.hiding) owed.push_back(entry.second.panel);
     m_shownPanels.clear();
     if (m_pUILayer) {
-        m_pUILayer->removeFromParentAndCleanup(true);
+        // A layer no host took is still scheduled (and holds the scheduler
+        // that holds it): its cleanup ends that too.
+        if (m_pUILayer->getParent()) m_pUILayer->removeFromParentAndCleanup(true);
+        else m_pUILayer->cleanup();
         m_pUILayer->release();
     }
     // Panels whose animated hide had taken their reference.

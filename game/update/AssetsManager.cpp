@@ -195,22 +195,6 @@ std::string AssetsManager::joinPath(const std::string& a, const std::string& b) 
     return out;
 }
 
-bool AssetsManager::ensureLocalDirectory(const std::string& path) {
-    // The process's umask decides the final mode: folders are never made
-    // writable for everyone.
-    for (size_t pos = path.find('/', 1); pos != std::string::npos; pos = path.find('/', pos + 1)) {
-        std::string prefix = path.substr(0, pos);
-        if (::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) return false;
-    }
-    struct stat st;
-    size_t last = path.rfind('/');
-    if (last == std::string::npos || last == 0) return true;
-    if (::stat(path.substr(0, last).c_str(), &st) != 0) return false;
-    if (S_ISDIR(st.st_mode)) return true;
-    errno = ENOTDIR;   // a file (or a link to one) stands where a folder must be
-    return false;
-}
-
 std::string AssetsManager::hashBuffer(const void* data, size_t len) { return CCCrypto::MD5Hex(data, len); }
 
 bool AssetsManager::isSafeName(const std::string& name) {

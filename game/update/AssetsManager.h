@@ -190,8 +190,6 @@ public:
 
     // Joins with one "/" and turns every "\" into "/".
     static std::string joinPath(const std::string& a, const std::string& b);
-    // Creates every folder named by a prefix of path up to a "/" (umask applies).
-    static bool ensureLocalDirectory(const std::string& path);
     // MD5 of the bytes as 32 lower-case hex digits.
     static std::string hashBuffer(const void* data, size_t len);
 

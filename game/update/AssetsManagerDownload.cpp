@@ -163,7 +163,7 @@ bool AssetsManager::downloadOne(CURL* handle, const std::string& address, const 
     const std::string path = joinPath(rootPath("cache"), item.hash);
     // The first call that fails tells why: a folder that cannot be made
     // leaves the file's own failure a mere "no such file".
-    FILE* fp = ensureLocalDirectory(path) ? std::fopen(path.c_str(), "wb") : nullptr;
+    FILE* fp = updatefiles::ensureLocalDirectory(path) ? std::fopen(path.c_str(), "wb") : nullptr;
     if (!fp) {
         diskFailure(errno, "can not create file", path);
         sendErrorMessage(CREATE_FILE);

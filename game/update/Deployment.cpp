@@ -115,7 +115,7 @@ std::string Deployment::aside(const char* which, size_t index) const {
 
 bool Deployment::begin() {
     removeSideFolder();
-    return AssetsManager::ensureLocalDirectory(path("new/")) && AssetsManager::ensureLocalDirectory(path("old/"));
+    return updatefiles::ensureLocalDirectory(path("new/")) && updatefiles::ensureLocalDirectory(path("old/"));
 }
 
 void Deployment::addRemoval(const std::string& name) { m_entries.push_back({Kind::Remove, Was::File, name}); }
@@ -228,7 +228,7 @@ bool Deployment::applyEntry(size_t index) {
     // folder in the way has to move first.
     if (entry.was == Was::File && ::link(target.c_str(), old.c_str()) != 0) return false;
     if (entry.was == Was::Folder && ::rename(target.c_str(), old.c_str()) != 0) return false;
-    return AssetsManager::ensureLocalDirectory(target) && ::rename(aside("new", index).c_str(), target.c_str()) == 0;
+    return updatefiles::ensureLocalDirectory(target) && ::rename(aside("new", index).c_str(), target.c_str()) == 0;
 }
 
 // Reads only the disk and the entry, so it serves a failed run and a
@@ -247,7 +247,7 @@ bool Deployment::undoEntry(size_t index) {
     // A file whose new copy never came stands where it stood: the copy
     // aside is a second name of it, and only that name goes.
     if (entry.kind == Kind::Put && entry.was == Was::File && staged) return ::unlink(old.c_str()) == 0;
-    AssetsManager::ensureLocalDirectory(target);
+    updatefiles::ensureLocalDirectory(target);
     // A folder made for a new file where this file stood is empty by now.
     ::rmdir(target.c_str());
     if (::rename(old.c_str(), target.c_str()) == 0) return true;
@@ -283,7 +283,7 @@ void Deployment::removeEmptiedFolders() {
 bool Deployment::record() {
     const std::string version = m_root + "/hash/version.dat";
     const std::string table = m_root + "/hash/ver.hash";
-    bool ok = AssetsManager::ensureLocalDirectory(version) && ::rename(path("version.dat").c_str(), version.c_str()) == 0;
+    bool ok = updatefiles::ensureLocalDirectory(version) && ::rename(path("version.dat").c_str(), version.c_str()) == 0;
     if (ok) {
         updatefiles::syncFolder(m_root + "/hash");   // on disk before the table
         step("version");

@@ -10,14 +10,13 @@
 #include <cstring>
 
 #include "CCFileWrite.h"
-#include "update/AssetsManager.h"
 
 namespace updatefiles {
 
 void syncFolder(const std::string& folder) { cocos2d::ccSyncFolder(folder); }
 
 bool copyFileSynced(const std::string& source, const std::string& destination) {
-    if (!cocos2d::extension::AssetsManager::ensureLocalDirectory(destination)) return false;
+    if (!ensureLocalDirectory(destination)) return false;
     FILE* in = std::fopen(source.c_str(), "rb");
     if (!in) return false;
     ::unlink(destination.c_str());
@@ -70,11 +69,27 @@ ReadResult readFileUpTo(const std::string& path, size_t limit, std::string* out)
 }
 
 bool writeFileAtomic(const std::string& path, const std::string& data, std::string* why) {
-    if (cocos2d::extension::AssetsManager::ensureLocalDirectory(path))
+    if (ensureLocalDirectory(path))
         return cocos2d::ccWriteFileReplacing(path, data, why);
     const int saved = errno;
     if (why) *why = "cannot create the folder of " + path + ": " + std::strerror(saved);
     errno = saved;
+    return false;
+}
+
+bool ensureLocalDirectory(const std::string& path) {
+    // The process's umask decides the final mode: folders are never made
+    // writable for everyone.
+    for (size_t pos = path.find('/', 1); pos != std::string::npos; pos = path.find('/', pos + 1)) {
+        std::string prefix = path.substr(0, pos);
+        if (::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st;
+    size_t last = path.rfind('/');
+    if (last == std::string::npos || last == 0) return true;
+    if (::stat(path.substr(0, last).c_str(), &st) != 0) return false;
+    if (S_ISDIR(st.st_mode)) return true;
+    errno = ENOTDIR;   // a file (or a link to one) stands where a folder must be
     return false;
 }
 

@@ -33,6 +33,11 @@ bool copyFileSynced(const std::string& source, const std::string& destination);
 // Quietly does nothing for a folder that cannot be opened.
 void syncFolder(const std::string& folder);
 
+// Creates every folder named by a prefix of path up to a "/" (umask
+// applies). False, with errno set, when one cannot be made or a file
+// stands where a folder must be.
+bool ensureLocalDirectory(const std::string& path);
+
 // True when path names a regular file (symbolic links are not followed).
 bool isRegularFile(const std::string& path);
 // True when path names anything at all (links are not followed).

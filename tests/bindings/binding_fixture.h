@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "CCFileUtils.h"
@@ -14,6 +15,8 @@
 #include "CCLuaStack.h"
 #include "CCUserDefault.h"
 #include "LuaCocos2d.h"
+#include "app/ClientServices.h"
+#include "client_scope.h"
 #include "core/json/CSJsonDictionary.h"
 #include "core/script/ScriptEngine.h"
 #include "data/GameDataMgr.h"
@@ -36,34 +39,22 @@ namespace stubs = testsupport::scriptstubs;
 class BindingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Before the stub scope makes the engine: its state registers the surface.
-        InstallScriptBindings();
+        // As the client's main does; installed before the stub scope makes
+        // the engine, whose state registers the surface.
+        ClientServices::setScriptBindings(&InstallScriptBindings, &UninstallScriptBindings);
+        client.emplace(testsupport::ClientScope::Services{"script bindings"});
         cocos2d::CCFileUtils::setCachesDirectory(caches.path());
-        cocos2d::CCUserDefault::purgeSharedUserDefault();
         auto* files = cocos2d::CCFileUtils::sharedFileUtils();
         files->setDefaultResourceRootPath(testsupport::fixture("user"));
         files->purgeCachedEntries();
-        CGameDataMgr::purge();
-        CGKObjectManager::GetInst()->ClearAllObject();
-        CUserdata::GetInst()->ReLoadClearData();
-        CUserdata::GetInst()->ClearProcessors();
-        CUserdata::GetInst()->ClearServerMap();
-        CGlobalData::GetInst()->m_strGameServer.clear();
-        VipProfile::resetMaxVipLevel();
-        scripts.reset(new testsupport::ScriptStubScope());
+        scripts.emplace();
         // compact(json): the text without its layout, for comparing.
         ASSERT_EQ(lua("function compact(text) return (text:gsub('%s+', '')) end"), "");
         stubs::clear();
     }
     void TearDown() override {
-        CGKObjectManager::GetInst()->ClearAllObject();
-        CUserdata::GetInst()->ReLoadClearData();
-        CUserdata::GetInst()->ClearProcessors();
-        CUserdata::GetInst()->ClearServerMap();
+        client.reset();
         scripts.reset();
-        CGameDataMgr::purge();
-        cocos2d::CCUserDefault::purgeSharedUserDefault();
-        cocos2d::CCFileUtils::setCachesDirectory("");
     }
 
     static lua_State* state() { return GetLuaState(); }
@@ -133,9 +124,10 @@ protected:
         return out;
     }
 
+    std::optional<testsupport::ClientScope> client;
     testsupport::TempDir caches;
     testsupport::LogCapture log;
-    std::unique_ptr<testsupport::ScriptStubScope> scripts;
+    std::optional<testsupport::ScriptStubScope> scripts;
 };
 
 }  // namespace bindtest

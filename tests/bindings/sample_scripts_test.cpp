@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <json/json.h>
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "CCLuaEngine.h"
 #include "CCScriptSupport.h"
 #include "LuaCocos2d.h"
+#include "app/ClientServices.h"
+#include "client_scope.h"
 #include "core/script/ScriptCall.h"
 #include "core/script/ScriptEngine.h"
 #include "data/GKTools.h"
@@ -90,17 +93,19 @@ const std::vector<ModuleCase> kContract = {
 class SampleScriptsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        InstallScriptBindings();
+        // As the client's main does; installed before the engine is made,
+        // whose state registers the surface.
+        ClientServices::setScriptBindings(&InstallScriptBindings, &UninstallScriptBindings);
+        client.emplace(testsupport::ClientScope::Services{"script bindings"});
         CCFileUtils* files = CCFileUtils::sharedFileUtils();
-        savedPaths = files->getSearchPaths();
         files->setSearchPaths({kResources});
         files->purgeCachedEntries();
         CCScriptEngineManager::sharedManager()->setScriptEngine(CCLuaEngine::defaultEngine());
     }
     void TearDown() override {
+        // What the scripts opened closes while their engine still runs.
+        client.reset();
         CCScriptEngineManager::sharedManager()->removeScriptEngine();
-        CCFileUtils::sharedFileUtils()->setSearchPaths(savedPaths);
-        CCFileUtils::sharedFileUtils()->purgeCachedEntries();
     }
 
     // Runs a chunk; the error message, or "" when it ran.
@@ -121,8 +126,8 @@ protected:
         return run("assert(type(" + expr + ") == 'function')").empty();
     }
 
+    std::optional<testsupport::ClientScope> client;
     testsupport::LogCapture log;
-    std::vector<std::string> savedPaths;
 };
 
 TEST_F(SampleScriptsTest, EveryModuleLoadsAndDefinesWhatTheProgramCalls) {
@@ -231,8 +236,6 @@ TEST_F(SampleScriptsTest, FightForceAndEquipmentStatsDoNotAskThemselvesBack) {
     EXPECT_GT(hero->GetFightForce(), 0);
     EXPECT_FALSE(log.contains("stack overflow"));
     EXPECT_FALSE(log.contains("Error executing"));
-    CGKObjectManager::GetInst()->ClearAllObject();
-    CGameDataMgr::purge();
 }
 
 // The city's training ground opens the formation screen through the bound
@@ -262,6 +265,4 @@ TEST_F(SampleScriptsTest, TheTrainingGroundOpensTheFormationScreen) {
     host->onExit();
     host->release();
     CCPoolManager::sharedPoolManager()->pop();
-    JsonLoader::purgeSharedLoader();
-    CGameDataMgr::purge();
 }

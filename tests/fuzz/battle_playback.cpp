@@ -20,6 +20,7 @@
 #include "battle/BattleHost.h"
 #include "battle/SlayFieldPanel.h"
 #include "core/json/CSJsonDictionary.h"
+#include "data/battle/BattleModes.h"
 #include "data/battle/BattleReport.h"
 #include "panels/CUIManager.h"
 #include "panels/SceneObject.h"
@@ -31,15 +32,13 @@ namespace {
 
 // Origin 8 adds no scripted lines; a report with a boss health plays as a
 // boss battle, whose right bar measures that health.
-const int kOrigin = 8;
-const int kOriginBoss = 2;
 // Records played of one report: enough for every kind of turn, few
 // enough to keep a run short.
 const size_t kMaxRecords = 10;
 // Frames of 1/8 s: each record may take the panel's whole turn limit, and
 // the start and the result take a few seconds more.
 const float kDt = 0.125f;
-const int kMaxFrames = (int)((SlayFieldPanel::kTurnLimit * (kMaxRecords + 1) + 8.f) / kDt);
+const int kMaxFrames = (int)((BattlePlayback::kTurnLimit * (kMaxRecords + 1) + 8.f) / kDt);
 
 class ResultHost : public BattleHost {
 public:
@@ -88,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cs::CSJsonDictionary dict;
     if (!dict.initWithDescription(text.c_str())) return 0;
     CBattleReport report;
-    report.FillData(&dict, kOrigin, false);
+    report.FillData(&dict, kBattleFromDefault, false);
     keepRecords(report);
 
     SlayFieldPanel::setRememberedSpeedMode(0);
@@ -97,12 +96,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto* handle = new SceneObject<SlayFieldPanel>();
     SlayFieldPanel* panel = handle->GetOrCreatePanel();
     panel->SetSkippable(0);
-    panel->SetFromPlace(report.boss_blood > 0 ? kOriginBoss : kOrigin);
+    panel->SetFromPlace(report.boss_blood > 0 ? kBattleFromBoss : kBattleFromDefault);
     handle->ShowUi(0);
     panel->PlayBattle(report, report.guide);
     int frame = 0;
     for (; frame < kMaxFrames && !g_host.done; ++frame) {
-        if (handle->getPanel() && handle->getPanel()->isDialogueShown()) handle->getPanel()->_OnDialogTouch(nullptr);
+        if (handle->getPanel() && handle->getPanel()->dialogue().isShown()) handle->getPanel()->dialogue().onTouch(nullptr);
         stepFrame();
     }
     if (!g_host.done) std::abort();  // a stalled playback

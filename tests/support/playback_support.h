@@ -105,7 +105,7 @@ protected:
         for (float t = 0; t <= limit; t += dt) {
             for (const std::string& line : host.log)
                 if (line == entry) return t;
-            if (tapDialogue && panel() && panel()->isDialogueShown()) panel()->_OnDialogTouch(nullptr);
+            if (tapDialogue && panel() && panel()->dialogue().isShown()) panel()->dialogue().onTouch(nullptr);
             stepOnce(dt);
         }
         return -1.f;

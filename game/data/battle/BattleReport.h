@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "data/battle/BattleTalk.h"
+
 namespace cs {
 class CSJsonDictionary;
 }
@@ -35,15 +37,6 @@ struct SBattleTeam {
 // [5] kind of the flying number, [6] change of the side's health bar,
 // [7] life-steal amount shown as a heal when 1 or more.
 typedef std::array<int, 8> UnitStatus;
-
-// One dialogue line.
-struct STalks {
-    int direction = 0;  // 1: speaker's image on the left, otherwise right
-    std::string role_url;
-    std::string role_name;
-    std::string content;
-    int shown = 0;  // set once displayed, cleared when the battle is replayed
-};
 
 // One action. A default record is all zero and empty (visible 0 too).
 struct SSingleAtkInfo {

@@ -3,13 +3,11 @@
 #include "core/json/CSJsonDictionary.h"
 #include "core/script/ScriptCall.h"
 #include "core/script/ScriptEngine.h"
+#include "data/battle/BattleModes.h"
 
 namespace battletalk {
 namespace {
 
-const int kOriginDungeon = 0;
-const int kOriginOneRide = 4;
-const int kOriginProtectFirst = 5;
 
 std::string textOrEmpty(const cs::CSJsonDictionary& dict, const char* key) {
     const char* text = dict.getItemStringValue(key);
@@ -42,17 +40,17 @@ bool firstKillGateOpen() {
 std::string FetchLines(int origin, int battleId, int round) {
     std::string lines;
     switch (origin) {
-    case kOriginProtectFirst:
+    case kBattleFromProtect:
         if (!protectFirstGateOpen()) break;
         executeScriptChunk("require ('ceremony/data/battle_talk')");
         executeStringFunc(lines, "getBattleTalkProtectData", "d", round);
         break;
-    case kOriginOneRide:
+    case kBattleFromOneRide:
         if (!oneRideGateOpen()) break;
         executeScriptChunk("require ('ceremony/data/battle_talk')");
         executeStringFunc(lines, "getBattleTalkOneRideData", "d", round);
         break;
-    case kOriginDungeon:
+    case kBattleFromDungeon:
         if (!firstKillGateOpen()) break;
         executeScriptChunk("require ('ceremony/data/battle_talk')");
         executeStringFunc(lines, "getBattleTalkDuplicateData", "dd", battleId, round);

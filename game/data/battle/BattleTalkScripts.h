@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/battle/BattleReport.h"
+#include "data/battle/BattleTalk.h"
 
 namespace battletalk {
 

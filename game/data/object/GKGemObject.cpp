@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "data/GKTools.h"
 #include "data/GameDataMgr.h"
+#include "data/cfg/QualityColor.h"
 #include "data/player/PlayerCore.h"
 
 namespace {
@@ -61,9 +61,9 @@ std::string CGKGemObject::GetGemName() { return m_pRow ? m_pRow->name : std::str
 cocos2d::ccColor3B CGKGemObject::GetNameColor() {
     if (!m_pRow) return GK_WHITE;
     // Gem grades stop at orange: a "red" word names no gem colour.
-    int quality = GK_TOOLS::TransferQuality(m_pRow->qualityWord);
+    int quality = QualityOfWord(m_pRow->qualityWord);
     if (quality == E_ROLE_QUALITY_RED) quality = E_ROLE_QUALITY_ERROR;
-    return GK_TOOLS::GetColorRGB(quality, GK_WHITE);
+    return QualityColor(quality, GK_WHITE);
 }
 
 std::string CGKGemObject::GetResource() { return m_pRow ? kIconFolder + m_pRow->image : std::string(); }

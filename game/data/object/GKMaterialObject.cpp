@@ -1,7 +1,7 @@
 #include "data/object/GKMaterialObject.h"
 
-#include "data/GKTools.h"
 #include "data/GameDataMgr.h"
+#include "data/cfg/QualityColor.h"
 
 namespace {
 const char* const kIconFolder = "uires/ui_3rd/icon/";
@@ -22,7 +22,7 @@ std::string CGKMaterialObject::GetMaterialName() { return m_pRow ? m_pRow->name 
 
 cocos2d::ccColor3B CGKMaterialObject::GetMaterialNameColor() {
     if (!m_pRow) return GK_WHITE;
-    return GK_TOOLS::GetColorRGB(GK_TOOLS::TransferQuality(m_pRow->qualityWord));
+    return QualityColor(QualityOfWord(m_pRow->qualityWord), cocos2d::ccBLACK);
 }
 
 std::string CGKMaterialObject::GetResource() { return m_pRow ? kIconFolder + m_pRow->image : std::string(); }

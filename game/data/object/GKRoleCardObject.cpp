@@ -1,7 +1,7 @@
 #include "data/object/GKRoleCardObject.h"
 
-#include "data/GKTools.h"
 #include "data/GameDataMgr.h"
+#include "data/cfg/QualityColor.h"
 
 namespace {
 const char* const kIconFolder = "uires/ui_3rd/icon/";
@@ -17,7 +17,7 @@ void CGKRoleCardObject::Initial(int id, int count) {
 
 std::string CGKRoleCardObject::GetRoleName() { return m_pRow ? m_pRow->name : std::string(); }
 
-cocos2d::ccColor3B CGKRoleCardObject::GetRoleNameColor() { return GK_TOOLS::GetColorRGB(m_pRow ? m_pRow->quality : -1); }
+cocos2d::ccColor3B CGKRoleCardObject::GetRoleNameColor() { return QualityColor(m_pRow ? m_pRow->quality : -1, cocos2d::ccBLACK); }
 
 std::string CGKRoleCardObject::GetRoleIcon(E_RESOURCE_TYPE kind) {
     if (!m_pRow) return std::string();

@@ -7,11 +7,10 @@
 #include "core/json/CSJsonDictionary.h"
 #include "core/script/ScriptCall.h"
 #include "core/script/ScriptEngine.h"
-#include "data/GKTools.h"
 #include "data/GameDataMgr.h"
 #include "data/cfg/CfgRow.h"
+#include "data/cfg/QualityColor.h"
 #include "data/object/GKEquipObject.h"
-#include "data/object/GKObjectManager.h"
 #include "data/object/GKScriptNotify.h"
 #include "data/player/PlayerCore.h"
 #include "data/user/Userdata.h"
@@ -384,7 +383,7 @@ std::string CGKRoleObject::GetRoleName() {
     return row ? row->name : std::string();
 }
 
-cocos2d::ccColor3B CGKRoleObject::GetRoleNameColor() { return GK_TOOLS::GetColorRGB(m_pRow ? m_pRow->quality : -1); }
+cocos2d::ccColor3B CGKRoleObject::GetRoleNameColor() { return QualityColor(m_pRow ? m_pRow->quality : -1, cocos2d::ccBLACK); }
 
 std::string CGKRoleObject::GetRoleIcoBgImg() {
     switch (m_pRow ? m_pRow->quality : -1) {

@@ -22,6 +22,7 @@ namespace {
 
 class AnimationPixels : public animtest::AnimationTest {
 protected:
+    AnimationPixels() { director = testsupport::ClientScope::Director::Kept; }
     void SetUp() override {
         AnimationTest::SetUp();
         ccRegisterEffectShaders();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "animation/AnimationSpr.h"
 #include "animation/PosAniMgr.h"
 #include "animation/PosAnimationSpr.h"
+#include "client_scope.h"
 #include "data/battle/CoreBattle.h"
 #include "test_support.h"
 
@@ -78,10 +80,10 @@ private:
 class AnimationTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        client.emplace(testsupport::ClientScope::Services{}, director);
         CCFileUtils* files = CCFileUtils::sharedFileUtils();
         files->setDefaultResourceRootPath(dir.path() + "/");
         files->setSearchPaths({dir.path() + "/", std::string(CLIENT_FIXTURES_DIR) + "/"});
-        resetAll();
         stage = CCNode::create();
         stage->retain();
         stage->onEnter();
@@ -90,17 +92,7 @@ protected:
         stage->onExit();
         stage->cleanup();
         stage->release();
-        resetAll();
-        CCDirector::purgeSharedDirector();
-        CCFileUtils::purgeFileUtils();
-        CCPoolManager::sharedPoolManager()->pop();
-    }
-    static void resetAll() {
-        PosAniMgr::ResetForTests();
-        CAnimationMgr::ResetForTests();
-        CoreBattle::ResetForTests();
-        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-        CCTextureCache::purgeSharedTextureCache();
+        client.reset();
     }
     // Inside a battle entry whose unit time is seconds.
     static void useUnitTime(float seconds) {
@@ -117,6 +109,9 @@ protected:
     }
     static void stepOnce(float dt) { CCDirector::sharedDirector()->getScheduler()->update(dt); }
 
+    // Kept by the tests that draw into a window of their own.
+    testsupport::ClientScope::Director director = testsupport::ClientScope::Director::Fresh;
+    std::optional<testsupport::ClientScope> client;
     testsupport::TempDir dir;
     testsupport::LogCapture log;
     CCNode* stage = nullptr;

@@ -240,10 +240,6 @@ protected:
         EffectAnimation::SetUp();
         ccRegisterEffectShaders();
     }
-    void TearDown() override {
-        EffectAnimation::TearDown();
-        CCShaderCache::purgeSharedShaderCache();
-    }
     static CCGLProgram* program(const char* key) { return CCShaderCache::sharedShaderCache()->programForKey(key); }
 };
 

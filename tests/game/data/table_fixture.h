@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "CCFileUtils.h"
+#include "client_scope.h"
 #include "data/GameDataMgr.h"
 #include "data/GirlDb.h"
 #include "test_support.h"
@@ -39,21 +41,18 @@ inline std::string tableText(const std::vector<Row>& rows, const std::string& eo
 class TablesTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        client.emplace(testsupport::ClientScope::Services{});
         auto* files = cocos2d::CCFileUtils::sharedFileUtils();
         files->setDefaultResourceRootPath(dir.path());
         files->setSearchPaths({""});
-        CGameDataMgr::purge();
-        GirlDb::purge();
     }
-    void TearDown() override {
-        CGameDataMgr::purge();
-        GirlDb::purge();
-    }
+    void TearDown() override { client.reset(); }
     // Writes data/<name>.
     void write(const std::string& name, const std::vector<Row>& rows) { dir.write("data/" + name, tableText(rows)); }
     void writeText(const std::string& name, const std::string& text) { dir.write("data/" + name, text); }
     CGameDataMgr* load() { return CGameDataMgr::GetInst(); }
 
+    std::optional<testsupport::ClientScope> client;
     testsupport::TempDir dir;
     testsupport::LogCapture log;  // missing tables log one line each
 };

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "CCUserDefault.h"
 #include "NetworkDetector.h"
 #include "RecordingSeams.h"
+#include "client_scope.h"
 #include "core/codec/Base64.h"
 #include "core/json/CSJsonDictionary.h"
 #include "DeviceClock.h"
@@ -110,7 +112,9 @@ std::string packed(const std::string& json) {
 class MessageMgrTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        unsetenv("CLIENT_REQUEST_SECRET");
+        client.emplace(testsupport::ClientScope::Services{});
+        scripts.emplace();
+        fake.emplace();
         // The session's login values and the device time every request carries.
         CGlobalData* global = CGlobalData::GetInst();
         global->m_nUid = 1001;
@@ -121,7 +125,6 @@ protected:
         global->setFeedbackUrl("");
         cocos2d::DeviceClock::set(0.0, 1700000000.0);
         NetworkDetector::forceType(NetworkDetector::kWifi);
-        PlayerCore::forgetServerLoginDay();
         clearServerTimes();
         stubs::clear();
         mgr = CMessageMgr::GetNewInst(true);
@@ -129,15 +132,13 @@ protected:
         other = new Requester();
     }
     void TearDown() override {
-        CCHttpClient::destroyInstance();
+        // The transfers end before the requesters they answer go.
+        client.reset();
         mgr->release();
         requester->release();
         other->release();
-        CCDirector::purgeSharedDirector();
-        AppExit::setFinalExit(nullptr);
-        cocos2d::DeviceClock::useSystemClock();
-        NetworkDetector::forceType(NetworkDetector::kDetect);
-        PlayerCore::forgetServerLoginDay();
+        fake.reset();
+        scripts.reset();
     }
 
     void post(const std::string& act = "occupy", const std::string& mod = "mine", const std::string& args = "{}",
@@ -169,9 +170,10 @@ protected:
         return errors;
     }
 
+    std::optional<testsupport::ClientScope> client;
     testsupport::LogCapture log;
-    testsupport::ScriptStubScope scripts;
-    RecordingSeams fake;
+    std::optional<testsupport::ScriptStubScope> scripts;
+    std::optional<RecordingSeams> fake;
     GameServer server;
     CMessageMgr* mgr = nullptr;
     Requester* requester = nullptr;
@@ -240,8 +242,8 @@ TEST_F(MessageMgrTest, BusyManagerDropsTheCallAndTellsItsRequesterNextFrame) {
     post();
     post("occupy", "mine", "{}", other);   // dropped: the first is open
     EXPECT_TRUE(other->got.empty());       // never from inside its own call
-    EXPECT_TRUE(fake.boxes.empty());
-    EXPECT_TRUE(fake.toasts.empty());
+    EXPECT_TRUE(fake->boxes.empty());
+    EXPECT_TRUE(fake->toasts.empty());
 
     pump();
     step();
@@ -250,8 +252,8 @@ TEST_F(MessageMgrTest, BusyManagerDropsTheCallAndTellsItsRequesterNextFrame) {
     ASSERT_EQ(other->got.size(), 1u);
     EXPECT_TRUE(other->got[0].netError);
     EXPECT_EQ(server.seen().size(), 1u);
-    EXPECT_EQ(fake.loadingStarts, 1);
-    EXPECT_EQ(fake.loadingStops, 1);
+    EXPECT_EQ(fake->loadingStarts, 1);
+    EXPECT_EQ(fake->loadingStops, 1);
 
     post("next", "mine");   // idle again: goes through
     pump();
@@ -270,27 +272,27 @@ TEST_F(MessageMgrTest, BusyManagerDropsAGetAndTellsItsRequesterNextFrame) {
     ASSERT_EQ(server.seen().size(), 1u);
     EXPECT_EQ(server.seen()[0].method, "POST") << "the GET never left";
     EXPECT_EQ(requester->got.size(), 1u);
-    EXPECT_TRUE(fake.boxes.empty());
+    EXPECT_TRUE(fake->boxes.empty());
     EXPECT_TRUE(mgr->isIdle());
 }
 
 TEST_F(MessageMgrTest, NoNetworkShowsTheToastAndDropsTheCall) {
     NetworkDetector::forceType(NetworkDetector::kNone);
     post();
-    mgr->RequestPost2(server.url().c_str(), "get", "bag", "{}", fake.handler(41));
-    ASSERT_EQ(fake.toasts.size(), 2u);
-    EXPECT_EQ(fake.toasts[0], "E_STR_NET_ABNORMAL|230,45,40");
-    EXPECT_EQ(fake.loadingStarts, 0);
+    mgr->RequestPost2(server.url().c_str(), "get", "bag", "{}", fake->handler(41));
+    ASSERT_EQ(fake->toasts.size(), 2u);
+    EXPECT_EQ(fake->toasts[0], "E_STR_NET_ABNORMAL|230,45,40");
+    EXPECT_EQ(fake->loadingStarts, 0);
     EXPECT_TRUE(mgr->isIdle());
 
     step();
     ASSERT_EQ(requester->got.size(), 1u);
     EXPECT_TRUE(requester->got[0].netError);
-    ASSERT_EQ(fake.scriptCalls.size(), 1u);
-    EXPECT_EQ(fake.scriptCalls[0].handler, 41);
-    EXPECT_NE(fake.scriptCalls[0].text.find("\"net_error\" : 1"), std::string::npos);
-    EXPECT_EQ(fake.released(), std::vector<int>{41});
-    EXPECT_TRUE(fake.boxes.empty());   // the toast was the one message
+    ASSERT_EQ(fake->scriptCalls.size(), 1u);
+    EXPECT_EQ(fake->scriptCalls[0].handler, 41);
+    EXPECT_NE(fake->scriptCalls[0].text.find("\"net_error\" : 1"), std::string::npos);
+    EXPECT_EQ(fake->released(), std::vector<int>{41});
+    EXPECT_TRUE(fake->boxes.empty());   // the toast was the one message
     EXPECT_TRUE(server.seen().empty());
 }
 
@@ -301,8 +303,8 @@ TEST_F(MessageMgrTest, ManagerWithoutFeedbackSkipsNetworkCheckAndSpinner) {
                        msgcallback_selector(Requester::onReply));
     pump();
     EXPECT_EQ(requester->got.size(), 1u);
-    EXPECT_TRUE(fake.toasts.empty());
-    EXPECT_EQ(fake.loadingStarts + fake.loadingStops, 0);
+    EXPECT_TRUE(fake->toasts.empty());
+    EXPECT_EQ(fake->loadingStarts + fake->loadingStops, 0);
     quiet->release();
 }
 
@@ -391,22 +393,22 @@ TEST_F(MessageMgrTest, ReplyCodesTakeTheirPaths) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.reply);
-        fake.boxes.clear();
+        fake->boxes.clear();
         stubs::clear();
-        fake.badges.clear();
+        fake->badges.clear();
         clearServerTimes();
         requester->got.clear();
         server.reply(row.reply);
         post();
         pump();
         EXPECT_EQ(requester->got.size(), row.called ? 1u : 0u);
-        EXPECT_EQ(fake.badges.size(), row.called ? 1u : 0u);
-        ASSERT_EQ(fake.boxes.size(), row.boxes);
+        EXPECT_EQ(fake->badges.size(), row.called ? 1u : 0u);
+        ASSERT_EQ(fake->boxes.size(), row.boxes);
         if (row.boxes) {
-            EXPECT_EQ(fake.boxes[0].mode, 0);
-            EXPECT_EQ(fake.boxes[0].text, row.boxText);
+            EXPECT_EQ(fake->boxes[0].mode, 0);
+            EXPECT_EQ(fake->boxes[0].text, row.boxText);
             exits = 0;
-            fake.boxes[0].ok();
+            fake->boxes[0].ok();
             EXPECT_EQ(exits, row.okEnds ? 1 : 0);
             if (row.okEnds) {
                 EXPECT_EQ(status, -1);
@@ -440,9 +442,9 @@ TEST_F(MessageMgrTest, BadgesAndServerTimeComeFromForegroundRepliesOnly) {
                                msgcallback_selector(Requester::onReply));
     pump();
 
-    ASSERT_EQ(fake.badges.size(), 3u);
-    EXPECT_EQ(fake.badges[0], (std::array<bool, 4>{true, false, true, false}));
-    EXPECT_EQ(fake.badges[1], (std::array<bool, 4>{false, false, false, false}));
+    ASSERT_EQ(fake->badges.size(), 3u);
+    EXPECT_EQ(fake->badges[0], (std::array<bool, 4>{true, false, true, false}));
+    EXPECT_EQ(fake->badges[1], (std::array<bool, 4>{false, false, false, false}));
     EXPECT_EQ(serverTimes(), std::vector<long long>{1700000500});
     EXPECT_EQ(other->got.size(), 1u);
 }
@@ -462,7 +464,7 @@ TEST_F(MessageMgrTest, DayCheckAppliesOnlyAfterARealLoginDay) {
     post();
     pump();
     EXPECT_EQ(requester->got.size(), 1u);
-    EXPECT_TRUE(fake.boxes.empty());
+    EXPECT_TRUE(fake->boxes.empty());
 
     PlayerCore::markLoginDateDigital();   // the game-login reply marked a real day
     user->setServerTime(nextDay);         // and the clock ran into the next one
@@ -470,13 +472,11 @@ TEST_F(MessageMgrTest, DayCheckAppliesOnlyAfterARealLoginDay) {
     pump();
     EXPECT_EQ(requester->got.size(), 1u);
     EXPECT_FALSE(PlayerCore::isLoginOutOfDate());   // the new day is marked
-    ASSERT_EQ(fake.boxes.size(), 1u);
-    EXPECT_EQ(fake.boxes[0].text, "E_STR_LOGIN_OUT_OF_DATE");
-    EXPECT_TRUE(fake.badges.size() == 1u && user->getServerTime() == nextDay);
-    fake.boxes[0].ok();
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_EQ(fake->boxes[0].text, "E_STR_LOGIN_OUT_OF_DATE");
+    EXPECT_TRUE(fake->badges.size() == 1u && user->getServerTime() == nextDay);
+    fake->boxes[0].ok();
     EXPECT_EQ(exits, 1);
-    CCUserDefault::purgeSharedUserDefault();
-    CCFileUtils::setCachesDirectory("");
 }
 
 // --- transfer failures ---------------------------------------------------------------
@@ -494,23 +494,23 @@ TEST_F(MessageMgrTest, TransferFailuresShowOneMessageAndFreeTheRequester) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        fake.boxes.clear();
+        fake->boxes.clear();
         requester->got.clear();
         if (row.status != 200) server.reply("{\"code\":0,\"serverTime\":99}", row.status);
         mgr->RequestPost(row.url.c_str(), "harvest", "farm", "{}", requester,
                          msgcallback_selector(Requester::onReply));
         pump();
-        ASSERT_EQ(fake.boxes.size(), 1u);
-        EXPECT_EQ(fake.boxes[0].text, "E_STR_NET_ABNORMAL");
-        EXPECT_EQ(fake.boxes[0].target, nullptr);
+        ASSERT_EQ(fake->boxes.size(), 1u);
+        EXPECT_EQ(fake->boxes[0].text, "E_STR_NET_ABNORMAL");
+        EXPECT_EQ(fake->boxes[0].target, nullptr);
         ASSERT_EQ(requester->got.size(), 1u);
         EXPECT_TRUE(requester->got[0].netError);
         EXPECT_TRUE(mgr->isIdle());
     }
-    EXPECT_TRUE(fake.badges.empty());
+    EXPECT_TRUE(fake->badges.empty());
     EXPECT_TRUE(serverTimes().empty());
     EXPECT_TRUE(serverErrors().empty());
-    EXPECT_EQ(fake.loadingStarts, fake.loadingStops);
+    EXPECT_EQ(fake->loadingStarts, fake->loadingStops);
 }
 
 // A reply is one line by default: what it answers, its status and size.
@@ -551,12 +551,12 @@ TEST_F(MessageMgrTest, ReplyCutInTheMiddleEndsCleanly) {
         });
     });
     cutting.start();
-    mgr->RequestPost2(cutting.url("/game").c_str(), "get", "bag", "{}", fake.handler(7));
+    mgr->RequestPost2(cutting.url("/game").c_str(), "get", "bag", "{}", fake->handler(7));
     pump();
-    ASSERT_EQ(fake.boxes.size(), 1u);
-    ASSERT_EQ(fake.scriptCalls.size(), 1u);
-    EXPECT_NE(fake.scriptCalls[0].text.find("net_error"), std::string::npos);
-    EXPECT_EQ(fake.released(), std::vector<int>{7});
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    ASSERT_EQ(fake->scriptCalls.size(), 1u);
+    EXPECT_NE(fake->scriptCalls[0].text.find("net_error"), std::string::npos);
+    EXPECT_EQ(fake->released(), std::vector<int>{7});
     EXPECT_TRUE(mgr->isIdle());
 }
 
@@ -577,8 +577,8 @@ TEST_F(MessageMgrTest, ReplyPastTheBufferSizeIsADroppedConnection) {
                      msgcallback_selector(Requester::onReply));
     pump();
     flooding.stop();
-    ASSERT_EQ(fake.boxes.size(), 1u);
-    EXPECT_EQ(fake.boxes[0].text, "E_STR_NET_ABNORMAL");
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_EQ(fake->boxes[0].text, "E_STR_NET_ABNORMAL");
     ASSERT_EQ(requester->got.size(), 1u);
     EXPECT_TRUE(requester->got[0].netError);
     EXPECT_TRUE(mgr->isIdle());
@@ -590,12 +590,12 @@ TEST_F(MessageMgrTest, ReplyPastTheBufferSizeIsADroppedConnection) {
 
 TEST_F(MessageMgrTest, ScriptHandlerGetsTheReplyTextAndIsReleasedOnce) {
     server.reply("{\"code\":0,\"n\":1}");
-    mgr->RequestPost2(server.url().c_str(), "get", "bag", "{}", fake.handler(5));
+    mgr->RequestPost2(server.url().c_str(), "get", "bag", "{}", fake->handler(5));
     pump();
-    ASSERT_EQ(fake.scriptCalls.size(), 1u);
-    EXPECT_EQ(fake.scriptCalls[0].handler, 5);
-    EXPECT_EQ(fake.scriptCalls[0].text, "{\n   \"code\" : 0,\n   \"n\" : 1\n}\n");
-    EXPECT_EQ(fake.released(), std::vector<int>{5});
+    ASSERT_EQ(fake->scriptCalls.size(), 1u);
+    EXPECT_EQ(fake->scriptCalls[0].handler, 5);
+    EXPECT_EQ(fake->scriptCalls[0].text, "{\n   \"code\" : 0,\n   \"n\" : 1\n}\n");
+    EXPECT_EQ(fake->released(), std::vector<int>{5});
 }
 
 // Replies that never reach a script requester (session codes 2 and 4, a
@@ -618,41 +618,38 @@ TEST_F(MessageMgrTest, SessionRepliesReleaseTheScriptHandlerTheyDoNotCall) {
     int handler = 70;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        fake.boxes.clear();
+        fake->boxes.clear();
         if (row.dayChanged) {
             CUserdata::GetInst()->setServerTime(1700000000);
             PlayerCore::markLoginDateDigital();
             CUserdata::GetInst()->setServerTime(1700000000 + 86400);
         }
         server.reply(row.reply);
-        const std::vector<int> releasedBefore = fake.released();
-        mgr->RequestPost2(server.url().c_str(), "get", "bag", "{}", fake.handler(++handler));
+        const std::vector<int> releasedBefore = fake->released();
+        mgr->RequestPost2(server.url().c_str(), "get", "bag", "{}", fake->handler(++handler));
         pump();
-        std::vector<int> released = fake.released();
+        std::vector<int> released = fake->released();
         released.erase(released.begin(), released.begin() + (long)releasedBefore.size());
         EXPECT_EQ(released, std::vector<int>{handler});
-        EXPECT_TRUE(fake.scriptCalls.empty());
-        ASSERT_EQ(fake.boxes.size(), 1u);
-        EXPECT_EQ(fake.boxes[0].text, row.box);
+        EXPECT_TRUE(fake->scriptCalls.empty());
+        ASSERT_EQ(fake->boxes.size(), 1u);
+        EXPECT_EQ(fake->boxes[0].text, row.box);
         EXPECT_TRUE(mgr->isIdle());
     }
-    PlayerCore::forgetServerLoginDay();
-    CCUserDefault::purgeSharedUserDefault();
-    CCFileUtils::setCachesDirectory("");
 }
 
 TEST_F(MessageMgrTest, HandlerThatSendsAgainKeepsItsNewHandler) {
-    fake.onScriptCall = [&](int handler) {
-        if (handler == 5) mgr->RequestPost2(server.url().c_str(), "get", "more", "{}", fake.handler(6));
+    fake->onScriptCall = [&](int handler) {
+        if (handler == 5) mgr->RequestPost2(server.url().c_str(), "get", "more", "{}", fake->handler(6));
     };
-    mgr->RequestPost2(server.url().c_str(), "get", "bag", "{}", fake.handler(5));
+    mgr->RequestPost2(server.url().c_str(), "get", "bag", "{}", fake->handler(5));
     pump();
-    EXPECT_EQ(fake.released(), std::vector<int>{5});   // the called one, once
+    EXPECT_EQ(fake->released(), std::vector<int>{5});   // the called one, once
     EXPECT_FALSE(mgr->isIdle());
     pump();
-    ASSERT_EQ(fake.scriptCalls.size(), 2u);
-    EXPECT_EQ(fake.scriptCalls[1].handler, 6);
-    EXPECT_EQ(fake.released(), (std::vector<int>{5, 6}));
+    ASSERT_EQ(fake->scriptCalls.size(), 2u);
+    EXPECT_EQ(fake->scriptCalls[1].handler, 6);
+    EXPECT_EQ(fake->released(), (std::vector<int>{5, 6}));
 }
 
 // --- background requests ----------------------------------------------------------------
@@ -662,47 +659,47 @@ TEST_F(MessageMgrTest, BackgroundRepliesReachTheirOwnCallbacks) {
     for (int i = 0; i < 4; ++i) server.reply(echo);
     mgr->RequestPostBackground(server.url().c_str(), "poll", "city", "{}", requester,
                                msgcallback_selector(Requester::onReply));
-    mgr->RequestPostBackground2(server.url().c_str(), "status", "mine", "{}", fake.handler(31));
+    mgr->RequestPostBackground2(server.url().c_str(), "status", "mine", "{}", fake->handler(31));
     // Two open with the same act and mod: neither is lost.
-    mgr->RequestPostBackground2(server.url().c_str(), "news", "chat", "{}", fake.handler(32));
-    mgr->RequestPostBackground2(server.url().c_str(), "news", "chat", "{}", fake.handler(33));
+    mgr->RequestPostBackground2(server.url().c_str(), "news", "chat", "{}", fake->handler(32));
+    mgr->RequestPostBackground2(server.url().c_str(), "news", "chat", "{}", fake->handler(33));
     EXPECT_TRUE(mgr->isIdle());
     pump(4);
 
     ASSERT_EQ(requester->got.size(), 1u);
     EXPECT_NE(requester->got[0].text.find("\"act\" : \"poll\""), std::string::npos);
-    ASSERT_EQ(fake.scriptCalls.size(), 3u);
-    EXPECT_EQ(fake.scriptCalls[0].handler, 31);
-    EXPECT_NE(fake.scriptCalls[0].text.find("\"mod\" : \"mine\""), std::string::npos);
-    EXPECT_EQ(fake.scriptCalls[1].handler, 32);
-    EXPECT_EQ(fake.scriptCalls[2].handler, 33);
-    EXPECT_EQ(fake.released(), (std::vector<int>{31, 32, 33}));
-    EXPECT_EQ(fake.loadingStarts, 0);
+    ASSERT_EQ(fake->scriptCalls.size(), 3u);
+    EXPECT_EQ(fake->scriptCalls[0].handler, 31);
+    EXPECT_NE(fake->scriptCalls[0].text.find("\"mod\" : \"mine\""), std::string::npos);
+    EXPECT_EQ(fake->scriptCalls[1].handler, 32);
+    EXPECT_EQ(fake->scriptCalls[2].handler, 33);
+    EXPECT_EQ(fake->released(), (std::vector<int>{31, 32, 33}));
+    EXPECT_EQ(fake->loadingStarts, 0);
 }
 
 TEST_F(MessageMgrTest, BackgroundFailuresAndStrayRepliesAreDroppedQuietly) {
     server.reply("{}", 500);
     server.reply("{\"code\":0}");   // no act, no mod
     server.reply("{\"code\":0,\"act\":\"$ACT\",\"mod\":\"$MOD\"}");
-    mgr->RequestPostBackground2(server.url().c_str(), "poll", "city", "{}", fake.handler(51));
-    mgr->RequestPostBackground2(server.url().c_str(), "poll", "city", "{}", fake.handler(52));
-    mgr->RequestPostBackground2(server.url().c_str(), "poll", "city", "{}", fake.handler(53));
+    mgr->RequestPostBackground2(server.url().c_str(), "poll", "city", "{}", fake->handler(51));
+    mgr->RequestPostBackground2(server.url().c_str(), "poll", "city", "{}", fake->handler(52));
+    mgr->RequestPostBackground2(server.url().c_str(), "poll", "city", "{}", fake->handler(53));
     pump(3);
     EXPECT_TRUE(log.contains("BackgroundResponseCb failed."));
     // The failed and the unroutable ones are forgotten; the last reply
     // reaches its own handler, not a stale one.
-    ASSERT_EQ(fake.scriptCalls.size(), 1u);
-    EXPECT_EQ(fake.scriptCalls[0].handler, 53);
-    EXPECT_EQ(fake.released(), (std::vector<int>{51, 52, 53}));
-    EXPECT_TRUE(fake.boxes.empty());
+    ASSERT_EQ(fake->scriptCalls.size(), 1u);
+    EXPECT_EQ(fake->scriptCalls[0].handler, 53);
+    EXPECT_EQ(fake->released(), (std::vector<int>{51, 52, 53}));
+    EXPECT_TRUE(fake->boxes.empty());
 
     // A reply naming another act and mod, which nobody waits for, still
     // frees the entry of the request it answers.
     server.reply("{\"code\":0,\"act\":\"other\",\"mod\":\"thing\"}");
-    mgr->RequestPostBackground2(server.url().c_str(), "poll", "city", "{}", fake.handler(54));
+    mgr->RequestPostBackground2(server.url().c_str(), "poll", "city", "{}", fake->handler(54));
     pump();
-    EXPECT_EQ(fake.scriptCalls.size(), 1u);
-    EXPECT_EQ(fake.released(), (std::vector<int>{51, 52, 53, 54}));
+    EXPECT_EQ(fake->scriptCalls.size(), 1u);
+    EXPECT_EQ(fake->released(), (std::vector<int>{51, 52, 53, 54}));
 }
 
 // Background replies have no session handling: codes 2 and 4 reach their
@@ -712,17 +709,17 @@ TEST_F(MessageMgrTest, BackgroundRepliesWithSessionCodesReachTheirRequester) {
     AppExit::setFinalExit([&](int) { ++exits; });
     server.reply("{\"code\":2,\"act\":\"$ACT\",\"mod\":\"$MOD\"}");
     server.reply("{\"code\":4,\"act\":\"$ACT\",\"mod\":\"$MOD\"}");
-    mgr->RequestPostBackground2(server.url().c_str(), "poll", "city", "{}", fake.handler(61));
+    mgr->RequestPostBackground2(server.url().c_str(), "poll", "city", "{}", fake->handler(61));
     pump();
     mgr->RequestPostBackground(server.url().c_str(), "status", "mine", "{}", requester,
                                msgcallback_selector(Requester::onReply));
     pump();
-    ASSERT_EQ(fake.scriptCalls.size(), 1u);
-    EXPECT_NE(fake.scriptCalls[0].text.find("\"code\" : 2"), std::string::npos);
-    EXPECT_EQ(fake.released(), std::vector<int>{61});
+    ASSERT_EQ(fake->scriptCalls.size(), 1u);
+    EXPECT_NE(fake->scriptCalls[0].text.find("\"code\" : 2"), std::string::npos);
+    EXPECT_EQ(fake->released(), std::vector<int>{61});
     ASSERT_EQ(requester->got.size(), 1u);
     EXPECT_EQ(requester->got[0].code, 4);
-    EXPECT_TRUE(fake.boxes.empty());
+    EXPECT_TRUE(fake->boxes.empty());
     EXPECT_EQ(exits, 0);
 }
 
@@ -730,7 +727,7 @@ TEST_F(MessageMgrTest, BackgroundRepliesWithSessionCodesReachTheirRequester) {
 
 TEST_F(MessageMgrTest, FeedbackSendsTheEncodedContentAndTellsItsHandler) {
     CGlobalData::GetInst()->setFeedbackUrl(server.url("/feedback"));
-    mgr->RequestGetFeedBackScriptHandler("slow & laggy?", fake.handler(61));
+    mgr->RequestGetFeedBackScriptHandler("slow & laggy?", fake->handler(61));
     pump();
     ASSERT_EQ(server.seen().size(), 1u);
     const GameServer::Seen seen = server.seen()[0];
@@ -738,35 +735,35 @@ TEST_F(MessageMgrTest, FeedbackSendsTheEncodedContentAndTellsItsHandler) {
     EXPECT_EQ(seen.params.find("sid")->second, "12");
     EXPECT_EQ(seen.params.find("openid")->second, "open id+1");
     EXPECT_EQ(seen.params.find("content")->second, "\"c2xvdyAmIGxhZ2d5Pw==\"");
-    ASSERT_EQ(fake.scriptCalls.size(), 1u);
-    EXPECT_EQ(fake.scriptCalls[0].handler, 61);
-    EXPECT_EQ(fake.released(), std::vector<int>{61});
+    ASSERT_EQ(fake->scriptCalls.size(), 1u);
+    EXPECT_EQ(fake->scriptCalls[0].handler, 61);
+    EXPECT_EQ(fake->released(), std::vector<int>{61});
 }
 
 TEST_F(MessageMgrTest, FeedbackWhileARequestIsOpenLeavesThatRequestAlone) {
     CGlobalData::GetInst()->setFeedbackUrl(server.url("/feedback"));
     post();
-    mgr->RequestGetFeedBackScriptHandler("hello", fake.handler(62));
+    mgr->RequestGetFeedBackScriptHandler("hello", fake->handler(62));
     pump();
     step();
     EXPECT_EQ(server.seen().size(), 1u);
     ASSERT_EQ(requester->got.size(), 1u);   // its callback survived
     EXPECT_EQ(requester->got[0].code, 0);
-    ASSERT_EQ(fake.scriptCalls.size(), 1u);   // the feedback handler hears of the drop
-    EXPECT_EQ(fake.scriptCalls[0].handler, 62);
-    EXPECT_NE(fake.scriptCalls[0].text.find("net_error"), std::string::npos);
-    EXPECT_EQ(fake.released(), std::vector<int>{62});
+    ASSERT_EQ(fake->scriptCalls.size(), 1u);   // the feedback handler hears of the drop
+    EXPECT_EQ(fake->scriptCalls[0].handler, 62);
+    EXPECT_NE(fake->scriptCalls[0].text.find("net_error"), std::string::npos);
+    EXPECT_EQ(fake->released(), std::vector<int>{62});
 }
 
 TEST_F(MessageMgrTest, FeedbackTransferFailureIsReportedOnce) {
     CGlobalData::GetInst()->setFeedbackUrl(server.url("/feedback"));
     server.reply("{}", 500);
-    mgr->RequestGetFeedBackScriptHandler("x", fake.handler(63));
+    mgr->RequestGetFeedBackScriptHandler("x", fake->handler(63));
     pump();
     EXPECT_TRUE(log.contains("Feedback failed."));
-    EXPECT_EQ(fake.boxes.size(), 1u);
-    ASSERT_EQ(fake.scriptCalls.size(), 1u);
-    EXPECT_EQ(fake.released(), std::vector<int>{63});
+    EXPECT_EQ(fake->boxes.size(), 1u);
+    ASSERT_EQ(fake->scriptCalls.size(), 1u);
+    EXPECT_EQ(fake->released(), std::vector<int>{63});
     EXPECT_TRUE(mgr->isIdle());
 }
 

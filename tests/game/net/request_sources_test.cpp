@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "CCDirector.h"
@@ -10,6 +11,7 @@
 #include "CCLuaEngine.h"
 #include "CCLuaStack.h"
 #include "CCUserDefault.h"
+#include "client_scope.h"
 #include "core/script/ScriptEngine.h"
 #include "DeviceClock.h"
 #include "data/global/GlobalData.h"
@@ -32,6 +34,8 @@ namespace {
 class RequestSourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        client.emplace(testsupport::ClientScope::Services{});
+        scripts.emplace();
         stubs::clear();
         auto handle = [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -45,9 +49,10 @@ protected:
         mgr = CMessageMgr::GetNewInst(false);
     }
     void TearDown() override {
-        cocos2d::extension::CCHttpClient::destroyInstance();
+        // The transfers end before the manager they answer goes.
+        client.reset();
         mgr->release();
-        CCDirector::purgeSharedDirector();
+        scripts.reset();
     }
     // Waits for the one open transfer, then dispatches its reply.
     void pump() {
@@ -89,8 +94,9 @@ protected:
         return out;
     }
 
+    std::optional<testsupport::ClientScope> client;
     testsupport::LogCapture log;
-    testsupport::ScriptStubScope scripts;
+    std::optional<testsupport::ScriptStubScope> scripts;
     testsupport::LoopbackServer server;
     CMessageMgr* mgr = nullptr;
 
@@ -144,7 +150,6 @@ TEST_F(RequestSourcesTest, RequestTimeComesFromTheDeviceClock) {
     const std::string body = answer("{\"code\":0}");
     cocos2d::DeviceClock::advance(86400);
     const std::string later = answer("{\"code\":0}");
-    cocos2d::DeviceClock::useSystemClock();
     EXPECT_NE(body.find("&stime=1600000000"), std::string::npos) << body;
     EXPECT_NE(later.find("&stime=1600086400"), std::string::npos) << later;
 }
@@ -153,7 +158,6 @@ TEST_F(RequestSourcesTest, DayCheckWaitsForALoginDayFromARealServerTime) {
     testsupport::TempDir dir;
     CCFileUtils::setCachesDirectory(dir.path());   // the stored day lands in the temp folder
     CCUserDefault::purgeSharedUserDefault();
-    PlayerCore::forgetServerLoginDay();
     CUserdata::GetInst()->setServerTime(0);
     PlayerCore::markLoginDateDigital();   // the start-up mark
     CUserdata::GetInst()->setServerTime(1700000000);
@@ -164,8 +168,6 @@ TEST_F(RequestSourcesTest, DayCheckWaitsForALoginDayFromARealServerTime) {
     EXPECT_FALSE(PlayerCore::isLoginOutOfDate());
     CUserdata::GetInst()->setServerTime(1700000000 + 86400);
     EXPECT_TRUE(PlayerCore::isLoginOutOfDate());
-    PlayerCore::forgetServerLoginDay();
-    CCUserDefault::purgeSharedUserDefault();
 }
 
 }  // namespace

@@ -143,6 +143,7 @@ public:
 
 class CoverPixels : public PanelTest {
 protected:
+    CoverPixels() { director = testsupport::ClientScope::Director::Kept; }
     void SetUp() override {
         PanelTest::SetUp();
         useResources();

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,6 @@
 #include "CCLuaStack.h"
 #include "CCScheduler.h"
 #include "CCTouchDispatcher.h"
-#include "CCTextureCache.h"
 #include "DeviceClock.h"
 #include "data/GameDataMgr.h"
 #include "layout/JsonLoader.h"
@@ -30,6 +30,7 @@
 #include "panels/PanelServices.h"
 #include "panels/SceneObject.h"
 #include "panels/Snd.h"
+#include "client_scope.h"
 #include "script_stubs.h"
 #include "test_support.h"
 #include "tolua_fix.h"
@@ -115,16 +116,15 @@ private:
 class PanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        client.emplace(testsupport::ClientScope::Services{"panel services"}, director);
+        scripts.emplace();
         DeviceClock::set(100.0, 1700000000.0);
         CCFileUtils* files = CCFileUtils::sharedFileUtils();
         files->setDefaultResourceRootPath(dir.path() + "/");
         files->setSearchPaths({testsupport::scriptstubs::root() + "/", dir.path() + "/",
                                testsupport::fixture("panels") + "/"});
         files->purgeCachedEntries();
-        CGameDataMgr::purge();
         SetSoundOutput(&sound);
-        InstallPanelServices();
-        CSoundMgr::GetInst()->reset();
         host = CCLayer::create();
         host->retain();
         host->onEnter();
@@ -137,20 +137,13 @@ protected:
         handles.clear();
         for (auto& panel : panels) panel.second->release();
         panels.clear();
-        CUIManager::purgeInstance();
+        // The panel manager lets its panels go while the host still holds them.
+        client.reset();
         host->onExit();
         host->cleanup();
         host->release();
         CCPoolManager::sharedPoolManager()->pop();
-        UninstallPanelServices();
-        SetSoundOutput(nullptr);
-        JsonLoader::purgeSharedLoader();
-        CGameDataMgr::purge();
-        CCTextureCache::purgeSharedTextureCache();
-        CCDirector::purgeSharedDirector();
-        CCPoolManager::sharedPoolManager()->pop();
-        CCFileUtils::purgeFileUtils();
-        DeviceClock::useSystemClock();
+        scripts.reset();
     }
 
     // The sound table (data/sound.dat) of these rows, "<id>\t\t<file>\n"
@@ -211,9 +204,12 @@ protected:
         return testsupport::liveScriptHandlers(CCLuaEngine::defaultEngine()->getLuaStack()->getLuaState());
     }
 
+    // Kept by the tests that draw into a window of their own.
+    testsupport::ClientScope::Director director = testsupport::ClientScope::Director::Fresh;
+    std::optional<testsupport::ClientScope> client;
     testsupport::TempDir dir;
     testsupport::LogCapture capture;
-    testsupport::ScriptStubScope scripts;
+    std::optional<testsupport::ScriptStubScope> scripts;
     RecordingSound sound;
     CCLayer* host = nullptr;
     Log log;

@@ -63,6 +63,7 @@ TEST_F(PanelTest, ShakeMovesByZeroOrStrengthPlusUpToSixAndRestoresExactly) {
 
 class TransitionPixels : public PanelTest {
 protected:
+    TransitionPixels() { director = testsupport::ClientScope::Director::Kept; }
     void SetUp() override {
         PanelTest::SetUp();
         useResources();

@@ -126,24 +126,16 @@ Sources gameSources() {
 }
 
 // Loops this rule has not reached yet. A loop found passes only when all
-// its files lie in one of these groups; break one and take it out. The
-// battle panel and the application's start-up are being reshaped on their
-// own, so their folders are left to that work as a whole.
-const std::vector<std::string> kOpenFolders = {"game/battle/", "game/app/"};
+// its files lie in one of these groups; break one and take it out.
 const std::vector<std::set<std::string>> kOpenLoops = {
+    // The battle host's logging default stops the panel it is handed.
+    {"game/battle/BattleHost", "game/battle/SlayFieldPanel"},
     // The data model's managers and objects reach each other throughout.
-    {"game/data/GKTools", "game/data/GameDataMgr", "game/data/object/GKEquipObject", "game/data/object/GKGemObject",
-     "game/data/object/GKMaterialObject", "game/data/object/GKObjectManager", "game/data/object/GKRoleCardObject",
-     "game/data/object/GKRoleObject", "game/data/object/GKSelfObject", "game/data/player/PlayerCore",
-     "game/data/user/ServerList", "game/data/user/Userdata"},
-    {"game/data/battle/BattleReport", "game/data/battle/BattleTalkScripts"},
-    {"game/update/AssetsManager", "game/update/UpdateFiles"},
+    {"game/data/object/GKGemObject", "game/data/object/GKObjectManager", "game/data/object/GKRoleObject",
+     "game/data/object/GKSelfObject", "game/data/player/PlayerCore", "game/data/user/Userdata"},
 };
 
 bool isOpen(const std::vector<std::string>& group) {
-    for (const std::string& folder : kOpenFolders)
-        if (std::all_of(group.begin(), group.end(), [&](const std::string& u) { return u.rfind(folder, 0) == 0; }))
-            return true;
     for (const std::set<std::string>& open : kOpenLoops)
         if (std::all_of(group.begin(), group.end(), [&](const std::string& u) { return open.count(u) != 0; }))
             return true;

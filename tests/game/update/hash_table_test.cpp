@@ -4,6 +4,7 @@
 
 #include "test_support.h"
 #include "update/AssetsManager.h"
+#include "update/UpdateFiles.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ TEST(HashTable, JoinPathAndDigest) {
 TEST(HashTable, EnsureLocalDirectoryKeepsTheUmask) {
     testsupport::TempDir dir;
     mode_t old = ::umask(022);
-    EXPECT_TRUE(AssetsManager::ensureLocalDirectory(dir.path() + "/x/y/file.txt"));
+    EXPECT_TRUE(updatefiles::ensureLocalDirectory(dir.path() + "/x/y/file.txt"));
     ::umask(old);
     struct stat st;
     ASSERT_EQ(::stat((dir.path() + "/x/y").c_str(), &st), 0);
@@ -90,7 +91,7 @@ TEST(HashTable, EnsureLocalDirectoryKeepsTheUmask) {
     // A file where a folder should be is a failure, not a crash.
     testsupport::TempDir other;
     other.write("f", "");
-    EXPECT_FALSE(AssetsManager::ensureLocalDirectory(other.path() + "/f/g/h.txt"));
+    EXPECT_FALSE(updatefiles::ensureLocalDirectory(other.path() + "/f/g/h.txt"));
 }
 
 }  // namespace

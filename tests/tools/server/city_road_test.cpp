@@ -378,7 +378,7 @@ TEST_F(ScriptedCityRoad, WithoutScriptsTheRoadReachesTheCityAndLogsOnlyWhatIsMis
     const char* const result = won ? "showBattleVictoryAPI is not a function. Error."
                                    : "module 'ceremony/panel/battle_result/battle_failed_panel' not found";
     ASSERT_TRUE(longUntil([&] { return log.contains(result); })) << tail();
-    EXPECT_EQ(BattleMan::GetInst()->GetPanel()->getState(), SlayFieldPanel::kFinished);
+    EXPECT_EQ(BattleMan::GetInst()->GetPanel()->getState(), BattlePlayback::kFinished);
     BattleMan::GetInst()->HideBattleFieldPanel();
 
     // The lines the scripts' absence explains, and no other script line:

@@ -187,7 +187,7 @@ TEST_F(GoldMineRoad, RobbingAPitPlaysTheBattleAndMovesTheGoldOnBothSides) {
     // the page is on top again and its result box tells the gold robbed.
     const std::string hook = playToResult();
     ASSERT_EQ(won ? "showBattleVictoryAPI" : "BattleFailedPanel:show", hook) << tail();
-    EXPECT_EQ(SlayFieldPanel::kFinished, battle->getState());
+    EXPECT_EQ(BattlePlayback::kFinished, battle->getState());
     EXPECT_TRUE(boxText().empty()) << boxText();
     BattleMan::GetInst()->HideBattleFieldPanel();
     ASSERT_TRUE(until([&] { return !boxText().empty(); })) << tail();

@@ -50,7 +50,7 @@ TEST_F(ReplayRoad, AStoredBattleIsFetchedAndPlayedToItsResult) {
     }
     EXPECT_FALSE(events.has("overdue"));
     EXPECT_TRUE(events.has("round 1"));
-    EXPECT_EQ(SlayFieldPanel::kFinished, panel->getState());
+    EXPECT_EQ(BattlePlayback::kFinished, panel->getState());
 }
 
 // The robbery reaches the news of both sides; the robber's card replays it

@@ -103,7 +103,11 @@ std::unique_ptr<httplib::SSLClient> client(const ServerKit& kit) {
 
 }  // namespace
 
+// The client's TLS writes (its close_notify at the end included) reach a
+// server that may have closed the connection or died: each request runs
+// with SIGPIPE held back.
 ServerKit::Answer ServerKit::get(const std::string& pathAndQuery) {
+    QuietPipe quiet;
     auto res = client(*this)->Get(pathAndQuery.c_str());
     Answer a;
     if (res) a.status = res->status, a.body = res->body;
@@ -111,6 +115,7 @@ ServerKit::Answer ServerKit::get(const std::string& pathAndQuery) {
 }
 
 ServerKit::Answer ServerKit::post(const std::string& path, const std::string& body) {
+    QuietPipe quiet;
     auto res = client(*this)->Post(path.c_str(), body, "application/x-www-form-urlencoded");
     Answer a;
     if (res) a.status = res->status, a.body = res->body;

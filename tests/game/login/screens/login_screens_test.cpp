@@ -10,12 +10,12 @@
 // are made once per font for the process, while a GL context exists.
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "pixel_support.h"
 #include "CCFileUtils.h"
 #include "CCLayer.h"
 #include "CCScheduler.h"
-#include "CCSpriteFrameCache.h"
 #include "CCUserDefault.h"
 #include "DeviceClock.h"
 #include "core/services/MessageBox.h"
@@ -23,14 +23,12 @@
 #include "data/GameDataMgr.h"
 #include "data/global/GlobalData.h"
 #include "data/user/Userdata.h"
-#include "effects/EffectShaders.h"
-#include "layout/JsonLoader.h"
 #include "login/LoginMgr.h"
 #include "login/LoginPanels.h"
 #include "login/UpdateUi.h"
 #include "panels/CSoundMgr.h"
 #include "panels/CUIManager.h"
-#include "panels/PanelServices.h"
+#include "client_scope.h"
 #include "script_stubs.h"
 #include "test_support.h"
 #include "loopback_server.h"
@@ -85,22 +83,18 @@ public:
 class LoginScreensTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        client.emplace(testsupport::ClientScope::Services{"panel services", "effect shaders"},
+                       testsupport::ClientScope::Director::Kept);
+        scripts.emplace();
         CLIENT_REQUIRE_GL(s_window && s_window->ready(), s_window ? s_window->failure() : "no window");
         DeviceClock::set(100.0, 1700000000.0);
         CCFileUtils::setCachesDirectory(caches.path());
-        CCUserDefault::purgeSharedUserDefault();
         CCFileUtils* files = CCFileUtils::sharedFileUtils();
         files->setDefaultResourceRootPath(kResources);
         files->setSearchPaths({testsupport::scriptstubs::root() + "/", kResources});
         files->purgeCachedEntries();
-        ccRegisterEffectShaders();
-        CGameDataMgr::purge();
-        CUserdata::GetInst()->ClearServerMap();
-        CGlobalData::GetInst()->m_nWhite = 0;
         SetSoundOutput(&sound);
-        InstallPanelServices();
         SetMessageBox(&box);
-        CLoginMgr::purgeInstance();
         CLoginMgr::installScreens(LoginPanels::shared());
         scene = CCScene::create();
         scene->retain();
@@ -110,26 +104,16 @@ protected:
         CUIManager::GetInstance()->Init(host, "");
     }
     void TearDown() override {
-        if (!scene) return;
-        for (auto panel : {LoginScreens::kSelectServerPanel, LoginScreens::kInputNamePanel, LoginScreens::kLoginPanel})
-            LoginPanels::shared()->hide(panel);
-        CUIManager::purgeInstance();
-        scene->onExit();
-        scene->cleanup();
-        scene->release();
-        CCPoolManager::sharedPoolManager()->pop();
-        CLoginMgr::installScreens(nullptr);
-        CLoginMgr::purgeInstance();
-        SetMessageBox(nullptr);
-        UninstallPanelServices();
-        SetSoundOutput(nullptr);
-        JsonLoader::purgeSharedLoader();
-        CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrames();
-        CUserdata::GetInst()->ClearServerMap();
-        CGameDataMgr::purge();
-        CCUserDefault::purgeSharedUserDefault();
-        CCFileUtils::setCachesDirectory("");
-        DeviceClock::useSystemClock();
+        // The screens close and the panel manager lets them go while the
+        // scene still holds them.
+        client.reset();
+        if (scene) {
+            scene->onExit();
+            scene->cleanup();
+            scene->release();
+            CCPoolManager::sharedPoolManager()->pop();
+        }
+        scripts.reset();
     }
 
     static void addServer(int id, const std::string& name, int status) {
@@ -175,9 +159,10 @@ protected:
         return false;
     }
 
+    std::optional<testsupport::ClientScope> client;
     testsupport::TempDir caches;
     testsupport::LogCapture log;
-    testsupport::ScriptStubScope scripts;
+    std::optional<testsupport::ScriptStubScope> scripts;
     testsupport::Fingers fingers;
     SilentSound sound;
     RecordingBox box;

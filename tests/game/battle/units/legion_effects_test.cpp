@@ -5,6 +5,7 @@
 #include "CCLabelAtlas.h"
 #include "CCLabelTTF.h"
 #include "CCSkeletonAnimation.h"
+#include "battle/LegionEffects.h"
 #include "CCSprite.h"
 #include "battle/DamgeFlyUtil.h"
 #include "battle/SkillEffect.h"
@@ -238,7 +239,7 @@ TEST_F(LegionEffectTest, FailedShowsOnlyForAnActivatorAndOutcomeZero) {
         CLegion* u = unit(false);
         u->setHitInfo(1, c.hitSkill);
         u->copyStatus(c.actorSide, status(0, 1000, 0), c.outcome);
-        u->demonstrateBuffActivator();
+        LegionEffects(*u).demonstrateBuffActivator();
         ElfSpine* spine = nullptr;
         CCLabelTTF* failed = nullptr;
         for (CCObject* child : u->getChildren()->items()) {

@@ -2,6 +2,7 @@
 // result, dialogue, visibility fades, reports that start nothing, skip and
 // speed, the unit-time entry, team bars and knock-backs.
 #include "playback_support.h"
+#include "battle/LegionEffects.h"
 #include "battle/SkillEffect.h"
 #include "widgets/UILoadingBar.h"
 #include "widgets/UINodeContainer.h"
@@ -13,7 +14,7 @@ namespace {
 
 TEST_F(PlaybackTest, TwoRoundsPlayFromShowToResultOnTime) {
     SlayFieldPanel* p = open(parseReport(duelReport("{\"1\": [" + leftHits(900) + "], \"2\": [" + leftHits(800) + "]}")));
-    EXPECT_EQ(SlayFieldPanel::kReady, p->getState());
+    EXPECT_EQ(BattlePlayback::kReady, p->getState());
     ASSERT_EQ(1u, p->getUnits(true).size());
     ASSERT_EQ(1u, p->getUnits(false).size());
     ASSERT_GE(playUntil("result victory", 10.f), 0.f);
@@ -26,7 +27,7 @@ TEST_F(PlaybackTest, TwoRoundsPlayFromShowToResultOnTime) {
     EXPECT_EQ(events.timeOf("turn end"), round2);
     EXPECT_GT(round2 - events.timeOf("round 1"), 1.f);  // a move, an attack and a way back
     EXPECT_NEAR(1.f, events.timeOf("result") - events.timeOf("turn end", 1), 0.04f);
-    EXPECT_EQ(SlayFieldPanel::kFinished, p->getState());
+    EXPECT_EQ(BattlePlayback::kFinished, p->getState());
     EXPECT_EQ(800, p->getUnits(false).begin()->second->GetCurrentHealthPoint());
     EXPECT_EQ(Log{"result victory"}, host.log);
 }
@@ -37,12 +38,12 @@ TEST_F(PlaybackTest, ARecordShowsItsFirstLineAndTheTapGoesOn) {
                              " \"atk_status\": {\"4\": [0, -1, 1000, 0, 0]}, \"def_status\": {\"1\": [0, -1, 500, -500]}}";
     SlayFieldPanel* p = open(parseReport(duelReport("{\"1\": [" + talk + ", " + leftHits(400) + "]}")));
     step(0.6f);
-    ASSERT_TRUE(p->isDialogueShown());
+    ASSERT_TRUE(p->dialogue().isShown());
     step(2.f);  // nothing goes on until the tap
     EXPECT_EQ(1u, p->getReport().rounds[0][0].talks[0].shown);
     EXPECT_EQ(0u, p->getReport().rounds[0][0].talks[1].shown);
-    p->_OnDialogTouch(nullptr);
-    EXPECT_FALSE(p->isDialogueShown());
+    p->dialogue().onTouch(nullptr);
+    EXPECT_FALSE(p->dialogue().isShown());
     ASSERT_GE(playUntil("result victory", 10.f), 0.f);
     // The record's other lines and its action were never played; the next
     // record's action was.
@@ -64,9 +65,9 @@ TEST_F(PlaybackTest, ScriptedLinesBeforeTheFirstActionShowOnePerTap) {
     step(0.6f);
     Log lines;
     for (int tap = 0; tap < 2; ++tap) {
-        ASSERT_TRUE(p->isDialogueShown()) << tap;
+        ASSERT_TRUE(p->dialogue().isShown()) << tap;
         EXPECT_FALSE(events.has("turn 1.3"));
-        p->_OnDialogTouch(nullptr);
+        p->dialogue().onTouch(nullptr);
         step(0.1f);
     }
     EXPECT_TRUE(events.has("turn 1.3 L4 skill 0"));
@@ -110,7 +111,7 @@ TEST_F(PlaybackTest, RecordsAndRoundsThatStartNothingNeverStall) {
         SlayFieldPanel* p = open(parseReport(json));
         const float took = playUntil(c.rounds.empty() ? "result defeat" : "result victory", 8.f);
         EXPECT_GE(took, 0.f);
-        EXPECT_EQ(SlayFieldPanel::kFinished, p->getState());
+        EXPECT_EQ(BattlePlayback::kFinished, p->getState());
         close();
     }
 }
@@ -147,14 +148,14 @@ TEST_F(PlaybackTest, SkipFollowsTheModeTheLevelAndReplays) {
         const std::string expected = c.expected;
         if (expected == "skip") {
             EXPECT_EQ((Log{"skip", "result victory"}), host.log);
-            EXPECT_EQ(SlayFieldPanel::kStopped, p->getState());
+            EXPECT_EQ(BattlePlayback::kStopped, p->getState());
             EXPECT_TRUE(toast.log.empty());
             // Units still running report done later: no second result.
             step(3.f);
             EXPECT_EQ(2u, host.log.size());
         } else {
             EXPECT_TRUE(host.log.empty());
-            EXPECT_EQ(SlayFieldPanel::kPlaying, p->getState());
+            EXPECT_EQ(BattlePlayback::kPlaying, p->getState());
             EXPECT_EQ(expected.empty() ? 0u : 1u, toast.log.size());
             if (!expected.empty() && !toast.log.empty()) {
                 // The key's text with its number filled in.
@@ -238,21 +239,21 @@ TEST_F(PlaybackTest, TeamBarsFollowTheirChangesAndTheBoss) {
         "{\"atk_team_health\": 4000, \"def_team_health\": 2500, \"boss_blood\": 10000, \"atk_team\": {\"4\": {\"id\": "
         "10001, \"health\": 4000}}, \"def_team\": {\"1\": {\"id\": 10002, \"health\": 2500}}}";
     SlayFieldPanel* p = open(parseReport(json), 0, 2);
-    EXPECT_FLOAT_EQ(10000.f, p->getTeamFull(false));
+    EXPECT_FLOAT_EQ(10000.f, p->field().teamFull(false));
     auto* right = static_cast<UILoadingBar*>(p->GetChilderByName("haemal_strand_right_bar"));
     auto* left = static_cast<UILoadingBar*>(p->GetChilderByName("haemal_strand_left_bar"));
     EXPECT_EQ(25, (int)right->getPercent());
     // A change of -500 on a left total of 2000 (full 4000): 37 %.
-    p->UpdateHealth(2000, -2000, true, 10001, 4);
-    p->UpdateHealth(1500, -500, true, 10001, 4);
+    p->field().UpdateHealth(2000, -2000, true, 10001, 4);
+    p->field().UpdateHealth(1500, -500, true, 10001, 4);
     step(1.1f);
     EXPECT_EQ(37, (int)left->getPercent());
-    p->UpdateHealth(1500, 0, true, 10001, 4);
+    p->field().UpdateHealth(1500, 0, true, 10001, 4);
     step(1.1f);
     EXPECT_EQ(37, (int)left->getPercent());
     // A side without full health shows an empty bar, never a NaN.
     p = open(parseReport("{\"atk_team\": {\"4\": {\"id\": 10001}}}"));
-    p->UpdateHealth(0, -10, true, 10001, 4);
+    p->field().UpdateHealth(0, -10, true, 10001, 4);
     step(1.1f);
     EXPECT_EQ(0, (int)left->getPercent());
 }
@@ -260,30 +261,30 @@ TEST_F(PlaybackTest, TeamBarsFollowTheirChangesAndTheBoss) {
 TEST_F(PlaybackTest, SlotsPositionsAndKnockBacks) {
     const int z[9] = {100, 101, 102, 97, 98, 99, 94, 95, 96};
     SlayFieldPanel* p = open(parseReport(duelReport("{}")));
-    for (int slot = 0; slot < 9; ++slot) EXPECT_EQ(z[slot], p->CalcZOrderByPosIndex(slot)) << slot;
-    const CCPoint square = p->GetPositionByIndex(4, true, false, false);
-    const CCPoint front = p->GetPositionByIndex(4, true, true, false);
+    for (int slot = 0; slot < 9; ++slot) EXPECT_EQ(z[slot], p->field().CalcZOrderByPosIndex(slot)) << slot;
+    const CCPoint square = p->field().grid().point(4, true, false);
+    const CCPoint front = p->field().grid().point(4, true, true);
     EXPECT_GT(front.x, square.x);
-    EXPECT_LT(p->GetPositionByIndex(4, false, true, false).x, p->GetPositionByIndex(4, false, false, false).x);
+    EXPECT_LT(p->field().grid().point(4, false, true).x, p->field().grid().point(4, false, false).x);
     EXPECT_EQ(square, p->getUnits(true).begin()->second->getPosition());
-    EXPECT_EQ(CCPoint(), p->GetPositionByPos(true, 9));
-    EXPECT_EQ(CCPoint(), p->GetTargetPosition(true, 0));  // no record yet
+    EXPECT_EQ(CCPoint(), p->field().GetPositionByPos(true, 9));
+    EXPECT_EQ(CCPoint(), p->field().GetTargetPosition(true, 0));  // no record yet
 
     CLegion* right = p->getUnits(false).begin()->second;
-    p->UpdateLegionPosition(right, false, 7);
+    p->field().UpdateLegionPosition(right, false, 7);
     EXPECT_EQ(1u, p->getUnits(false).size());
     EXPECT_EQ(right, p->getUnits(false).at(7));
     std::set<int> alive;
-    p->getAliveIndexSet(false, alive);
+    p->field().getAliveIndexSet(false, alive);
     EXPECT_EQ(std::set<int>{7}, alive);
 }
 
 TEST_F(PlaybackTest, PlayingAgainWhilePlayingStartsOverCleanly) {
     SlayFieldPanel* p = open(parseReport(duelReport("{\"1\": [" + leftHits(900) + "], \"2\": [" + leftHits(800) + "]}")));
     step(1.f);
-    ASSERT_EQ(SlayFieldPanel::kPlaying, p->getState());
+    ASSERT_EQ(BattlePlayback::kPlaying, p->getState());
     p->PlayAgain();
-    EXPECT_EQ(SlayFieldPanel::kReady, p->getState());
+    EXPECT_EQ(BattlePlayback::kReady, p->getState());
     ASSERT_GE(playUntil("result victory", 10.f), 0.f);
     EXPECT_EQ(Log{"result victory"}, host.log);
     EXPECT_EQ(800, p->getUnits(false).begin()->second->GetCurrentHealthPoint());

@@ -30,6 +30,7 @@
 #include "battle/BattleMan.h"
 #include "battle/HeroTip.h"
 #include "battle/Legion.h"
+#include "battle/LegionNamePlate.h"
 #include "battle/SlayFieldPanel.h"
 #include "ccGLStateCache.h"
 #include "core/json/CSJsonDictionary.h"
@@ -225,13 +226,13 @@ TEST_F(BattleScreen, MidBattleAndResult) {
     UIWidget* grid = panel->GetChilderByName("grid_pl");
     for (const auto& entry : panel->getUnits(false)) {
         if (entry.second->GetIsDead()) continue;
-        panel->onPushGrid(grid->getChildByName(("squares_right_" + std::to_string(entry.first) + "_ico").c_str()));
+        panel->tip().onPushGrid(grid->getChildByName(("squares_right_" + std::to_string(entry.first) + "_ico").c_str()));
         break;
     }
-    ASSERT_NE(nullptr, panel->openTip());
+    ASSERT_NE(nullptr, panel->tip().openTip());
     ASSERT_TRUE(window.draw(scene));
     EXPECT_TRUE(window.save(shotPath("battle_tip.png").c_str()));
-    panel->onReleaseGrid(nullptr);
+    panel->tip().onReleaseGrid(nullptr);
 
     // A fifth-level skill: its skeleton buff effect over the units it hit.
     for (int frame = 0; frame < 46 * 240 && !results.spine; ++frame) run(kDt);

@@ -62,7 +62,7 @@ protected:
     // has ended and its start timer fired); false after the limit.
     static bool stepUntilPlaying(float limit = 5.f) {
         for (float t = 0; t <= limit; t += 1.f / 64) {
-            if (entryPanel() && entryPanel()->getState() == SlayFieldPanel::kPlaying) return true;
+            if (entryPanel() && entryPanel()->getState() == BattlePlayback::kPlaying) return true;
             stepOnce();
         }
         return false;
@@ -94,7 +94,7 @@ TEST_F(BattleEntryTest, AReportOpensThePanelWithItsSkipModeAndOriginAndLeavesPla
     EXPECT_EQ(4, panel->getSkipMode());
     EXPECT_EQ(0, panel->getFromPlace());
     EXPECT_TRUE(CUIManager::GetInstance()->isShown(panel));
-    EXPECT_EQ(SlayFieldPanel::kReady, panel->getState());
+    EXPECT_EQ(BattlePlayback::kReady, panel->getState());
     EXPECT_EQ(1u, panel->getUnits(true).size());
     EXPECT_TRUE(man->IsSuccess());
 }
@@ -133,7 +133,7 @@ TEST_F(BattleEntryTest, ShowingThePanelAgainAfterItsResultDoesNotReplayTheFinish
     panel->OnShow();
     step(3.f);
     EXPECT_EQ(1u, results());
-    EXPECT_EQ(SlayFieldPanel::kFinished, panel->getState());
+    EXPECT_EQ(BattlePlayback::kFinished, panel->getState());
 
     // Playing it again reaches a second result.
     BattleMan::GetInst()->PlayBattle();
@@ -150,7 +150,7 @@ TEST_F(BattleEntryTest, SkipShowsTheResultAtOnceAndOnlyOnce) {
     step(0.2f);  // round 1 under way
     SlayFieldPanel* panel = entryPanel();
     panel->OnClickIgnore(nullptr);
-    EXPECT_EQ(SlayFieldPanel::kStopped, panel->getState());
+    EXPECT_EQ(BattlePlayback::kStopped, panel->getState());
     EXPECT_EQ(1u, stubs::count(kVictory));
     // The units still running finish without a second result.
     step(5.f);
