@@ -24,7 +24,7 @@
 #include "data/battle/BattleReport.h"
 #include "panels/CUIManager.h"
 #include "panels/SceneObject.h"
-#include "../game/sound_recorder.h"
+#include "sound_recorder.h"
 
 using namespace cocos2d;
 

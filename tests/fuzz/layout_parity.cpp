@@ -16,7 +16,7 @@
 #include "core/json/CSJsonDictionary.h"
 #include "layout/JsonLoader.h"
 #include "layout/XNode.h"
-#include "../game/layout/layout_compare.h"
+#include "layout_compare.h"
 
 using namespace cocos2d;
 

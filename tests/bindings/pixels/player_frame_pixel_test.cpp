@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../../gui/widgets/pixel_support.h"
+#include "pixel_support.h"
 #include "CCFileUtils.h"
 #include "CCLayer.h"
 #include "CCLuaEngine.h"

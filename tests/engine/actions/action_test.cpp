@@ -6,7 +6,7 @@
 #include <cmath>
 #include <functional>
 
-#include "../nodes/engine_test_helpers.h"
+#include "engine_test_helpers.h"
 #include "test_support.h"
 
 USING_NS_CC;

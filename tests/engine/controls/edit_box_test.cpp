@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../nodes/engine_test_helpers.h"
+#include "engine_test_helpers.h"
 #include "CCDirectorCaller.h"
 #include "CCEditBox.h"
 #include "CCEditBoxImplDesktop.h"

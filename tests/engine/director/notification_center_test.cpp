@@ -2,7 +2,7 @@
 // notification is being posted) and script observers.
 #include <gtest/gtest.h>
 
-#include "../nodes/engine_test_helpers.h"
+#include "engine_test_helpers.h"
 
 USING_NS_CC;
 using enginetest::EngineTest;

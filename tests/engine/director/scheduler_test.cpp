@@ -3,7 +3,7 @@
 // script entries.
 #include <gtest/gtest.h>
 
-#include "../nodes/engine_test_helpers.h"
+#include "engine_test_helpers.h"
 #include "test_support.h"
 
 USING_NS_CC;

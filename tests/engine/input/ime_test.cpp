@@ -3,7 +3,7 @@
 // field's typing, deleting, composing and ending.
 #include <gtest/gtest.h>
 
-#include "../nodes/engine_test_helpers.h"
+#include "engine_test_helpers.h"
 #include "CCIMEDispatcher.h"
 #include "CCTextFieldTTF.h"
 

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "../nodes/engine_test_helpers.h"
+#include "engine_test_helpers.h"
 #include "test_support.h"
 
 USING_NS_CC;

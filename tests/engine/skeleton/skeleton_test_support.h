@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../nodes/engine_test_helpers.h"
+#include "engine_test_helpers.h"
 #include "CCImage.h"
 #include "CCTextureCache.h"
 #include "cocos2d.h"

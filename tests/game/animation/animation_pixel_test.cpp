@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "../../gui/widgets/pixel_support.h"
+#include "pixel_support.h"
 #include "CCLayer.h"
 #include "CCScene.h"
 #include "CCShaderCache.h"

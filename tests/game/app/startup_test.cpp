@@ -15,7 +15,7 @@
 #include "core/util/WordFilter.h"
 #include "data/object/GKObjectManager.h"
 #include "data/object/GKStackObject.h"
-#include "../login/login_test_support.h"
+#include "login_test_support.h"
 
 USING_NS_CC;
 using namespace logintest;

@@ -4,7 +4,6 @@ namespace citytest {
 
 namespace {
 
-const std::string kResources = CLIENT_SOURCE_DIR "/resources/";
 const bool s_programWindow = guitest::useProgramWindow();
 
 }  // namespace
@@ -16,19 +15,11 @@ void CityTest::SetUp() {
     CLIENT_REQUIRE_GL(window && window->ready(), window ? window->failure() : "no window");
     DeviceClock::set(100.0, kNow);
     dir.write("data/global.dat", kGlobals);
-    CCFileUtils* files = CCFileUtils::sharedFileUtils();
-    files->setDefaultResourceRootPath(kResources);
-    files->setSearchPaths({testsupport::scriptstubs::root() + "/", dir.path() + "/", kResources});
-    files->purgeCachedEntries();
+    testsupport::useSampleContent({dir.path()});
     NetworkDetector::forceType(NetworkDetector::kWifi);
     SetSoundOutput(&sound);
     SetCityGoldMine(&mine);
-    scene = CCScene::create();
-    scene->retain();
-    host = CCLayer::create();
-    scene->addChild(host);
-    scene->onEnter();
-    CUIManager::GetInstance()->Init(host, "");
+    scene = testsupport::enterPanelStage(&host);
     CGlobalData::GetInst()->m_strGameServer = server.url();
     stubs::clear();
 }
@@ -40,11 +31,7 @@ void CityTest::TearDown() {
         settle();
     }
     client.reset();
-    if (!scene) return;
-    scene->onExit();
-    scene->cleanup();
-    scene->release();
-    CCPoolManager::sharedPoolManager()->pop();
+    testsupport::leavePanelStage(scene);
 }
 
 void CityTest::player(const std::string& data) {

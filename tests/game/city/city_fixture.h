@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "../../gui/widgets/pixel_support.h"
+#include "pixel_support.h"
+#include "panel_stage.h"
 #include "CCAutoreleasePool.h"
 #include "CCDirector.h"
 #include "CCFileUtils.h"
@@ -39,7 +40,7 @@
 #include "layout/JsonLoader.h"
 #include "net/MessageMgr.h"
 #include "news/NewsMgr.h"
-#include "../sound_recorder.h"
+#include "sound_recorder.h"
 #include "panels/CSoundMgr.h"
 #include "panels/CUIManager.h"
 #include "panels/PanelServices.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../battle_play/playback_support.h"
+#include "playback_support.h"
 #include "CCTouchDispatcher.h"
 #include "NetworkDetector.h"
 #include "canned_game_server.h"

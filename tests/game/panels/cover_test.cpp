@@ -4,7 +4,7 @@
 // that the frame is the same picture as one drawn without skipping.
 #include <cstring>
 
-#include "../../gui/widgets/pixel_support.h"
+#include "pixel_support.h"
 #include "CCLayer.h"
 #include "CCScale9Sprite.h"
 #include "CCScene.h"

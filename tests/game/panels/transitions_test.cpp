@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "../../gui/widgets/pixel_support.h"
+#include "pixel_support.h"
 #include "CCLayer.h"
 #include "CCProgressTimer.h"
 #include "CCScene.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "../picture_support.h"
-#include "../widgets/pixel_support.h"
+#include "picture_support.h"
+#include "pixel_support.h"
 #include "CCLayer.h"
 #include "CCScene.h"
 #include "CCSprite.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../picture_support.h"
+#include "picture_support.h"
 #include "CCAutoreleasePool.h"
 #include "CCDirector.h"
 #include "CCGLProgram.h"

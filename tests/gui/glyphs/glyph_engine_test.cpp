@@ -6,8 +6,8 @@
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
 
-#include "../fixed_metric_font.h"
-#include "../widgets/pixel_support.h"
+#include "fixed_metric_font.h"
+#include "pixel_support.h"
 #include "glyphs/FontCatalog.h"
 #include "glyphs/FontFactory.h"
 #include "glyphs/FontInfo.h"

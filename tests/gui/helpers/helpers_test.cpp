@@ -2,7 +2,7 @@
 // number editor's single steps and hold-to-repeat, the loading indicator's
 // counted touch lock and delayed overlay, and the notification helper's
 // seam.
-#include "../widgets/widget_test_support.h"
+#include "widget_test_support.h"
 #include "CCEditBox.h"
 #include "CCFileUtils.h"
 #include "CCScale9Sprite.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../fixed_metric_font.h"
+#include "fixed_metric_font.h"
 #include "CCAutoreleasePool.h"
 #include "CCDirector.h"
 #include "CCDrawNode.h"

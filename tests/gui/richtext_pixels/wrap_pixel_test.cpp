@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <map>
 
-#include "../widgets/pixel_support.h"
+#include "pixel_support.h"
 #include "CCFileUtils.h"
 #include "richtext/CCHTMLLabel.h"
 #include "richtext/REleDrawables.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "../picture_support.h"
+#include "picture_support.h"
 #include "CCLabelTTF.h"
 #include "CCLayer.h"
 #include "CCScene.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../picture_support.h"
+#include "picture_support.h"
 #include "CCShaderCache.h"
 #include "CCSpriteFrame.h"
 #include "CCSpriteFrameCache.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../picture_support.h"
+#include "picture_support.h"
 #include "CCScale9Sprite.h"
 #include "CCShaderCache.h"
 #include "CCSpriteFrame.h"

@@ -7,7 +7,7 @@
 // whole process, so they must be made while the GL context exists.
 #include <functional>
 
-#include "../widgets/pixel_support.h"
+#include "pixel_support.h"
 #include "CCEditBox.h"
 #include "CCEditBoxImplDesktop.h"
 #include "CCFileUtils.h"

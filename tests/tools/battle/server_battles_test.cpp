@@ -3,7 +3,7 @@
 // of frames, at normal and at fast speed, without a turn being given up.
 #include <json/writer.h>
 
-#include "../../game/battle_play/playback_support.h"
+#include "playback_support.h"
 #include "BattleEngine.h"
 #include "SampleTables.h"
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "../../game/battle_play/playback_support.h"
+#include "playback_support.h"
 #include "NetworkDetector.h"
 #include "battle/BattleMan.h"
 #include "client_scope.h"

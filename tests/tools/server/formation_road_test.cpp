@@ -7,7 +7,7 @@
 // slept on.
 #include <cstdlib>
 
-#include "../../game/battle_play/playback_support.h"
+#include "playback_support.h"
 #include "CCHttpClient.h"
 #include "CCTouchDispatcher.h"
 #include "NetworkDetector.h"

@@ -4,7 +4,7 @@
 // plays the report to its result, which reaches the result scripts with
 // the replay's origin. The HTTP worker is waited for, never slept on.
 
-#include "../../game/battle_play/playback_support.h"
+#include "playback_support.h"
 #include "CCHttpClient.h"
 #include "NetworkDetector.h"
 #include "battle/BattleMan.h"

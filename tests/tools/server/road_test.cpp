@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "../../game/user/user_fixture.h"
+#include "user_fixture.h"
 #include "GameWorld.h"
 #include "data/battle/BattleDatabase.h"
 #include "data/battle/BattleReport.h"

@@ -23,7 +23,7 @@
 #include "client_scope.h"
 #include "core/json/CSJsonDictionary.h"
 #include "net/MessageMgr.h"
-#include "../../game/sound_recorder.h"
+#include "sound_recorder.h"
 #include "panels/CSoundMgr.h"
 #include "script_stubs.h"
 #include "server_child.h"

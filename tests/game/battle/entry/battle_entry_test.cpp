@@ -6,7 +6,7 @@
 
 #include <mutex>
 
-#include "../../battle_play/playback_support.h"
+#include "playback_support.h"
 #include "CCHttpClient.h"
 #include "NetworkDetector.h"
 #include "battle/BattleData.h"

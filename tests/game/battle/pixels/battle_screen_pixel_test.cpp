@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "../../../gui/widgets/pixel_support.h"
+#include "pixel_support.h"
 #include "CCFileUtils.h"
 #include "CCImage.h"
 #include "CCLayer.h"

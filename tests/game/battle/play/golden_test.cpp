@@ -16,7 +16,7 @@
 
 #include "battle/BattleField.h"
 #include "battle/BattlePlayback.h"
-#include "../../battle_play/playback_support.h"
+#include "playback_support.h"
 
 using namespace battletest;
 

@@ -1,7 +1,7 @@
 // The battle panel's playback on the stepped scheduler: from show to
 // result, dialogue, visibility fades, reports that start nothing, skip and
 // speed, the unit-time entry, team bars and knock-backs.
-#include "../../battle_play/playback_support.h"
+#include "playback_support.h"
 #include "battle/LegionEffects.h"
 #include "battle/SkillEffect.h"
 #include "widgets/UILoadingBar.h"

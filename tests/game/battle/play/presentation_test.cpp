@@ -5,7 +5,7 @@
 #include "battle/HeroTip.h"
 #include "core/util/TextLookup.h"
 #include "data/object/GKObjectManager.h"
-#include "../../battle_play/playback_support.h"
+#include "playback_support.h"
 #include "widgets/UIImageView.h"
 #include "widgets/UILabel.h"
 #include "widgets/UILoadingBar.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "CCActionInterval.h"
-#include "../../battle_play/playback_support.h"
+#include "playback_support.h"
 
 using namespace battletest;
 

@@ -6,7 +6,7 @@
 
 #include "CCActionInterval.h"
 #include "battle/SkillEffect.h"
-#include "../../battle_units/battle_support.h"
+#include "battle_support.h"
 #include "widgets/UILoadingBar.h"
 
 using namespace battletest;

@@ -2,7 +2,7 @@
 // they draw, how they turn, the animation paths of their actions, the name
 // plate and the touch rectangle.
 #include "battle/LegionNamePlate.h"
-#include "../../battle_units/battle_support.h"
+#include "battle_support.h"
 #include "data/object/GKRoleCardObject.h"
 #include "richtext/CCHTMLLabel.h"
 #include "widgets/UIImageView.h"

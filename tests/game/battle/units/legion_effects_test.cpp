@@ -9,7 +9,7 @@
 #include "CCSprite.h"
 #include "battle/DamgeFlyUtil.h"
 #include "battle/SkillEffect.h"
-#include "../../battle_units/battle_support.h"
+#include "battle_support.h"
 
 using namespace battletest;
 

@@ -1,0 +1,2 @@
+# The chat's requests run on the request layer's worker thread.
+client_test_labels(threads)

@@ -1,0 +1,2 @@
+# The formation's requests run on the request layer's worker thread.
+client_test_labels(threads)
