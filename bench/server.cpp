@@ -90,10 +90,10 @@ Json::Value parse(const std::string& text) {
     return v;
 }
 
-// The server list and login query of an account, then its signed body,
-// built by the client's own request layer.
-Account logIn(localserver::LocalServer& server, const std::string& name) {
-    Client c(server.port(), server.certs().caCert);
+// The server list and login query of an account; the session the
+// client's request layer signs with is then that account's.
+void signIn(int port, const std::string& ca, const std::string& name) {
+    Client c(port, ca);
     auto list = c.get("/serverlist?name=" + name);
     const std::string openId = list ? parse(list->body)["openid"].asString() : std::string();
     auto login = c.get("/login?openkey=k&act=login&openid=" + openId + "&user=%7B%7D&openkey_qq=&name=" + name +
@@ -104,6 +104,11 @@ Account logIn(localserver::LocalServer& server, const std::string& name) {
     session->m_strOpenId = openId;
     session->m_strAuthKey = data["auth_key"].asString();
     session->m_uAuthTime = data["auth_time"].asUInt64();
+}
+
+// An account's signed body, built by the client's own request layer.
+Account logIn(localserver::LocalServer& server, const std::string& name) {
+    signIn(server.port(), server.certs().caCert, name);
     CMessageMgr* codec = CMessageMgr::GetNewInst(false);
     Account a;
     a.body = codec->buildPostBody(1, "get_dailytask", "task", "{}", static_cast<int>(time(nullptr)));
@@ -274,17 +279,7 @@ std::set<std::string> storedLines(const std::string& path) {
 // replaced per request: the signature does not cover the arguments) and
 // of its poll.
 void signFor(int port, const std::string& ca, const std::string& name, Account& write, Account& poll) {
-    Client c(port, ca);
-    auto list = c.get("/serverlist?name=" + name);
-    const std::string openId = list ? parse(list->body)["openid"].asString() : std::string();
-    auto login = c.get("/login?openkey=k&act=login&openid=" + openId + "&user=%7B%7D&openkey_qq=&name=" + name +
-                       "&friends=&headpic=");
-    const Json::Value data = login ? parse(login->body)["data"] : Json::Value();
-    CGlobalData* session = CGlobalData::GetInst();
-    session->m_nUid = data["uid"].asInt();
-    session->m_strOpenId = openId;
-    session->m_strAuthKey = data["auth_key"].asString();
-    session->m_uAuthTime = data["auth_time"].asUInt64();
+    signIn(port, ca, name);
     CMessageMgr* codec = CMessageMgr::GetNewInst(false);
     const int now = static_cast<int>(time(nullptr));
     write.body = codec->buildPostBody(1, "legiontalk", "message", "{\"name\":\"l\",\"content\":\"XCONTENTX\"}", now);
