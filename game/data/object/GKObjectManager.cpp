@@ -126,6 +126,8 @@ CGKObject* CGKObjectManager::GetGKObject(int id, E_OBJECT_TYPE type) {
     return it == map.end() ? nullptr : it->second;
 }
 
+CGKSelfObject* CGKObjectManager::GetSelfObject() { return static_cast<CGKSelfObject*>(GetGKObject(0, OBJECT_TYPE_SELF)); }
+
 std::map<int, CGKObject*>* CGKObjectManager::GetGKObjectMap(E_OBJECT_TYPE type) {
     if (!hasMap(type)) return nullptr;
     if (type == OBJECT_TYPE_EQUIP) {
@@ -260,7 +262,7 @@ int CGKObjectManager::GetBestEquipIDFromBag(int heroId, std::string slot) {
 
     CGKRoleObject* hero = static_cast<CGKRoleObject*>(GetGKObject(heroId, OBJECT_TYPE_ROLE));
     if (!hero) return 0;
-    CGKSelfObject* self = static_cast<CGKSelfObject*>(GetGKObject(0, OBJECT_TYPE_SELF));
+    CGKSelfObject* self = GetSelfObject();
     if (!self) return 0;
 
     int minLevel = 0;

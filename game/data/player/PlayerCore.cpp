@@ -17,7 +17,7 @@ CGKObject* find(int id, E_OBJECT_TYPE type) { return CGKObjectManager::GetInst()
 CGKObject* findOrCreate(int id, E_OBJECT_TYPE type) { return CGKObjectManager::GetInst()->GetOrCreateObject(id, type); }
 }  // namespace
 
-CGKSelfObject* getSelfObject() { return static_cast<CGKSelfObject*>(find(0, OBJECT_TYPE_SELF)); }
+CGKSelfObject* getSelfObject() { return CGKObjectManager::GetInst()->GetSelfObject(); }
 CGKRoleObject* getRoleObjectByID(int id) { return static_cast<CGKRoleObject*>(find(id, OBJECT_TYPE_ROLE)); }
 CGKRoleCardObject* getRoleCardObjectByID(int id) { return static_cast<CGKRoleCardObject*>(find(id, OBJECT_TYPE_ROLE_CARD)); }
 CGKEquipObject* getEquipObjectByID(int id) { return static_cast<CGKEquipObject*>(find(id, OBJECT_TYPE_EQUIP)); }

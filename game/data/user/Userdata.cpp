@@ -16,7 +16,6 @@
 #include "data/object/GKRoleCardObject.h"
 #include "data/object/GKRoleObject.h"
 #include "data/object/GKSelfObject.h"
-#include "data/player/PlayerCore.h"
 
 USING_NS_CC;
 
@@ -80,7 +79,7 @@ void CUserdata::ParseJsonUserData(cs::CSJsonDictionary* reply) {
     if (!reply) return;
     cs::DictPtr data = cs::objectMember(reply, "data");
     if (!data) return;
-    CGKSelfObject* self = PlayerCore::getSelfObject();
+    CGKSelfObject* self = CGKObjectManager::GetInst()->GetSelfObject();
     if (!self) CCLog("login data: no self object, its members are skipped");
     auto member = [&data](const char* name) { return data->getSubDictionary(name); };
 
@@ -270,24 +269,24 @@ void CUserdata::setSignInJsonData(const char* json) {
     cs::DictPtr sign = parse(json, "sign-in data");
     if (!sign) return;
     m_strSign = sign->getDescription();
-    if (CGKSelfObject* self = PlayerCore::getSelfObject()) self->InitSign(sign.release());
+    if (CGKSelfObject* self = CGKObjectManager::GetInst()->GetSelfObject()) self->InitSign(sign.release());
 }
 
 void CUserdata::setLoginJsonData(const char* json) {
     cs::DictPtr login = parse(json, "login data");
     if (!login) return;
     m_strLogin = login->getDescription();
-    if (CGKSelfObject* self = PlayerCore::getSelfObject()) self->InitLogin(login.release());
+    if (CGKSelfObject* self = CGKObjectManager::GetInst()->GetSelfObject()) self->InitLogin(login.release());
 }
 
 void CUserdata::setMarkJsonData(const char* json) {
     cs::DictPtr mark = parse(json, "mark data");
     if (!mark) return;
-    if (CGKSelfObject* self = PlayerCore::getSelfObject()) self->InitMark(mark.release());
+    if (CGKSelfObject* self = CGKObjectManager::GetInst()->GetSelfObject()) self->InitMark(mark.release());
 }
 
 std::string CUserdata::getMarkJsonData() {
-    CGKSelfObject* self = PlayerCore::getSelfObject();
+    CGKSelfObject* self = CGKObjectManager::GetInst()->GetSelfObject();
     SPlayerMark* mark = self ? self->GetPlayerMark() : nullptr;
     if (!mark) return "";
     cs::CSJsonDictionary d;
