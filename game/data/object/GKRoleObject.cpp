@@ -12,8 +12,8 @@
 #include "data/cfg/QualityColor.h"
 #include "data/object/GKEquipObject.h"
 #include "data/object/GKScriptNotify.h"
+#include "data/object/ObjectPlayer.h"
 #include "data/player/PlayerCore.h"
-#include "data/user/Userdata.h"
 
 namespace {
 
@@ -163,12 +163,7 @@ bool CGKRoleObject::ChangeRid(int newId) {
     if (!row) return false;
     const int oldId = m_pInfo->id;
     m_nHeroId = newId;
-    for (unsigned int& member : CUserdata::GetInst()->GetTeamList()) {
-        if (static_cast<long long>(member) == oldId) {
-            member = static_cast<unsigned int>(newId);
-            break;
-        }
-    }
+    GetObjectPlayer()->renameTeamMember(oldId, newId);
     m_pInfo->id = newId;
     m_pRow = row;
     for (const char* slot : kRidSlots) {
@@ -229,7 +224,7 @@ void CGKRoleObject::setEquipIdByType(std::string slot, int equipId) {
     if (field) *field = equipId;
 }
 
-bool CGKRoleObject::IsAssigned() { return m_pInfo && CUserdata::GetInst()->isInTeam(m_pInfo->id); }
+bool CGKRoleObject::IsAssigned() { return m_pInfo && GetObjectPlayer()->isInTeam(m_pInfo->id); }
 
 int CGKRoleObject::GetFightForce() {
     if (!m_pRow) return 0;

@@ -1,6 +1,5 @@
 #include "data/player/PlayerCore.h"
 
-#include "core/util/TimeFormatUtil.h"
 #include "data/object/GKEquipObject.h"
 #include "data/object/GKGemObject.h"
 #include "data/object/GKMaterialObject.h"
@@ -26,8 +25,8 @@ CGKMaterialObject* getMaterialObjectByID(int id) {
     return static_cast<CGKMaterialObject*>(findOrCreate(id, OBJECT_TYPE_MATERIAL));
 }
 
-int getCurrentDateDigital() { return CTimeFormatUtil::LocalDateDigital(CUserdata::GetInst()->getServerTime()); }
-int getServerDateDigital() { return CTimeFormatUtil::LocalDateDigital(CUserdata::GetInst()->getServerOpenTime()); }
+int getCurrentDateDigital() { return CUserdata::GetInst()->getCurrentDateDigital(); }
+int getServerDateDigital() { return CUserdata::GetInst()->getServerDateDigital(); }
 }  // namespace PlayerCore
 
 std::string getCurrentDateString() { return std::to_string(PlayerCore::getCurrentDateDigital()); }

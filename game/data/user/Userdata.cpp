@@ -8,6 +8,7 @@
 #include "core/json/CSJsonDictionary.h"
 #include "core/script/ScriptCall.h"
 #include "core/script/ScriptEngine.h"
+#include "core/util/TimeFormatUtil.h"
 #include "data/GameDataMgr.h"
 #include "data/object/GKEquipObject.h"
 #include "data/object/GKGemObject.h"
@@ -16,6 +17,7 @@
 #include "data/object/GKRoleCardObject.h"
 #include "data/object/GKRoleObject.h"
 #include "data/object/GKSelfObject.h"
+#include "data/object/ObjectPlayer.h"
 
 USING_NS_CC;
 
@@ -37,10 +39,35 @@ cs::DictPtr parse(const char* json, const char* what) {
     return d;
 }
 
+// The player's data as the player-state objects see it.
+class UserdataForObjects : public ObjectPlayer {
+public:
+    explicit UserdataForObjects(CUserdata& user) : m_user(user) {}
+    int currentDateDigital() override { return m_user.getCurrentDateDigital(); }
+    int serverDateDigital() override { return m_user.getServerDateDigital(); }
+    bool isInTeam(int heroId) override { return m_user.isInTeam(heroId); }
+    void renameTeamMember(int oldId, int newId) override {
+        for (unsigned int& member : m_user.GetTeamList()) {
+            if (static_cast<long long>(member) == oldId) {
+                member = static_cast<unsigned int>(newId);
+                return;
+            }
+        }
+    }
+
+private:
+    CUserdata& m_user;
+};
+
 }  // namespace
 
 CUserdata* CUserdata::GetInst() {
-    static CUserdata* s_inst = new CUserdata();
+    static CUserdata* s_inst = [] {
+        CUserdata* user = new CUserdata();
+        static UserdataForObjects s_forObjects(*user);
+        SetObjectPlayer(&s_forObjects);
+        return user;
+    }();
     return s_inst;
 }
 
@@ -56,6 +83,10 @@ void CUserdata::setServerTime(int seconds) {
     m_clock.setSeconds(seconds);
     m_clock.reTick();
 }
+
+int CUserdata::getCurrentDateDigital() const { return CTimeFormatUtil::LocalDateDigital(getServerTime()); }
+
+int CUserdata::getServerDateDigital() const { return CTimeFormatUtil::LocalDateDigital(getServerOpenTime()); }
 
 bool CUserdata::isInTeam(int heroId) const {
     if (heroId < 1) return false;
