@@ -18,7 +18,8 @@ class CGKSelfObject;
 
 class CGKObjectManager {
 public:
-    // The manager, created on first use and kept for the process.
+    // The manager, created on first use and kept for the process; made, it
+    // answers the objects' questions (data/object/HeldObjects.h).
     static CGKObjectManager* GetInst();
 
     // Creates an object of a kind under an id: 0 self (one at most, always

@@ -12,8 +12,8 @@
 #include "data/cfg/QualityColor.h"
 #include "data/object/GKEquipObject.h"
 #include "data/object/GKScriptNotify.h"
+#include "data/object/HeldObjects.h"
 #include "data/object/ObjectPlayer.h"
-#include "data/player/PlayerCore.h"
 
 namespace {
 
@@ -169,7 +169,7 @@ bool CGKRoleObject::ChangeRid(int newId) {
     for (const char* slot : kRidSlots) {
         int equipId = *slotField(m_pInfo, slot);
         if (equipId == 0) continue;
-        CGKEquipObject* item = PlayerCore::getEquipObjectByID(equipId);
+        CGKEquipObject* item = GetHeldObjects()->equipment(equipId);
         if (item) item->SetOwnerID(newId);
     }
     return true;
@@ -280,7 +280,7 @@ float CGKRoleObject::equipPart(EquipStat stat) {
     for (const char* slot : kStatSlots) {
         int equipId = getEquipIdByType(slot);
         if (equipId == 0) continue;
-        CGKEquipObject* item = PlayerCore::getEquipObjectByID(equipId);
+        CGKEquipObject* item = GetHeldObjects()->equipment(equipId);
         if (!item) continue;
         int v = 0;
         switch (stat) {
