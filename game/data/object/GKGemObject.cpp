@@ -4,7 +4,7 @@
 
 #include "data/GameDataMgr.h"
 #include "data/cfg/QualityColor.h"
-#include "data/player/PlayerCore.h"
+#include "data/object/ObjectPlayer.h"
 
 namespace {
 
@@ -105,6 +105,7 @@ bool CGKGemObject::IsMax() {
     if (!m_pRow) return false;
     // Calendar days, so a month or year boundary counts one day, not the
     // difference of the YYYYMMDD numbers.
-    int days = OpenDaysBetween(PlayerCore::getServerDateDigital(), PlayerCore::getCurrentDateDigital());
+    ObjectPlayer* player = GetObjectPlayer();
+    int days = OpenDaysBetween(player->serverDateDigital(), player->currentDateDigital());
     return GetGemLevel() >= GemLevelCapForOpenDays(days);
 }

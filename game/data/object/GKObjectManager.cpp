@@ -15,16 +15,40 @@
 #include "data/object/GKRoleObject.h"
 #include "data/object/GKScriptNotify.h"
 #include "data/object/GKSelfObject.h"
+#include "data/object/HeldObjects.h"
 
 namespace {
 
 // Kinds 0-7 have a map; the comparison is unsigned so -1 counts as outside.
 bool hasMap(E_OBJECT_TYPE type) { return static_cast<unsigned int>(type) < 8u; }
 
+// The manager as the objects it holds see it.
+class ManagerForObjects : public HeldObjects {
+public:
+    explicit ManagerForObjects(CGKObjectManager& manager) : m_manager(manager) {}
+    CGKEquipObject* equipment(int id) override {
+        return static_cast<CGKEquipObject*>(m_manager.GetGKObject(id, OBJECT_TYPE_EQUIP));
+    }
+    std::vector<int> heroIds() override { return m_manager.GetRoleIds(); }
+    CGKRoleObject* hero(int id) override {
+        return static_cast<CGKRoleObject*>(m_manager.GetGKObject(id, OBJECT_TYPE_ROLE));
+    }
+    std::vector<CGKRoleObject*> heroesTeamFirst() override { return *m_manager.GetNewRoleObjectMapwithSort(); }
+    bool holds(const CGKRoleObject* hero) override { return m_manager.IsHeld(hero, OBJECT_TYPE_ROLE); }
+
+private:
+    CGKObjectManager& m_manager;
+};
+
 }  // namespace
 
 CGKObjectManager* CGKObjectManager::GetInst() {
-    static CGKObjectManager* s_inst = new CGKObjectManager();
+    static CGKObjectManager* s_inst = [] {
+        CGKObjectManager* manager = new CGKObjectManager();
+        static ManagerForObjects s_forObjects(*manager);
+        SetHeldObjects(&s_forObjects);
+        return manager;
+    }();
     return s_inst;
 }
 
@@ -124,6 +148,10 @@ CGKObject* CGKObjectManager::GetGKObject(int id, E_OBJECT_TYPE type) {
     std::map<int, CGKObject*>& map = m_mapObjects[type];
     auto it = map.find(id);
     return it == map.end() ? nullptr : it->second;
+}
+
+CGKSelfObject* CGKObjectManager::GetSelfObject() {
+    return static_cast<CGKSelfObject*>(GetGKObject(0, OBJECT_TYPE_SELF));
 }
 
 std::map<int, CGKObject*>* CGKObjectManager::GetGKObjectMap(E_OBJECT_TYPE type) {
@@ -260,7 +288,7 @@ int CGKObjectManager::GetBestEquipIDFromBag(int heroId, std::string slot) {
 
     CGKRoleObject* hero = static_cast<CGKRoleObject*>(GetGKObject(heroId, OBJECT_TYPE_ROLE));
     if (!hero) return 0;
-    CGKSelfObject* self = static_cast<CGKSelfObject*>(GetGKObject(0, OBJECT_TYPE_SELF));
+    CGKSelfObject* self = GetSelfObject();
     if (!self) return 0;
 
     int minLevel = 0;

@@ -14,10 +14,12 @@
 
 class CGKEquipObject;
 class CGKRoleObject;
+class CGKSelfObject;
 
 class CGKObjectManager {
 public:
-    // The manager, created on first use and kept for the process.
+    // The manager, created on first use and kept for the process; made, it
+    // answers the objects' questions (data/object/HeldObjects.h).
     static CGKObjectManager* GetInst();
 
     // Creates an object of a kind under an id: 0 self (one at most, always
@@ -35,6 +37,8 @@ public:
     void DeleteGKObject(CGKObject* object, E_OBJECT_TYPE type);
     // The object or null (equipment: the first item in list order).
     CGKObject* GetGKObject(int id, E_OBJECT_TYPE type);
+    // The self object, null when there is none.
+    CGKSelfObject* GetSelfObject();
     // The id-to-object map of a kind; null for kinds outside 0-7. For
     // equipment the map is rebuilt from the list on every call.
     std::map<int, CGKObject*>* GetGKObjectMap(E_OBJECT_TYPE type);

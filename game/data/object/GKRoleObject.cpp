@@ -12,8 +12,8 @@
 #include "data/cfg/QualityColor.h"
 #include "data/object/GKEquipObject.h"
 #include "data/object/GKScriptNotify.h"
-#include "data/player/PlayerCore.h"
-#include "data/user/Userdata.h"
+#include "data/object/HeldObjects.h"
+#include "data/object/ObjectPlayer.h"
 
 namespace {
 
@@ -163,18 +163,13 @@ bool CGKRoleObject::ChangeRid(int newId) {
     if (!row) return false;
     const int oldId = m_pInfo->id;
     m_nHeroId = newId;
-    for (unsigned int& member : CUserdata::GetInst()->GetTeamList()) {
-        if (static_cast<long long>(member) == oldId) {
-            member = static_cast<unsigned int>(newId);
-            break;
-        }
-    }
+    GetObjectPlayer()->renameTeamMember(oldId, newId);
     m_pInfo->id = newId;
     m_pRow = row;
     for (const char* slot : kRidSlots) {
         int equipId = *slotField(m_pInfo, slot);
         if (equipId == 0) continue;
-        CGKEquipObject* item = PlayerCore::getEquipObjectByID(equipId);
+        CGKEquipObject* item = GetHeldObjects()->equipment(equipId);
         if (item) item->SetOwnerID(newId);
     }
     return true;
@@ -229,7 +224,7 @@ void CGKRoleObject::setEquipIdByType(std::string slot, int equipId) {
     if (field) *field = equipId;
 }
 
-bool CGKRoleObject::IsAssigned() { return m_pInfo && CUserdata::GetInst()->isInTeam(m_pInfo->id); }
+bool CGKRoleObject::IsAssigned() { return m_pInfo && GetObjectPlayer()->isInTeam(m_pInfo->id); }
 
 int CGKRoleObject::GetFightForce() {
     if (!m_pRow) return 0;
@@ -285,7 +280,7 @@ float CGKRoleObject::equipPart(EquipStat stat) {
     for (const char* slot : kStatSlots) {
         int equipId = getEquipIdByType(slot);
         if (equipId == 0) continue;
-        CGKEquipObject* item = PlayerCore::getEquipObjectByID(equipId);
+        CGKEquipObject* item = GetHeldObjects()->equipment(equipId);
         if (!item) continue;
         int v = 0;
         switch (stat) {

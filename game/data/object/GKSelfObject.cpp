@@ -12,9 +12,9 @@
 #include "core/util/Log.h"
 #include "data/GameDataMgr.h"
 #include "data/cfg/CfgRow.h"
-#include "data/object/GKObjectManager.h"
 #include "data/object/GKRoleObject.h"
 #include "data/object/GKScriptNotify.h"
+#include "data/object/HeldObjects.h"
 
 namespace {
 
@@ -408,10 +408,10 @@ void CGKSelfObject::setRoleTrainData(int slot, std::string what, int value) {
 
 int CGKSelfObject::GetFightForce() {
     long long sum = 0;
-    CGKObjectManager* mgr = CGKObjectManager::GetInst();
+    HeldObjects* held = GetHeldObjects();
     // Ids first: the fight force is a script call that may change the heroes.
-    for (int id : mgr->GetRoleIds()) {
-        CGKRoleObject* hero = static_cast<CGKRoleObject*>(mgr->GetGKObject(id, OBJECT_TYPE_ROLE));
+    for (int id : held->heroIds()) {
+        CGKRoleObject* hero = held->hero(id);
         if (hero && hero->IsAssigned()) sum += hero->GetFightForce();
     }
     m_nPrevFightForce = m_nCurFightForce;
@@ -422,11 +422,11 @@ int CGKSelfObject::GetFightForce() {
 std::string CGKSelfObject::GetBattleRoleIco() {
     std::string icon;
     int best = 0;
-    CGKObjectManager* mgr = CGKObjectManager::GetInst();
+    HeldObjects* held = GetHeldObjects();
     // A copy: the script calls below may re-sort the cached list.
-    const std::vector<CGKRoleObject*> heroes = *mgr->GetNewRoleObjectMapwithSort();
+    const std::vector<CGKRoleObject*> heroes = held->heroesTeamFirst();
     for (CGKRoleObject* hero : heroes) {
-        if (!mgr->IsHeld(hero, OBJECT_TYPE_ROLE) || !hero->IsAssigned()) continue;
+        if (!held->holds(hero) || !hero->IsAssigned()) continue;
         int force = hero->GetFightForce();
         if (force > best) {
             best = force;

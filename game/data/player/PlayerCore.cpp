@@ -1,6 +1,5 @@
 #include "data/player/PlayerCore.h"
 
-#include "core/util/TimeFormatUtil.h"
 #include "data/object/GKEquipObject.h"
 #include "data/object/GKGemObject.h"
 #include "data/object/GKMaterialObject.h"
@@ -17,7 +16,7 @@ CGKObject* find(int id, E_OBJECT_TYPE type) { return CGKObjectManager::GetInst()
 CGKObject* findOrCreate(int id, E_OBJECT_TYPE type) { return CGKObjectManager::GetInst()->GetOrCreateObject(id, type); }
 }  // namespace
 
-CGKSelfObject* getSelfObject() { return static_cast<CGKSelfObject*>(find(0, OBJECT_TYPE_SELF)); }
+CGKSelfObject* getSelfObject() { return CGKObjectManager::GetInst()->GetSelfObject(); }
 CGKRoleObject* getRoleObjectByID(int id) { return static_cast<CGKRoleObject*>(find(id, OBJECT_TYPE_ROLE)); }
 CGKRoleCardObject* getRoleCardObjectByID(int id) { return static_cast<CGKRoleCardObject*>(find(id, OBJECT_TYPE_ROLE_CARD)); }
 CGKEquipObject* getEquipObjectByID(int id) { return static_cast<CGKEquipObject*>(find(id, OBJECT_TYPE_EQUIP)); }
@@ -26,8 +25,8 @@ CGKMaterialObject* getMaterialObjectByID(int id) {
     return static_cast<CGKMaterialObject*>(findOrCreate(id, OBJECT_TYPE_MATERIAL));
 }
 
-int getCurrentDateDigital() { return CTimeFormatUtil::LocalDateDigital(CUserdata::GetInst()->getServerTime()); }
-int getServerDateDigital() { return CTimeFormatUtil::LocalDateDigital(CUserdata::GetInst()->getServerOpenTime()); }
+int getCurrentDateDigital() { return CUserdata::GetInst()->getCurrentDateDigital(); }
+int getServerDateDigital() { return CUserdata::GetInst()->getServerDateDigital(); }
 }  // namespace PlayerCore
 
 std::string getCurrentDateString() { return std::to_string(PlayerCore::getCurrentDateDigital()); }

@@ -8,6 +8,7 @@
 #include "core/json/CSJsonDictionary.h"
 #include "core/script/ScriptCall.h"
 #include "core/script/ScriptEngine.h"
+#include "core/util/TimeFormatUtil.h"
 #include "data/GameDataMgr.h"
 #include "data/object/GKEquipObject.h"
 #include "data/object/GKGemObject.h"
@@ -16,7 +17,7 @@
 #include "data/object/GKRoleCardObject.h"
 #include "data/object/GKRoleObject.h"
 #include "data/object/GKSelfObject.h"
-#include "data/player/PlayerCore.h"
+#include "data/object/ObjectPlayer.h"
 
 USING_NS_CC;
 
@@ -38,10 +39,35 @@ cs::DictPtr parse(const char* json, const char* what) {
     return d;
 }
 
+// The player's data as the player-state objects see it.
+class UserdataForObjects : public ObjectPlayer {
+public:
+    explicit UserdataForObjects(CUserdata& user) : m_user(user) {}
+    int currentDateDigital() override { return m_user.getCurrentDateDigital(); }
+    int serverDateDigital() override { return m_user.getServerDateDigital(); }
+    bool isInTeam(int heroId) override { return m_user.isInTeam(heroId); }
+    void renameTeamMember(int oldId, int newId) override {
+        for (unsigned int& member : m_user.GetTeamList()) {
+            if (static_cast<long long>(member) == oldId) {
+                member = static_cast<unsigned int>(newId);
+                return;
+            }
+        }
+    }
+
+private:
+    CUserdata& m_user;
+};
+
 }  // namespace
 
 CUserdata* CUserdata::GetInst() {
-    static CUserdata* s_inst = new CUserdata();
+    static CUserdata* s_inst = [] {
+        CUserdata* user = new CUserdata();
+        static UserdataForObjects s_forObjects(*user);
+        SetObjectPlayer(&s_forObjects);
+        return user;
+    }();
     return s_inst;
 }
 
@@ -57,6 +83,10 @@ void CUserdata::setServerTime(int seconds) {
     m_clock.setSeconds(seconds);
     m_clock.reTick();
 }
+
+int CUserdata::getCurrentDateDigital() const { return CTimeFormatUtil::LocalDateDigital(getServerTime()); }
+
+int CUserdata::getServerDateDigital() const { return CTimeFormatUtil::LocalDateDigital(getServerOpenTime()); }
 
 bool CUserdata::isInTeam(int heroId) const {
     if (heroId < 1) return false;
@@ -80,7 +110,7 @@ void CUserdata::ParseJsonUserData(cs::CSJsonDictionary* reply) {
     if (!reply) return;
     cs::DictPtr data = cs::objectMember(reply, "data");
     if (!data) return;
-    CGKSelfObject* self = PlayerCore::getSelfObject();
+    CGKSelfObject* self = CGKObjectManager::GetInst()->GetSelfObject();
     if (!self) CCLog("login data: no self object, its members are skipped");
     auto member = [&data](const char* name) { return data->getSubDictionary(name); };
 
@@ -270,24 +300,24 @@ void CUserdata::setSignInJsonData(const char* json) {
     cs::DictPtr sign = parse(json, "sign-in data");
     if (!sign) return;
     m_strSign = sign->getDescription();
-    if (CGKSelfObject* self = PlayerCore::getSelfObject()) self->InitSign(sign.release());
+    if (CGKSelfObject* self = CGKObjectManager::GetInst()->GetSelfObject()) self->InitSign(sign.release());
 }
 
 void CUserdata::setLoginJsonData(const char* json) {
     cs::DictPtr login = parse(json, "login data");
     if (!login) return;
     m_strLogin = login->getDescription();
-    if (CGKSelfObject* self = PlayerCore::getSelfObject()) self->InitLogin(login.release());
+    if (CGKSelfObject* self = CGKObjectManager::GetInst()->GetSelfObject()) self->InitLogin(login.release());
 }
 
 void CUserdata::setMarkJsonData(const char* json) {
     cs::DictPtr mark = parse(json, "mark data");
     if (!mark) return;
-    if (CGKSelfObject* self = PlayerCore::getSelfObject()) self->InitMark(mark.release());
+    if (CGKSelfObject* self = CGKObjectManager::GetInst()->GetSelfObject()) self->InitMark(mark.release());
 }
 
 std::string CUserdata::getMarkJsonData() {
-    CGKSelfObject* self = PlayerCore::getSelfObject();
+    CGKSelfObject* self = CGKObjectManager::GetInst()->GetSelfObject();
     SPlayerMark* mark = self ? self->GetPlayerMark() : nullptr;
     if (!mark) return "";
     cs::CSJsonDictionary d;

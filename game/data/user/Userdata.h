@@ -28,7 +28,8 @@ public:
         int handler = 0;
     };
 
-    // Created on first use, kept for the process.
+    // Created on first use, kept for the process; made, it answers the
+    // player-state objects' questions (data/object/ObjectPlayer.h).
     static CUserdata* GetInst();
 
     // The user-data walk over the reply's "data" object. A reply without
@@ -99,6 +100,10 @@ public:
     // "server_open_time"."time".
     int getServerOpenTime() const { return m_nServerOpenTime; }
     void setServerOpenTime(int time) { m_nServerOpenTime = time; }
+    // Date digits (YYYYMMDD, device local time) of the server clock and of
+    // the server's opening time.
+    int getCurrentDateDigital() const;
+    int getServerDateDigital() const;
     // "farm"."timer"; the harvest reply sets it again.
     int getFarmTime() const { return m_nFarmTime; }
     void setFarmTime(int timer) { m_nFarmTime = timer; }

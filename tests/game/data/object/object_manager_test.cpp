@@ -1,6 +1,6 @@
 // The object manager: creation rules per kind, lookups, deletion, the hero
 // and equipment sorts (with rowless objects present), the best bag item
-// and hero id changes.
+// and hero id changes; what the objects ask of their holders.
 #include <algorithm>
 #include <memory>
 
@@ -12,6 +12,8 @@
 #include "data/object/GKGemObject.h"
 #include "data/object/GKRoleObject.h"
 #include "data/object/GKSelfObject.h"
+#include "data/object/HeldObjects.h"
+#include "data/object/ObjectPlayer.h"
 #include "lua.hpp"
 #include "object_fixture.h"
 
@@ -207,6 +209,48 @@ TEST_F(ManagerTest, HeroWalksSurviveAHeroDeletedByTheScripts) {
                      "function(id) asked = (asked or 0) + 1 if asked == 4 then deleteHeroForTest(103) end return id end");
     EXPECT_EQ(me->GetBattleRoleIco(), "uires/ui_3rd/icon/hero102_icon.png");
     EXPECT_EQ(mgr()->GetGKObject(103, OBJECT_TYPE_ROLE), nullptr);
+}
+
+// The manager and the user data answer the objects' questions once made;
+// with the logging defaults back, the objects answer as for a player who
+// holds nothing, one stand-in line per question.
+TEST_F(ManagerTest, ObjectsAskTheirHoldersOrTheLoggingDefaults) {
+    hero(101, R"(, "equip": {"weapon": 11})");
+    item(11, 2001, 101);
+    CGKSelfObject* me = self(1);
+    CUserdata::GetInst()->GetTeamList() = {101};
+    stubs::setReturn("getRoleFightForceById", "function(id) return id end");
+    stubs::setReturn("getEquipAttrById", "function(id, stat) return 5 end");
+    CGKRoleObject* h = static_cast<CGKRoleObject*>(mgr()->GetGKObject(101, OBJECT_TYPE_ROLE));
+    const int attack = h->calcAttack();
+    EXPECT_TRUE(h->IsAssigned());
+    EXPECT_EQ(me->GetFightForce(), 101);
+    EXPECT_EQ(me->GetBattleRoleIco(), "uires/ui_3rd/icon/hero101_icon.png");
+    EXPECT_EQ(log.count("(not connected yet)"), 0u);
+
+    struct Defaults {
+        HeldObjects* held = GetHeldObjects();
+        ObjectPlayer* player = GetObjectPlayer();
+        Defaults() {
+            SetHeldObjects(nullptr);
+            SetObjectPlayer(nullptr);
+        }
+        ~Defaults() {
+            SetHeldObjects(held);
+            SetObjectPlayer(player);
+        }
+    } defaults;
+    EXPECT_FALSE(h->IsAssigned());
+    EXPECT_EQ(h->calcAttack(), attack - 5) << "the worn item is not found";
+    EXPECT_EQ(me->GetFightForce(), 0);
+    EXPECT_EQ(me->GetBattleRoleIco(), "");
+    EXPECT_TRUE(h->ChangeRid(103));
+    EXPECT_EQ(CUserdata::GetInst()->GetTeamList(), (std::vector<unsigned int>{101})) << "the team list untouched";
+    EXPECT_TRUE(log.contains("object player: hero 101 in the team? no (not connected yet)"));
+    EXPECT_TRUE(log.contains("held objects: equipment 11? none (not connected yet)"));
+    EXPECT_TRUE(log.contains("held objects: hero ids? none (not connected yet)"));
+    EXPECT_TRUE(log.contains("held objects: heroes? none (not connected yet)"));
+    EXPECT_TRUE(log.contains("object player: team hero 101 becomes 103 (not connected yet)"));
 }
 
 TEST_F(ManagerTest, EquipmentSortsWithARowlessItem) {
