@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
 #include <ctime>
 #include <condition_variable>
 #include <mutex>
@@ -86,8 +87,14 @@ std::set<std::string> storedLines(const std::string& path) {
 // Each client sends three reads for each write (the content version file
 // and its server list), the connection kept alive throughout (the server
 // ends it every 100 requests; the client opens the next one).
+// Every client here is healthy, so the slow-client defence (its own tests
+// in slow_clients_test.cpp) must not take part: on a starved machine (two
+// cores, sanitizers, fifty client threads) a healthy client's thread, or
+// the worker reading it, may not run for a quarter of a second, which the
+// server cannot tell from a client that stalls.
 TEST(ServerLoad, FiftyKeptAliveClientsFromOneAddressSeeNoTransportError) {
     ServerKit kit;
+    kit.limits.grace = std::chrono::seconds(30);
     kit.start();
     const int writes = 50;
     const std::vector<std::vector<Write>> signed_ = signWrites(kit, writes);
