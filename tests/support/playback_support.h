@@ -8,6 +8,7 @@
 #include "battle_support.h"
 #include "CCLayer.h"
 #include "battle/BattleHost.h"
+#include "battle/HostedBattle.h"
 #include "battle/SlayFieldPanel.h"
 #include "core/json/CSJsonDictionary.h"
 #include "core/services/Toast.h"
@@ -21,15 +22,15 @@ namespace battletest {
 
 class RecordingHost : public BattleHost {
 public:
-    void ShowResult(SlayFieldPanel* panel) override {
-        log.push_back(std::string("result ") + (panel->isVictory() ? "victory" : "defeat"));
+    void ShowResult(HostedBattle* battle) override {
+        log.push_back(std::string("result ") + (battle->isVictory() ? "victory" : "defeat"));
     }
-    void SkipPlay(SlayFieldPanel* panel) override {
+    void SkipPlay(HostedBattle* battle) override {
         log.push_back("skip");
-        BattleHost::SkipPlay(panel);
+        BattleHost::SkipPlay(battle);
     }
-    void HideBattleFieldPanel(SlayFieldPanel* panel) override {
-        CC_UNUSED_PARAM(panel);
+    void HideBattleFieldPanel(HostedBattle* battle) override {
+        CC_UNUSED_PARAM(battle);
         log.push_back("hide");
     }
     bool IsPlayBack() override { return playBack; }

@@ -128,8 +128,6 @@ Sources gameSources() {
 // Loops this rule has not reached yet. A loop found passes only when all
 // its files lie in one of these groups; break one and take it out.
 const std::vector<std::set<std::string>> kOpenLoops = {
-    // The battle host's logging default stops the panel it is handed.
-    {"game/battle/BattleHost", "game/battle/SlayFieldPanel"},
     // The data model's managers and objects reach each other throughout.
     {"game/data/object/GKGemObject", "game/data/object/GKObjectManager", "game/data/object/GKRoleObject",
      "game/data/object/GKSelfObject", "game/data/player/PlayerCore", "game/data/user/Userdata"},
