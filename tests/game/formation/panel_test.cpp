@@ -100,7 +100,7 @@ TEST_F(FormationPanel, ARefusedOrLostSaveKeepsTheServersFormation) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         toast.log.clear();
-        CGKObjectManager::GetInst()->ClearAllObject();
+        CGKObjectManager::GetInst()->ClearAllObject();   // each case with heroes of its own
         playerLevel(5);
         heroes({{1, 100}, {2, 200}}, {1, 2, 0, 0, 0, 0, 0, 0, 0});
         if (!c.reply.empty()) server.reply("save_team", "battle", c.reply);
@@ -144,7 +144,7 @@ TEST_F(FormationPanel, SeatCounterNamesTheNextLevelWithMoreSeats) {
     dir.write("data/level.dat",
               "level\texp\tmax_fighters\tfood_cap\tfood_per_hour\tc5\tc6\tgold_factor\trole_seats\n-\t-\t-\t-\t-\t-\t-\t-\t-\n"
               "1\t100\t2\t500\t50\t0\t0\t1\t2\n2\t100\t3\t500\t50\t0\t0\t1\t3\n");
-    CGameDataMgr::purge();
+    CGameDataMgr::purge();   // the table written again is read anew
     playerLevel(2);
     open();
     EXPECT_EQ("3", atlas("maxnum_la"));
