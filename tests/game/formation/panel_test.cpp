@@ -117,7 +117,7 @@ TEST_F(FormationPanel, ARefusedOrLostSaveKeepsTheServersFormation) {
         // The screen opens again with the stored formation.
         open();
         EXPECT_EQ((std::vector<int>{1, 2, 0, 0, 0, 0, 0, 0, 0}), slots());
-        CEmbattleMgr::GetInst()->resetForTests();
+        CEmbattleMgr::GetInst()->resetForTests();   // the screen under test, closed for the next case
     }
 }
 
@@ -130,7 +130,7 @@ TEST_F(FormationPanel, SeatCounterNamesTheNextLevelWithMoreSeats) {
     EXPECT_EQ("20", atlas("lv_limit_la"));
     EXPECT_EQ("uires/ui_3rd/common/font/embattle_people_num.png", seatImage());
     EXPECT_EQ(3, grid()->getRoomMax());
-    CEmbattleMgr::GetInst()->resetForTests();
+    CEmbattleMgr::GetInst()->resetForTests();   // the screen under test, closed to open it at another level
 
     playerLevel(30);   // 7 seats, the most there are
     open();
