@@ -1,20 +1,20 @@
 #include "battle/BattleHost.h"
 
-#include "battle/SlayFieldPanel.h"
+#include "battle/HostedBattle.h"
 #include "core/services/SeamSlot.h"
 
-void BattleHost::ShowResult(SlayFieldPanel* panel) {
-    LogSeamStandIn("battle host", std::string("result ") + (panel && panel->isVictory() ? "victory" : "defeat"));
+void BattleHost::ShowResult(HostedBattle* battle) {
+    LogSeamStandIn("battle host", std::string("result ") + (battle && battle->isVictory() ? "victory" : "defeat"));
 }
 
-void BattleHost::SkipPlay(SlayFieldPanel* panel) {
-    if (!panel) return;
-    panel->EndPlay();
-    ShowResult(panel);
+void BattleHost::SkipPlay(HostedBattle* battle) {
+    if (!battle) return;
+    battle->EndPlay();
+    ShowResult(battle);
 }
 
-void BattleHost::HideBattleFieldPanel(SlayFieldPanel* panel) {
-    (void)panel;
+void BattleHost::HideBattleFieldPanel(HostedBattle* battle) {
+    (void)battle;
     LogSeamStandIn("battle host", "hide the battle panel");
 }
 

@@ -6,20 +6,20 @@
 // the real one at start-up.
 //
 // Ownership: SetBattleHost does not take the implementation; it must
-// outlive its installation. The panel is borrowed for each call. Main
-// thread only.
+// outlive its installation. The battle (battle/HostedBattle.h, the panel)
+// is borrowed for each call. Main thread only.
 
-class SlayFieldPanel;
+class HostedBattle;
 
 class BattleHost {
 public:
     virtual ~BattleHost() = default;
     // The result screen of the battle the panel played (victory or defeat).
-    virtual void ShowResult(SlayFieldPanel* panel);
+    virtual void ShowResult(HostedBattle* battle);
     // Ends the playback at once and shows the result.
-    virtual void SkipPlay(SlayFieldPanel* panel);
+    virtual void SkipPlay(HostedBattle* battle);
     // Closes the battle panel (the end of a guide battle).
-    virtual void HideBattleFieldPanel(SlayFieldPanel* panel);
+    virtual void HideBattleFieldPanel(HostedBattle* battle);
     // The battle is a replay (skipping is always allowed).
     virtual bool IsPlayBack();
 };

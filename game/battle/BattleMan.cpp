@@ -89,16 +89,16 @@ bool BattleMan::IsSuccess() {
 
 // The panel calls these for its own battle; the panel BattleMan holds is
 // the one that plays (an old panel still closing is not).
-void BattleMan::ShowResult(SlayFieldPanel* panel) {
-    if (panel == GetPanel()) ShowResult();
+void BattleMan::ShowResult(HostedBattle* battle) {
+    if (battle == GetPanel()) ShowResult();
 }
 
-void BattleMan::SkipPlay(SlayFieldPanel* panel) {
-    if (panel == GetPanel()) SkipPlay();
+void BattleMan::SkipPlay(HostedBattle* battle) {
+    if (battle == GetPanel()) SkipPlay();
 }
 
-void BattleMan::HideBattleFieldPanel(SlayFieldPanel* panel) {
-    if (panel == GetPanel()) HideBattleFieldPanel();
+void BattleMan::HideBattleFieldPanel(HostedBattle* battle) {
+    if (battle == GetPanel()) HideBattleFieldPanel();
 }
 
 void BattleMan::loadBattleForPlay(cs::CSJsonDictionary* report, int skipMode, int origin, bool guide) {

@@ -70,9 +70,9 @@ public:
     SlayFieldPanel* GetPanel() { return m_scene.getPanel(); }
 
     // --- BattleHost: the panel's calls ---------------------------------------
-    void ShowResult(SlayFieldPanel* panel) override;
-    void SkipPlay(SlayFieldPanel* panel) override;
-    void HideBattleFieldPanel(SlayFieldPanel* panel) override;
+    void ShowResult(HostedBattle* battle) override;
+    void SkipPlay(HostedBattle* battle) override;
+    void HideBattleFieldPanel(HostedBattle* battle) override;
 
     // --- BattleEntry: the features' calls ------------------------------------
     void loadBattleForPlay(cs::CSJsonDictionary* report, int skipMode, int origin, bool guide) override;

@@ -23,6 +23,7 @@
 #include "battle/BattlePlayback.h"
 #include "battle/BattleScreen.h"
 #include "battle/FieldTip.h"
+#include "battle/HostedBattle.h"
 #include "battle/SkillCutIn.h"
 #include "data/battle/BattleModes.h"
 #include "data/battle/BattleReport.h"
@@ -41,7 +42,7 @@ class UIWidget;
 
 class CLegion;
 
-class SlayFieldPanel : public IBasePanel, public PlaybackStage, public FieldWatcher {
+class SlayFieldPanel : public IBasePanel, public PlaybackStage, public FieldWatcher, public HostedBattle {
 public:
     SlayFieldPanel();
     ~SlayFieldPanel() override;
@@ -55,8 +56,10 @@ public:
     // Heads, bars, background and a new field from the report; the
     // playback ready again.
     void PlayAgain();
-    void EndPlay();
-    bool isVictory() const { return getReport().success; }
+
+    // --- HostedBattle: the battle host's calls -----------------------------------
+    void EndPlay() override;
+    bool isVictory() const override { return getReport().success; }
 
     // --- IBasePanel ------------------------------------------------------------------
     const char* GetPanelName() override { return "SlayFieldPanel"; }

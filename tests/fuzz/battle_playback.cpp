@@ -42,8 +42,8 @@ const int kMaxFrames = (int)((BattlePlayback::kTurnLimit * (kMaxRecords + 1) + 8
 
 class ResultHost : public BattleHost {
 public:
-    void ShowResult(SlayFieldPanel*) override { done = true; }
-    void HideBattleFieldPanel(SlayFieldPanel*) override { done = true; }
+    void ShowResult(HostedBattle*) override { done = true; }
+    void HideBattleFieldPanel(HostedBattle*) override { done = true; }
     bool done = false;
 };
 

@@ -2,12 +2,20 @@
 // the panel manager on a host layer, a recording battle host (result, skip,
 // hide, replay flag) and toast, and the battle panel opened the way the
 // battle entry opens it (create, set skip mode and origin, build, show,
-// play). Reports are JSON text read by the report parser.
+// play). Reports are JSON text read by the report parser. The client scope
+// puts the client back before and after; a fixture names the services it
+// runs with when it builds the base (the client's battle host among them
+// replaces the recording one).
 #pragma once
 
+#include <algorithm>
+#include <optional>
+
 #include "battle_support.h"
+#include "client_scope.h"
 #include "CCLayer.h"
 #include "battle/BattleHost.h"
+#include "battle/HostedBattle.h"
 #include "battle/SlayFieldPanel.h"
 #include "core/json/CSJsonDictionary.h"
 #include "core/services/Toast.h"
@@ -21,15 +29,15 @@ namespace battletest {
 
 class RecordingHost : public BattleHost {
 public:
-    void ShowResult(SlayFieldPanel* panel) override {
-        log.push_back(std::string("result ") + (panel->isVictory() ? "victory" : "defeat"));
+    void ShowResult(HostedBattle* battle) override {
+        log.push_back(std::string("result ") + (battle->isVictory() ? "victory" : "defeat"));
     }
-    void SkipPlay(SlayFieldPanel* panel) override {
+    void SkipPlay(HostedBattle* battle) override {
         log.push_back("skip");
-        BattleHost::SkipPlay(panel);
+        BattleHost::SkipPlay(battle);
     }
-    void HideBattleFieldPanel(SlayFieldPanel* panel) override {
-        CC_UNUSED_PARAM(panel);
+    void HideBattleFieldPanel(HostedBattle* battle) override {
+        CC_UNUSED_PARAM(battle);
         log.push_back("hide");
     }
     bool IsPlayBack() override { return playBack; }
@@ -56,9 +64,12 @@ inline CBattleReport parseReport(const std::string& json, int origin = 8) {
 
 class PlaybackTest : public BattleTest {
 protected:
+    explicit PlaybackTest(testsupport::ClientScope::Services names = {}) : services(std::move(names)) {}
     void SetUp() override {
+        client.emplace(services);
         BattleTest::SetUp();
-        SetBattleHost(&host);
+        if (std::find(services.begin(), services.end(), "battle entry and host") == services.end())
+            SetBattleHost(&host);
         SetToast(&toast);
         hostLayer = CCLayer::create();
         hostLayer->retain();
@@ -69,14 +80,12 @@ protected:
     void TearDown() override {
         delete handle;
         handle = nullptr;
-        CUIManager::purgeInstance();
+        // The panels close while the host layer they stand on is still there.
+        client.reset();
         hostLayer->onExit();
         hostLayer->cleanup();
         hostLayer->release();
         CCPoolManager::sharedPoolManager()->pop();
-        JsonLoader::purgeSharedLoader();
-        SetToast(nullptr);
-        SetBattleHost(nullptr);
         SlayFieldPanel::setRememberedSpeedMode(0);
         BattleTest::TearDown();
     }
@@ -125,9 +134,11 @@ protected:
         int id = 1;
         for (const auto& row : rows) text += std::to_string(id++) + "\t" + row.first + "\t" + row.second + "\n";
         dir.write("data/global.dat", text);
-        CGameDataMgr::purge();
+        CGameDataMgr::purge();   // the table written again is read anew
     }
 
+    const testsupport::ClientScope::Services services;
+    std::optional<testsupport::ClientScope> client;
     RecordingHost host;
     RecordingToast toast;
     CCLayer* hostLayer = nullptr;

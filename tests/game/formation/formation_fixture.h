@@ -59,25 +59,13 @@ protected:
                       std::to_string(seats) + "\n";
         }
         dir.write("data/level.dat", levels);
-        CGameDataMgr::purge();
         SetMessageBox(&box);
         NetworkDetector::forceType(NetworkDetector::kWifi);
-        CMessageMgr::purgeInstance();
-        CEmbattleMgr::GetInst()->resetForTests();
-        CUserdata::GetInst()->ReLoadClearData();
         CGlobalData::GetInst()->m_strGameServer = server.url();
-        CCDirector::sharedDirector()->getTouchDispatcher()->setDispatchEvents(true);
         playerLevel(5);
     }
     void TearDown() override {
         fingers.releaseFingers();
-        CEmbattleMgr::GetInst()->resetForTests();
-        CMessageMgr::purgeInstance();
-        CCDirector::sharedDirector()->getTouchDispatcher()->setDispatchEvents(true);
-        CGlobalData::GetInst()->m_strGameServer.clear();
-        NetworkDetector::forceType(NetworkDetector::kDetect);
-        CUserdata::GetInst()->ReLoadClearData();
-        SetMessageBox(nullptr);
         PlaybackTest::TearDown();
     }
     // Heroes of the sample table with their fight forces; team lists the

@@ -100,7 +100,7 @@ TEST_F(FormationPanel, ARefusedOrLostSaveKeepsTheServersFormation) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         toast.log.clear();
-        CGKObjectManager::GetInst()->ClearAllObject();
+        CGKObjectManager::GetInst()->ClearAllObject();   // each case with heroes of its own
         playerLevel(5);
         heroes({{1, 100}, {2, 200}}, {1, 2, 0, 0, 0, 0, 0, 0, 0});
         if (!c.reply.empty()) server.reply("save_team", "battle", c.reply);
@@ -117,7 +117,7 @@ TEST_F(FormationPanel, ARefusedOrLostSaveKeepsTheServersFormation) {
         // The screen opens again with the stored formation.
         open();
         EXPECT_EQ((std::vector<int>{1, 2, 0, 0, 0, 0, 0, 0, 0}), slots());
-        CEmbattleMgr::GetInst()->resetForTests();
+        CEmbattleMgr::GetInst()->resetForTests();   // the screen under test, closed for the next case
     }
 }
 
@@ -130,7 +130,7 @@ TEST_F(FormationPanel, SeatCounterNamesTheNextLevelWithMoreSeats) {
     EXPECT_EQ("20", atlas("lv_limit_la"));
     EXPECT_EQ("uires/ui_3rd/common/font/embattle_people_num.png", seatImage());
     EXPECT_EQ(3, grid()->getRoomMax());
-    CEmbattleMgr::GetInst()->resetForTests();
+    CEmbattleMgr::GetInst()->resetForTests();   // the screen under test, closed to open it at another level
 
     playerLevel(30);   // 7 seats, the most there are
     open();
@@ -144,7 +144,7 @@ TEST_F(FormationPanel, SeatCounterNamesTheNextLevelWithMoreSeats) {
     dir.write("data/level.dat",
               "level\texp\tmax_fighters\tfood_cap\tfood_per_hour\tc5\tc6\tgold_factor\trole_seats\n-\t-\t-\t-\t-\t-\t-\t-\t-\n"
               "1\t100\t2\t500\t50\t0\t0\t1\t2\n2\t100\t3\t500\t50\t0\t0\t1\t3\n");
-    CGameDataMgr::purge();
+    CGameDataMgr::purge();   // the table written again is read anew
     playerLevel(2);
     open();
     EXPECT_EQ("3", atlas("maxnum_la"));

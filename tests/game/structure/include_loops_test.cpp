@@ -125,20 +125,6 @@ Sources gameSources() {
     return sources;
 }
 
-// Loops this rule has not reached yet. A loop found passes only when all
-// its files lie in one of these groups; break one and take it out.
-const std::vector<std::set<std::string>> kOpenLoops = {
-    // The battle host's logging default stops the panel it is handed.
-    {"game/battle/BattleHost", "game/battle/SlayFieldPanel"},
-};
-
-bool isOpen(const std::vector<std::string>& group) {
-    for (const std::set<std::string>& open : kOpenLoops)
-        if (std::all_of(group.begin(), group.end(), [&](const std::string& u) { return open.count(u) != 0; }))
-            return true;
-    return false;
-}
-
 }  // namespace
 
 TEST(IncludeLoopsTest, FindsLoopsThroughHeadersAndSources) {
@@ -175,13 +161,5 @@ TEST(IncludeLoopsTest, NoFilesOfTheGameReachEachOtherInALoop) {
     ASSERT_GT(sources.size(), 100u) << "the game's sources are not under " << CLIENT_SOURCE_DIR;
     const Graph graph = includeGraph(sources);
     for (const std::vector<std::string>& group : loops(graph))
-        EXPECT_TRUE(isOpen(group)) << "these files include each other in a loop:\n" << describe(graph, group);
-    // The open groups are still loops; one broken is taken out of the list.
-    for (const std::set<std::string>& open : kOpenLoops) {
-        const std::vector<std::string> members(open.begin(), open.end());
-        const auto found = loops(graph);
-        EXPECT_TRUE(std::any_of(found.begin(), found.end(), [&](const std::vector<std::string>& g) {
-            return std::includes(members.begin(), members.end(), g.begin(), g.end());
-        })) << "no loop is left among " << members.front() << " ...: take the group out of the open list";
-    }
+        ADD_FAILURE() << "these files include each other in a loop:\n" << describe(graph, group);
 }

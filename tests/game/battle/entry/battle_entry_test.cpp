@@ -34,15 +34,12 @@ public:
 
 class BattleEntryTest : public PlaybackTest {
 protected:
+    BattleEntryTest() : PlaybackTest({"battle entry and host"}) {}
     void SetUp() override {
         PlaybackTest::SetUp();
-        BattleMan::purgeInstance();
-        InstallBattleEntry();
         SetNewsPanel(&news);
-        CBattleData::getInst()->clearAwardView();
     }
     void TearDown() override {
-        BattleMan::purgeInstance();
         SetNewsPanel(nullptr);
         PlaybackTest::TearDown();
     }
@@ -246,10 +243,6 @@ protected:
     }
     void TearDown() override {
         server.stop();
-        CMessageMgr::purgeInstance();
-        cocos2d::extension::CCHttpClient::destroyInstance();
-        NetworkDetector::forceType(NetworkDetector::kDetect);
-        CGlobalData::GetInst()->m_strGameServer.clear();
         BattleEntryTest::TearDown();
     }
     std::vector<std::string> seen() {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,9 +24,6 @@
 #include "CCImage.h"
 #include "CCLayer.h"
 #include "CCScheduler.h"
-#include "CCSpriteFrameCache.h"
-#include "animation/AnimationMgr.h"
-#include "animation/PosAniMgr.h"
 #include "battle/BattleEvents.h"
 #include "battle/BattleMan.h"
 #include "battle/HeroTip.h"
@@ -33,15 +31,10 @@
 #include "battle/LegionNamePlate.h"
 #include "battle/SlayFieldPanel.h"
 #include "ccGLStateCache.h"
+#include "client_scope.h"
 #include "core/json/CSJsonDictionary.h"
-#include "data/GameDataMgr.h"
-#include "data/battle/BattleDatabase.h"
-#include "data/battle/CoreBattle.h"
-#include "data/battle/EffectDatabase.h"
 #include "data/object/GKObjectManager.h"
 #include "data/object/GKRoleCardObject.h"
-#include "effects/EffectShaders.h"
-#include "layout/JsonLoader.h"
 #include "panels/CUIManager.h"
 #include "panels/SceneObject.h"
 #include "script_stubs.h"
@@ -93,14 +86,12 @@ class BattleScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         CLIENT_REQUIRE_GL(window.ready(), window.failure());
+        // The window's director draws: it stays.
+        client.emplace(testsupport::ClientScope::Services{"battle entry and host", "effect shaders"},
+                       testsupport::ClientScope::Director::Kept);
         files = CCFileUtils::sharedFileUtils();
         files->setSearchPaths({testsupport::scriptstubs::root() + "/", kResources});
         files->purgeCachedEntries();
-        ccRegisterEffectShaders();
-        CoreBattle::ResetForTests();
-        CGameDataMgr::purge();
-        BattleDatabase::purge();
-        EffectDatabase::purge();
         // The player's cards of the heroes, so their units carry name plates.
         for (int id = 1; id <= 9; ++id)
             static_cast<CGKRoleCardObject*>(CGKObjectManager::GetInst()->CreateGKObject(id, OBJECT_TYPE_ROLE_CARD))
@@ -119,7 +110,6 @@ protected:
             testsupport::readFile(testsupport::fixture("battle/reports/sample_nine.json")).c_str()));
         // The first stage: its background and its star limits (3 and 5 rounds).
         dict.insertItem("battleId", 1);
-        InstallBattleEntry();
         LoadBattleForPlay(&dict, 2, 0, false);
         panel = BattleMan::GetInst()->GetPanel();
         ASSERT_NE(nullptr, panel);
@@ -127,22 +117,13 @@ protected:
 
     void TearDown() override {
         if (!files) return;
-        BattleMan::purgeInstance();
-        CUIManager::purgeInstance();
+        // The panels close while the scene they stand on is still there.
+        client.reset();
         if (scene) {
             scene->onExit();
             scene->release();
         }
         SetBattleEventListener(nullptr);
-        CGKObjectManager::GetInst()->ClearAllObject();
-        JsonLoader::purgeSharedLoader();
-        PosAniMgr::ResetForTests();
-        CAnimationMgr::ResetForTests();
-        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-        CGameDataMgr::purge();
-        CoreBattle::ResetForTests();
-        files->setSearchPaths({});
-        CCFileUtils::purgeFileUtils();
     }
 
     void run(float seconds) {
@@ -154,6 +135,7 @@ protected:
 
     static constexpr float kDt = 1.f / 46;
     guitest::OffscreenWindow window;
+    std::optional<testsupport::ClientScope> client;
     CCFileUtils* files = nullptr;
     Results results;
     CCScene* scene = nullptr;

@@ -17,10 +17,6 @@ namespace {
 
 class PresentationTest : public PlaybackTest {
 protected:
-    void TearDown() override {
-        SetTextLookup(nullptr);
-        PlaybackTest::TearDown();
-    }
     std::string picture(const char* name) {
         auto* image = dynamic_cast<UIImageView*>(panel()->GetChilderByName(name));
         return image ? image->getTextureFile() : "(none)";
@@ -308,7 +304,6 @@ TEST_F(PresentationTest, TheTipWritesHealthAndPowerWithTheirBars) {
     dir.write("data/monsters.dat",
               "id\tname\tlevel\tc\tc\tc\tc\tc\tc\tc\tc\tc\tc\tc\tc\tc\tc\tc\timage\tgod\tgod_res\tquality\n-\n"
               "10005\tNo Level\t0\t3\t1\t1\t100\t1\t1\t1\t0\t0\t0\t0\t0\t0\t0\t0\tw_big.png\t0\t\tblue\n");
-    CGameDataMgr::purge();
     InstallTextLookup();  // "%dk" for ten thousands
     HeroTip* t = HeroTip::createTip(false, 10005, 3, 1, 1, 150000, 7, 2);
     ASSERT_NE(nullptr, t);

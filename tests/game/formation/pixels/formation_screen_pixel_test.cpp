@@ -8,29 +8,23 @@
 // A program of its own: glyph textures are made once per font for the
 // whole process, so they must be made while the GL context exists.
 #include <cstdlib>
+#include <optional>
 #include <set>
 
 #include "pixel_support.h"
 #include "CCFileUtils.h"
 #include "CCLayer.h"
 #include "CCScheduler.h"
-#include "CCSpriteFrameCache.h"
-#include "animation/AnimationMgr.h"
-#include "animation/PosAniMgr.h"
 #include "core/json/CSJsonDictionary.h"
 #include "data/GKTools.h"
-#include "data/GameDataMgr.h"
-#include "data/battle/BattleDatabase.h"
-#include "data/battle/CoreBattle.h"
 #include "data/object/GKObjectManager.h"
 #include "data/object/GKSelfObject.h"
 #include "data/user/Userdata.h"
-#include "effects/EffectShaders.h"
 #include "formation/EmbattleMgr.h"
 #include "formation/EmbattlePanel.h"
 #include "formation/LegionGeometry.h"
-#include "layout/JsonLoader.h"
 #include "panels/CUIManager.h"
+#include "client_scope.h"
 #include "script_stubs.h"
 #include "test_support.h"
 
@@ -76,14 +70,13 @@ float brightMiddle(const guitest::OffscreenWindow& window, int x0, int x1, int y
 TEST(FormationScreen, HeroesOnTheGridAndInTheList) {
     guitest::OffscreenWindow window;
     CLIENT_REQUIRE_GL(window.ready(), window.failure());
+    // The window's director draws: it stays.
+    std::optional<testsupport::ClientScope> client;
+    client.emplace(testsupport::ClientScope::Services{"effect shaders"}, testsupport::ClientScope::Director::Kept);
     testsupport::ScriptStubScope scripts;
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
     files->setSearchPaths({testsupport::scriptstubs::root() + "/", kResources});
     files->purgeCachedEntries();
-    ccRegisterEffectShaders();
-    CoreBattle::ResetForTests();
-    CGameDataMgr::purge();
-    BattleDatabase::purge();
     testsupport::scriptstubs::setReturn(
         "getRoleFightForceById", "function(id) return ({[1]=1820, [2]=2410, [3]=1675, [5]=990, [7]=2050, [9]=1433})[id] or 0 end");
     auto* self = static_cast<CGKSelfObject*>(CGKObjectManager::GetInst()->CreateGKObject(0, OBJECT_TYPE_SELF));
@@ -135,18 +128,8 @@ TEST(FormationScreen, HeroesOnTheGridAndInTheList) {
     EXPECT_TRUE(window.save(shotPath("formation_quick.png").c_str()));
     EXPECT_EQ(6, panel->getActiveCount());
 
-    CEmbattleMgr::GetInst()->resetForTests();
-    CUIManager::purgeInstance();
+    // The panels close while the scene they stand on is still there.
+    client.reset();
     scene->onExit();
     scene->release();
-    CUserdata::GetInst()->ReLoadClearData();
-    CGKObjectManager::GetInst()->ClearAllObject();
-    JsonLoader::purgeSharedLoader();
-    PosAniMgr::ResetForTests();
-    CAnimationMgr::ResetForTests();
-    CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-    CGameDataMgr::purge();
-    CoreBattle::ResetForTests();
-    files->setSearchPaths({});
-    CCFileUtils::purgeFileUtils();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CCFileUtils.h"
+#include "client_scope.h"
 #include "core/json/CSJsonDictionary.h"
 #include "data/battle/BattleDatabase.h"
 #include "data/battle/CoreBattle.h"
@@ -55,21 +56,13 @@ const char* const kEffectHeader =
     "\tx\ty\topfoot\tdescr\tsound\tdelay\tx\ty\ttext\tbuff\tbx\tby\topbuff\tox\toy\tbdelay\twhite\twdelay"
     "\tshake\tsdelay";
 
-// Points the file search at a temporary resource root for the test's life.
+// Points the file search at a temporary resource root for the test's life;
+// the client scope lets the tables go on both sides.
 class BattleTablesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CoreBattle::ResetForTests();
         CCFileUtils::sharedFileUtils()->setDefaultResourceRootPath(m_dir.path());
         CCFileUtils::sharedFileUtils()->setSearchPaths({});
-        EffectDatabase::purge();
-        BattleDatabase::purge();
-    }
-    void TearDown() override {
-        EffectDatabase::purge();
-        BattleDatabase::purge();
-        CCFileUtils::purgeFileUtils();
-        CoreBattle::ResetForTests();
     }
     void writeEffects(const std::vector<std::string>& lines, const char* eol = "\n") {
         write("data/fightEffect.dat", kEffectHeader, lines, eol);
@@ -89,6 +82,7 @@ protected:
         CoreBattle::unitTimeStack[CoreBattle::unitTimeTop] = t;
     }
 
+    testsupport::ClientScope m_client{testsupport::ClientScope::Services{}};
     testsupport::TempDir m_dir;
     testsupport::LogCapture m_log;
 };

@@ -4,33 +4,27 @@
 #include <string>
 
 #include "CCFileUtils.h"
+#include "client_scope.h"
 #include "data/GameDataMgr.h"
 #include "data/battle/CoreBattle.h"
 #include "test_support.h"
 
 namespace {
 
-// Each test starts from the start-up state with settings read from a
-// temporary "data/global.dat" (none unless the test writes them).
+// Each test starts from the start-up state (the client scope) with settings
+// read from a temporary "data/global.dat" (none unless the test writes them).
 class UnitTimeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         cocos2d::CCFileUtils::sharedFileUtils()->setDefaultResourceRootPath(m_dir.path());
         cocos2d::CCFileUtils::sharedFileUtils()->setSearchPaths({});
-        CGameDataMgr::purge();
-        CoreBattle::ResetForTests();
-    }
-    void TearDown() override {
-        CoreBattle::ResetForTests();
-        CGameDataMgr::purge();
-        cocos2d::CCFileUtils::purgeFileUtils();
     }
     void writeSpeeds(const std::string& normal, const std::string& fast) {
         std::string text = "id\tname\tvalue\ncomment\n";
         if (!normal.empty()) text += "1\tPlaySpeed\t" + normal + "\n";
         if (!fast.empty()) text += "2\tPlaySpeedHi\t" + fast + "\n";
         m_dir.write("data/global.dat", text);
-        CGameDataMgr::purge();
+        CGameDataMgr::purge();   // the table written again is read anew
     }
     // Unit time of each mode inside a battle entry.
     static std::pair<float, float> speedsInBattle() {
@@ -43,6 +37,7 @@ protected:
         return {normal, fast};
     }
 
+    testsupport::ClientScope m_client{testsupport::ClientScope::Services{}};
     testsupport::TempDir m_dir;
     testsupport::LogCapture m_log;
 };
@@ -131,7 +126,7 @@ TEST_F(UnitTimeTest, SpeedSettingsAndTheirFallbacks) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.normal) + " / " + c.fast);
-        CoreBattle::ResetForTests();
+        CoreBattle::ResetForTests();   // the speeds are read once a process: each case a new one
         writeSpeeds(c.normal, c.fast);
         auto [normal, fast] = speedsInBattle();
         EXPECT_FLOAT_EQ(normal, c.normalTime);
