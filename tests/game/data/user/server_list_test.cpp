@@ -280,8 +280,8 @@ TEST_F(UserServerListTest, AccountListGiftCodeAndTheChosenServer) {
     resources.write("data/local/serverlistplatform.dat",
                     "h1\nh2\n1\thttp://content\thttp://content/res\tx\n2\t" + server.url("/list") +
                         "\thttp://content/res2\tx\n");
+    // The client scope let the tables go: they are first read below, from this root.
     cocos2d::CCFileUtils::sharedFileUtils()->setDefaultResourceRootPath(resources.path());
-    CGameDataMgr::purge();
     auto* settings = cocos2d::CCUserDefault::sharedUserDefault();
     settings->setStringForKey("userID", "zhao yun");
     server.answer(200, "{\"cdkey\":\"" + server.url("/cdkey") +
