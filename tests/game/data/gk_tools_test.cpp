@@ -142,6 +142,7 @@ TEST(GKTools, GemLevelsAndRandomRanges) {
 // The local midnight before a time, in zones set by the test: the
 // expected instants are written out, not worked out the way the code does.
 TEST(GKTools, BeginningOfDayIsLocalMidnight) {
+    testsupport::ClientScope client{testsupport::ClientScope::Services()};   // gives the device clock back
     const char* saved = std::getenv("TZ");
     const std::string savedZone = saved ? saved : "";
     struct Row {
@@ -164,7 +165,6 @@ TEST(GKTools, BeginningOfDayIsLocalMidnight) {
     setenv("TZ", "<+08>-8", 1);
     tzset();
     EXPECT_EQ(1773072000, GK_TOOLS::BeginningOfDay()) << "of the device clock's time";
-    cocos2d::DeviceClock::useSystemClock();
     if (saved)
         setenv("TZ", savedZone.c_str(), 1);
     else

@@ -3,12 +3,12 @@
 // boxes it opens in which order, and what it hands to the battle entry.
 #include <climits>
 
-#include "data/GameDataMgr.h"
 #include "data/object/GKObjectManager.h"
 #include "data/object/GKSelfObject.h"
 #include "data/player/PlayerCore.h"
 #include "goldman_fixture.h"
 #include "goldmine/GoldMineApi.h"
+#include "service_reset.h"
 
 namespace goldminetest {
 namespace {
@@ -299,7 +299,7 @@ TEST_F(GoldManReplies, CostRatesAndTheRobberyCheck) {
 TEST_F(GoldManReplies, MissingCostRateRowReadsZeroWithALogLine) {
     dir.write("data/mine.dat", "id\tbase_output\tcost_rate\tname\ttruce_seconds\n-\t-\t-\t-\t-\n"
                                "1\t200\t10\tA\t600\n2\t300\t12\tB\t900\n4\t650\t18\tD\t1800\n5\t900\t20\tE\t2400\n");
-    CGameDataMgr::purge();
+    testsupport::resetService("tables");
     int cost = -1;
     EXPECT_TRUE(man()->isThereEnoughGoldToDespoil(1000, EN_GOLDMINE_TYPE_3, &cost));
     EXPECT_EQ(0, cost);
@@ -331,7 +331,7 @@ TEST_F(GoldManReplies, HarvestState) {
     }
     // Without "MineOccupyTime" any positive harvest time counts.
     dir.write("data/global.dat", "id\tname\tvalue\n-\t-\t-\n1\tMineMaxOutput\t4\n");
-    CGameDataMgr::purge();
+    testsupport::resetService("tables");
     player(R"({"mine":{"occupying":{"id":1,"pos":2}}})");
     man()->setHarvestTime(kNow + 3000);
     EXPECT_TRUE(man()->isHarvested());

@@ -32,13 +32,18 @@ public:
 class NewsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CNewsMgr::purgeInstance();
+        client.emplace(testsupport::ClientScope::Services());
+        scripts.emplace();
         stubs::clear();
     }
-    void TearDown() override { CNewsMgr::purgeInstance(); }
+    void TearDown() override {
+        client.reset();
+        scripts.reset();
+    }
 
+    std::optional<testsupport::ClientScope> client;
     testsupport::LogCapture log;
-    testsupport::ScriptStubScope scripts;
+    std::optional<testsupport::ScriptStubScope> scripts;   // made after the client scope's reset
 };
 
 TEST_F(NewsTest, ReadersAreASetAndARepeatedRegistrationIsLoggedOnce) {
@@ -74,7 +79,6 @@ TEST_F(NewsTest, ResumeStartsTheScriptsPollingAndTheNativeDataStaysNull) {
     EXPECT_TRUE(news->requestManager()->isIdle());
     news->HideNewsPanel();   // no news panel shown: nothing to hide
     EXPECT_EQ(news->GetNewsData(), nullptr);
-    CMessageMgr::purgeInstance();
 }
 
 TEST(NewsData, JsonTextOfTheDictionaryHeld) {

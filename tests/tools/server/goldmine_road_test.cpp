@@ -36,6 +36,7 @@
 #include "panels/CUIManager.h"
 #include "script_stubs.h"
 #include "server_kit.h"
+#include "service_reset.h"
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
@@ -201,8 +202,7 @@ TEST_F(GoldMineRoad, RobbingAPitPlaysTheBattleAndMovesTheGoldOnBothSides) {
     CMessageBox::GetInst()->Hide();
     kit.login("bob");
     kit.actAsSession();
-    GoldMan2::purgeInstance();
-    CGoldMineData::GetInst()->clear();
+    testsupport::resetService("gold-mine controller");
     LoginSink login;
     CMessageMgr::GetInst()->RequestPost(CGlobalData::GetInst()->m_strGameServer.c_str(), "login", "user", "{}", &login,
                                         msgcallback_selector(LoginSink::onLogin));

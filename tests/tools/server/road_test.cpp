@@ -395,9 +395,6 @@ TEST_F(ServerLogin, SampleTablesLoadInTheClient) {
     std::string line = "no spamword here";
     filter.CheckAndModifystring(line, '*');
     EXPECT_EQ(line, "no ******** here");
-    BattleDatabase::purge();
-    EffectDatabase::purge();
-    GirlDb::purge();
 }
 
 TEST_F(ServerRoad, GiftCodeOnceAndFeedback) {

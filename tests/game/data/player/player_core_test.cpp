@@ -158,7 +158,6 @@ namespace {
 
 TEST_F(PlayerCoreTest, LoginDayIsArmedOnlyByARealServerTime) {
     CUserdata* user = CUserdata::GetInst();
-    PlayerCore::forgetServerLoginDay();
     PlayerCore::markLoginDateDigital();   // start-up: the clock is 0
     EXPECT_FALSE(PlayerCore::hasServerLoginDay());
     EXPECT_FALSE(PlayerCore::isLoginOutOfDate());
@@ -173,7 +172,6 @@ TEST_F(PlayerCoreTest, LoginDayIsArmedOnlyByARealServerTime) {
 
     user->setServerTime(1700000000 + 86400);
     EXPECT_TRUE(PlayerCore::isLoginOutOfDate());
-    PlayerCore::forgetServerLoginDay();
 }
 
 // YYYYMMDD of a time in the device's time zone.

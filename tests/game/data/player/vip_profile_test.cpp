@@ -15,14 +15,6 @@ namespace {
 
 class VipProfileTest : public UserTest {
 protected:
-    void SetUp() override {
-        UserTest::SetUp();
-        VipProfile::resetMaxVipLevel();
-    }
-    void TearDown() override {
-        VipProfile::resetMaxVipLevel();
-        UserTest::TearDown();
-    }
     static int stackHeight() {
         return lua_gettop(GetLuaEngine()->getLuaStack()->getLuaState());
     }

@@ -6,8 +6,9 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <optional>
 
-#include "CCHttpClient.h"
+#include "client_scope.h"
 #include "core/config/TransferTrust.h"
 #include "core/json/CSJsonDictionary.h"
 #include "data/global/GlobalData.h"
@@ -26,6 +27,8 @@ namespace {
 class ServerListTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        client.emplace(testsupport::ClientScope::Services());
+        services.reinstall();
         CGlobalData* global = CGlobalData::GetInst();
         global->m_strBulletin = "old bulletin";
         global->m_strOpenId = "old id";
@@ -36,8 +39,7 @@ protected:
     }
     void TearDown() override {
         BlockingGet::setTimeLimitMs(0);
-        unsetenv("CLIENT_CA_FILE");
-        cocos2d::extension::CCHttpClient::setCaFileSource(nullptr);
+        client.reset();
     }
     void apply(const char* fixtureName) {
         cs::CSJsonDictionary reply;
@@ -45,6 +47,7 @@ protected:
         list.parseServerListByJson(&reply);
     }
 
+    std::optional<testsupport::ClientScope> client;
     testsupport::LogCapture log;
     RecordingDataSeams services;
     CServerList list;
@@ -280,8 +283,8 @@ TEST_F(UserServerListTest, AccountListGiftCodeAndTheChosenServer) {
     resources.write("data/local/serverlistplatform.dat",
                     "h1\nh2\n1\thttp://content\thttp://content/res\tx\n2\t" + server.url("/list") +
                         "\thttp://content/res2\tx\n");
+    // The client scope let the tables go: they are first read below, from this root.
     cocos2d::CCFileUtils::sharedFileUtils()->setDefaultResourceRootPath(resources.path());
-    CGameDataMgr::purge();
     auto* settings = cocos2d::CCUserDefault::sharedUserDefault();
     settings->setStringForKey("userID", "zhao yun");
     server.answer(200, "{\"cdkey\":\"" + server.url("/cdkey") +

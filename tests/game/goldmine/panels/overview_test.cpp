@@ -7,6 +7,7 @@
 #include "goldmine/GoldMineField.h"
 #include "helpers/CCDTimeUtil.h"
 #include "panels_fixture.h"
+#include "service_reset.h"
 #include "widgets/UILabel.h"
 
 namespace goldminepanels {
@@ -170,7 +171,7 @@ TEST_F(OverviewTest, CardButtonsDecideByHoldingTriesAndCash) {
         }
         panels()->hideOverview(0);
         panels()->hideInside(0);
-        GoldMan2::purgeInstance();
+        testsupport::resetService("gold-mine controller");
     }
 }
 

@@ -7,6 +7,7 @@
 #include "core/services/BattleEntry.h"
 #include "helpers/CCDTimeUtil.h"
 #include "panels_fixture.h"
+#include "service_reset.h"
 #include "widgets/UIImageView.h"
 #include "widgets/UILabel.h"
 #include "widgets/UIPageView.h"
@@ -162,7 +163,7 @@ TEST_F(PagesTest, TheActionIsRefusedInTheOrderOfItsChecks) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        GoldMan2::purgeInstance();
+        testsupport::resetService("gold-mine controller");
         player(20, c.gold, c.cash, c.mine, c.freeTries, c.boughtTries);
         const size_t before = sent("occupy").size();
         ASSERT_NE(nullptr, pressOn(4, "{\"5\": " + pit(42, kNow - c.rivalSince, 100) + "}"));
