@@ -14,7 +14,7 @@ namespace dfont {
 // ---------------------------------------------------------------------------
 // GlyphSlot
 
-void GlyphSlot::release() {
+void GlyphSlot::release_last() {
     if (m_refcount <= 0) return;
     if (--m_refcount == 0 && m_texture) m_texture->give_back(this);
 }

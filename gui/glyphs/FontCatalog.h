@@ -57,11 +57,18 @@ public:
     bool is_pending() const { return m_pending != nullptr; }
 
     // Gives one reference back (nothing when none is held).
-    void release();
+    void release() {
+        // Text drops many references to one glyph: only the last is work.
+        if (m_refcount > 1)
+            --m_refcount;
+        else
+            release_last();
+    }
 
 private:
     friend class WTexture2D;
     friend class FontCatalog;
+    void release_last();
 
     unsigned long m_charcode = 0;
     int m_refcount = 0;

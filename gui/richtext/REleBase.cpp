@@ -15,9 +15,12 @@ NS_CC_EXT_BEGIN
 // Tree
 
 REleBase::~REleBase() {
-    removeAllChildren();
-    delete m_rChildren;
-    setTextureRef(nullptr);
+    // Most elements are glyphs, with neither: they skip both calls.
+    if (m_rChildren) {
+        removeAllChildren();
+        delete m_rChildren;
+    }
+    if (m_rTexture.texture) setTextureRef(nullptr);
 }
 
 void REleBase::setTextureRef(CCTexture2D* texture) {

@@ -71,6 +71,8 @@ void REleGlyph::appendRun(IRichElement* parent, const unsigned short* units, siz
 
 REleGlyph::~REleGlyph() {
     if (m_pSlot) m_pSlot->release();
+    // Not retained (see layOut): the base must not release it.
+    m_rTexture.texture = nullptr;
     if (--m_run->alive > 0) return;
     m_run->~Run();
     ::operator delete(m_run);
@@ -201,7 +203,9 @@ void REleGlyph::layOut(dfont::FontCatalog* font, uint32_t color, const RMetricsS
             const dfont::GlyphSlot& s = *m_pSlot;
             metrics.rect = rrect(s.origin_x(), s.origin_y(), s.glyph_width(), s.glyph_height());
             metrics.advance = RPos{rsat16(s.advance_x()), 0};
-            setTextureRef(s.texture());
+            // Held without a reference of its own: the slot reference keeps
+            // the glyph, and catalogs keep their textures for the process.
+            m_rTexture.texture = s.texture();
             m_rTexture.rect = rrect(s.x(), s.y(), s.rect_width(), s.rect_height());
             m_rColor = color;
             m_hasGlyph = true;
