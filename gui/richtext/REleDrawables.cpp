@@ -178,6 +178,19 @@ void REleGlyph::composit(IRichCompositor* compositor) {
     compositRun(compositor, &self, 1);
 }
 
+// What a slot gives the glyphs showing it, worked out once per run for each
+// character (a run repeats a handful of them). A slot stays with its
+// character during a run: the run's glyphs hold references to it.
+struct REleGlyph::Look {
+    static constexpr size_t kCount = 16;   // indexed by the low bits of the code
+    const dfont::GlyphSlot* slot = nullptr;
+    unsigned short code = 0;
+    ERBreakClass cls = e_break_object;
+    short baseline = 0;
+    RMetrics metrics;   // the box already takes in the origin
+    RTexture texture;
+};
+
 size_t REleGlyph::compositRun(IRichCompositor* compositor, IRichElement* const* siblings, size_t count) {
     size_t n = 1;
     while (n < count && m_index + n < m_run->count && siblings[n] == m_run->glyphs()[m_index + n]) ++n;
@@ -187,36 +200,50 @@ size_t REleGlyph::compositRun(IRichCompositor* compositor, IRichElement* const* 
     m_run->alias = rs.font_alias ? rs.font_alias : "default";
     RLineCache* lines = dynamic_cast<RLineCache*>(ms.cache);
     REleGlyph** glyphs = m_run->glyphs() + m_index;
-    for (size_t i = 0; i < n; ++i) glyphs[i]->layOut(font, rs.color, ms, lines);
+    Look looks[Look::kCount];
+    for (size_t i = 0; i < n; ++i) glyphs[i]->layOut(font, rs.color, ms, lines, looks);
     return n;
 }
 
-void REleGlyph::layOut(dfont::FontCatalog* font, uint32_t color, const RMetricsState& ms, RLineCache* lines) {
+void REleGlyph::layOut(dfont::FontCatalog* font, uint32_t color, const RMetricsState& ms, RLineCache* lines,
+                       Look* looks) {
     m_rPos = ms.pen;
-    // Worked out in locals and stored once: reading back a record just
-    // written field by field stalls the processor.
-    RMetrics metrics = m_rMetrics;
     if (font) {
         if (m_pSlot) m_pSlot->release();
         m_pSlot = font->require_char(m_rCharcode);
-        if (m_pSlot) {
+    }
+    if (m_pSlot && font) {
+        Look& look = looks[m_rCharcode % Look::kCount];
+        if (look.slot != m_pSlot || look.code != m_rCharcode) {
             const dfont::GlyphSlot& s = *m_pSlot;
-            metrics.rect = rrect(s.origin_x(), s.origin_y(), s.glyph_width(), s.glyph_height());
-            metrics.advance = RPos{rsat16(s.advance_x()), 0};
+            look.slot = m_pSlot;
+            look.code = m_rCharcode;
+            look.cls = rBreakClass(m_rCharcode);
+            // As for any element, its box takes in its origin.
+            look.metrics.rect =
+                rmerge(rrect(s.origin_x(), s.origin_y(), s.glyph_width(), s.glyph_height()), RRect());
+            look.metrics.advance = RPos{rsat16(s.advance_x()), 0};
+            look.baseline = bottomOf(look.metrics.rect);
+            look.texture.rect = rrect(s.x(), s.y(), s.rect_width(), s.rect_height());
             // Held without a reference of its own: the slot reference keeps
             // the glyph, and catalogs keep their textures for the process.
-            m_rTexture.texture = s.texture();
-            m_rTexture.rect = rrect(s.x(), s.y(), s.rect_width(), s.rect_height());
-            m_rColor = color;
-            m_hasGlyph = true;
+            look.texture.texture = s.texture();
         }
+        m_rMetrics = look.metrics;
+        m_rTexture = look.texture;
+        m_rColor = color;
+        m_hasGlyph = true;
+        m_bRenderPending = true;
+        if (lines)
+            lines->append(this, look.metrics, RLayoutTraits::can_linewrap, look.cls, look.baseline);
+        else
+            ms.cache->appendElement(this);
+        return;
     }
-    // As for any element, its box takes in its origin.
-    metrics.rect = rmerge(metrics.rect, RRect());
-    m_rMetrics = metrics;
+    m_rMetrics.rect = rmerge(m_rMetrics.rect, RRect());
     m_bRenderPending = true;
     if (lines)
-        lines->append(this, metrics, getLayoutTraits(), bottomOf(metrics.rect));
+        lines->append(this, m_rMetrics, getLayoutTraits(), bottomOf(m_rMetrics.rect));
     else
         ms.cache->appendElement(this);
 }

@@ -49,13 +49,15 @@ public:
 
 private:
     struct Run;
+    struct Look;
     static short bottomOf(const RRect& r) { return rsat16((long)r.y - r.h); }
     REleGlyph(unsigned short charcode, Run* run, unsigned int index)
         : m_run(run), m_index(index), m_rCharcode(charcode) {}
     static void* operator new(size_t size);
     // One glyph's share of the run's layout; lines is the metrics state's
-    // cache when it is a line cache.
-    void layOut(dfont::FontCatalog* font, uint32_t color, const RMetricsState& ms, RLineCache* lines);
+    // cache when it is a line cache, looks the run's memo of what its slots
+    // give a glyph.
+    void layOut(dfont::FontCatalog* font, uint32_t color, const RMetricsState& ms, RLineCache* lines, Look* looks);
 
     Run* m_run;
     dfont::GlyphSlot* m_pSlot = nullptr;
