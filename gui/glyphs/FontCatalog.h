@@ -161,6 +161,10 @@ public:
         return require_uncommon_char(charcode);
     }
     void flush();
+    // Changes whenever a slot of any catalog may have changed what it
+    // holds (a glyph rendered into it, a catalog made or destroyed): what
+    // a user works out from a slot stays true while this stays the same.
+    static unsigned long generation() { return s_generation; }
     // The GL context is ending (it is still current).
     void context_ended();
     // The face's character height in pixels (the line height of a break).
@@ -178,6 +182,8 @@ public:
     }
 
 private:
+    friend class WTexture2D;
+    static unsigned long s_generation;   // main thread only
     GlyphSlot* require_uncommon_char(unsigned long charcode);
     GlyphSlot* find_beyond_basic_plane(unsigned long charcode) const;
     GlyphSlot* adopt(GlyphSlot* slot, unsigned long charcode);

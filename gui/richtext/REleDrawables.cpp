@@ -1,6 +1,7 @@
 #include "REleDrawables.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 #include "CCTexture2D.h"
@@ -178,17 +179,24 @@ void REleGlyph::composit(IRichCompositor* compositor) {
     compositRun(compositor, &self, 1);
 }
 
-// What a slot gives the glyphs showing it, worked out once per run for each
-// character (a run repeats a handful of them). A slot stays with its
-// character during a run: the run's glyphs hold references to it.
+// What a slot gives the glyphs showing a character, worked out once (text
+// repeats a handful of characters) and kept while no slot changes what it
+// holds. The memo is indexed by the slot's place in memory: a text's slots
+// are mostly neighbours, so few share an entry.
 struct REleGlyph::Look {
-    static constexpr size_t kCount = 16;   // indexed by the low bits of the code
+    static constexpr size_t kCount = 64;
+    unsigned long generation = 0;   // the catalogs' when it was filled
     const dfont::GlyphSlot* slot = nullptr;
     unsigned short code = 0;
     ERBreakClass cls = e_break_object;
     short baseline = 0;
     RMetrics metrics;   // the box already takes in the origin
     RTexture texture;
+
+    static Look& of(const dfont::GlyphSlot* slot) {
+        static Look looks[kCount];   // main thread only, as all layout
+        return looks[reinterpret_cast<uintptr_t>(slot) / sizeof(dfont::GlyphSlot) % kCount];
+    }
 };
 
 size_t REleGlyph::compositRun(IRichCompositor* compositor, IRichElement* const* siblings, size_t count) {
@@ -200,22 +208,22 @@ size_t REleGlyph::compositRun(IRichCompositor* compositor, IRichElement* const* 
     m_run->alias = rs.font_alias ? rs.font_alias : "default";
     RLineCache* lines = dynamic_cast<RLineCache*>(ms.cache);
     REleGlyph** glyphs = m_run->glyphs() + m_index;
-    Look looks[Look::kCount];
-    for (size_t i = 0; i < n; ++i) glyphs[i]->layOut(font, rs.color, ms, lines, looks);
+    for (size_t i = 0; i < n; ++i) glyphs[i]->layOut(font, rs.color, ms, lines);
     return n;
 }
 
-void REleGlyph::layOut(dfont::FontCatalog* font, uint32_t color, const RMetricsState& ms, RLineCache* lines,
-                       Look* looks) {
+void REleGlyph::layOut(dfont::FontCatalog* font, uint32_t color, const RMetricsState& ms, RLineCache* lines) {
     m_rPos = ms.pen;
     if (font) {
         if (m_pSlot) m_pSlot->release();
         m_pSlot = font->require_char(m_rCharcode);
     }
     if (m_pSlot && font) {
-        Look& look = looks[m_rCharcode % Look::kCount];
-        if (look.slot != m_pSlot || look.code != m_rCharcode) {
+        Look& look = Look::of(m_pSlot);
+        const unsigned long generation = dfont::FontCatalog::generation();
+        if (look.generation != generation || look.slot != m_pSlot || look.code != m_rCharcode) {
             const dfont::GlyphSlot& s = *m_pSlot;
+            look.generation = generation;
             look.slot = m_pSlot;
             look.code = m_rCharcode;
             look.cls = rBreakClass(m_rCharcode);

@@ -55,9 +55,8 @@ private:
         : m_run(run), m_index(index), m_rCharcode(charcode) {}
     static void* operator new(size_t size);
     // One glyph's share of the run's layout; lines is the metrics state's
-    // cache when it is a line cache, looks the run's memo of what its slots
-    // give a glyph.
-    void layOut(dfont::FontCatalog* font, uint32_t color, const RMetricsState& ms, RLineCache* lines, Look* looks);
+    // cache when it is a line cache.
+    void layOut(dfont::FontCatalog* font, uint32_t color, const RMetricsState& ms, RLineCache* lines);
 
     Run* m_run;
     dfont::GlyphSlot* m_pSlot = nullptr;
