@@ -36,6 +36,17 @@ void REleBase::addChildren(IRichElement* child) {
     child->setParent(this);
 }
 
+void REleBase::addChildRun(IRichElement* const* children, size_t count) {
+    if (!children || count == 0) return;
+    if (!m_rChildren) m_rChildren = new element_list_t();
+    m_rChildren->reserve(m_rChildren->size() + count);
+    for (size_t i = 0; i < count; ++i) {
+        if (!children[i]) continue;
+        m_rChildren->push_back(children[i]);
+        children[i]->setParent(this);
+    }
+}
+
 void REleBase::removeAllChildren() {
     if (!m_rChildren) return;
     element_list_t children;

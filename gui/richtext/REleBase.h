@@ -60,6 +60,8 @@ public:
     void onCachedCompositBegin(ICompositCache*, RPos&) override {}
     void onCachedCompositEnd(ICompositCache*, RPos&) override {}
     void addChildren(IRichElement* child) override;
+    // For an element whose addChildren() is the one above.
+    void addChildRun(IRichElement* const* children, size_t count) override;
     element_list_t* getChildren() override { return m_rChildren; }
     void removeAllChildren() override;
     void setParent(IRichElement* parent) override { m_rParent = parent; }

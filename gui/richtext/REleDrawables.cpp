@@ -52,22 +52,24 @@ struct REleGlyph::Run {
     size_t alive;
     std::string alias;   // the font alias the run was laid out with
 
-    REleGlyph** glyphs() { return reinterpret_cast<REleGlyph**>(reinterpret_cast<unsigned char*>(this) + header()); }
-    static size_t header() { return (sizeof(Run) + alignof(REleGlyph*) - 1) / alignof(REleGlyph*) * alignof(REleGlyph*); }
+    IRichElement** glyphs() {
+        return reinterpret_cast<IRichElement**>(reinterpret_cast<unsigned char*>(this) + header());
+    }
+    static size_t header() {
+        return (sizeof(Run) + alignof(IRichElement*) - 1) / alignof(IRichElement*) * alignof(IRichElement*);
+    }
 };
 
 void REleGlyph::appendRun(IRichElement* parent, const unsigned short* units, size_t count) {
     if (!parent || !units || count == 0) return;
-    Run* run = new (::operator new(Run::header() + count * sizeof(REleGlyph*))) Run{count, 0, std::string()};
-    REleGlyph** glyphs = run->glyphs();
+    Run* run = new (::operator new(Run::header() + count * sizeof(IRichElement*))) Run{count, 0, std::string()};
+    IRichElement** glyphs = run->glyphs();
     // A glyph's parse reads no attributes and always succeeds: it is skipped.
     for (size_t i = 0; i < count; ++i) {
         glyphs[i] = new REleGlyph(units[i], run, (unsigned int)i);
         ++run->alive;
-        parent->addChildren(glyphs[i]);
-        // Room for the rest of the run at once.
-        if (i == 0) parent->getChildren()->reserve(parent->getChildren()->size() + count - 1);
     }
+    parent->addChildRun(glyphs, count);
 }
 
 REleGlyph::~REleGlyph() {
@@ -207,8 +209,8 @@ size_t REleGlyph::compositRun(IRichCompositor* compositor, IRichElement* const* 
     RMetricsState& ms = *compositor->getMetricsState();
     m_run->alias = rs.font_alias ? rs.font_alias : "default";
     RLineCache* lines = dynamic_cast<RLineCache*>(ms.cache);
-    REleGlyph** glyphs = m_run->glyphs() + m_index;
-    for (size_t i = 0; i < n; ++i) glyphs[i]->layOut(font, rs.color, ms, lines);
+    IRichElement** glyphs = m_run->glyphs() + m_index;
+    for (size_t i = 0; i < n; ++i) static_cast<REleGlyph*>(glyphs[i])->layOut(font, rs.color, ms, lines);
     return n;
 }
 

@@ -181,6 +181,9 @@ public:
     virtual void onCachedCompositEnd(ICompositCache* cache, RPos& pen) = 0;
     // Takes ownership of the child.
     virtual void addChildren(IRichElement* child) = 0;
+    // Takes ownership of the children, in order, as addChildren() one by
+    // one would (in one step: a run of text adds a child per character).
+    virtual void addChildRun(IRichElement* const* children, size_t count) = 0;
     // Null until the first child is added.
     virtual element_list_t* getChildren() = 0;
     virtual void removeAllChildren() = 0;
