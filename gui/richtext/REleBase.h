@@ -1,9 +1,9 @@
 // The base of every rich-text element and the value parsers of the markup.
 //
 // An element owns its children (deleting it deletes them) and the texture
-// reference in its texture record. Layout (composit) and drawing (render)
-// walk the tree and call the hooks below; elements override the hooks, not
-// the walks.
+// reference in its texture record (a glyph excepted: see RTexture).
+// Layout (composit) and drawing (render) walk the tree and call the hooks
+// below; elements override the hooks, not the walks.
 #pragma once
 
 #include "RichTypes.h"

@@ -52,7 +52,8 @@ struct RMetrics {
 };
 
 // rect is in texture pixels from the top-left, y down. The texture is
-// retained while stored.
+// retained while stored (a glyph's instead lives as long as the glyph's
+// slot reference: font textures are kept for the process).
 struct RTexture {
     RRect rect;
     CCTexture2D* texture = nullptr;
