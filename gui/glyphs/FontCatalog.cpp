@@ -14,7 +14,7 @@ namespace dfont {
 // ---------------------------------------------------------------------------
 // GlyphSlot
 
-void GlyphSlot::release() {
+void GlyphSlot::release_last() {
     if (m_refcount <= 0) return;
     if (--m_refcount == 0 && m_texture) m_texture->give_back(this);
 }
@@ -30,6 +30,7 @@ WTexture2D::WTexture2D(FontInfo* info, int width, int height, int slot_width, in
       m_rows(slot_height > 0 ? height / slot_height : 0),
       m_slotWidth(slot_width),
       m_slotHeight(slot_height) {
+    ++FontCatalog::s_generation;
     m_slots.resize((size_t)(m_columns * m_rows));
     for (size_t i = 0; i < m_slots.size(); ++i) {
         GlyphSlot& s = m_slots[i];
@@ -62,6 +63,7 @@ bool WTexture2D::make_storage() {
 }
 
 WTexture2D::~WTexture2D() {
+    ++FontCatalog::s_generation;
     for (GlyphSlot* s : m_pendingList) {
         if (s->m_pending) s->m_pending->release();
         s->m_pending = nullptr;
@@ -102,6 +104,7 @@ bool WTexture2D::render_into(GlyphSlot* slot, unsigned long charcode) {
         if (glyph.bitmap) glyph.bitmap->release();
         return false;
     }
+    ++FontCatalog::s_generation;
     slot->m_charcode = charcode;
     slot->m_originX = glyph.origin_x;
     slot->m_originY = glyph.origin_y;
@@ -148,6 +151,8 @@ void WTexture2D::flush() {
 
 // ---------------------------------------------------------------------------
 // FontCatalog
+
+unsigned long FontCatalog::s_generation = 0;
 
 FontCatalog::FontCatalog(FontInfo* info, int texture_width, int texture_height, int max_textures)
     : m_info(info), m_maxTextures(max_textures), m_textureWidth(texture_width), m_textureHeight(texture_height) {

@@ -57,11 +57,18 @@ public:
     bool is_pending() const { return m_pending != nullptr; }
 
     // Gives one reference back (nothing when none is held).
-    void release();
+    void release() {
+        // Text drops many references to one glyph: only the last is work.
+        if (m_refcount > 1)
+            --m_refcount;
+        else
+            release_last();
+    }
 
 private:
     friend class WTexture2D;
     friend class FontCatalog;
+    void release_last();
 
     unsigned long m_charcode = 0;
     int m_refcount = 0;
@@ -154,6 +161,10 @@ public:
         return require_uncommon_char(charcode);
     }
     void flush();
+    // Changes whenever a slot of any catalog may have changed what it
+    // holds (a glyph rendered into it, a catalog made or destroyed): what
+    // a user works out from a slot stays true while this stays the same.
+    static unsigned long generation() { return s_generation; }
     // The GL context is ending (it is still current).
     void context_ended();
     // The face's character height in pixels (the line height of a break).
@@ -171,6 +182,8 @@ public:
     }
 
 private:
+    friend class WTexture2D;
+    static unsigned long s_generation;   // main thread only
     GlyphSlot* require_uncommon_char(unsigned long charcode);
     GlyphSlot* find_beyond_basic_plane(unsigned long charcode) const;
     GlyphSlot* adopt(GlyphSlot* slot, unsigned long charcode);

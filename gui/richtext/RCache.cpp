@@ -10,22 +10,6 @@ void RLineCache::appendElement(IRichElement* element) {
     append(element, *element->getMetrics(), element->getLayoutTraits(), element->getBaseline());
 }
 
-void RLineCache::append(IRichElement* element, const RMetrics& metrics, RLayoutTraits t, short baseline) {
-    RCacheBase::appendElement(element);
-    m_rBaseline = std::min(m_rBaseline, baseline);
-    m_items.emplace_back();
-    Item& it = m_items.back();
-    it.e = element;
-    it.m = metrics;
-    it.cls = rBreakClass(t.textCode);
-    it.newlineBefore = t.has(RLayoutTraits::newline_before);
-    it.newlineFollow = t.has(RLayoutTraits::newline_follow);
-    it.canWrap = t.has(RLayoutTraits::can_linewrap);
-    it.baselineCorrect = t.has(RLayoutTraits::baseline_correct);
-    it.hooks = t.has(RLayoutTraits::cached_hooks);
-    it.hangs = false;
-}
-
 void RLineCache::clear() {
     RCacheBase::clear();
     m_items.clear();

@@ -44,7 +44,25 @@ public:
     void appendElement(IRichElement* element) override;
     // The same for an element whose traits, box and baseline the caller
     // has at hand (a run of text appending its glyphs).
-    void append(IRichElement* element, const RMetrics& metrics, RLayoutTraits traits, short baseline);
+    void append(IRichElement* element, const RMetrics& metrics, RLayoutTraits traits, short baseline) {
+        append(element, metrics, traits.flags, rBreakClass(traits.textCode), baseline);
+    }
+    // The same with the break class of its text known too.
+    void append(IRichElement* element, const RMetrics& metrics, unsigned flags, ERBreakClass cls, short baseline) {
+        RCacheBase::appendElement(element);
+        if (baseline < m_rBaseline) m_rBaseline = baseline;
+        Item it;
+        it.e = element;
+        it.m = metrics;
+        it.cls = cls;
+        it.newlineBefore = (flags & RLayoutTraits::newline_before) != 0;
+        it.newlineFollow = (flags & RLayoutTraits::newline_follow) != 0;
+        it.canWrap = (flags & RLayoutTraits::can_linewrap) != 0;
+        it.baselineCorrect = (flags & RLayoutTraits::baseline_correct) != 0;
+        it.hooks = (flags & RLayoutTraits::cached_hooks) != 0;
+        it.hangs = false;
+        m_items.push_back(it);
+    }
     void clear() override;
     RRect flush(IRichCompositor* compositor) override;
     // The lowest baseline of the elements appended since the last clear

@@ -15,9 +15,12 @@ NS_CC_EXT_BEGIN
 // Tree
 
 REleBase::~REleBase() {
-    removeAllChildren();
-    delete m_rChildren;
-    setTextureRef(nullptr);
+    // Most elements are glyphs, with neither: they skip both calls.
+    if (m_rChildren) {
+        removeAllChildren();
+        delete m_rChildren;
+    }
+    if (m_rTexture.texture) setTextureRef(nullptr);
 }
 
 void REleBase::setTextureRef(CCTexture2D* texture) {
@@ -31,6 +34,17 @@ void REleBase::addChildren(IRichElement* child) {
     if (!m_rChildren) m_rChildren = new element_list_t();
     m_rChildren->push_back(child);
     child->setParent(this);
+}
+
+void REleBase::addChildRun(IRichElement* const* children, size_t count) {
+    if (!children || count == 0) return;
+    if (!m_rChildren) m_rChildren = new element_list_t();
+    m_rChildren->reserve(m_rChildren->size() + count);
+    for (size_t i = 0; i < count; ++i) {
+        if (!children[i]) continue;
+        m_rChildren->push_back(children[i]);
+        children[i]->setParent(this);
+    }
 }
 
 void REleBase::removeAllChildren() {

@@ -1,9 +1,9 @@
 // The base of every rich-text element and the value parsers of the markup.
 //
 // An element owns its children (deleting it deletes them) and the texture
-// reference in its texture record. Layout (composit) and drawing (render)
-// walk the tree and call the hooks below; elements override the hooks, not
-// the walks.
+// reference in its texture record (a glyph excepted: see RTexture).
+// Layout (composit) and drawing (render) walk the tree and call the hooks
+// below; elements override the hooks, not the walks.
 #pragma once
 
 #include "RichTypes.h"
@@ -60,6 +60,8 @@ public:
     void onCachedCompositBegin(ICompositCache*, RPos&) override {}
     void onCachedCompositEnd(ICompositCache*, RPos&) override {}
     void addChildren(IRichElement* child) override;
+    // For an element whose addChildren() is the one above.
+    void addChildRun(IRichElement* const* children, size_t count) override;
     element_list_t* getChildren() override { return m_rChildren; }
     void removeAllChildren() override;
     void setParent(IRichElement* parent) override { m_rParent = parent; }

@@ -1,6 +1,7 @@
 #include "REleDrawables.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 #include "CCTexture2D.h"
@@ -51,26 +52,30 @@ struct REleGlyph::Run {
     size_t alive;
     std::string alias;   // the font alias the run was laid out with
 
-    REleGlyph** glyphs() { return reinterpret_cast<REleGlyph**>(reinterpret_cast<unsigned char*>(this) + header()); }
-    static size_t header() { return (sizeof(Run) + alignof(REleGlyph*) - 1) / alignof(REleGlyph*) * alignof(REleGlyph*); }
+    IRichElement** glyphs() {
+        return reinterpret_cast<IRichElement**>(reinterpret_cast<unsigned char*>(this) + header());
+    }
+    static size_t header() {
+        return (sizeof(Run) + alignof(IRichElement*) - 1) / alignof(IRichElement*) * alignof(IRichElement*);
+    }
 };
 
 void REleGlyph::appendRun(IRichElement* parent, const unsigned short* units, size_t count) {
     if (!parent || !units || count == 0) return;
-    Run* run = new (::operator new(Run::header() + count * sizeof(REleGlyph*))) Run{count, 0, std::string()};
-    REleGlyph** glyphs = run->glyphs();
+    Run* run = new (::operator new(Run::header() + count * sizeof(IRichElement*))) Run{count, 0, std::string()};
+    IRichElement** glyphs = run->glyphs();
     // A glyph's parse reads no attributes and always succeeds: it is skipped.
     for (size_t i = 0; i < count; ++i) {
         glyphs[i] = new REleGlyph(units[i], run, (unsigned int)i);
         ++run->alive;
-        parent->addChildren(glyphs[i]);
-        // Room for the rest of the run at once.
-        if (i == 0) parent->getChildren()->reserve(parent->getChildren()->size() + count - 1);
     }
+    parent->addChildRun(glyphs, count);
 }
 
 REleGlyph::~REleGlyph() {
     if (m_pSlot) m_pSlot->release();
+    // Not retained (see layOut): the base must not release it.
+    m_rTexture.texture = nullptr;
     if (--m_run->alive > 0) return;
     m_run->~Run();
     ::operator delete(m_run);
@@ -176,6 +181,26 @@ void REleGlyph::composit(IRichCompositor* compositor) {
     compositRun(compositor, &self, 1);
 }
 
+// What a slot gives the glyphs showing a character, worked out once (text
+// repeats a handful of characters) and kept while no slot changes what it
+// holds. The memo is indexed by the slot's place in memory: a text's slots
+// are mostly neighbours, so few share an entry.
+struct REleGlyph::Look {
+    static constexpr size_t kCount = 64;
+    unsigned long generation = 0;   // the catalogs' when it was filled
+    const dfont::GlyphSlot* slot = nullptr;
+    unsigned short code = 0;
+    ERBreakClass cls = e_break_object;
+    short baseline = 0;
+    RMetrics metrics;   // the box already takes in the origin
+    RTexture texture;
+
+    static Look& of(const dfont::GlyphSlot* slot) {
+        static Look looks[kCount];   // main thread only, as all layout
+        return looks[reinterpret_cast<uintptr_t>(slot) / sizeof(dfont::GlyphSlot) % kCount];
+    }
+};
+
 size_t REleGlyph::compositRun(IRichCompositor* compositor, IRichElement* const* siblings, size_t count) {
     size_t n = 1;
     while (n < count && m_index + n < m_run->count && siblings[n] == m_run->glyphs()[m_index + n]) ++n;
@@ -184,35 +209,51 @@ size_t REleGlyph::compositRun(IRichCompositor* compositor, IRichElement* const* 
     RMetricsState& ms = *compositor->getMetricsState();
     m_run->alias = rs.font_alias ? rs.font_alias : "default";
     RLineCache* lines = dynamic_cast<RLineCache*>(ms.cache);
-    REleGlyph** glyphs = m_run->glyphs() + m_index;
-    for (size_t i = 0; i < n; ++i) glyphs[i]->layOut(font, rs.color, ms, lines);
+    IRichElement** glyphs = m_run->glyphs() + m_index;
+    for (size_t i = 0; i < n; ++i) static_cast<REleGlyph*>(glyphs[i])->layOut(font, rs.color, ms, lines);
     return n;
 }
 
 void REleGlyph::layOut(dfont::FontCatalog* font, uint32_t color, const RMetricsState& ms, RLineCache* lines) {
     m_rPos = ms.pen;
-    // Worked out in locals and stored once: reading back a record just
-    // written field by field stalls the processor.
-    RMetrics metrics = m_rMetrics;
     if (font) {
         if (m_pSlot) m_pSlot->release();
         m_pSlot = font->require_char(m_rCharcode);
-        if (m_pSlot) {
-            const dfont::GlyphSlot& s = *m_pSlot;
-            metrics.rect = rrect(s.origin_x(), s.origin_y(), s.glyph_width(), s.glyph_height());
-            metrics.advance = RPos{rsat16(s.advance_x()), 0};
-            setTextureRef(s.texture());
-            m_rTexture.rect = rrect(s.x(), s.y(), s.rect_width(), s.rect_height());
-            m_rColor = color;
-            m_hasGlyph = true;
-        }
     }
-    // As for any element, its box takes in its origin.
-    metrics.rect = rmerge(metrics.rect, RRect());
-    m_rMetrics = metrics;
+    if (m_pSlot && font) {
+        Look& look = Look::of(m_pSlot);
+        const unsigned long generation = dfont::FontCatalog::generation();
+        if (look.generation != generation || look.slot != m_pSlot || look.code != m_rCharcode) {
+            const dfont::GlyphSlot& s = *m_pSlot;
+            look.generation = generation;
+            look.slot = m_pSlot;
+            look.code = m_rCharcode;
+            look.cls = rBreakClass(m_rCharcode);
+            // As for any element, its box takes in its origin.
+            look.metrics.rect =
+                rmerge(rrect(s.origin_x(), s.origin_y(), s.glyph_width(), s.glyph_height()), RRect());
+            look.metrics.advance = RPos{rsat16(s.advance_x()), 0};
+            look.baseline = bottomOf(look.metrics.rect);
+            look.texture.rect = rrect(s.x(), s.y(), s.rect_width(), s.rect_height());
+            // Held without a reference of its own: the slot reference keeps
+            // the glyph, and catalogs keep their textures for the process.
+            look.texture.texture = s.texture();
+        }
+        m_rMetrics = look.metrics;
+        m_rTexture = look.texture;
+        m_rColor = color;
+        m_hasGlyph = true;
+        m_bRenderPending = true;
+        if (lines)
+            lines->append(this, look.metrics, RLayoutTraits::can_linewrap, look.cls, look.baseline);
+        else
+            ms.cache->appendElement(this);
+        return;
+    }
+    m_rMetrics.rect = rmerge(m_rMetrics.rect, RRect());
     m_bRenderPending = true;
     if (lines)
-        lines->append(this, metrics, getLayoutTraits(), bottomOf(metrics.rect));
+        lines->append(this, m_rMetrics, getLayoutTraits(), bottomOf(m_rMetrics.rect));
     else
         ms.cache->appendElement(this);
 }

@@ -49,6 +49,7 @@ public:
 
 private:
     struct Run;
+    struct Look;
     static short bottomOf(const RRect& r) { return rsat16((long)r.y - r.h); }
     REleGlyph(unsigned short charcode, Run* run, unsigned int index)
         : m_run(run), m_index(index), m_rCharcode(charcode) {}

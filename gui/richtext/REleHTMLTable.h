@@ -48,6 +48,9 @@ public:
     bool isNewlineBefore() override { return true; }
     bool isNewlineFollow() override { return true; }
     void addChildren(IRichElement* child) override;
+    void addChildRun(IRichElement* const* children, size_t count) override {
+        for (size_t i = 0; i < count; ++i) addChildren(children[i]);
+    }
     void onCachedCompositBegin(ICompositCache* cache, RPos& pen) override;
     void onCachedCompositEnd(ICompositCache* cache, RPos& pen) override;
 
@@ -87,6 +90,9 @@ public:
     bool pushMetricsState() override { return true; }
     bool isCachedComposit() override { return true; }
     void addChildren(IRichElement* child) override;
+    void addChildRun(IRichElement* const* children, size_t count) override {
+        for (size_t i = 0; i < count; ++i) addChildren(children[i]);
+    }
 
     void setTable(REleHTMLTable* table) { m_rTable = table; }
     REleHTMLTable* getTable() { return m_rTable; }

@@ -52,7 +52,8 @@ struct RMetrics {
 };
 
 // rect is in texture pixels from the top-left, y down. The texture is
-// retained while stored.
+// retained while stored (a glyph's instead lives as long as the glyph's
+// slot reference: font textures are kept for the process).
 struct RTexture {
     RRect rect;
     CCTexture2D* texture = nullptr;
@@ -181,6 +182,9 @@ public:
     virtual void onCachedCompositEnd(ICompositCache* cache, RPos& pen) = 0;
     // Takes ownership of the child.
     virtual void addChildren(IRichElement* child) = 0;
+    // Takes ownership of the children, in order, as addChildren() one by
+    // one would (in one step: a run of text adds a child per character).
+    virtual void addChildRun(IRichElement* const* children, size_t count) = 0;
     // Null until the first child is added.
     virtual element_list_t* getChildren() = 0;
     virtual void removeAllChildren() = 0;

@@ -216,6 +216,43 @@ TEST_F(RichLayout, FontColoursAndFaces) {
     EXPECT_STREQ(kFixed, g[3]->getFontAlias());
 }
 
+// Glyphs of one character in two faces, mixed in one text and laid out
+// again: each takes its own face's box, advance and texture, every time.
+TEST_F(RichLayout, EachGlyphTakesItsOwnFacesMeasures) {
+    texttest::FixedMetrics wide;
+    wide.cell = 30;
+    wide.width = 16;
+    wide.height = 24;
+    wide.ascent = 18;
+    wide.advance = 17;
+    dfont::FontCatalog* wideFont = texttest::fixedFont("fixed-wide", wide);
+    dfont::FontCatalog* narrowFont = texttest::fixedFont(kFixed);
+    const std::string text = "ab<font face='fixed-wide'>ab a</font>b a<font face='fixed-wide'>b</font>";
+    for (int pass = 0; pass < 2; ++pass) {
+        node->setStringUTF8(text.c_str());
+        std::vector<REleGlyph*> g = glyphs(node);
+        ASSERT_EQ(10u, g.size());
+        for (size_t i = 0; i < g.size(); ++i) {
+            const bool isWide = std::string(g[i]->getFontAlias()) == "fixed-wide";
+            const texttest::FixedMetrics m = isWide ? wide : texttest::FixedMetrics();
+            dfont::FontCatalog* font = isWide ? wideFont : narrowFont;
+            const dfont::GlyphSlot* slot = font->find_slot(g[i]->getCharCode());
+            ASSERT_NE(nullptr, slot);
+            SCOPED_TRACE("pass " + std::to_string(pass) + ", glyph " + std::to_string(i));
+            const RMetrics& metrics = *g[i]->getMetrics();
+            EXPECT_EQ(m.advance, metrics.advance.x);
+            EXPECT_EQ(m.width, metrics.rect.w);
+            EXPECT_EQ(m.height, metrics.rect.h);
+            EXPECT_EQ(m.ascent, metrics.rect.y);
+            EXPECT_EQ(slot->texture(), g[i]->getTexture()->texture);
+            EXPECT_EQ(slot->x(), g[i]->getTexture()->rect.x);
+            EXPECT_EQ(slot->y(), g[i]->getTexture()->rect.y);
+        }
+        EXPECT_EQ(g[1]->getLocalPosition().x + 10 + 1, g[2]->getLocalPosition().x);
+        EXPECT_EQ(g[2]->getLocalPosition().x + 17 + 1, g[3]->getLocalPosition().x);
+    }
+}
+
 TEST_F(RichLayout, NoTextNoSize) {
     CCNode* container = CCNode::create();
     CCHTMLNode* n = CCHTMLNode::createWithContainer(container);
