@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "data/object/GKObjectManager.h"
 #include "panels/CSoundMgr.h"
 #include "panels/Snd.h"
+#include "client_scope.h"
 #include "script_stubs.h"
 #include "test_support.h"
 
@@ -142,17 +144,19 @@ public:
     std::vector<float> times;
 };
 
+// The client scope puts the client back before and after each test (its
+// services named by the fixture that builds the base); the search paths
+// are set on the fresh file finder before anything is read.
 class BattleTest : public ::testing::Test {
 protected:
+    explicit BattleTest(testsupport::ClientScope::Services names = {}) : services(std::move(names)) {}
     void SetUp() override {
+        client.emplace(services);
         g_now = 0.f;
         DeviceClock::set(100.0, 1700000000.0);
         CCFileUtils* files = CCFileUtils::sharedFileUtils();
         files->setDefaultResourceRootPath(dir.path() + "/");
-        files->setSearchPaths({testsupport::scriptstubs::root() + "/", dir.path() + "/",
-                               testsupport::fixture("battle") + "/", CLIENT_SOURCE_DIR "/resources/"});
-        files->purgeCachedEntries();
-        resetAll();
+        files->setSearchPaths(searchPaths());
         SetSoundOutput(&sound);
         SetBattleEventListener(&events);
         testsupport::scriptstubs::clear();
@@ -168,24 +172,14 @@ protected:
         SetBattleEventListener(nullptr);
         Snd::deactivateSndEffect();
         Snd::SndEffectMgr::GetInstance()->clear();
-        SetSoundOutput(nullptr);
-        resetAll();
-        CCDirector::purgeSharedDirector();
-        CCPoolManager::sharedPoolManager()->pop();
-        CCFileUtils::purgeFileUtils();
-        DeviceClock::useSystemClock();
+        client.reset();
     }
-    static void resetAll() {
-        CoreBattle::ResetForTests();
-        PosAniMgr::ResetForTests();
-        CAnimationMgr::ResetForTests();
-        BattleDatabase::purge();
-        EffectDatabase::purge();
-        DebuffConfig::sharedDb()->reload();
-        CGameDataMgr::purge();
-        CGKObjectManager::GetInst()->ClearAllObject();
-        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-        CCTextureCache::purgeSharedTextureCache();
+    // The stub scripts, the test's folder, the battle fixtures, the sample
+    // resources. A fixture on the sample content alone leaves out the
+    // battle fixtures.
+    virtual std::vector<std::string> searchPaths() const {
+        return {testsupport::scriptstubs::root() + "/", dir.path() + "/", testsupport::fixture("battle") + "/",
+                CLIENT_SOURCE_DIR "/resources/"};
     }
     // Frames pass as in the main loop: the device clock, the scheduler and
     // the autorelease pool.
@@ -249,6 +243,8 @@ protected:
         return out;
     }
 
+    const testsupport::ClientScope::Services services;
+    std::optional<testsupport::ClientScope> client;
     testsupport::TempDir dir;
     testsupport::LogCapture capture;
     testsupport::ScriptStubScope scripts;

@@ -13,6 +13,7 @@
 
 #include "battle_support.h"
 #include "client_scope.h"
+#include "service_reset.h"
 #include "CCLayer.h"
 #include "battle/BattleHost.h"
 #include "battle/HostedBattle.h"
@@ -64,9 +65,8 @@ inline CBattleReport parseReport(const std::string& json, int origin = 8) {
 
 class PlaybackTest : public BattleTest {
 protected:
-    explicit PlaybackTest(testsupport::ClientScope::Services names = {}) : services(std::move(names)) {}
+    explicit PlaybackTest(testsupport::ClientScope::Services names = {}) : BattleTest(std::move(names)) {}
     void SetUp() override {
-        client.emplace(services);
         BattleTest::SetUp();
         if (std::find(services.begin(), services.end(), "battle entry and host") == services.end())
             SetBattleHost(&host);
@@ -134,11 +134,9 @@ protected:
         int id = 1;
         for (const auto& row : rows) text += std::to_string(id++) + "\t" + row.first + "\t" + row.second + "\n";
         dir.write("data/global.dat", text);
-        CGameDataMgr::purge();   // the table written again is read anew
+        testsupport::resetService("tables");   // the table written again is read anew
     }
 
-    const testsupport::ClientScope::Services services;
-    std::optional<testsupport::ClientScope> client;
     RecordingHost host;
     RecordingToast toast;
     CCLayer* hostLayer = nullptr;

@@ -17,13 +17,12 @@ class ServerBattleTest : public PlaybackTest {
 protected:
     void SetUp() override {
         PlaybackTest::SetUp();
-        // The sample content alone: its tables, sheets and effects.
-        CCFileUtils* files = CCFileUtils::sharedFileUtils();
-        files->setSearchPaths({testsupport::scriptstubs::root() + "/", dir.path() + "/", kResources + "/"});
-        files->purgeCachedEntries();
-        resetAll();
         std::string error;
         ASSERT_TRUE(tables.load(kResources + "/data", error)) << error;
+    }
+    // The sample content alone: its tables, sheets and effects.
+    std::vector<std::string> searchPaths() const override {
+        return {testsupport::scriptstubs::root() + "/", dir.path() + "/", kResources + "/"};
     }
     // A team of the units in the slots, heroes at a level or monsters.
     localserver::BattleTeam team(const std::vector<std::pair<int, int>>& slotsAndIds, int level) {

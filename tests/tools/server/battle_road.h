@@ -7,12 +7,10 @@
 #pragma once
 
 #include <cstdlib>
-#include <optional>
 
 #include "playback_support.h"
 #include "NetworkDetector.h"
 #include "battle/BattleMan.h"
-#include "client_scope.h"
 #include "core/config/TransferTrust.h"
 #include "script_stubs.h"
 #include "server_kit.h"
@@ -21,17 +19,10 @@ namespace servertest {
 
 class BattleRoad : public battletest::PlaybackTest {
 protected:
+    // The road plays through the client's battle entry and host.
+    BattleRoad() : PlaybackTest({"battle entry and host"}) {}
     void SetUp() override {
-        client.emplace(testsupport::ClientScope::Services());
         PlaybackTest::SetUp();
-        cocos2d::CCFileUtils* files = cocos2d::CCFileUtils::sharedFileUtils();
-        files->setSearchPaths(
-            {testsupport::scriptstubs::root() + "/", dir.path() + "/", CLIENT_SOURCE_DIR "/resources/"});
-        files->purgeCachedEntries();
-        resetAll();
-        // Over the playback fixture's recording host: the road plays
-        // through the battle entry.
-        InstallBattleEntry();
         NetworkDetector::forceType(NetworkDetector::kWifi);
         kit.start();
         kit.login("alice");
@@ -40,14 +31,14 @@ protected:
         kit.actAsSession();
     }
     void TearDown() override {
-        // The client's panels close while the playback fixture's stage and
-        // panel manager still stand.
-        client.reset();
         PlaybackTest::TearDown();
         kit.stop();
     }
 
-    std::optional<testsupport::ClientScope> client;
+    // The sample content alone.
+    std::vector<std::string> searchPaths() const override {
+        return {testsupport::scriptstubs::root() + "/", dir.path() + "/", CLIENT_SOURCE_DIR "/resources/"};
+    }
     ServerKit kit;
 };
 
