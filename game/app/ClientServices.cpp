@@ -19,6 +19,7 @@
 #include "app/MainLayer.h"
 #include "app/MasterScene.h"
 #include "app/UiServices.h"
+#include "battle/BattleData.h"
 #include "battle/BattleMan.h"
 #include "chat/ChatMgr.h"
 #include "city/CityServices.h"
@@ -109,6 +110,8 @@ void resetBattlePlayback() {
     PosAniMgr::ResetForTests();
     CAnimationMgr::ResetForTests();
 }
+
+void clearBattleAwards() { CBattleData::getInst()->clearAwardView(); }
 
 void resetSound() {
     SetSoundOutput(nullptr);
@@ -205,6 +208,7 @@ std::vector<ClientService>& rows() {
         {"user data", nullptr, &clearUserData, kTestsOnly},
         {"objects", nullptr, &clearObjects, kTestsOnly},
         {"battle playback state", nullptr, &resetBattlePlayback, kTestsOnly},
+        {"battle awards", nullptr, &clearBattleAwards, kTestsOnly},   // the list the scripts read
         {"sound output", nullptr, &resetSound, kTestsOnly},
         // The seams the start-up installs, in its order.
         {"script bindings", &installBindings, &removeBindings, kAtExit},
