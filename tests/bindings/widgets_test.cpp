@@ -12,7 +12,6 @@
 #include "CCScale9Sprite.h"
 #include "DeviceClock.h"
 #include "binding_fixture.h"
-#include "layout/JsonLoader.h"
 #include "script_stubs.h"
 #include "tolua_fix.h"
 #include "touch_fingers.h"
@@ -78,10 +77,6 @@ protected:
         g_layer = nullptr;
         endFrame();
         releaseFingers();
-        CCDirector::purgeSharedDirector();
-        endFrame();
-        JsonLoader::purgeSharedLoader();
-        DeviceClock::useSystemClock();
         BindingTest::TearDown();
     }
     // What the main loop does after a frame: the autorelease pool drains.
