@@ -295,7 +295,6 @@ protected:
     void SetUp() override {
         WidgetBindingTest::SetUp();
         auto* files = CCFileUtils::sharedFileUtils();
-        savedPaths = files->getSearchPaths();
         files->setSearchPaths({testsupport::fixture("layouts") + "/", CLIENT_SOURCE_DIR "/resources/"});
         files->purgeCachedEntries();
         ASSERT_EQ(lua("root, path = createWidgetByName('panel/every_kind.json') addToLayer(root) "
@@ -308,17 +307,12 @@ protected:
         ASSERT_EQ(lua("return path, tolua.type(root), tolua.type(scroll), tolua.type(pages)"),
                   "panel/every_kind.json|UIWidget|UIScrollView|UIPageView");
     }
-    void TearDown() override {
-        CCFileUtils::sharedFileUtils()->setSearchPaths(savedPaths);
-        WidgetBindingTest::TearDown();
-    }
     void frames(float seconds, const char* view) {
         for (int i = 0; i < static_cast<int>(seconds * 60.f + 0.5f); ++i) {
             wait(1.f / 60.f);
             lua(std::string(view) + ":update(1 / 60)");
         }
     }
-    std::vector<std::string> savedPaths;
 };
 
 TEST_F(LayoutBindingTest, ALayoutThatCannotBeBuiltGivesNilAndTheName) {
