@@ -13,6 +13,7 @@
 #include "ChannelAccountService.h"
 #include "DeviceClock.h"
 #include "NetworkDetector.h"
+#include "SimpleAudioEngine.h"
 #include "animation/AnimationMgr.h"
 #include "animation/PosAniMgr.h"
 #include "app/LogoScene.h"
@@ -209,6 +210,8 @@ std::vector<ClientService>& rows() {
         {"objects", nullptr, &clearObjects, kTestsOnly},
         {"battle playback state", nullptr, &resetBattlePlayback, kTestsOnly},
         {"battle awards", nullptr, &clearBattleAwards, kTestsOnly},   // the list the scripts read
+        // The process's end closes the device through its own teardown step.
+        {"audio engine", nullptr, &CocosDenshion::SimpleAudioEngine::end, kTestsOnly},
         {"sound output", nullptr, &resetSound, kTestsOnly},
         // The seams the start-up installs, in its order.
         {"script bindings", &installBindings, &removeBindings, kAtExit},

@@ -42,7 +42,7 @@ protected:
         // As the client's main does; installed before the stub scope makes
         // the engine, whose state registers the surface.
         ClientServices::setScriptBindings(&InstallScriptBindings, &UninstallScriptBindings);
-        client.emplace(testsupport::ClientScope::Services{"script bindings"});
+        client.emplace(services());
         cocos2d::CCFileUtils::setCachesDirectory(caches.path());
         auto* files = cocos2d::CCFileUtils::sharedFileUtils();
         files->setDefaultResourceRootPath(testsupport::fixture("user"));
@@ -56,6 +56,9 @@ protected:
         client.reset();
         scripts.reset();
     }
+
+    // The rows of the client's service table the fixture's tests need.
+    virtual testsupport::ClientScope::Services services() const { return {"script bindings"}; }
 
     static lua_State* state() { return GetLuaState(); }
 

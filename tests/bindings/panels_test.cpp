@@ -6,20 +6,19 @@
 
 #include "CCAutoreleasePool.h"
 #include "CCDirector.h"
-#include "CCLayer.h"
+#include "CCScene.h"
 #include "CCScheduler.h"
 #include "CCTouch.h"
 #include "CCTouchDispatcher.h"
 #include "DeviceClock.h"
 #include "binding_fixture.h"
 #include "fixed_metric_font.h"
+#include "panel_stage.h"
 #include "battle/BattleData.h"
-#include "layout/JsonLoader.h"
 #include "panels/CPrompt.h"
 #include "sound_recorder.h"
 #include "panels/CSoundMgr.h"
 #include "panels/CUIManager.h"
-#include "panels/PanelServices.h"
 #include "panels/SceneObject.h"
 #include "richtext/CCHTMLLabel.h"
 #include "richtext/CCRichOverlay.h"
@@ -54,35 +53,21 @@ struct Row {
 
 class PanelBindingTest : public BindingTest {
 protected:
+    testsupport::ClientScope::Services services() const override { return {"script bindings", "panel services"}; }
     void SetUp() override {
         BindingTest::SetUp();
         DeviceClock::set(100.0, 1700000000.0);
         CCFileUtils::sharedFileUtils()->addSearchPath((testsupport::fixture("panels") + "/").c_str());
         CCFileUtils::sharedFileUtils()->purgeCachedEntries();
         SetSoundOutput(&sound);
-        InstallPanelServices();
-        host = CCLayer::create();
-        host->retain();
-        host->onEnter();
-        CUIManager::GetInstance()->Init(host, "");
+        scene = testsupport::enterPanelStage(nullptr);
         lua_register(state(), "nullOf", nullOf);
         lua_register(state(), "liveHandlers", liveHandlers);
         stubs::clear();
     }
     void TearDown() override {
-        CUIManager::purgeInstance();
-        host->onExit();
-        host->cleanup();
-        host->release();
-        CCPoolManager::sharedPoolManager()->pop();
-        UninstallPanelServices();
-        SetSoundOutput(nullptr);
-        JsonLoader::purgeSharedLoader();
-        CBattleData::getInst()->clearAwardView();
         BindingTest::TearDown();
-        CCDirector::purgeSharedDirector();
-        CCPoolManager::sharedPoolManager()->pop();
-        DeviceClock::useSystemClock();
+        testsupport::leavePanelStage(scene);
     }
 
     template <class T>
@@ -102,7 +87,7 @@ protected:
     static bool touchOn() { return CCDirector::sharedDirector()->getTouchDispatcher()->isDispatchEvents(); }
 
     testsupport::SoundRecorder sound;
-    CCLayer* host = nullptr;
+    CCScene* scene = nullptr;
 };
 
 // The calling conventions of the game's classes, one row per case.

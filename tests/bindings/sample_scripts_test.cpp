@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "CCAutoreleasePool.h"
 #include "CCFileUtils.h"
-#include "CCLayer.h"
 #include "CCLuaEngine.h"
 #include "CCScriptSupport.h"
 #include "LuaCocos2d.h"
@@ -21,15 +19,12 @@
 #include "core/script/ScriptCall.h"
 #include "core/script/ScriptEngine.h"
 #include "data/GKTools.h"
-#include "data/GameDataMgr.h"
 #include "data/object/GKEquipObject.h"
-#include "data/object/GKObjectManager.h"
 #include "data/object/GKRoleObject.h"
 #include "data/player/PlayerCore.h"
 #include "formation/EmbattleMgr.h"
-#include "layout/JsonLoader.h"
-#include "panels/CUIManager.h"
 #include "lua.hpp"
+#include "panel_stage.h"
 #include "test_support.h"
 
 USING_NS_CC;
@@ -105,6 +100,7 @@ protected:
     void TearDown() override {
         // What the scripts opened closes while their engine still runs.
         client.reset();
+        testsupport::leavePanelStage(scene);
         CCScriptEngineManager::sharedManager()->removeScriptEngine();
     }
 
@@ -128,6 +124,7 @@ protected:
 
     std::optional<testsupport::ClientScope> client;
     testsupport::LogCapture log;
+    CCScene* scene = nullptr;   // a stage for the panels a test opens
 };
 
 TEST_F(SampleScriptsTest, EveryModuleLoadsAndDefinesWhatTheProgramCalls) {
@@ -222,10 +219,8 @@ TEST_F(SampleScriptsTest, RedoStartupRunsTheModulesAgain) {
 // The program's hero fight force and equipment stats ask the scripts; the
 // scripts' answers must not ask the program's same getters back.
 TEST_F(SampleScriptsTest, FightForceAndEquipmentStatsDoNotAskThemselvesBack) {
+    CCFileUtils::sharedFileUtils()->setDefaultResourceRootPath(kResources);   // the tables of the sample content
     ASSERT_EQ(run("require 'ceremony/launchers/startup'"), "");
-    CCFileUtils::sharedFileUtils()->setDefaultResourceRootPath(kResources);
-    CGameDataMgr::purge();
-    CGKObjectManager::GetInst()->ClearAllObject();
     GK_TOOLS::ParseEquipsJson("{\"501\":{\"id\":3001,\"role\":0,\"strength\":2}}", false);
     GK_TOOLS::createRoleByJson("{\"id\":1,\"level\":5,\"xp\":0}");
     CGKEquipObject* sword = PlayerCore::getEquipObjectByID(501);
@@ -241,15 +236,10 @@ TEST_F(SampleScriptsTest, FightForceAndEquipmentStatsDoNotAskThemselvesBack) {
 // The city's training ground opens the formation screen through the bound
 // root function; the scripts reach its buttons through the manager.
 TEST_F(SampleScriptsTest, TheTrainingGroundOpensTheFormationScreen) {
+    CCFileUtils::sharedFileUtils()->setDefaultResourceRootPath(kResources);
     ASSERT_EQ(run("require 'ceremony/launchers/startup'"), "");
     ASSERT_EQ(run("require 'ceremony/panel/mainscene/city'"), "");
-    CCFileUtils::sharedFileUtils()->setDefaultResourceRootPath(kResources);
-    CGameDataMgr::purge();
-    CGKObjectManager::GetInst()->ClearAllObject();
-    CCLayer* host = CCLayer::create();
-    host->retain();
-    host->onEnter();
-    CUIManager::GetInstance()->Init(host, "");
+    scene = testsupport::enterPanelStage(nullptr);
 
     EXPECT_EQ(run("assert(IsEmbattleUiInAction() == false)"), "");
     executeVoidFunc("onClickTrain", "");
@@ -259,10 +249,4 @@ TEST_F(SampleScriptsTest, TheTrainingGroundOpensTheFormationScreen) {
                   "CEmbattleMgr:GetInst():ClickQuickEmbattle()"),
               "");
     EXPECT_FALSE(log.contains("LUA ERROR"));
-
-    CEmbattleMgr::GetInst()->resetForTests();
-    CUIManager::purgeInstance();
-    host->onExit();
-    host->release();
-    CCPoolManager::sharedPoolManager()->pop();
 }

@@ -18,8 +18,6 @@ protected:
     void TearDown() override {
         ASSERT_EQ(lua("s = nil collectgarbage()"), "");
         cocos2d::CCPoolManager::sharedPoolManager()->pop();
-        cocos2d::CCFileUtils::sharedFileUtils()->removeSearchPath(CLIENT_SOURCE_DIR "/resources/");
-        cocos2d::CCFileUtils::sharedFileUtils()->purgeCachedEntries();
         BindingTest::TearDown();
     }
 };

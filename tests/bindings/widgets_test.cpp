@@ -12,7 +12,6 @@
 #include "CCScale9Sprite.h"
 #include "DeviceClock.h"
 #include "binding_fixture.h"
-#include "layout/JsonLoader.h"
 #include "script_stubs.h"
 #include "tolua_fix.h"
 #include "touch_fingers.h"
@@ -78,10 +77,6 @@ protected:
         g_layer = nullptr;
         endFrame();
         releaseFingers();
-        CCDirector::purgeSharedDirector();
-        endFrame();
-        JsonLoader::purgeSharedLoader();
-        DeviceClock::useSystemClock();
         BindingTest::TearDown();
     }
     // What the main loop does after a frame: the autorelease pool drains.
@@ -300,7 +295,6 @@ protected:
     void SetUp() override {
         WidgetBindingTest::SetUp();
         auto* files = CCFileUtils::sharedFileUtils();
-        savedPaths = files->getSearchPaths();
         files->setSearchPaths({testsupport::fixture("layouts") + "/", CLIENT_SOURCE_DIR "/resources/"});
         files->purgeCachedEntries();
         ASSERT_EQ(lua("root, path = createWidgetByName('panel/every_kind.json') addToLayer(root) "
@@ -313,17 +307,12 @@ protected:
         ASSERT_EQ(lua("return path, tolua.type(root), tolua.type(scroll), tolua.type(pages)"),
                   "panel/every_kind.json|UIWidget|UIScrollView|UIPageView");
     }
-    void TearDown() override {
-        CCFileUtils::sharedFileUtils()->setSearchPaths(savedPaths);
-        WidgetBindingTest::TearDown();
-    }
     void frames(float seconds, const char* view) {
         for (int i = 0; i < static_cast<int>(seconds * 60.f + 0.5f); ++i) {
             wait(1.f / 60.f);
             lua(std::string(view) + ":update(1 / 60)");
         }
     }
-    std::vector<std::string> savedPaths;
 };
 
 TEST_F(LayoutBindingTest, ALayoutThatCannotBeBuiltGivesNilAndTheName) {

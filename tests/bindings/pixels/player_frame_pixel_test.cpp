@@ -9,6 +9,7 @@
 // are made once per font for the process, while a GL context exists.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,18 +18,17 @@
 #include "CCLayer.h"
 #include "CCLuaEngine.h"
 #include "CCScriptSupport.h"
-#include "CCSpriteFrameCache.h"
 #include "LuaCocos2d.h"
+#include "app/ClientServices.h"
+#include "client_scope.h"
 #include "core/json/CSJsonDictionary.h"
 #include "core/script/ScriptCall.h"
 #include "core/script/ScriptEngine.h"
 #include "core/util/StringUtil.h"
-#include "data/GameDataMgr.h"
 #include "data/object/GKObjectManager.h"
 #include "data/object/GKSelfObject.h"
 #include "data/player/PlayerCore.h"
-#include "effects/EffectShaders.h"
-#include "layout/JsonLoader.h"
+#include "panel_stage.h"
 #include "panels/CUIManager.h"
 #include "test_support.h"
 #include "widgets/UILabel.h"
@@ -67,15 +67,17 @@ bool isUtf8(const std::string& text) {
 class PlayerFrame : public ::testing::Test {
 protected:
     void SetUp() override {
+        // As the client's main does; installed before the engine is made,
+        // whose state registers the surface.
+        ClientServices::setScriptBindings(&InstallScriptBindings, &UninstallScriptBindings);
+        client.emplace(testsupport::ClientScope::Services{"script bindings", "effect shaders"},
+                       testsupport::ClientScope::Director::Kept);
         guitest::OffscreenWindow* window = guitest::programWindow();
         CLIENT_REQUIRE_GL(window && window->ready(), window ? window->failure() : "no window");
-        InstallScriptBindings();
         CCFileUtils* files = CCFileUtils::sharedFileUtils();
         files->setDefaultResourceRootPath(kResources);
         files->setSearchPaths({kResources});
         files->purgeCachedEntries();
-        ccRegisterEffectShaders();
-        CGameDataMgr::purge();
         CCScriptEngineManager::sharedManager()->setScriptEngine(CCLuaEngine::defaultEngine());
         auto* self = static_cast<CGKSelfObject*>(CGKObjectManager::GetInst()->CreateGKObject(0, OBJECT_TYPE_SELF));
         self->InitInfo(dict("{\"un\": \"\"}"));
@@ -103,18 +105,10 @@ protected:
         baseline = pixels();
     }
     void TearDown() override {
-        CUIManager::purgeInstance();   // the message box a tap opened
-        if (scene) {
-            scene->onExit();
-            scene->cleanup();
-            scene->release();
-        }
-        CCPoolManager::sharedPoolManager()->pop();
+        // The message box a tap opened closes while the scripts still run.
+        client.reset();
+        testsupport::leavePanelStage(scene);
         CCScriptEngineManager::sharedManager()->removeScriptEngine();
-        CGKObjectManager::GetInst()->ClearAllObject();
-        JsonLoader::purgeSharedLoader();
-        CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrames();
-        CGameDataMgr::purge();
     }
 
     static cs::CSJsonDictionary* dict(const char* json) {   // the object takes it
@@ -158,6 +152,7 @@ protected:
         return -1;
     }
 
+    std::optional<testsupport::ClientScope> client;
     CCScene* scene = nullptr;
     UIWidget* frame = nullptr;
     UILabel* name = nullptr;

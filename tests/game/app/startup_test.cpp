@@ -36,10 +36,10 @@ TEST(Startup, DesignSizeByFrame) {
 }
 
 TEST(Startup, SearchPathGetsTheUpdateFolderFirstOnce) {
+    testsupport::ClientScope client(testsupport::ClientScope::Services{});
     testsupport::TempDir caches;
     CCFileUtils::setCachesDirectory(caches.path());
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
-    const std::string root = files->getDefaultResourceRootPath();
     files->setDefaultResourceRootPath(caches.path() + "/res");
     files->setSearchPaths({caches.path() + "/other"});
     std::string expected = files->getWritablePath();
@@ -52,9 +52,6 @@ TEST(Startup, SearchPathGetsTheUpdateFolderFirstOnce) {
     EXPECT_EQ(after[1], caches.path() + "/other/");
     AppDelegate::setupSearchPath();
     EXPECT_EQ(files->getSearchPaths(), after);
-    files->setSearchPaths({});
-    files->setDefaultResourceRootPath(root);
-    CCFileUtils::setCachesDirectory("");
 }
 
 namespace {

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "CCAutoreleasePool.h"
-#include "CCDirector.h"
 #include "CCFileUtils.h"
+#include "client_scope.h"
 #include "core/json/CSJsonDictionary.h"
 #include "layout/JsonLoader.h"
 #include "layout/LayoutReader.h"
@@ -99,18 +99,12 @@ std::vector<ReaderRow> rows() {
 class LayoutReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        client.emplace(testsupport::ClientScope::Services{});
         files = CCFileUtils::sharedFileUtils();
-        savedPaths = files->getSearchPaths();
         files->setSearchPaths({dir.path() + "/", testsupport::fixture("layouts") + "/"});
         files->purgeCachedEntries();
     }
-    void TearDown() override {
-        JsonLoader::purgeSharedLoader();
-        files->setSearchPaths(savedPaths);
-        files->purgeCachedEntries();
-        CCDirector::purgeSharedDirector();
-        CCPoolManager::sharedPoolManager()->pop();
-    }
+    void TearDown() override { client.reset(); }
 
     // The node tree read straight from the file, and the one decoded from
     // the facade's compiled dictionary, with the log lines of each.
@@ -130,9 +124,9 @@ protected:
         }
     }
 
+    std::optional<testsupport::ClientScope> client;
     testsupport::TempDir dir;
     CCFileUtils* files = nullptr;
-    std::vector<std::string> savedPaths;
     XNode* direct = nullptr;   // the cache's
     std::unique_ptr<XNode> viaFacade;
     std::vector<std::string> directLog;

@@ -8,14 +8,14 @@
 
 #include <cstdio>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "CCAutoreleasePool.h"
 #include "CCDirector.h"
 #include "CCFileUtils.h"
-#include "CCSpriteFrameCache.h"
-#include "CCTextureCache.h"
+#include "client_scope.h"
 #include "core/json/CSJsonDictionary.h"
 #include "layout/CCSReaderEx.h"
 #include "layout/JsonLoader.h"
@@ -73,9 +73,8 @@ public:
 class LayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        client.emplace(testsupport::ClientScope::Services{});
         files = CCFileUtils::sharedFileUtils();
-        savedPaths = files->getSearchPaths();
-        savedRoot = files->getDefaultResourceRootPath();
         art = dir.path() + "/";
         layouttest::writeLayoutArt(art);
         files->setDefaultResourceRootPath(art);
@@ -84,14 +83,7 @@ protected:
     }
     void TearDown() override {
         for (UIWidget* root : roots) root->removeFromParentAndCleanup(true);
-        JsonLoader::purgeSharedLoader();
-        CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrames();
-        CCTextureCache::sharedTextureCache()->removeAllTextures();
-        files->setSearchPaths(savedPaths);
-        files->setDefaultResourceRootPath(savedRoot);
-        files->purgeCachedEntries();
-        CCDirector::purgeSharedDirector();
-        CCPoolManager::sharedPoolManager()->pop();
+        client.reset();
     }
 
     // A tree of the layout, released after the test.
@@ -114,11 +106,10 @@ protected:
     }
     static CCSize sizeOf(CCNode* node) { return node->getContentSize(); }
 
+    std::optional<testsupport::ClientScope> client;
     testsupport::TempDir dir;
     std::string art;
     CCFileUtils* files = nullptr;
-    std::vector<std::string> savedPaths;
-    std::string savedRoot;
     std::vector<UIWidget*> roots;
 };
 

@@ -19,7 +19,8 @@ std::string preloadList(int entries) {
 
 class LoginFlowTest : public LoginTest {
 protected:
-    // The manager goes; the next make() builds a new one.
+    // The manager goes; the next make() builds a new one (the manager is
+    // what these tests check: a case starts from a fresh one).
     void forget() {
         if (existing) existing->setScreens(nullptr);
         CLoginMgr::purgeInstance();

@@ -124,7 +124,8 @@ TEST_F(UpdateFailureTest, ADiskThatRefusesTheUpdateSaysWhyAndKeepsEnterWorking) 
         EXPECT_EQ(UpdateManager::GetInst()->blockingLayer(), nullptr);
         EXPECT_TRUE(cocos2d::CCDirector::sharedDirector()->getTouchDispatcher()->isDispatchEvents());
         EXPECT_EQ(getCurrentGameVersion(), "1.0.00");
-        // Its transfers end before the server goes.
+        // The updater under test: each row starts from a new one, and its
+        // transfers end before the server goes.
         UpdateManager::purgeInstance();
     }
 }

@@ -15,7 +15,6 @@
 #include "CCFileUtils.h"
 #include "CCHttpClient.h"
 #include "CCScheduler.h"
-#include "CCUserDefault.h"
 #include "NetworkDetector.h"
 #include "RecordingSeams.h"
 #include "client_scope.h"
@@ -113,6 +112,7 @@ class MessageMgrTest : public ::testing::Test {
 protected:
     void SetUp() override {
         client.emplace(testsupport::ClientScope::Services{});
+        CCFileUtils::setCachesDirectory(settings.path());   // stored settings land in the test's own folder
         scripts.emplace();
         fake.emplace();
         // The session's login values and the device time every request carries.
@@ -171,6 +171,7 @@ protected:
     }
 
     std::optional<testsupport::ClientScope> client;
+    testsupport::TempDir settings;
     testsupport::LogCapture log;
     std::optional<testsupport::ScriptStubScope> scripts;
     std::optional<RecordingSeams> fake;
@@ -452,9 +453,6 @@ TEST_F(MessageMgrTest, BadgesAndServerTimeComeFromForegroundRepliesOnly) {
 TEST_F(MessageMgrTest, DayCheckAppliesOnlyAfterARealLoginDay) {
     int exits = 0;
     AppExit::setFinalExit([&](int) { ++exits; });
-    testsupport::TempDir settings;
-    CCFileUtils::setCachesDirectory(settings.path());   // the stored day lands in the temp folder
-    CCUserDefault::purgeSharedUserDefault();
     CUserdata* user = CUserdata::GetInst();
     const int day = 1700000000, nextDay = day + 86400;
     user->setServerTime(0);
@@ -602,9 +600,6 @@ TEST_F(MessageMgrTest, ScriptHandlerGetsTheReplyTextAndIsReleasedOnce) {
 // day change) release its handler at once, not at the next request.
 TEST_F(MessageMgrTest, SessionRepliesReleaseTheScriptHandlerTheyDoNotCall) {
     AppExit::setFinalExit([](int) {});
-    testsupport::TempDir settings;
-    CCFileUtils::setCachesDirectory(settings.path());
-    CCUserDefault::purgeSharedUserDefault();
     struct Row {
         const char* what;
         const char* reply;
@@ -773,11 +768,10 @@ TEST_F(MessageMgrTest, SharedManagerIsMadeOnceAndPurged) {
     CMessageMgr* shared = CMessageMgr::GetInst();
     EXPECT_EQ(CMessageMgr::GetInst(), shared);
     EXPECT_NE(shared, mgr);
-    CMessageMgr::purgeInstance();
+    CMessageMgr::purgeInstance();   // what is tested: the purge, and the manager made after it
     CMessageMgr* again = CMessageMgr::GetInst();
     EXPECT_EQ(again->getSequence(), 0);
     EXPECT_TRUE(again->isIdle());
-    CMessageMgr::purgeInstance();
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "CCHttpClient.h"
 #include "CCLuaEngine.h"
 #include "CCLuaStack.h"
-#include "CCUserDefault.h"
 #include "client_scope.h"
 #include "core/script/ScriptEngine.h"
 #include "DeviceClock.h"
@@ -35,6 +34,7 @@ class RequestSourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         client.emplace(testsupport::ClientScope::Services{});
+        CCFileUtils::setCachesDirectory(settings.path());   // stored settings land in the test's own folder
         scripts.emplace();
         stubs::clear();
         auto handle = [this](const httplib::Request& req, httplib::Response& res) {
@@ -95,6 +95,7 @@ protected:
     }
 
     std::optional<testsupport::ClientScope> client;
+    testsupport::TempDir settings;
     testsupport::LogCapture log;
     std::optional<testsupport::ScriptStubScope> scripts;
     testsupport::LoopbackServer server;
@@ -155,9 +156,6 @@ TEST_F(RequestSourcesTest, RequestTimeComesFromTheDeviceClock) {
 }
 
 TEST_F(RequestSourcesTest, DayCheckWaitsForALoginDayFromARealServerTime) {
-    testsupport::TempDir dir;
-    CCFileUtils::setCachesDirectory(dir.path());   // the stored day lands in the temp folder
-    CCUserDefault::purgeSharedUserDefault();
     CUserdata::GetInst()->setServerTime(0);
     PlayerCore::markLoginDateDigital();   // the start-up mark
     CUserdata::GetInst()->setServerTime(1700000000);

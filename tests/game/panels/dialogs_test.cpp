@@ -170,7 +170,6 @@ TEST_F(MessageBoxTest, TheRequestLayerSessionEndGoesThroughTheOneExitAfterOk) {
     box()->getPanel()->_OnClickOK(nullptr);
     EXPECT_EQ(AppExit::kExitStatus, status);
     AppExit::setFinalExit(nullptr);
-    CMessageMgr::purgeInstance();
 }
 
 class PromptTest : public PanelTest {
@@ -273,7 +272,6 @@ TEST_F(PanelTest, VolumesReachTheMixer) {
     EXPECT_EQ(MIX_MAX_VOLUME / 4, Mix_VolumeMusic(-1));
     EXPECT_EQ(MIX_MAX_VOLUME / 2, Mix_Volume(0, -1)) << "every channel";
     EXPECT_FLOAT_EQ(0.25f, mgr->getBGMVolume());
-    CocosDenshion::SimpleAudioEngine::end();
 }
 
 TEST_F(PanelTest, DelayedSoundsFollowTheClockWhileTheQueueIsActive) {

@@ -201,7 +201,8 @@ TEST_F(PanelManagerTest, ShowAndHideSequences) {
         EXPECT_EQ(row.expected, log);
         EXPECT_EQ(row.guideCloses, stubs().count("closePlayerGuidePanelAPI"));
         EXPECT_EQ(row.chatCloses, stubs().count("ChatMainPanel_closePanelAndHide"));
-        // Start the next row from nothing.
+        // Start the next row from nothing: a new manager, as the sequences
+        // are what each manager does from its start.
         for (auto& p : panels) ClosePanel(p.second, 0, true);
         panels.clear();
         for (auto& h : handles) delete h.second;
@@ -344,7 +345,7 @@ TEST_F(PanelManagerTest, TopViewStaysAboveAndTheFacadeAnswersWithoutALayer) {
     EXPECT_EQ(CCPoint(window.width / 2, window.height / 2), top->getPosition());
     EXPECT_EQ(-1, manager()->getCurrentSceneId());
 
-    CUIManager::purgeInstance();
+    CUIManager::purgeInstance();   // what is tested: the facade with no manager behind it
     EXPECT_FLOAT_EQ(1.f, UiMgr::GetCurrentMinScale());
     UiMgr::DisableTouch();
     UiMgr::DisableTouch();

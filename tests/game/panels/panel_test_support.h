@@ -22,7 +22,6 @@
 #include "CCScheduler.h"
 #include "CCTouchDispatcher.h"
 #include "DeviceClock.h"
-#include "data/GameDataMgr.h"
 #include "layout/JsonLoader.h"
 #include "lua.hpp"
 #include "panels/CSoundMgr.h"
@@ -150,7 +149,6 @@ protected:
     // each; "Music/" is put before the file names.
     void useSoundTable(const std::string& rows) {
         dir.write("data/sound.dat", "id\tc1\tfile\n-\t-\t-\n" + rows);
-        CGameDataMgr::purge();
     }
     // Shader sources and the label font (pixel tests).
     static void useResources() { CCFileUtils::sharedFileUtils()->addSearchPath(CLIENT_SOURCE_DIR "/resources/"); }

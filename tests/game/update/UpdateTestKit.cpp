@@ -159,6 +159,7 @@ void Content::publish(ContentServer& server, const std::string& cdn) const {
 // --- fixture ----------------------------------------------------------------------------------
 
 void UpdaterTest::SetUp() {
+    client.emplace(services());
     cocos2d::CCFileUtils::setCachesDirectory(caches.path());
     root = cocos2d::CCFileUtils::sharedFileUtils()->getWritablePath();
     putDefaultVersionFile();
@@ -167,8 +168,7 @@ void UpdaterTest::SetUp() {
 
 void UpdaterTest::TearDown() {
     manager.reset();
-    cocos2d::CCFileUtils::setCachesDirectory("");
-    cocos2d::CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+    client.reset();
 }
 
 void UpdaterTest::makeManager() {

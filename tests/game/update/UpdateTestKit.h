@@ -11,11 +11,13 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "CCFileUtils.h"
+#include "client_scope.h"
 #include "loopback_server.h"
 #include "test_support.h"
 #include "update/AssetsManager.h"
@@ -106,6 +108,8 @@ class UpdaterTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The rows of the client's service table the fixture's tests need.
+    virtual testsupport::ClientScope::Services services() const { return {}; }
 
     // A new updater reading the version file "/version.json" of the server.
     void makeManager();
@@ -125,6 +129,7 @@ protected:
     bool exists(const std::string& relative) const;
     void writeFile(const std::string& relative, const std::string& bytes) const;
 
+    std::optional<testsupport::ClientScope> client;
     testsupport::TempDir caches;
     std::string root;   // the writable root
     ContentServer server;

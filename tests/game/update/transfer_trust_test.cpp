@@ -9,10 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "CCDirector.h"
 #include "CCHttpClient.h"
 #include "UpdateTestKit.h"
-#include "core/config/TransferTrust.h"
 #include "data/user/BlockingGet.h"
 #include "data/user/ServerList.h"
 #include "tls_cert.h"
@@ -40,6 +38,7 @@ public:
 
 class TransferTrustTest : public UpdaterTest {
 protected:
+    testsupport::ClientScope::Services services() const override { return {"transfer trust"}; }
     void SetUp() override {
         UpdaterTest::SetUp();
         good = make("good", {});
@@ -52,16 +51,11 @@ protected:
         c.files = {{"a.txt", "sealed"}};
         c.publish(*tls);
         tls->put("/version.json", "{\"basever\":\"1.0.00\",\"version\":\"2\",\"cdn\":\"" + tls->url("/cdn") + "\"}");
-        InstallTransferTrust();
     }
     void TearDown() override {
-        manager.reset();
-        CCHttpClient::destroyInstance();
-        CCHttpClient::setCaFileSource(nullptr);
-        unsetenv("CLIENT_CA_FILE");
-        tls.reset();
+        // The request queue ends with the client, before its server goes.
         UpdaterTest::TearDown();
-        cocos2d::CCDirector::purgeSharedDirector();
+        tls.reset();
     }
     Pair make(const std::string& name, const testsupport::CertShape& shape) {
         Pair p{keys.path() + "/" + name + ".pem", keys.path() + "/" + name + ".key"};

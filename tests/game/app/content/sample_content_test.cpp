@@ -9,20 +9,19 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "CCAutoreleasePool.h"
-#include "CCDirector.h"
 #include "CCFileUtils.h"
 #include "CCPlistReader.h"
 #include "CCSpriteFrameCache.h"
 #include "CCString.h"
-#include "CCTextureCache.h"
 #include "SimpleAudioEngine.h"
 #include "animation/AnimationMgr.h"
 #include "animation/PosAniMgr.h"
 #include "animation/PosAnimation.h"
+#include "client_scope.h"
 #include "layout/JsonLoader.h"
 #include "test_support.h"
 #include "widgets/UIHelper.h"
@@ -62,27 +61,16 @@ int countIn(const std::string& relative) {
 class SampleContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        client.emplace(testsupport::ClientScope::Services{});
         files = CCFileUtils::sharedFileUtils();
-        savedPaths = files->getSearchPaths();
-        savedRoot = files->getDefaultResourceRootPath();
         files->setDefaultResourceRootPath(kResources);
         files->setSearchPaths({kResources});
         files->purgeCachedEntries();
     }
-    void TearDown() override {
-        JsonLoader::purgeSharedLoader();
-        CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrames();
-        CCTextureCache::sharedTextureCache()->removeAllTextures();
-        files->setSearchPaths(savedPaths);
-        files->setDefaultResourceRootPath(savedRoot);
-        files->purgeCachedEntries();
-        CCDirector::purgeSharedDirector();
-        CCPoolManager::sharedPoolManager()->pop();
-    }
+    void TearDown() override { client.reset(); }
 
+    std::optional<testsupport::ClientScope> client;
     CCFileUtils* files = nullptr;
-    std::vector<std::string> savedPaths;
-    std::string savedRoot;
     testsupport::LogCapture log;
 };
 
@@ -182,8 +170,6 @@ TEST_F(SampleContentTest, EveryDescriptorPlaysWithAllItsFrames) {
     }
     EXPECT_GT(effects, 0);
     EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
-    PosAniMgr::ResetForTests();
-    CAnimationMgr::ResetForTests();
 }
 
 TEST_F(SampleContentTest, EverySoundOfTheSoundTablePlays) {
@@ -205,7 +191,6 @@ TEST_F(SampleContentTest, EverySoundOfTheSoundTablePlays) {
     }
     audio->playBackgroundMusic("Music/city_theme.wav", true);
     audio->stopBackgroundMusic();
-    SimpleAudioEngine::end();
     EXPECT_FALSE(log.contains("could not")) << log.lines()[0];
 }
 

@@ -2,14 +2,16 @@
 // the hand-over at 8.5 s (not before) through a 0.05 s cross-fade.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "CCDirector.h"
 #include "CCEGLView.h"
 #include "CCFrameCapture.h"
-#include "CCGraphicsHooks.h"
 #include "CCImage.h"
 #include "CCSprite.h"
 #include "CCTransition.h"
 #include "app/LogoScene.h"
+#include "client_scope.h"
 #include "cocos2d.h"
 #include "test_support.h"
 
@@ -22,8 +24,8 @@ const double kDt = 1.0 / 64;   // exact in binary: times add up without drift
 class LogoSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        client.emplace(services());
         fu = CCFileUtils::sharedFileUtils();
-        savedPaths = fu->getSearchPaths();
         fu->setSearchPaths({std::string(CLIENT_SOURCE_DIR) + "/resources/"});
         fu->purgeCachedEntries();
         director = CCDirector::sharedDirector();
@@ -36,15 +38,13 @@ protected:
         });
     }
     void TearDown() override {
-        CPreLoginScene::setNextSceneFactory(nullptr);
         // The window and its GL context outlive the director: the engine's
         // caches hold GL objects of that one context for the whole program.
         director->setOpenGLView(nullptr);
-        CCDirector::purgeSharedDirector();
-        CCPoolManager::sharedPoolManager()->pop();
-        fu->setSearchPaths(savedPaths);
-        fu->purgeCachedEntries();
+        client.reset();
     }
+    // The rows of the client's service table the fixture's tests need.
+    virtual testsupport::ClientScope::Services services() const { return {}; }
     // The director enters the scene on the first frame; each later frame
     // moves the scene's actions by kDt. Runs frames until scene time t.
     void runUntil(double t) {
@@ -62,8 +62,8 @@ protected:
         return out;
     }
 
+    std::optional<testsupport::ClientScope> client;
     CCFileUtils* fu = nullptr;
-    std::vector<std::string> savedPaths;
     CCDirector* director = nullptr;
     double now = 10.0;
     int frames = 0;
@@ -148,9 +148,9 @@ TEST_F(LogoSceneTest, MissingLogosAndNoFactoryStillHandOverOnTime) {
 // The logo scene drawn in the offscreen window.
 class LogoWindowTest : public LogoSceneTest {
 protected:
+    testsupport::ClientScope::Services services() const override { return {"graphics hooks"}; }
     void SetUp() override {
         LogoSceneTest::SetUp();
-        ccInstallGraphicsHooks();
         CCEGLView* view = CCEGLView::sharedOpenGLView();
         CLIENT_REQUIRE_GL(view->isOpenGLReady(), view->getFailureReason());
         director->setOpenGLView(view);

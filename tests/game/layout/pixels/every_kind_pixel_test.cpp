@@ -9,8 +9,7 @@
 #include "pixel_support.h"
 #include "layout_art.h"
 #include "CCFileUtils.h"
-#include "CCSpriteFrameCache.h"
-#include "effects/EffectShaders.h"
+#include "client_scope.h"
 #include "layout/JsonLoader.h"
 #include "test_support.h"
 #include "widgets/UILayer.h"
@@ -38,16 +37,16 @@ bool near(Rgb a, Rgb b, int tolerance = 12) {
 TEST(LayoutPixels, EveryKindFromOneLayout) {
     guitest::OffscreenWindow window;
     CLIENT_REQUIRE_GL(window.ready(), window.failure());
+    // Made after the window and gone before it: the caches are let go while
+    // its context exists, and its director stays.
+    testsupport::ClientScope client({"effect shaders"}, testsupport::ClientScope::Director::Kept);
     testsupport::TempDir dir;
     const std::string art = dir.path() + "/";
     layouttest::writeLayoutArt(art);
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
-    const std::vector<std::string> savedPaths = files->getSearchPaths();
-    const std::string savedRoot = files->getDefaultResourceRootPath();
     files->setDefaultResourceRootPath(art);
     files->setSearchPaths({art, testsupport::fixture("layouts") + "/", CLIENT_SOURCE_DIR "/resources/"});
     files->purgeCachedEntries();
-    ccRegisterEffectShaders();
 
     CCScene* scene = CCScene::create();
     UILayer* layer = UILayer::create();
@@ -73,9 +72,4 @@ TEST(LayoutPixels, EveryKindFromOneLayout) {
     EXPECT_TRUE(shows(window, 24, 154, {25, 32, 51}));
     EXPECT_TRUE(shows(window, 1030, 220, {225, 215, 190}));
     scene->onExit();
-    JsonLoader::purgeSharedLoader();
-    CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrames();
-    files->setSearchPaths(savedPaths);
-    files->setDefaultResourceRootPath(savedRoot);
-    files->purgeCachedEntries();
 }

@@ -8,8 +8,7 @@
 // whole process, so they must be made while the GL context exists.
 #include "pixel_support.h"
 #include "CCFileUtils.h"
-#include "CCSpriteFrameCache.h"
-#include "effects/EffectShaders.h"
+#include "client_scope.h"
 #include "layout/JsonLoader.h"
 #include "test_support.h"
 #include "widgets/UIHelper.h"
@@ -63,13 +62,13 @@ bool drawScreen(guitest::OffscreenWindow& window, const std::vector<std::string>
 TEST(SampleScreens, LoginCityAndMessageBox) {
     guitest::OffscreenWindow window;
     CLIENT_REQUIRE_GL(window.ready(), window.failure());
+    // Made after the window and gone before it: the caches are let go while
+    // its context exists, and its director stays.
+    testsupport::ClientScope client({"effect shaders"}, testsupport::ClientScope::Director::Kept);
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
-    const std::vector<std::string> savedPaths = files->getSearchPaths();
-    const std::string savedRoot = files->getDefaultResourceRootPath();
     files->setDefaultResourceRootPath(kResources);
     files->setSearchPaths({kResources});
     files->purgeCachedEntries();
-    ccRegisterEffectShaders();
 
     // Login: sky at the top, the green enter button, the gold title.
     ASSERT_TRUE(drawScreen(window, {"panel/create_role_panel.json"}, "content_login.png"));
@@ -84,10 +83,4 @@ TEST(SampleScreens, LoginCityAndMessageBox) {
     ASSERT_TRUE(drawScreen(window, {"panel/city_panel.json", "panel/messagebox_panel.json"}, "content_messagebox.png"));
     EXPECT_TRUE(shows(window, 330, 440, {38, 46, 64}, 20));
     EXPECT_TRUE(shows(window, 697, 214, {76, 168, 96}, 30));
-
-    JsonLoader::purgeSharedLoader();
-    CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrames();
-    files->setSearchPaths(savedPaths);
-    files->setDefaultResourceRootPath(savedRoot);
-    files->purgeCachedEntries();
 }
