@@ -176,7 +176,6 @@ TEST_F(Birds, FlocksLeaveTheSoldiersTheirOwnFrames) {
     city->OnTickBirds(5.f);
     ASSERT_EQ(city->birds().size(), 1u);
     EXPECT_EQ(city->birds()[0]->getTexture(), birdSheet);
-    PosAniMgr::ResetForTests();
 }
 
 }  // namespace

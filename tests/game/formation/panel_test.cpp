@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "formation_fixture.h"
+#include "service_reset.h"
 
 using namespace formationtest;
 
@@ -144,7 +145,7 @@ TEST_F(FormationPanel, SeatCounterNamesTheNextLevelWithMoreSeats) {
     dir.write("data/level.dat",
               "level\texp\tmax_fighters\tfood_cap\tfood_per_hour\tc5\tc6\tgold_factor\trole_seats\n-\t-\t-\t-\t-\t-\t-\t-\t-\n"
               "1\t100\t2\t500\t50\t0\t0\t1\t2\n2\t100\t3\t500\t50\t0\t0\t1\t3\n");
-    CGameDataMgr::purge();   // the table written again is read anew
+    testsupport::resetService("tables");   // the table written again is read anew
     playerLevel(2);
     open();
     EXPECT_EQ("3", atlas("maxnum_la"));

@@ -5,6 +5,7 @@
 
 #include "CCFileUtils.h"
 #include "client_scope.h"
+#include "service_reset.h"
 #include "data/GameDataMgr.h"
 #include "data/battle/CoreBattle.h"
 #include "test_support.h"
@@ -24,7 +25,7 @@ protected:
         if (!normal.empty()) text += "1\tPlaySpeed\t" + normal + "\n";
         if (!fast.empty()) text += "2\tPlaySpeedHi\t" + fast + "\n";
         m_dir.write("data/global.dat", text);
-        CGameDataMgr::purge();   // the table written again is read anew
+        testsupport::resetService("tables");   // the table written again is read anew
     }
     // Unit time of each mode inside a battle entry.
     static std::pair<float, float> speedsInBattle() {
