@@ -169,6 +169,7 @@ struct Listener::State {
     void note(const std::string& address, const std::string& why);
     void dispatch();
     Connection* takeReady(std::list<ReadyEntry>& queue, bool newestFirst, Id& id);
+    Connection* readyConnection(const ReadyEntry& e);
     bool eligible(const Connection& c) {
         return !c.busy.empty() || addresses[c.address].serving < limits.servingPerAddress;
     }
@@ -517,17 +518,10 @@ void Listener::State::dispatch() {
 // The first eligible connection of the queue from its newest or its oldest
 // end; stale entries met on the way are dropped.
 Connection* Listener::State::takeReady(std::list<ReadyEntry>& queue, bool newestFirst, Id& id) {
-    // Stale: the connection is gone or has left the spell the entry is for.
-    auto connectionOf = [&](const ReadyEntry& e) -> Connection* {
-        auto found = table.find(e.id);
-        if (found == table.end() || found->second.phase != Phase::Ready || found->second.readyMark != e.mark)
-            return nullptr;
-        return &found->second;
-    };
     if (newestFirst) {
         for (auto it = queue.end(); it != queue.begin();) {
             --it;
-            Connection* c = connectionOf(*it);
+            Connection* c = readyConnection(*it);
             if (!c) {
                 it = queue.erase(it);
             } else if (eligible(*c)) {
@@ -538,7 +532,7 @@ Connection* Listener::State::takeReady(std::list<ReadyEntry>& queue, bool newest
         }
     } else {
         for (auto it = queue.begin(); it != queue.end();) {
-            Connection* c = connectionOf(*it);
+            Connection* c = readyConnection(*it);
             if (!c) {
                 it = queue.erase(it);
             } else if (eligible(*c)) {
@@ -634,16 +628,19 @@ void Listener::State::makeRoom() {
         ++totals.preempted;
         --needed;
     };
-    for (auto it = freshReady.rbegin(); it != freshReady.rend() && needed > 0; ++it) {
-        auto found = table.find(it->id);
-        if (found != table.end() && found->second.phase == Phase::Ready && found->second.readyMark == it->mark)
-            preemptFor(found->second);
-    }
-    for (auto it = provenReady.begin(); it != provenReady.end() && needed > 0; ++it) {
-        auto found = table.find(it->id);
-        if (found != table.end() && found->second.phase == Phase::Ready && found->second.readyMark == it->mark)
-            preemptFor(found->second);
-    }
+    for (auto it = freshReady.rbegin(); it != freshReady.rend() && needed > 0; ++it)
+        if (Connection* c = readyConnection(*it)) preemptFor(*c);
+    for (auto it = provenReady.begin(); it != provenReady.end() && needed > 0; ++it)
+        if (Connection* c = readyConnection(*it)) preemptFor(*c);
+}
+
+// The connection a ready entry is for; null when the entry is stale (the
+// connection is gone or has left the spell the entry is for).
+Connection* Listener::State::readyConnection(const ReadyEntry& e) {
+    auto found = table.find(e.id);
+    if (found == table.end() || found->second.phase != Phase::Ready || found->second.readyMark != e.mark)
+        return nullptr;
+    return &found->second;
 }
 
 void Listener::State::shutOnWorker(Connection& c) {
