@@ -14,10 +14,7 @@
 #include "core/util/WordFilter.h"
 #include "data/GameDataMgr.h"
 #include "data/global/GlobalData.h"
-#include "data/object/GKGemObject.h"
-#include "data/object/GKMaterialObject.h"
 #include "data/object/GKObjectManager.h"
-#include "data/object/GKRoleCardObject.h"
 #include "data/player/PlayerCore.h"
 #include "data/user/Userdata.h"
 #include "login/LoginMgr.h"
@@ -80,20 +77,7 @@ void CMainLayer::InitGame() {
 }
 
 void CMainLayer::InitObject() {
-    CGameDataMgr* data = CGameDataMgr::GetInst();
-    CGKObjectManager* objects = CGKObjectManager::GetInst();
-    for (SmaterialCfg* row : data->GetMaterialCfgContainer()->m_list) {
-        auto* stack = static_cast<CGKMaterialObject*>(objects->CreateGKObject(row->id, OBJECT_TYPE_MATERIAL));
-        if (stack) stack->InitWithIdCount(row->id, 0);
-    }
-    for (SgemCfg* row : data->GetGemCfgContainer()->m_list) {
-        auto* stack = static_cast<CGKGemObject*>(objects->CreateGKObject(row->id, OBJECT_TYPE_GEM));
-        if (stack) stack->InitWithIdCount(row->id, 0);
-    }
-    for (SroleCfg* row : data->GetRoleCfgContainer()->m_list) {
-        auto* stack = static_cast<CGKRoleCardObject*>(objects->CreateGKObject(row->id, OBJECT_TYPE_ROLE_CARD));
-        if (stack) stack->Initial(row->id, 0);
-    }
+    CGKObjectManager::GetInst()->CreateEmptyStacks();
     WordFilter::GetInstance()->Addfile(kWordList);
 }
 

@@ -99,17 +99,10 @@ protected:
     static void login(const std::string& fixtureName = "user/login_reply.json") {
         cs::CSJsonDictionary reply;
         ASSERT_TRUE(reply.initWithDescription(testsupport::readFile(testsupport::fixture(fixtureName)).c_str()));
-        CGameDataMgr* data = CGameDataMgr::GetInst();
         CGKObjectManager* objects = CGKObjectManager::GetInst();
         objects->ClearAllObject();
         CUserdata::GetInst()->ReLoadClearData();
-        for (SmaterialCfg* row : data->GetMaterialCfgContainer()->m_list)
-            static_cast<CGKMaterialObject*>(objects->CreateGKObject(row->id, OBJECT_TYPE_MATERIAL))
-                ->InitWithIdCount(row->id, 0);
-        for (SgemCfg* row : data->GetGemCfgContainer()->m_list)
-            static_cast<CGKGemObject*>(objects->CreateGKObject(row->id, OBJECT_TYPE_GEM))->InitWithIdCount(row->id, 0);
-        for (SroleCfg* row : data->GetRoleCfgContainer()->m_list)
-            static_cast<CGKRoleCardObject*>(objects->CreateGKObject(row->id, OBJECT_TYPE_ROLE_CARD))->Initial(row->id, 0);
+        objects->CreateEmptyStacks();
         objects->CreateGKObject(0, OBJECT_TYPE_SELF);
         CUserdata::GetInst()->ParseJsonUserData(&reply);
         CUserdata::GetInst()->setServerTime(reply.getItemIntValue("serverTime", 0));

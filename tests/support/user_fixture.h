@@ -116,17 +116,7 @@ protected:
     }
     // What the main layer does before a login reply: a material, gem and
     // hero-card stack of count 0 for every table row.
-    static void makeStacks() {
-        CGameDataMgr* data = CGameDataMgr::GetInst();
-        CGKObjectManager* objects = CGKObjectManager::GetInst();
-        for (SmaterialCfg* row : data->GetMaterialCfgContainer()->m_list)
-            static_cast<CGKMaterialObject*>(objects->CreateGKObject(row->id, OBJECT_TYPE_MATERIAL))
-                ->InitWithIdCount(row->id, 0);
-        for (SgemCfg* row : data->GetGemCfgContainer()->m_list)
-            static_cast<CGKGemObject*>(objects->CreateGKObject(row->id, OBJECT_TYPE_GEM))->InitWithIdCount(row->id, 0);
-        for (SroleCfg* row : data->GetRoleCfgContainer()->m_list)
-            static_cast<CGKRoleCardObject*>(objects->CreateGKObject(row->id, OBJECT_TYPE_ROLE_CARD))->Initial(row->id, 0);
-    }
+    static void makeStacks() { CGKObjectManager::GetInst()->CreateEmptyStacks(); }
     // The self object with a status record.
     static CGKSelfObject* makeSelf(const std::string& statusJson = "{\"level\": 2, \"gold\": 100, \"cash\": 20}") {
         auto* self = static_cast<CGKSelfObject*>(CGKObjectManager::GetInst()->CreateGKObject(0, OBJECT_TYPE_SELF));

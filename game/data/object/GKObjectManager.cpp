@@ -181,6 +181,22 @@ CGKObject* CGKObjectManager::GetOrCreateObject(int id, E_OBJECT_TYPE type) {
     return object ? object : CreateGKObject(id, type);
 }
 
+void CGKObjectManager::CreateEmptyStacks() {
+    CGameDataMgr* data = CGameDataMgr::GetInst();
+    for (SmaterialCfg* row : data->GetMaterialCfgContainer()->m_list) {
+        auto* stack = static_cast<CGKMaterialObject*>(CreateGKObject(row->id, OBJECT_TYPE_MATERIAL));
+        if (stack) stack->InitWithIdCount(row->id, 0);
+    }
+    for (SgemCfg* row : data->GetGemCfgContainer()->m_list) {
+        auto* stack = static_cast<CGKGemObject*>(CreateGKObject(row->id, OBJECT_TYPE_GEM));
+        if (stack) stack->InitWithIdCount(row->id, 0);
+    }
+    for (SroleCfg* row : data->GetRoleCfgContainer()->m_list) {
+        auto* stack = static_cast<CGKRoleCardObject*>(CreateGKObject(row->id, OBJECT_TYPE_ROLE_CARD));
+        if (stack) stack->Initial(row->id, 0);
+    }
+}
+
 void CGKObjectManager::ClearAllObject() {
     for (auto& map : m_mapObjects) {
         for (const auto& entry : map) m_vecRetired.push_back(entry.second);

@@ -49,6 +49,9 @@ public:
     CGKObject* GetOrCreateObject(int id, E_OBJECT_TYPE type);
     // Empties every map and the equipment list; see the ownership note.
     void ClearAllObject();
+    // A stack of count 0 for every row of the material, gem and hero-card
+    // tables (what a login reply's counts then fill).
+    void CreateEmptyStacks();
 
     // Refills the cached hero list from the hero map (ascending id), sorts
     // it with the team heroes first and returns it (owned by the manager).
