@@ -41,6 +41,7 @@
 #include "widgets/UIImageView.h"
 #include "widgets/UITextArea.h"
 #include "test_support.h"
+#include "panel_stage.h"
 
 using namespace cocos2d;
 using cocos2d::extension::UIWidget;
@@ -98,12 +99,7 @@ protected:
                 ->Initial(id, 1);
         SetBattleEventListener(&results);
 
-        scene = CCScene::create();
-        scene->retain();
-        CCLayer* host = CCLayer::create();
-        scene->addChild(host);
-        CUIManager::GetInstance()->Init(host, "");
-        scene->onEnter();
+        scene = testsupport::enterPanelStage(nullptr);
 
         cs::CSJsonDictionary dict;
         ASSERT_TRUE(dict.initWithDescription(
@@ -119,10 +115,7 @@ protected:
         if (!files) return;
         // The panels close while the scene they stand on is still there.
         client.reset();
-        if (scene) {
-            scene->onExit();
-            scene->release();
-        }
+        testsupport::leavePanelStage(scene);
         SetBattleEventListener(nullptr);
     }
 

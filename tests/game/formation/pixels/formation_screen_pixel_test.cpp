@@ -27,6 +27,7 @@
 #include "client_scope.h"
 #include "script_stubs.h"
 #include "test_support.h"
+#include "panel_stage.h"
 
 using namespace cocos2d;
 using guitest::Rgb;
@@ -87,12 +88,7 @@ TEST(FormationScreen, HeroesOnTheGridAndInTheList) {
         GK_TOOLS::createRoleByJson("{\"id\": " + std::to_string(id) + ", \"level\": 12, \"soldier_level\": 1}");
     CUserdata::GetInst()->GetTeamList() = {1, 3, 0, 0, 7, 0, 0, 0, 0};
 
-    CCScene* scene = CCScene::create();
-    scene->retain();
-    CCLayer* host = CCLayer::create();
-    scene->addChild(host);
-    CUIManager::GetInstance()->Init(host, "");
-    scene->onEnter();
+    CCScene* scene = testsupport::enterPanelStage(nullptr);
 
     const float dt = 1.f / 46;
     auto run = [&](float seconds) {
@@ -130,6 +126,5 @@ TEST(FormationScreen, HeroesOnTheGridAndInTheList) {
 
     // The panels close while the scene they stand on is still there.
     client.reset();
-    scene->onExit();
-    scene->release();
+    testsupport::leavePanelStage(scene);
 }

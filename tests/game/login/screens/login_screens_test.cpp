@@ -37,6 +37,7 @@
 #include "widgets/UIImageView.h"
 #include "widgets/UILabel.h"
 #include "widgets/UILoadingBar.h"
+#include "panel_stage.h"
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
@@ -96,23 +97,13 @@ protected:
         SetSoundOutput(&sound);
         SetMessageBox(&box);
         CLoginMgr::installScreens(LoginPanels::shared());
-        scene = CCScene::create();
-        scene->retain();
-        host = CCLayer::create();
-        scene->addChild(host);
-        scene->onEnter();
-        CUIManager::GetInstance()->Init(host, "");
+        scene = testsupport::enterPanelStage(nullptr);
     }
     void TearDown() override {
         // The screens close and the panel manager lets them go while the
         // scene still holds them.
         client.reset();
-        if (scene) {
-            scene->onExit();
-            scene->cleanup();
-            scene->release();
-            CCPoolManager::sharedPoolManager()->pop();
-        }
+        testsupport::leavePanelStage(scene);
         scripts.reset();
     }
 
@@ -167,7 +158,6 @@ protected:
     SilentSound sound;
     RecordingBox box;
     CCScene* scene = nullptr;
-    CCLayer* host = nullptr;
 };
 
 }  // namespace
