@@ -22,6 +22,7 @@
 #include "net/MessageMgr.h"
 #include "net/Reply.h"
 #include "news/NewsMgr.h"
+#include "news/PathData.h"
 #include "panels/CUIManager.h"
 
 USING_NS_CC;
@@ -162,6 +163,7 @@ void CMainLayer::OnLoginResponse(cs::CSJsonDictionary* reply) {
         return;
     }
     PlayerCore::markLoginDateDigital();
+    CPathData::GetInst()->Init();
     login->hideLoginPanel();
     CGKObjectManager* objects = CGKObjectManager::GetInst();
     objects->ClearAllObject();
