@@ -89,7 +89,7 @@ CChatMgr* CChatMgr::getInst() {
 
 CChatMgr::~CChatMgr() { clearMessages(); }
 
-void CChatMgr::DrawerObject::PreProcess() { m_pPanel->setDelegate(CChatMgr::getInst()); }
+void ChatSceneObj::PreProcess() { m_pPanel->setDelegate(CChatMgr::getInst()); }
 
 std::list<ST_ChatData*>& CChatMgr::history(int channel) {
     if (channel < 0 || channel >= kChatChannelCount) return s_none;

@@ -28,6 +28,15 @@
 #include "news/NewsMgr.h"
 #include "panels/SceneObject.h"
 
+// The drawer's handle. It is persistent, so closing every panel keeps the
+// drawer; on each show it gives the drawer the manager to read and send
+// through.
+class ChatSceneObj : public SceneObject<CChatMainPanel> {
+public:
+    bool ShouldBePersistent() override { return true; }
+    void PreProcess() override;
+};
+
 class CChatMgr : public cocos2d::CCObject, public NewsMgrNotifyDelegate, public ChatDrawerDelegate {
 public:
     static constexpr size_t kHistoryLines = kChatHistoryLines;
@@ -90,13 +99,6 @@ public:
     ~CChatMgr() override;
 
 private:
-    class DrawerObject : public SceneObject<CChatMainPanel> {
-    public:
-        bool ShouldBePersistent() override { return true; }
-        // The drawer reads and sends through the manager.
-        void PreProcess() override;
-    };
-
     CChatMgr() = default;
     // A plain message from a news entry or an echoed reply.
     void append(int channel, int uid, int time, const char* name, const char* content, int redBagId, int kind);
@@ -109,5 +111,5 @@ private:
     std::list<ST_ChatData*> m_incoming[kChatChannelCount];
     int m_nChannel = kChatWorld;
     ChatViewDelegate* m_pView = nullptr;
-    DrawerObject m_drawer;
+    ChatSceneObj m_drawer;
 };

@@ -162,11 +162,11 @@ void CMainSceneMgr::OnMinePromptCallBack(cs::CSJsonDictionary* reply) {
 
 // --- the city panel's delegate ------------------------------------------------------------
 
-void CMainSceneMgr::PersistentCity::requestFirstStatus() { CMainSceneMgr::GetInst()->requestBuildingStaus(); }
-void CMainSceneMgr::PersistentCity::requestTimedStatus() { CMainSceneMgr::GetInst()->requestBuildingStausSchedul(); }
-void CMainSceneMgr::PersistentCity::hideResTips() { CMainSceneMgr::GetInst()->HideResTipsPanel(); }
+void MainSceneObj::requestFirstStatus() { CMainSceneMgr::GetInst()->requestBuildingStaus(); }
+void MainSceneObj::requestTimedStatus() { CMainSceneMgr::GetInst()->requestBuildingStausSchedul(); }
+void MainSceneObj::hideResTips() { CMainSceneMgr::GetInst()->HideResTipsPanel(); }
 
-void CMainSceneMgr::PersistentCity::requestHarvest() {
+void MainSceneObj::requestHarvest() {
     CMessageMgr::GetInst()->RequestPost(CGlobalData::GetInst()->getGameServerUrl().c_str(), "harvest", "farm", "{}",
                                         CMainSceneMgr::GetInst(),
                                         msgcallback_selector(CMainSceneMgr::OnClickMillCallBack));

@@ -30,6 +30,19 @@ namespace cs {
 class CSJsonDictionary;
 }
 
+// The city panel's handle. It is persistent, so closing every panel keeps
+// the city; on each show it makes itself the panel's delegate, through which
+// the panel asks the manager for its polls, the harvest and the tips.
+class MainSceneObj : public SceneObject<CMainScenePanel>, public CityPanelDelegate {
+public:
+    bool ShouldBePersistent() override { return true; }
+    void PreProcess() override { m_pPanel->setDelegate(this); }
+    void requestFirstStatus() override;
+    void requestTimedStatus() override;
+    void hideResTips() override;
+    void requestHarvest() override;
+};
+
 class CMainSceneMgr : public cocos2d::CCObject {
 public:
     static CMainSceneMgr* GetInst();
@@ -104,21 +117,9 @@ public:
     void OnMinePromptCallBack(cs::CSJsonDictionary* reply);
 
 private:
-    // The city's handle, and the panel's delegate: the panel asks the
-    // manager through it.
-    class PersistentCity : public SceneObject<CMainScenePanel>, public CityPanelDelegate {
-    public:
-        bool ShouldBePersistent() override { return true; }
-        void PreProcess() override { m_pPanel->setDelegate(this); }
-        void requestFirstStatus() override;
-        void requestTimedStatus() override;
-        void hideResTips() override;
-        void requestHarvest() override;
-    };
-
     CMainSceneMgr() = default;
 
-    PersistentCity m_mainScene;
+    MainSceneObj m_mainScene;
     SceneObject<CResTipsPanel> m_resTips;
     SceneObject<CFightForce> m_fightForce;
     SceneObject<CPlayerTips> m_playerTips;
