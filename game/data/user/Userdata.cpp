@@ -120,7 +120,7 @@ void CUserdata::ParseJsonUserData(cs::CSJsonDictionary* reply) {
     if (self) self->InitInfo(member("info"));                         // 4
     if (self) self->InitStatus(member("status"));                     // 5
     parseEquips(member("equips"));                                    // 6
-    parseRoles(member("role"));                                       // 7
+    ParseRoleData(member("role"));                                    // 7
     parseRoleCards(member("role_card"));                              // 8
     if (self) self->InitRoleTrain(member("role_train"));              // 9
     if (self) self->InitBagStatus(member("equip_bag"));               // 10
@@ -183,7 +183,7 @@ void CUserdata::parseEquips(cs::CSJsonDictionary* equips) {
 // Each hero takes the first member, in name order, whose name reads as its
 // id (CGKRoleObject::Initial); those members are found in one pass over the
 // names for all heroes, not in one pass per hero.
-void CUserdata::parseRoles(cs::CSJsonDictionary* roles) {
+void CUserdata::ParseRoleData(cs::CSJsonDictionary* roles) {
     cs::DictPtr owned(roles);
     if (!owned) return;
     const std::vector<std::string> names = owned->getAllMemberNames();

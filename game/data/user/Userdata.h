@@ -134,7 +134,7 @@ private:
     // Steps of the user-data walk.
     void invokeNotification(const cs::CSJsonDictionary& data);
     void parseEquips(cs::CSJsonDictionary* equips);
-    void parseRoles(cs::CSJsonDictionary* roles);
+    void ParseRoleData(cs::CSJsonDictionary* roles);
     void parseRoleCards(cs::CSJsonDictionary* cards);
     void parseTeam(cs::CSJsonDictionary* team);
     void parseBackTeam(cs::CSJsonDictionary* backTeam);
