@@ -134,7 +134,7 @@ void formation(Studio& s) {
     r.add(list);
     Widget lines = panel("name_pl", kWinW - 250, 65, 250, 420);
     lines.background(Colour3{20, 24, 34}, 150).z(2);
-    lines.add(label("order_title_tx", "Attack order", 24, 125, 398, colour::gold));
+    lines.add(label("order_title_tx", "Fight force", 24, 125, 398, colour::gold));
     lines.add(image(s.out, "zhan_total_ico", path::kFightIcon, 40, 360).scale(0.8f));
     lines.add(labelAtlas(s.out, "zhan_num_tx", path::kDigits, "0", path::kDigitW, path::kDigitH, 140, 360 - kDigitLift));
     for (int i = 1; i <= 7; ++i) {
