@@ -33,12 +33,15 @@ void loginScreen(Studio& s) {
 void serverList(Studio& s) {
     Widget r = root("select_qu_panel_1");
     Widget around = surround(s.out, "select_bg_img", true);
-    Widget boxImg = box(s.out, "select_img", 0, 0, 600, 470);
+    Widget boxImg = box(s.out, "select_img", 0, 0, 600, 540);
     boxImg.touch();  // a tap inside the box must not close the panel
-    boxImg.add(label("last_caption_tx", "Last server", 24, -170, 200, colour::gold));
-    boxImg.add(label("all_caption_tx", "All servers", 24, -170, 86, colour::gold));
-    boxImg.add(scrollView("qu_sv", -266, -205, 532, 270, 532, 270, 1));
-    boxImg.add(label("close_hint_tx", "Tap outside to close", 18, 0, -220, colour::muted));
+    // A toast rises from the screen's centre through the band above it (a
+    // tap on a down server says so): the list's heading and the list stay
+    // below the centre, the last server's cell above it.
+    boxImg.add(label("last_caption_tx", "Last server", 24, -170, 205, colour::gold));
+    boxImg.add(label("all_caption_tx", "All servers", 24, -170, -22, colour::gold));
+    boxImg.add(scrollView("qu_sv", -266, -232, 532, 190, 532, 270, 1));
+    boxImg.add(label("close_hint_tx", "Tap outside to close", 18, 0, -252, colour::muted));
     around.add(boxImg);
     r.add(around);
     writeLayout(s.out, "select_qu_panel_1.json", r);
@@ -102,11 +105,12 @@ void messageBox(Studio& s) {
 }
 
 void toast(Studio& s) {
-    Widget t = panel("prompt", 0, 0, 600, 56);
-    Widget back = image(s.out, "prompt_bg_img", path::kToastBox, 300, 28);
-    back.nineSlice(600, 56, 20, 20, 24, 8);
+    // Wide enough for the longest toast of the sample texts on one line.
+    Widget t = panel("prompt", 0, 0, 820, 56);
+    Widget back = image(s.out, "prompt_bg_img", path::kToastBox, 410, 28);
+    back.nineSlice(820, 56, 20, 20, 24, 8);
     t.add(back);
-    t.add(label("prompt_txt_tx", "", 26, 300, 28, colour::paper).z(1));
+    t.add(label("prompt_txt_tx", "", 26, 410, 28, colour::paper).z(1));
     writeLayout(s.out, "prompt.json", t);
 }
 
