@@ -57,8 +57,10 @@ function installPlugIns(widget, name, visible)
 end
 
 -- The left-bottom buttons open features the sample content leaves out.
-local leftButtons = { gift_btn = 'Gifts', hook_btn = 'The idle reward', seven_btn = 'The seven days',
-                      task_btn = 'The daily tasks' }
+local leftButtons = {
+    gift_btn = 'Gifts are', hook_btn = 'The idle reward is', seven_btn = 'The seven-day rewards are',
+    task_btn = 'The daily tasks are',
+}
 
 function installLeftBottom(widget, name)
     local frame = install('left bottom', widget, name)
@@ -66,7 +68,7 @@ function installLeftBottom(widget, name)
         local w = frame and frame:getChildByName(button)
         if w then
             w:registerScriptTapHandler(function()
-                common.notice(title .. ' are not part of the sample content yet.')
+                common.notice(title .. ' not part of the sample content yet.')
             end)
         end
     end

@@ -4,10 +4,10 @@
 local common = require('ceremony/common')
 
 local buildings = {
-    onClickRank = 'Arena', onClickLegion = 'Legion',
-    onClickActivity = 'Festival', onClickTavern = 'Tavern', onClickTower = 'Tower',
-    onClickRongLian = 'Forge', onClickShop = 'Shop',
-    onClickDuplicate = 'Campaign', onClickTown = 'Town',
+    onClickRank = 'The arena', onClickLegion = 'The legion',
+    onClickActivity = 'The festival', onClickTavern = 'The tavern', onClickTower = 'The tower',
+    onClickRongLian = 'The forge', onClickShop = 'The shop',
+    onClickDuplicate = 'The campaign', onClickTown = 'The town',
 }
 
 for name, title in pairs(buildings) do
