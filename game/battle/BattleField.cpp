@@ -77,6 +77,11 @@ CLegion* BattleField::unitAt(bool left, int slot) const {
     return at == side.end() ? nullptr : at->second;
 }
 
+int BattleField::locateLegionByGirdIndex(int position, bool right) const {
+    const CLegion* unit = unitAt(!right, position);
+    return unit ? unit->getSlotIndex() : position;
+}
+
 void BattleField::fadeUnit(CLegion* unit, bool in, CCObject* target, SEL_CallFunc done) {
     unit->setOpacity(in ? 0 : 255);
     if (in) unit->setVisible(true);
@@ -243,7 +248,7 @@ void BattleField::activateAttackers(SSingleAtkInfo& record, float& delay, int& s
         actor->appendCmd(command(LegionCmdType::Skill, name));
         const EffectDatabase* effects = EffectDatabase::sharedDb();
         if (effects->GetWhiteScreen(soldierType, skill))
-            m_pWatcher->flashScreen(effects->GetWhiteScreenDelay(soldierType, skill) * GetUnitTime());
+            m_pWatcher->whiteScreen(effects->GetWhiteScreenDelay(soldierType, skill) * GetUnitTime());
         if (effects->GetShakeScreen(soldierType, skill))
             m_pWatcher->shakeScreen(effects->GetShakeScreenDelay(soldierType, skill) * GetUnitTime());
     }

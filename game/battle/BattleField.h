@@ -3,9 +3,11 @@
 // them: it creates them from the report's teams on the grid, keeps them by
 // grid position, turns a record into their command queues (turn
 // activation), fades them in and out, keeps the team health totals and
-// answers the units as their battle player (IBattlePlayer) from the grid
-// and the record the playback is at. What the screen shows of it (team
-// bars, the unit tip, the screen flash and shake) it tells a FieldWatcher.
+// does the work of the units' battle player (IBattlePlayer) from the grid
+// and the record the playback is at: the battle panel, which the units are
+// handed, passes each call on to it (a stage without a panel may hand the
+// units the field itself). What the screen shows of it (team bars, the
+// unit tip, the screen flash and shake) it tells a FieldWatcher.
 //
 // Turn activation, as queues (BattleField::activateTurn):
 //
@@ -49,7 +51,7 @@ public:
     virtual void unitHealthChanged(int /*health*/, bool /*left*/, int /*unitId*/, int /*slot*/) {}
     virtual void unitPowerChanged(int /*power*/, bool /*left*/, int /*unitId*/, int /*slot*/) {}
     // An action flashes the screen white, or shakes it, after a delay.
-    virtual void flashScreen(float /*delay*/) {}
+    virtual void whiteScreen(float /*delay*/) {}
     virtual void shakeScreen(float /*delay*/) {}
 
 protected:
@@ -73,6 +75,9 @@ public:
     void clear();
     const std::map<int, CLegion*>& units(bool left) const { return left ? m_leftUnits : m_rightUnits; }
     CLegion* unitAt(bool left, int slot) const;
+    // The report slot of the unit standing at a grid position of a side
+    // (it moves on a knock-back); the position itself when none stands there.
+    int locateLegionByGirdIndex(int position, bool right) const;
     // Opacity 0, shown, plate and bars in, a 0.6 s fade in; or opacity 255,
     // plate and bars out, a 0.6 s fade out and hidden. Then the call back.
     void fadeUnit(CLegion* unit, bool in, cocos2d::CCObject* target, cocos2d::SEL_CallFunc done);
@@ -93,6 +98,11 @@ public:
                            float startDelay);
     void activateDefenders(SSingleAtkInfo& record, float& delay, int soldierType, std::set<IPlayerElement*>& units,
                            float startDelay);
+    // Queues one unit's reaction (left: the unit's side; outcome: the
+    // record's success code for its side; actorSide: a unit of the actor's
+    // status) after the delay, and adds it to the set.
+    void activateOneDefender(std::set<IPlayerElement*>& units, CLegion* unit, bool left, const UnitStatus& status,
+                             int soldierType, int skill, float delay, int outcome, bool actorSide);
 
     // --- IBattlePlayer ---------------------------------------------------------------
     void onElementDone() override;
@@ -114,8 +124,6 @@ public:
 private:
     std::map<int, CLegion*>& sideUnits(bool left) { return left ? m_leftUnits : m_rightUnits; }
     const SSingleAtkInfo* record() const;
-    void activateOneDefender(std::set<IPlayerElement*>& units, CLegion* unit, bool left, const UnitStatus& status,
-                             int soldierType, int skill, float delay, int outcome, bool actorSide);
 
     BattlePlayback* m_pPlayback;
     FieldWatcher* m_pWatcher;

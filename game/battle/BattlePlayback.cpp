@@ -29,6 +29,13 @@ BattlePlayback* BattlePlayback::create(PlaybackStage* stage) {
 
 BattlePlayback::~BattlePlayback() = default;
 
+void BattlePlayback::load(const CBattleReport& report) {
+    // The copy's rounds are new: nothing may point into the old ones.
+    m_pCurRound = nullptr;
+    m_pCurRecord = nullptr;
+    m_report = report;
+}
+
 void BattlePlayback::restart() {
     for (auto& round : m_report.rounds)
         for (SSingleAtkInfo& line : round)
@@ -99,37 +106,37 @@ bool BattlePlayback::playNextRound() {
     CCLog("Playing round %d", m_nCurRound);
     // Advanced first: a round that ends at once goes on from the next one.
     ++m_nNextRound;
-    playRound(m_nCurRound);
+    PlayRound(m_report.rounds[m_nCurRound]);
     return true;
 }
 
-void BattlePlayback::playRound(int round) {
+void BattlePlayback::PlayRound(std::vector<SSingleAtkInfo>& round) {
     if (m_nState != kPlaying) return;
-    m_nCurRound = round;
-    BattleEvent("round %d", round + 1);
-    m_pStage->roundStarted(round);
+    m_pCurRound = &round;
+    BattleEvent("round %d", m_nCurRound + 1);
+    m_pStage->updateRoundNum(false);
     m_nNextRecord = 0;
     // An empty round starts nothing: the loop goes on next frame.
     if (!playNextTurn()) continueNextFrame();
 }
 
 bool BattlePlayback::playNextTurn() {
-    SSingleAtkInfo* next = record(m_nCurRound, m_nNextRecord);
+    SSingleAtkInfo* next = recordOfRound(m_nNextRecord);
     if (!next) return false;
     m_nCurRecord = m_nNextRecord;
     // Advanced first, for the same reason as the rounds.
     ++m_nNextRecord;
-    if (m_pStage->startCutIn(*next)) {
+    if (m_pStage->playScreenEffect(*next)) {
         --m_nNextRecord;
         return true;
     }
-    if (!playTurn(*next)) --m_nNextRecord;
+    if (!PlayTurn(*next)) --m_nNextRecord;
     return true;
 }
 
 void BattlePlayback::cutInEnded() {
-    SSingleAtkInfo* current = record(m_nCurRound, m_nCurRecord);
-    if (current && playTurn(*current)) ++m_nNextRecord;
+    SSingleAtkInfo* current = recordOfRound(m_nCurRecord);
+    if (current && PlayTurn(*current)) ++m_nNextRecord;
 }
 
 void BattlePlayback::continuePlay() {
@@ -169,19 +176,14 @@ void BattlePlayback::onTurnOverdue(float dt) {
     continuePlay();
 }
 
-SSingleAtkInfo* BattlePlayback::record(int round, int index) {
-    if (round < 0 || round >= (int)m_report.rounds.size()) return nullptr;
-    std::vector<SSingleAtkInfo>& records = m_report.rounds[round];
-    if (index < 0 || index >= (int)records.size()) return nullptr;
-    return &records[index];
+SSingleAtkInfo* BattlePlayback::recordOfRound(int index) {
+    if (!m_pCurRound || index < 0 || index >= (int)m_pCurRound->size()) return nullptr;
+    return &(*m_pCurRound)[index];
 }
 
-const SSingleAtkInfo* BattlePlayback::currentRecord() const {
-    return const_cast<BattlePlayback*>(this)->record(m_nCurRound, m_nCurRecord);
-}
-
-bool BattlePlayback::playTurn(SSingleAtkInfo& record) {
+bool BattlePlayback::PlayTurn(SSingleAtkInfo& record) {
     if (m_nState != kPlaying) return false;
+    m_pCurRecord = &record;
     startTurnWatch();
     for (STalks& line : record.talks) {
         if (line.shown != 0) continue;
@@ -201,7 +203,10 @@ bool BattlePlayback::playTurn(SSingleAtkInfo& record) {
     const bool hide = actor->isVisible() && record.visible == 0;
     if (hide || (!actor->isVisible() && record.visible == 1)) {
         BattleEvent("%s %s%d", hide ? "hide" : "show", sideName(actor->isHome()), actor->GetSoldierPos());
-        m_pStage->fadeUnit(actor, !hide);
+        if (hide)
+            m_pStage->hideLegion(actor);
+        else
+            m_pStage->showLegion(actor);
         return true;
     }
     BattleEvent("turn %d.%d %s%d skill %d", m_nCurRound + 1, m_nCurRecord + 1, sideName(record.atk), record.atk_pos,

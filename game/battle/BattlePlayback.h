@@ -39,6 +39,7 @@
 // stage). Main thread only.
 
 #include <set>
+#include <vector>
 
 #include "CCObject.h"
 #include "data/battle/BattleReport.h"
@@ -52,20 +53,23 @@ class PlaybackStage {
 public:
     // Before a record plays: true when a skill cut-in starts for it; the
     // record then waits for BattlePlayback::cutInEnded.
-    virtual bool startCutIn(const SSingleAtkInfo& record) = 0;
+    virtual bool playScreenEffect(const SSingleAtkInfo& record) = 0;
     // A dialogue line: true when it waits for BattlePlayback::continuePlay
     // (the tap); false passes it over.
     virtual bool showDialogue(const STalks& line) = 0;
     // The unit at a report slot of a side; null when none stands there.
     virtual CLegion* unitAt(bool left, int slot) = 0;
-    // Fades the unit in or out; BattlePlayback::continuePlay when done.
-    virtual void fadeUnit(CLegion* unit, bool in) = 0;
+    // Fades a hidden unit in, or a shown one out (it ends hidden);
+    // BattlePlayback::continuePlay when done.
+    virtual void showLegion(CLegion* unit) = 0;
+    virtual void hideLegion(CLegion* unit) = 0;
     // Fills the queues of the units taking part in the record's action and
     // adds them to the set; the playback starts them with unitPlayer().
     virtual void activateTurn(SSingleAtkInfo& record, std::set<IPlayerElement*>& units) = 0;
     virtual IBattlePlayer* unitPlayer() = 0;
-    // A round (0-based) starts playing.
-    virtual void roundStarted(int round) = 0;
+    // The round label: round 0 at the start (atStart), else the current
+    // round (getCurrentRound, 0-based) as it starts playing.
+    virtual void updateRoundNum(bool atStart) = 0;
     // The battle is over: its result (or the guide's end) is due.
     virtual void battleOver() = 0;
 
@@ -81,8 +85,9 @@ public:
     static BattlePlayback* create(PlaybackStage* stage);
     ~BattlePlayback() override;
 
-    // Takes a copy of the report (the cursor walks the copy).
-    void load(const CBattleReport& report) { m_report = report; }
+    // Takes a copy of the report (the cursor walks the copy); the round and
+    // record in hand are let go, the cursor's indices stay.
+    void load(const CBattleReport& report);
     // Every dialogue line unshown again, no unit pending, state ready; a
     // battle that was playing drops its turn and sets the timer again.
     void restart();
@@ -96,12 +101,30 @@ public:
     void continuePlay();
     // The cut-in is over: its record plays now.
     void cutInEnded();
+
+    // --- the round loop ------------------------------------------------------------
+    // The one-shot timer: in state ready the battle starts at round 0 (no
+    // round: finished); once finished, the battle is over (battleOver).
+    void onTimesUp(float dt);
+    // The next round of the report when there is one (false otherwise).
+    bool playNextRound();
+    // Plays a round's records from its first, only while playing. The
+    // round stays in hand while it plays: a round of the loaded report.
+    void PlayRound(std::vector<SSingleAtkInfo>& round);
+    // The next record of the round in hand when there is one (false
+    // otherwise); it waits for a cut-in when the stage starts one.
+    bool playNextTurn();
+    // Plays one record, only while playing (false otherwise): its first
+    // unshown line, a fade, or its action. The record stays in hand while
+    // it plays.
+    bool PlayTurn(SSingleAtkInfo& record);
     // The units' reports (IBattlePlayerEvent of the stage's unit player).
     void onElementStarted() { ++m_nPendingUnits; }
     void onElementDone();
 
-    // The record being played; null between records.
-    const SSingleAtkInfo* currentRecord() const;
+    // The record being played (the last one played until another starts);
+    // null before the first.
+    const SSingleAtkInfo* currentRecord() const { return m_pCurRecord; }
     int getState() const { return m_nState; }
     int getPendingUnits() const { return m_nPendingUnits; }
     int getCurrentRound() const { return m_nCurRound; }
@@ -112,11 +135,6 @@ private:
     explicit BattlePlayback(PlaybackStage* stage) : m_pStage(stage) {}
 
     void scheduleTimer(float delay);
-    void onTimesUp(float dt);
-    bool playNextRound();
-    void playRound(int round);
-    bool playNextTurn();
-    bool playTurn(SSingleAtkInfo& record);
     void startUnits(const std::set<IPlayerElement*>& units);
     // The same as continuePlay on the next frame (a turn that started nothing).
     void continueNextFrame();
@@ -125,7 +143,8 @@ private:
     void stopTurnWatch();
     void onTurnOverdue(float dt);
     void finish();
-    SSingleAtkInfo* record(int round, int index);
+    // The record at an index of the round in hand; null outside it.
+    SSingleAtkInfo* recordOfRound(int index);
 
     PlaybackStage* m_pStage;
     CBattleReport m_report;
@@ -135,6 +154,10 @@ private:
     int m_nCurRound = -1;
     int m_nCurRecord = -1;
     int m_nPendingUnits = 0;
+    // The round and the record in hand (in the report copy, or the
+    // caller's for a round or record played by hand); null before the first.
+    std::vector<SSingleAtkInfo>* m_pCurRound = nullptr;
+    SSingleAtkInfo* m_pCurRecord = nullptr;
     // While the units of a turn are being started: a done report then does
     // not end the turn before every unit has started.
     bool m_bStartingUnits = false;

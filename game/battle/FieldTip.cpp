@@ -24,10 +24,8 @@ const int kTipTag = 31000;
 
 }  // namespace
 
-FieldTip* FieldTip::create(UIWidget* root, UIWidget* grid, const BattleField* field, const BattlePlayback* playback) {
-    FieldTip* tips = autoreleased(new FieldTip(root, field, playback), true);
-    tips->takeTouches(grid);
-    return tips;
+FieldTip* FieldTip::create(UIWidget* root, const BattleField* field, const BattlePlayback* playback) {
+    return autoreleased(new FieldTip(root, field, playback), true);
 }
 
 FieldTip::FieldTip(UIWidget* root, const BattleField* field, const BattlePlayback* playback)
@@ -43,7 +41,7 @@ void FieldTip::powerChanged(int power, bool left, int unitId, int slot) {
     if (tip && tip->match(left, unitId, slot)) tip->updatePower(power, true);
 }
 
-void FieldTip::takeTouches(UIWidget* grid) {
+void FieldTip::setupGridClickEvent(UIWidget* grid) {
     if (!grid) return;
     for (int i = 0; i < 9; ++i) {
         for (bool left : {true, false}) {
@@ -70,9 +68,8 @@ void FieldTip::onPushGrid(CCObject* sender) {
     const int tag = square->getActionTag();
     const int position = tag % 10;
     const bool right = (tag - kLeftSquareTag) / 100 == 1;
+    const int slot = m_pField->locateLegionByGirdIndex(position, right);
     CLegion* unit = m_pField->unitAt(!right, position);
-    // The report slot of the unit standing at the grid position.
-    const int slot = unit ? unit->getSlotIndex() : position;
     const std::map<int, SBattleTeam>& team =
         right ? m_pPlayback->getReport().def_team : m_pPlayback->getReport().atk_team;
     auto record = team.find(slot);

@@ -22,9 +22,13 @@ class HeroTip;
 
 class FieldTip : public cocos2d::CCObject {
 public:
-    // Takes the touches of the grid's squares; tips open on root.
-    static FieldTip* create(cocos2d::extension::UIWidget* root, cocos2d::extension::UIWidget* grid,
-                            const BattleField* field, const BattlePlayback* playback);
+    // Tips open on root.
+    static FieldTip* create(cocos2d::extension::UIWidget* root, const BattleField* field,
+                            const BattlePlayback* playback);
+    // Takes the touches of the grid's squares (tags 2000 + slot on the
+    // left, 2100 + slot on the right): a press opens, a release or a cancel
+    // closes the tip.
+    void setupGridClickEvent(cocos2d::extension::UIWidget* grid);
     void setGuide(bool guide) { m_bGuide = guide; }
     void onPushGrid(cocos2d::CCObject* sender);
     void onReleaseGrid(cocos2d::CCObject* sender);
@@ -36,7 +40,6 @@ public:
 
 private:
     FieldTip(cocos2d::extension::UIWidget* root, const BattleField* field, const BattlePlayback* playback);
-    void takeTouches(cocos2d::extension::UIWidget* grid);
 
     cocos2d::extension::UIWidget* m_pRoot;
     const BattleField* m_pField;

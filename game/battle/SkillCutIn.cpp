@@ -33,14 +33,15 @@ CCFiniteTimeAction* both(CCFiniteTimeAction* a, CCFiniteTimeAction* b) { return 
 
 }  // namespace
 
-SkillCutIn* SkillCutIn::create(UIWidget* root, const char* layout) {
-    SkillCutIn* cutIn = autoreleased(new SkillCutIn(root, layout), true);
+SkillCutIn* SkillCutIn::create(UIWidget* root, const char* layout, CCObject* target, SEL_CallFunc done) {
+    SkillCutIn* cutIn = autoreleased(new SkillCutIn(root, layout, target, done), true);
     cutIn->bindBand();
     cutIn->buildFlashAnimation();
     return cutIn;
 }
 
-SkillCutIn::SkillCutIn(UIWidget* root, const char* layout) : m_pRoot(root), m_layout(layout) {}
+SkillCutIn::SkillCutIn(UIWidget* root, const char* layout, CCObject* target, SEL_CallFunc done)
+    : m_pRoot(root), m_layout(layout), m_pTarget(target), m_done(done) {}
 
 SkillCutIn::~SkillCutIn() {
     if (m_pFlashAnimation) m_pFlashAnimation->release();
@@ -76,7 +77,7 @@ void SkillCutIn::buildFlashAnimation() {
     m_pFlashAnimation->retain();
 }
 
-bool SkillCutIn::startFor(const SSingleAtkInfo& record, CLegion* unit, CCObject* target, SEL_CallFunc done) {
+bool SkillCutIn::startFor(const SSingleAtkInfo& record, CLegion* unit) {
     if (!IsFightEffectOn() || !record.atk || !m_pBlack) return false;
     if (!unit || !unit->isVisible()) return false;
     CGameDataMgr* data = CGameDataMgr::GetInst();
@@ -85,8 +86,6 @@ bool SkillCutIn::startFor(const SSingleAtkInfo& record, CLegion* unit, CCObject*
     SroleCfg* role = data->GetRoleData(unit->GetRoleId());
     if (!role) return false;
     BattleEvent("cut-in L%d %s", record.atk_pos, skill->name.c_str());
-    m_pTarget = target;
-    m_done = done;
     show(std::string(kIconDir) + role->image, skill->name, true);
     return true;
 }

@@ -5,7 +5,7 @@
 //
 // | step                  | when            | what happens                          |
 // |-----------------------|-----------------|---------------------------------------|
-// | startFor answers true | before a record | the record waits (not played yet)     |
+// | startFor answers true | before a record | show: the record waits (not played)   |
 // | resetBand             | 1.1 s later     | the band hides, pictures reset        |
 // | onOver                | 0.1 s after     | the call back: the record plays       |
 // cancel (a replay, a skip, the screen hiding) in between stops the band
@@ -33,32 +33,40 @@ class CLegion;
 class SkillCutIn : public cocos2d::CCObject {
 public:
     // Binds the band ("black_img") and the name label of the layout and
-    // builds the flash animation.
-    static SkillCutIn* create(cocos2d::extension::UIWidget* root, const char* layout);
+    // builds the flash animation. Each cut-in's end calls done on target
+    // (the playback), which must outlive the cut-in's use.
+    static SkillCutIn* create(cocos2d::extension::UIWidget* root, const char* layout, cocos2d::CCObject* target,
+                              cocos2d::SEL_CallFunc done);
     ~SkillCutIn() override;
 
     // Starts the cut-in of a record when it has one: effects on, a band, a
     // left actor that is visible, whose skill has a screen effect and whose
-    // role has a picture. done is then called on target when it is over.
-    bool startFor(const SSingleAtkInfo& record, CLegion* actor, cocos2d::CCObject* target, cocos2d::SEL_CallFunc done);
+    // role has a picture.
+    bool startFor(const SSingleAtkInfo& record, CLegion* actor);
+    // The band with the flash, the skill's name and the role's picture
+    // (image) coming in from the actor's side; the call back when it is over.
+    void show(const std::string& image, const std::string& name, bool left);
+    // The band hidden, its name plate and pictures back where a cut-in
+    // starts from.
+    void resetBand();
+    // The cut-in is over: the call back, once.
+    void onOver();
     // Drops a cut-in whose record has not played yet.
     void cancel();
     bool isPending() const { return m_bPending; }
 
 private:
-    SkillCutIn(cocos2d::extension::UIWidget* root, const char* layout);
+    SkillCutIn(cocos2d::extension::UIWidget* root, const char* layout, cocos2d::CCObject* target,
+               cocos2d::SEL_CallFunc done);
     cocos2d::extension::UIWidget* widget(const char* name);
     void bindBand();
     void buildFlashAnimation();
-    void show(const std::string& image, const std::string& name, bool left);
-    void resetBand();
-    void onOver();
 
     cocos2d::extension::UIWidget* m_pRoot;
     const char* m_layout;
     cocos2d::extension::UIImageView* m_pBlack = nullptr;
     cocos2d::CCAnimation* m_pFlashAnimation = nullptr;  // retained
     bool m_bPending = false;
-    cocos2d::CCObject* m_pTarget = nullptr;
-    cocos2d::SEL_CallFunc m_done = nullptr;
+    cocos2d::CCObject* m_pTarget;
+    cocos2d::SEL_CallFunc m_done;
 };

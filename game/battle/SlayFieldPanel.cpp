@@ -77,14 +77,16 @@ void SlayFieldPanel::Init() {
     SetBattlePlaySpeedMode(PlayerCore::getPlayerLevel() < speedOpenLevel() ? 0 : g_rememberedSpeedMode);
     SyncPreloadedAnimations();
     bindWidgets();
-    m_pCutIn = SkillCutIn::create(m_pRoot, GetPanelResPath());
+    m_pCutIn = SkillCutIn::create(m_pRoot, GetPanelResPath(), m_pPlayback,
+                                  callfunc_selector(BattlePlayback::cutInEnded));
     m_pDialogue = BattleDialogue::create(m_pRoot, GetPanelResPath(), m_pPlayback,
                                          callfunc_selector(BattlePlayback::continuePlay));
-    m_pTip = FieldTip::create(m_pRoot, m_pGrid, &m_field, m_pPlayback);
+    m_pTip = FieldTip::create(m_pRoot, &m_field, m_pPlayback);
     for (CCObject* part : std::initializer_list<CCObject*>{m_pCutIn, m_pDialogue, m_pTip}) part->retain();
     updateSpeedButtonAccessible();
     updateSpeedButton(GetBattlePlaySpeedMode());
     updateEffectButton();
+    setupGridClickEvent();
     updateSkipButtonVisibility();
 }
 
@@ -107,7 +109,7 @@ void SlayFieldPanel::bindWidgets() {
     if ((m_pWhite = widget<UIImageView>("white_img"))) {
         m_pWhite->setScale9Size(window);
         m_pWhite->setAnchorPoint(CCPoint(0.f, 0.f));
-        m_pWhite->setVisible(false);  // until a flash (flashScreen)
+        m_pWhite->setVisible(false);  // until a flash (whiteScreen)
     }
     m_pRoundPanel = widget<UIWidget>("rounds_pl");
     bindButtons();
@@ -181,7 +183,7 @@ void SlayFieldPanel::PlayBattle(const CBattleReport& report, bool guide) {
     if (m_pTip) m_pTip->setGuide(guide);
     for (UIButton* button : {m_pSpeedButton, m_pEffectButton, m_pSkipButton})
         if (button) button->setVisible(!guide);
-    m_pPlayback->load(report);
+    LoadBattle(report);
     PlayAgain();
 }
 
@@ -195,14 +197,14 @@ void SlayFieldPanel::PlayAgain() {
     if (boss && m_pRightBar) m_pRightBar->setPercent(teamBarPercent(m_field.teamTotal(false), m_field.teamFull(false)));
     cancelCutIn();
     showBattleBackground(m_pBackground, m_nOrigin, m_bGuide, report);
-    clearField();
-    m_field.populate(report.atk_team, true);
-    m_field.populate(report.def_team, false);
-    showBattleRound(m_pRoundPanel, GetPanelResPath(), m_nOrigin, report, 0, true);
+    ClearField();
+    InitiateField(report.atk_team, true);
+    InitiateField(report.def_team, false);
+    updateRoundNum(true);
     m_pPlayback->restart();
 }
 
-void SlayFieldPanel::clearField() {
+void SlayFieldPanel::ClearField() {
     if (m_pEffectLayer) {
         m_pEffectLayer->removeAllCCNode(true);
         m_pEffectLayer->getContainerNode()->removeAllChildrenWithCleanup(true);
@@ -232,8 +234,12 @@ void SlayFieldPanel::showResult() {
     GetBattleHost()->ShowResult(this);
 }
 
-void SlayFieldPanel::fadeUnit(CLegion* unit, bool in) {
-    m_field.fadeUnit(unit, in, m_pPlayback, callfunc_selector(BattlePlayback::continuePlay));
+void SlayFieldPanel::showLegion(CLegion* unit) {
+    m_field.fadeUnit(unit, true, m_pPlayback, callfunc_selector(BattlePlayback::continuePlay));
+}
+
+void SlayFieldPanel::hideLegion(CLegion* unit) {
+    m_field.fadeUnit(unit, false, m_pPlayback, callfunc_selector(BattlePlayback::continuePlay));
 }
 
 // --- skip --------------------------------------------------------------------------
@@ -326,13 +332,4 @@ void SlayFieldPanel::onClickEffectOn(CCObject* sender) {
     FlipFightEffectOn();
     updateEffectButton();
     updateEffectVisibility(IsFightEffectOn());
-}
-
-bool SlayFieldPanel::startCutIn(const SSingleAtkInfo& record) {
-    return m_pCutIn && m_pCutIn->startFor(record, m_field.unitAt(true, record.atk_pos), m_pPlayback,
-                                          callfunc_selector(BattlePlayback::cutInEnded));
-}
-
-void SlayFieldPanel::roundStarted(int round) {
-    showBattleRound(m_pRoundPanel, GetPanelResPath(), m_nOrigin, getReport(), round, false);
 }

@@ -1,14 +1,15 @@
-// What the battle panel shows while the battle plays, besides the heads,
-// background and round label (BattleScenery.cpp), the dialogue
-// (BattleDialogue.cpp), the skill cut-in (SkillCutIn.cpp) and the unit tip
-// (FieldTip.cpp): the team bars, the button pictures and the
-// optional-effects switch, the screen flash and shake.
+// What the battle panel shows while the battle plays, besides the heads and
+// background (BattleScenery.cpp), the dialogue (BattleDialogue.cpp), the
+// skill cut-in (SkillCutIn.cpp) and the unit tip (FieldTip.cpp): the round
+// label, the team bars, the button pictures and the optional-effects
+// switch, the screen flash and shake.
 #include <cstdio>
 
 #include "CCActionInstant.h"
 #include "CCActionInterval.h"
 #include "CCDirector.h"
 #include "battle/BattleEvents.h"
+#include "battle/BattleScenery.h"
 #include "data/battle/CoreBattle.h"
 #include "battle/Legion.h"
 #include "battle/LegionEffects.h"
@@ -27,6 +28,14 @@ const char* const kButtonDir = "uires/ui_3rd/common/function/battle_scene/";
 const float kTeamBarSeconds = 1.f;
 
 }  // namespace
+
+// --- round label ---------------------------------------------------
+
+void SlayFieldPanel::updateRoundNum(bool atStart) {
+    // At the start the label shows round 0 with the stars of the first round.
+    showBattleRound(m_pRoundPanel, GetPanelResPath(), m_nOrigin, getReport(),
+                    atStart ? 0 : m_pPlayback->getCurrentRound(), atStart);
+}
 
 // --- team bars ---------------------------------------------------
 
@@ -62,7 +71,7 @@ void SlayFieldPanel::updateEffectVisibility(bool on) {
 
 // --- screen flash and shake --------------------------------------------------------------------
 
-void SlayFieldPanel::flashScreen(float delay) {
+void SlayFieldPanel::whiteScreen(float delay) {
     if (!m_pWhite) return;
     m_pWhite->setOpacity(0);
     // The layer covers the window: shown only while a flash runs, as even

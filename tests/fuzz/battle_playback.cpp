@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     panel->PlayBattle(report, report.guide);
     int frame = 0;
     for (; frame < kMaxFrames && !g_host.done; ++frame) {
-        if (handle->getPanel() && handle->getPanel()->dialogue().isShown()) handle->getPanel()->dialogue().onTouch(nullptr);
+        if (handle->getPanel() && handle->getPanel()->dialogue().isShown()) handle->getPanel()->_OnDialogTouch(nullptr);
         stepFrame();
     }
     if (!g_host.done) std::abort();  // a stalled playback

@@ -114,7 +114,7 @@ protected:
         for (float t = 0; t <= limit; t += dt) {
             for (const std::string& line : host.log)
                 if (line == entry) return t;
-            if (tapDialogue && panel() && panel()->dialogue().isShown()) panel()->dialogue().onTouch(nullptr);
+            if (tapDialogue && panel() && panel()->dialogue().isShown()) panel()->_OnDialogTouch(nullptr);
             stepOnce(dt);
         }
         return -1.f;

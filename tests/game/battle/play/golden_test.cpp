@@ -53,17 +53,20 @@ public:
         playback->restart();
         playback->shown();
     }
-    bool startCutIn(const SSingleAtkInfo&) override { return false; }
+    bool playScreenEffect(const SSingleAtkInfo&) override { return false; }
     bool showDialogue(const STalks&) override { return dialogueShown = true; }
     CLegion* unitAt(bool left, int slot) override { return field.unitAt(left, slot); }
-    void fadeUnit(CLegion* unit, bool in) override {
-        field.fadeUnit(unit, in, playback, callfunc_selector(BattlePlayback::continuePlay));
+    void showLegion(CLegion* unit) override {
+        field.fadeUnit(unit, true, playback, callfunc_selector(BattlePlayback::continuePlay));
+    }
+    void hideLegion(CLegion* unit) override {
+        field.fadeUnit(unit, false, playback, callfunc_selector(BattlePlayback::continuePlay));
     }
     void activateTurn(SSingleAtkInfo& record, std::set<IPlayerElement*>& units) override {
         field.activateTurn(record, units);
     }
     IBattlePlayer* unitPlayer() override { return &field; }
-    void roundStarted(int) override {}
+    void updateRoundNum(bool) override {}
     void battleOver() override {
         const char* result = playback->getReport().success ? "result victory" : "result defeat";
         BattleEvent("%s", result);

@@ -32,6 +32,39 @@ TEST_F(PlaybackTest, TwoRoundsPlayFromShowToResultOnTime) {
     EXPECT_EQ(Log{"result victory"}, host.log);
 }
 
+TEST_F(PlaybackTest, ALoadedReportPlaysAndRoundsPlayOnlyWhileTheBattlePlays) {
+    // Opened with nothing to play: the duel stands on the field, ready.
+    SlayFieldPanel* p = open(parseReport(duelReport("{}")));
+    CBattleReport loaded =
+        parseReport(duelReport("{\"1\": [" + leftHits(900) + "], \"2\": [" + leftHits(800) + "]}"));
+    p->LoadBattle(loaded);
+    CLegion* right = p->getUnits(false).begin()->second;
+
+    // Ready, not yet playing: a round or a record handed in plays nothing.
+    p->PlayRound(loaded.rounds[1]);
+    EXPECT_FALSE(p->PlayTurn(loaded.rounds[1][0]));
+    step(0.2f);
+    EXPECT_FALSE(events.has("round"));
+    EXPECT_FALSE(events.has("turn"));
+    EXPECT_EQ(BattlePlayback::kReady, p->getState());
+    EXPECT_EQ(1000, right->GetCurrentHealthPoint());
+
+    // The timer plays the loaded report's rounds.
+    ASSERT_GE(playUntil("result victory", 10.f), 0.f);
+    EXPECT_TRUE(events.has("turn 2.1 L4 skill 0"));
+    EXPECT_EQ(800, right->GetCurrentHealthPoint());
+
+    // Finished: a round handed in changes nothing.
+    const size_t seen = events.lines.size();
+    p->PlayRound(loaded.rounds[0]);
+    EXPECT_FALSE(p->PlayTurn(loaded.rounds[0][0]));
+    step(2.f);
+    EXPECT_EQ(seen, events.lines.size());
+    EXPECT_EQ(BattlePlayback::kFinished, p->getState());
+    EXPECT_EQ(800, right->GetCurrentHealthPoint());
+    EXPECT_EQ(Log{"result victory"}, host.log);
+}
+
 TEST_F(PlaybackTest, ARecordShowsItsFirstLineAndTheTapGoesOn) {
     const std::string talk = "{\"talk\": {\"1\": {\"role_name\": \"A\", \"content\": \"one\"}, \"2\": {\"role_name\": "
                              "\"B\"}, \"3\": {\"role_name\": \"C\"}}, \"atk\": 0, \"atk_pos\": 4, \"def_pos\": [1],"
@@ -42,7 +75,7 @@ TEST_F(PlaybackTest, ARecordShowsItsFirstLineAndTheTapGoesOn) {
     step(2.f);  // nothing goes on until the tap
     EXPECT_EQ(1u, p->getReport().rounds[0][0].talks[0].shown);
     EXPECT_EQ(0u, p->getReport().rounds[0][0].talks[1].shown);
-    p->dialogue().onTouch(nullptr);
+    p->_OnDialogTouch(nullptr);
     EXPECT_FALSE(p->dialogue().isShown());
     ASSERT_GE(playUntil("result victory", 10.f), 0.f);
     // The record's other lines and its action were never played; the next
@@ -67,7 +100,7 @@ TEST_F(PlaybackTest, ScriptedLinesBeforeTheFirstActionShowOnePerTap) {
     for (int tap = 0; tap < 2; ++tap) {
         ASSERT_TRUE(p->dialogue().isShown()) << tap;
         EXPECT_FALSE(events.has("turn 1.3"));
-        p->dialogue().onTouch(nullptr);
+        p->_OnDialogTouch(nullptr);
         step(0.1f);
     }
     EXPECT_TRUE(events.has("turn 1.3 L4 skill 0"));
@@ -244,16 +277,16 @@ TEST_F(PlaybackTest, TeamBarsFollowTheirChangesAndTheBoss) {
     auto* left = static_cast<UILoadingBar*>(p->GetChilderByName("haemal_strand_left_bar"));
     EXPECT_EQ(25, (int)right->getPercent());
     // A change of -500 on a left total of 2000 (full 4000): 37 %.
-    p->field().UpdateHealth(2000, -2000, true, 10001, 4);
-    p->field().UpdateHealth(1500, -500, true, 10001, 4);
+    p->UpdateHealth(2000, -2000, true, 10001, 4);
+    p->UpdateHealth(1500, -500, true, 10001, 4);
     step(1.1f);
     EXPECT_EQ(37, (int)left->getPercent());
-    p->field().UpdateHealth(1500, 0, true, 10001, 4);
+    p->UpdateHealth(1500, 0, true, 10001, 4);
     step(1.1f);
     EXPECT_EQ(37, (int)left->getPercent());
     // A side without full health shows an empty bar, never a NaN.
     p = open(parseReport("{\"atk_team\": {\"4\": {\"id\": 10001}}}"));
-    p->field().UpdateHealth(0, -10, true, 10001, 4);
+    p->UpdateHealth(0, -10, true, 10001, 4);
     step(1.1f);
     EXPECT_EQ(0, (int)left->getPercent());
 }
@@ -261,21 +294,21 @@ TEST_F(PlaybackTest, TeamBarsFollowTheirChangesAndTheBoss) {
 TEST_F(PlaybackTest, SlotsPositionsAndKnockBacks) {
     const int z[9] = {100, 101, 102, 97, 98, 99, 94, 95, 96};
     SlayFieldPanel* p = open(parseReport(duelReport("{}")));
-    for (int slot = 0; slot < 9; ++slot) EXPECT_EQ(z[slot], p->field().CalcZOrderByPosIndex(slot)) << slot;
-    const CCPoint square = p->field().grid().point(4, true, false);
-    const CCPoint front = p->field().grid().point(4, true, true);
+    for (int slot = 0; slot < 9; ++slot) EXPECT_EQ(z[slot], p->CalcZOrderByPosIndex(slot)) << slot;
+    const CCPoint square = p->GetPositionByIndex(4, true, false, false);
+    const CCPoint front = p->GetPositionByIndex(4, true, true, false);
     EXPECT_GT(front.x, square.x);
-    EXPECT_LT(p->field().grid().point(4, false, true).x, p->field().grid().point(4, false, false).x);
+    EXPECT_LT(p->GetPositionByIndex(4, false, true, false).x, p->GetPositionByIndex(4, false, false, false).x);
     EXPECT_EQ(square, p->getUnits(true).begin()->second->getPosition());
-    EXPECT_EQ(CCPoint(), p->field().GetPositionByPos(true, 9));
-    EXPECT_EQ(CCPoint(), p->field().GetTargetPosition(true, 0));  // no record yet
+    EXPECT_EQ(CCPoint(), p->GetPositionByPos(true, 9));
+    EXPECT_EQ(CCPoint(), p->GetTargetPosition(true, 0));  // no record yet
 
     CLegion* right = p->getUnits(false).begin()->second;
-    p->field().UpdateLegionPosition(right, false, 7);
+    p->UpdateLegionPosition(right, false, 7);
     EXPECT_EQ(1u, p->getUnits(false).size());
     EXPECT_EQ(right, p->getUnits(false).at(7));
     std::set<int> alive;
-    p->field().getAliveIndexSet(false, alive);
+    p->getAliveIndexSet(false, alive);
     EXPECT_EQ(std::set<int>{7}, alive);
 }
 

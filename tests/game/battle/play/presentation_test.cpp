@@ -160,7 +160,7 @@ TEST_F(PresentationTest, OnlyALeftSkillWithTheFlagGetsACutInWhileEffectsAreOn) {
         ASSERT_TRUE(dict.initWithDescription(c.record.c_str())) << c.why;
         SSingleAtkInfo record;
         CBattleReport::RetrieveSingleAtkInfo(&dict, 0, record);
-        EXPECT_EQ(c.cutIn, p->startCutIn(record)) << c.why;
+        EXPECT_EQ(c.cutIn, p->playScreenEffect(record)) << c.why;
         p->EndPlay();  // drops a cut-in that started
     }
     SetFightEffectOn(true);
@@ -168,7 +168,7 @@ TEST_F(PresentationTest, OnlyALeftSkillWithTheFlagGetsACutInWhileEffectsAreOn) {
     p->getUnits(true).begin()->second->setVisible(false);
     SSingleAtkInfo record;
     record.atk = true, record.atk_pos = 4, record.skill = 3;
-    EXPECT_FALSE(p->startCutIn(record));
+    EXPECT_FALSE(p->playScreenEffect(record));
 }
 
 TEST_F(PresentationTest, TheCutInHoldsItsRecordBackAndPlaysItOnce) {
@@ -248,7 +248,7 @@ TEST(TipPlacement, ATipNearTheLeftEdgeMovesRightInStepsOfTen) {
 
 TEST_F(PresentationTest, PressingALivingUnitsSquareShowsItsTipUntilReleased) {
     SlayFieldPanel* p = open(parseReport(duelReport("{\"1\": [" + leftHits(900) + "]}")));
-    p->tip().onPushGrid(square(false, 1));
+    p->onPushGrid(square(false, 1));
     HeroTip* t = tip();
     ASSERT_NE(nullptr, t);
     EXPECT_EQ(p->GetRawPanel(), t->getWidgetParent());
@@ -264,24 +264,24 @@ TEST_F(PresentationTest, PressingALivingUnitsSquareShowsItsTipUntilReleased) {
     EXPECT_EQ(90, (int)dynamic_cast<UILoadingBar*>(t->getChildByName("shibing_exp_bar"))->getPercent());
 
     // A second press replaces it; the release removes it.
-    p->tip().onPushGrid(square(true, 4));
+    p->onPushGrid(square(true, 4));
     ASSERT_NE(nullptr, tip());
     EXPECT_TRUE(tip()->match(true, 10001, 4));
-    p->tip().onReleaseGrid(square(true, 4));
+    p->onReleaseGrid(square(true, 4));
     EXPECT_EQ(nullptr, tip());
 }
 
 TEST_F(PresentationTest, NoTipForEmptySquaresDeadOrHiddenUnitsOrGuideBattles) {
     SlayFieldPanel* p = open(parseReport(duelReport("{}")));
-    p->tip().onPushGrid(square(true, 0));  // nobody there
+    p->onPushGrid(square(true, 0));  // nobody there
     EXPECT_EQ(nullptr, tip());
     CLegion* right = p->getUnits(false).begin()->second;
     right->setOpacity(0);
-    p->tip().onPushGrid(square(false, 1));
+    p->onPushGrid(square(false, 1));
     EXPECT_EQ(nullptr, tip());
     right->setOpacity(255);
     right->setVisible(false);
-    p->tip().onPushGrid(square(false, 1));
+    p->onPushGrid(square(false, 1));
     EXPECT_EQ(nullptr, tip());
     close();
 
@@ -291,12 +291,12 @@ TEST_F(PresentationTest, NoTipForEmptySquaresDeadOrHiddenUnitsOrGuideBattles) {
     p = open(parseReport(dead));
     ASSERT_GE(playUntil("result victory", 30.f), 0.f);
     ASSERT_TRUE(p->getUnits(false).begin()->second->GetIsDead());
-    p->tip().onPushGrid(square(false, 1));
+    p->onPushGrid(square(false, 1));
     EXPECT_EQ(nullptr, tip());
     close();
 
     p = open(parseReport(duelReport("{}")), 0, 8, true);
-    p->tip().onPushGrid(square(true, 4));
+    p->onPushGrid(square(true, 4));
     EXPECT_EQ(nullptr, tip());
 }
 

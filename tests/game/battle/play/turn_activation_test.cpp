@@ -56,8 +56,8 @@ protected:
         std::set<IPlayerElement*> units;
         delay = 0.f;
         soldierType = -1;
-        panel()->field().activateAttackers(record, delay, soldierType, units, 0.f);
-        panel()->field().activateDefenders(record, delay, soldierType, units, 0.f);
+        panel()->activateAttackers(record, delay, soldierType, units, 0.f);
+        panel()->activateDefenders(record, delay, soldierType, units, 0.f);
         return units;
     }
 };
@@ -174,9 +174,9 @@ TEST_F(TurnActivationTest, TheActorGoesToTheFrontOfItsFirstTargetAndBack) {
              delay, soldierType);
     CLegion* actor = at("L4");
     const CCPoint home = actor->getPosition();
-    actor->startPump(&panel()->field());
+    actor->startPump(panel());
     step(0.45f);
-    EXPECT_EQ(panel()->field().grid().point(2, false, true), actor->getPosition());
+    EXPECT_EQ(panel()->GetPositionByIndex(2, false, true, false), actor->getPosition());
     step(3.f);
     EXPECT_EQ(home, actor->getPosition());
 }
