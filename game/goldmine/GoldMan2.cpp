@@ -11,14 +11,14 @@
 #include "core/util/DeviceTime.h"
 #include "core/util/SafeFormat.h"
 #include "data/GKTools.h"
-#include "data/battle/BattleModes.h"
 #include "data/GameDataMgr.h"
+#include "data/battle/BattleModes.h"
 #include "data/global/GlobalData.h"
 #include "data/object/GKSelfObject.h"
 #include "data/player/PlayerCore.h"
-#include "goldmine/GoldMineData.h"
 #include "goldmine/GoldMinePanels.h"
 #include "goldmine/GoldMineYield.h"
+#include "goldmine/GoldmineData.h"
 #include "net/MessageMgr.h"
 #include "net/Reply.h"
 #include "panels/CUIManager.h"
@@ -189,7 +189,7 @@ void GoldMan2::onManUpdate(float dt) {
 // The page's pits from data."mines"; the page's data time is stamped only
 // when the store took them.
 void GoldMan2::applyPageMines(int page, cs::CSJsonDictionary* data) {
-    if (CGoldMineData::GetInst()->parseGoldMine_mines(page, cs::objectMember(data, "mines").release())) stampPage(page);
+    if (CGoldmineData::GetInst()->parseGoldmine_mines(page, cs::objectMember(data, "mines").release())) stampPage(page);
 }
 
 // Gold the server paid back with a reply (a holding's end or a loss):
@@ -380,7 +380,7 @@ void GoldMan2::_laziLoadCostRate() {
     m_bRateLoaded = true;
 }
 
-int GoldMan2::costRatePercent(EN_GoldMine_type type) {
+int GoldMan2::costRatePercent(EN_Goldmine_type type) {
     if (!m_bRateLoaded) _laziLoadCostRate();
     const int t = static_cast<int>(type);
     if (t < 1 || t > 5) {
@@ -390,21 +390,21 @@ int GoldMan2::costRatePercent(EN_GoldMine_type type) {
     return m_ratePercents[t - 1];
 }
 
-float GoldMan2::getCostRate(EN_GoldMine_type type) { return static_cast<float>(costRatePercent(type) / 100.0); }
+float GoldMan2::getCostRate(EN_Goldmine_type type) { return static_cast<float>(costRatePercent(type) / 100.0); }
 
 // The cost in whole gold as the server charges it (integer percent), so a
 // check never passes a robbery the server refuses by a rounding.
-bool GoldMan2::isThereEnoughGoldToDespoil(int amount, EN_GoldMine_type type, int* cost) {
+bool GoldMan2::isThereEnoughGoldToDespoil(int amount, EN_Goldmine_type type, int* cost) {
     const int needed = calcDespoilByType(amount, type);
     if (cost) *cost = needed;
     return PlayerCore::getGoldValue() >= needed;
 }
 
-int GoldMan2::calcDespoilByType(int amount, EN_GoldMine_type type) {
+int GoldMan2::calcDespoilByType(int amount, EN_Goldmine_type type) {
     return static_cast<int>(goldmine::robberyCost(amount, costRatePercent(type)));
 }
 
-// Read from the record, not through GoldMineApi.h: those functions sit
+// Read from the record, not through GoldmineApi.h: those functions sit
 // above the controller and call into it.
 bool GoldMan2::isHarvested() {
     const SGoldmineInfo* mine = PlayerCore::getGoldMineInfo();

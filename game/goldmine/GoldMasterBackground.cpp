@@ -19,8 +19,8 @@
 #include "data/player/PlayerCore.h"
 #include "data/player/PlayerData.h"
 #include "goldmine/GoldMan2.h"
-#include "goldmine/GoldMineApi.h"
-#include "goldmine/GoldMineData.h"
+#include "goldmine/GoldmineApi.h"
+#include "goldmine/GoldmineData.h"
 #include "helpers/CCDTimeUtil.h"
 #include "layout/LayoutWidgets.h"
 #include "panels/CSoundMgr.h"
@@ -253,13 +253,13 @@ void GoldMasterBackground::onSelectSlot(int index) {
     updateSelectSlot(m_nCurrentPage, index + 1, true);
 }
 
-EN_GoldMine_type GoldMasterBackground::currentType() const { return getGoldMineTypeFromPageID(m_nCurrentPage); }
+EN_Goldmine_type GoldMasterBackground::currentType() const { return getGoldMineTypeFromPageID(m_nCurrentPage); }
 
 void GoldMasterBackground::updateSelectSlot(int page, int pos, bool move) {
     if (pos < 1 || pos > kGoldMinePitCount) return;
     m_nSelectedPos = pos;
     setPicture(m_pNameIco, "uires/ui_3rd/common/font/goldmine" + std::to_string(currentType()) + "_name.png");
-    const ST_OccupyInfo* info = CGoldMineData::GetInst()->getOccupyInfo(page, pos);
+    const ST_OccupyInfo* info = CGoldmineData::GetInst()->getOccupyInfo(page, pos);
     if (!info) return;
     if (m_pRolePhoto) {
         if (CCNode* light = m_pRolePhoto->getContainerNode()->getChildByTag(kLightTag)) light->setVisible(false);

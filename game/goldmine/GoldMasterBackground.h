@@ -111,7 +111,7 @@ private:
     // Steps 1-2 of the capture and the robbery: false (with a toast) when
     // a pit is held or the selected pit is under truce.
     bool mayTakeSelected();
-    EN_GoldMine_type currentType() const;
+    EN_Goldmine_type currentType() const;
     void* selectedArgument() const;
 
     cocos2d::extension::UIWidget* m_pSlate = nullptr;

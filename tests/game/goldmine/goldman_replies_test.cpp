@@ -7,7 +7,7 @@
 #include "data/object/GKSelfObject.h"
 #include "data/player/PlayerCore.h"
 #include "goldman_fixture.h"
-#include "goldmine/GoldMineApi.h"
+#include "goldmine/GoldmineApi.h"
 #include "service_reset.h"
 
 namespace goldminetest {
@@ -362,7 +362,7 @@ TEST_F(GoldManReplies, FreeTriesLeftFollowTheServersLastCount) {
         EXPECT_EQ(step.left, getOccFreeLeftTime()) << step.name;
     }
     // Another sign-in starts from the local count again.
-    quitGoldMine();
+    quitGoldmine();
     EXPECT_EQ(2, getOccFreeLeftTime());
 }
 
@@ -370,7 +370,7 @@ TEST_F(GoldManReplies, StopKeepsCountsHarvestAndPages) {
     reply(&GoldMan2::onGoldUserInfoCb, R"({"code":0,"data":{"page":2,"lefts":{"2":7},"mines":{"1":{"owner":3}}}})");
     reply(&GoldMan2::onTakeGoldMineCb, R"({"code":0,"data":{"page":2,"battle":{"id":1},"gold":5}})");
     man()->setHarvestTime(1234);
-    quitGoldMine();
+    quitGoldmine();
     EXPECT_FALSE(man()->hasPendingDespoil());
     EXPECT_EQ(0, man()->getCurrentPage());
     EXPECT_EQ(7, man()->GetGoldMineTypeInfo()[1]);

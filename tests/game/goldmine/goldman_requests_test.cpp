@@ -6,7 +6,7 @@
 #include "CCScheduler.h"
 #include "data/player/PlayerCore.h"
 #include "goldman_fixture.h"
-#include "goldmine/GoldMineApi.h"
+#include "goldmine/GoldmineApi.h"
 #include "net/MessageMgr.h"
 
 namespace goldminetest {
@@ -224,7 +224,7 @@ TEST_F(GoldManRequests, StopFunctionStopsTheTimerAndForgetsTheRequestState) {
     man()->retrieveGoldUserInfo(1, nullptr, nullptr);
     man()->retrieveGoldUserInfo(2, nullptr, nullptr);
     ASSERT_TRUE(man()->isTimerRunning());
-    quitGoldMine();
+    quitGoldmine();
     EXPECT_FALSE(man()->isTimerRunning());
     EXPECT_FALSE(man()->isBusy());
     EXPECT_FALSE(man()->isPageFlagged(2));

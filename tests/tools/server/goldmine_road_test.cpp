@@ -25,12 +25,12 @@
 #include "data/user/Userdata.h"
 #include "goldmine/GoldMan2.h"
 #include "goldmine/GoldMasterBackground.h"
-#include "goldmine/GoldMineApi.h"
-#include "goldmine/GoldMineCard.h"
-#include "goldmine/GoldMineData.h"
 #include "goldmine/GoldMinePanelRules.h"
 #include "goldmine/GoldMinePanelSet.h"
 #include "goldmine/GoldMineViewPanel.h"
+#include "goldmine/GoldmineApi.h"
+#include "goldmine/GoldmineCard.h"
+#include "goldmine/GoldmineData.h"
 #include "net/MessageMgr.h"
 #include "panels/CMessageBox.h"
 #include "panels/CUIManager.h"
@@ -147,7 +147,7 @@ TEST_F(GoldMineRoad, RobbingAPitPlaysTheBattleAndMovesTheGoldOnBothSides) {
 
     // The type-5 card's rob button opens the mine's first page; the page
     // view turns to bob's page and bob sits on his pit.
-    GoldMineCard* card = panels->overview()->getCard(4);
+    GoldmineCard* card = panels->overview()->getCard(4);
     ASSERT_NE(nullptr, card);
     card->onDespoil(card->widget("despoil_btn"));
     ASSERT_TRUE(until([&] { return panels->inside() && !man->isBusy() && idle(); })) << tail();
@@ -158,7 +158,7 @@ TEST_F(GoldMineRoad, RobbingAPitPlaysTheBattleAndMovesTheGoldOnBothSides) {
     // transition over, touches on).
     ASSERT_TRUE(until([&] { return inside->getCurrentPage() == bobPage && !man->isBusy() && idle() && touchOn(); }))
         << tail();
-    const ST_OccupyInfo* pit = CGoldMineData::GetInst()->getOccupyInfo(bobPage, bobPos);
+    const ST_OccupyInfo* pit = CGoldmineData::GetInst()->getOccupyInfo(bobPage, bobPos);
     ASSERT_NE(nullptr, pit);
     EXPECT_EQ(bobUid, pit->owner);
     EXPECT_EQ("bob", pit->name);
@@ -196,7 +196,7 @@ TEST_F(GoldMineRoad, RobbingAPitPlaysTheBattleAndMovesTheGoldOnBothSides) {
     ASSERT_TRUE(won) << "bob's one hero held the pit; the road needs a won robbery";
     EXPECT_EQ(SafeFormat(getLocalStringValue("E_STR_DESPOIL_SUCCESS"), robbed), boxText());
     EXPECT_TRUE(isNowOccupying());
-    EXPECT_EQ(uid, CGoldMineData::GetInst()->getOccupyInfo(bobPage, bobPos)->owner);
+    EXPECT_EQ(uid, CGoldmineData::GetInst()->getOccupyInfo(bobPage, bobPos)->owner);
 
     // Bob signs in on a client of his own and sees that he was robbed.
     CMessageBox::GetInst()->Hide();
@@ -256,7 +256,7 @@ TEST_F(GoldMineRoad, TheClientCountsTheFreeTriesTheServerGrants) {
     ASSERT_TRUE(until([&] { return !man->isBusy() && idle(); })) << tail();
     int pos = 0;
     for (int p = 13; p >= 1 && !pos; --p) {
-        const ST_OccupyInfo* pit = CGoldMineData::GetInst()->getOccupyInfo(2, p);
+        const ST_OccupyInfo* pit = CGoldmineData::GetInst()->getOccupyInfo(2, p);
         if (pit && pit->owner < 1) pos = p;
     }
     ASSERT_GT(pos, 0);

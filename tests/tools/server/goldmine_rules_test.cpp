@@ -16,8 +16,8 @@
 #include "PlayerStore.h"
 #include "core/script/CoreLua.h"
 #include "data/user/Userdata.h"
-#include "goldmine/GoldMineData.h"
 #include "goldmine/GoldMinePanelRules.h"
+#include "goldmine/GoldmineData.h"
 #include "lua.hpp"
 #include "server_kit.h"
 
@@ -100,9 +100,9 @@ protected:
     // the client's clock at the server's.
     const ST_OccupyInfo* clientPit(int page, int pos) {
         cs::DictPtr data(kit.request("get", "mine", "{\"id\":" + std::to_string(page) + "}")->getSubDictionary("data"));
-        CGoldMineData::GetInst()->parseGoldMine_mines(page, data->getSubDictionary("mines"));
+        CGoldmineData::GetInst()->parseGoldmine_mines(page, data->getSubDictionary("mines"));
         CUserdata::GetInst()->setServerTime(static_cast<int>(kit.clock.load()));
-        return CGoldMineData::GetInst()->getOccupyInfo(page, pos);
+        return CGoldmineData::GetInst()->getOccupyInfo(page, pos);
     }
 
     std::optional<testsupport::ClientScope> client;
@@ -159,7 +159,7 @@ TEST_F(GoldMineRules, TheSlatesRobberyGoldIsWhatTheRobberyBringsAndLeavingPaysTh
     for (const auto& p : pits) {
         SCOPED_TRACE("page " + std::to_string(p.page) + ", level " + std::to_string(p.level) + ", held " +
                      std::to_string(p.held) + " s");
-        const EN_GoldMine_type type = getGoldMineTypeFromPageID(p.page);
+        const EN_Goldmine_type type = getGoldMineTypeFromPageID(p.page);
         const std::string tag = std::to_string(p.page);
         // Two holders of one level take two pits at one time: one to be
         // robbed, one to leave. One hero each, so the robber wins.

@@ -1,4 +1,4 @@
-#include "goldmine/GoldMineData.h"
+#include "goldmine/GoldmineData.h"
 
 #include <cstdlib>
 #include <memory>
@@ -31,19 +31,19 @@ void storePit(std::map<int, ST_OccupyInfo>& pits, int pos, const cs::CSJsonDicti
 
 }  // namespace
 
-CGoldMineData* CGoldMineData::GetInst() {
-    static CGoldMineData s_store;
+CGoldmineData* CGoldmineData::GetInst() {
+    static CGoldmineData s_store;
     return &s_store;
 }
 
-ST_OccupyInfo* CGoldMineData::getOccupyInfo(int page, int pos) {
+ST_OccupyInfo* CGoldmineData::getOccupyInfo(int page, int pos) {
     if (!validPage(page)) return nullptr;
     std::map<int, ST_OccupyInfo>& pits = m_pages[page - 1];
     auto it = pits.find(pos);
     return it == pits.end() ? nullptr : &it->second;
 }
 
-bool CGoldMineData::parseGoldMine_mines(int page, cs::CSJsonDictionary* mines) {
+bool CGoldmineData::parseGoldmine_mines(int page, cs::CSJsonDictionary* mines) {
     cs::DictPtr owned(mines);
     if (!owned) {
         CCLog("No mines field !!!");
@@ -70,6 +70,6 @@ bool CGoldMineData::parseGoldMine_mines(int page, cs::CSJsonDictionary* mines) {
     return true;
 }
 
-void CGoldMineData::clear() {
+void CGoldmineData::clear() {
     for (std::map<int, ST_OccupyInfo>& pits : m_pages) pits.clear();
 }

@@ -13,9 +13,10 @@ namespace cs {
 class CSJsonDictionary;
 }
 
-class CGoldMineData {
+class CGoldmineData {
 public:
-    static CGoldMineData* GetInst();
+    static CGoldmineData* GetInst();
+    ~CGoldmineData() { clear(); }
 
     // The stored pit, or null when the page is outside 1..10 or the
     // position was never reported. Valid until the next parse of its page.
@@ -29,9 +30,10 @@ public:
     // members than a page has pits keeps only the members named "1" to
     // "13" (one log line). Answers whether the
     // page was taken (so the caller stamps its data time only then).
-    bool parseGoldMine_mines(int page, cs::CSJsonDictionary* mines);
+    bool parseGoldmine_mines(int page, cs::CSJsonDictionary* mines);
 
-    // Empties every page (tests; the store lives for the process).
+    // Empties every page (the store's end, and tests between cases; the
+    // store lives for the process).
     void clear();
 
 private:
