@@ -59,9 +59,10 @@ std::string replyText(const cs::CSJsonDictionary* reply) {
 }
 
 // Only at the debug level: the request layer already logs every reply's
-// act, status and size, and a robbery's reply is hundreds of lines.
-void logReplyText(const cs::CSJsonDictionary* reply) {
-    if (CCLogDebugEnabled()) CCLogDebug("%s", replyText(reply).c_str());
+// act, status and size, and a robbery's or a leave's reply is dozens to
+// hundreds of lines.
+void logReplyText(const cs::CSJsonDictionary* reply, const char* prefix = "") {
+    if (CCLogDebugEnabled()) CCLogDebug("%s%s", prefix, replyText(reply).c_str());
 }
 
 // The free pits of the pages one mine type spans, summed wide so that no
@@ -283,7 +284,7 @@ void GoldMan2::onRandomTakeGoldMineCb(cs::CSJsonDictionary* reply) {
 }
 
 void GoldMan2::onLeaveCb(cs::CSJsonDictionary* reply) {
-    CCLog("onLeaveCb: %s", replyText(reply).c_str());
+    logReplyText(reply, "onLeaveCb: ");
     if (CMessageMgr::IsNetError(reply)) return;
     if (!replyOk(reply)) {
         showKey("E_STR_LEAVE_ACTION_FAILED");

@@ -274,6 +274,34 @@ TEST_F(GoldManReplies, LeavePaysTheHoldingAndRefreshes) {
               rec.events);
 }
 
+// A reply's body is the request layer's one line at the normal level;
+// each handler writes it whole only at the debug level.
+TEST_F(GoldManReplies, RepliesAreLoggedWholeOnlyAtTheDebugLevel) {
+    const std::string text = R"({"code":0,"data":{"page":2,"gold":0,"marker":"body-7731","mines":{"3":{"owner":-1}}}})";
+    const struct {
+        const char* name;
+        void (GoldMan2::*handler)(cs::CSJsonDictionary*);
+        const char* prefix;
+    } handlers[] = {
+        {"page", &GoldMan2::onGoldUserInfoCb, ""},
+        {"occupy", &GoldMan2::onTakeGoldMineCb, ""},
+        {"random occupy", &GoldMan2::onRandomTakeGoldMineCb, ""},
+        {"leave", &GoldMan2::onLeaveCb, "onLeaveCb: "},
+    };
+    for (const auto& h : handlers) {
+        for (bool debug : {false, true}) {
+            SCOPED_TRACE(std::string(h.name) + (debug ? " at the debug level" : " at the normal level"));
+            testsupport::DebugLevel level(debug);
+            log.clear();
+            reply(h.handler, text);
+            EXPECT_EQ(debug ? 1u : 0u, log.count("body-7731"));
+            if (*h.prefix) {
+                EXPECT_EQ(debug ? 1u : 0u, log.count(std::string(h.prefix) + "{"));
+            }
+        }
+    }
+}
+
 TEST_F(GoldManReplies, RandomOccupationAppliesTheCommonPart) {
     reply(&GoldMan2::onRandomTakeGoldMineCb,
           R"({"code":0,"data":{"page":5,"cash":-10,"occupying":{"id":5,"pos":1,"level":30},
