@@ -117,11 +117,15 @@ void GoldMan2::retrieveGoldUserInfo(int page, CCObject* target, SEL_CallFunc cal
         return;
     }
     if (pageDataAge(page) < kPageFreshSeconds) {
-        // The store holds what a fetch would bring: the caller (a tap on a
-        // screen) is answered now, not when the timer refetches the page.
+        // The store holds the pits a fetch would bring (a page is stamped
+        // only by a reply that stored some): the caller (a tap on a screen)
+        // is answered now, not when the timer refetches the page, and then
+        // the open panels are drawn from the store as after a reply, so a
+        // panel the answer opened shows the page's pits.
         scheduleForPageID(page);
         m_nCurrentPage = page;
         answerStoredCallback();
+        refreshPanels();
         return;
     }
     m_bBusy = true;
@@ -188,7 +192,7 @@ void GoldMan2::onManUpdate(float dt) {
 // --- replies ---------------------------------------------------------------------------------
 
 // The page's pits from data."mines"; the page's data time is stamped only
-// when the store took them.
+// when the store took some, so a fresh page always has its pits stored.
 void GoldMan2::applyPageMines(int page, cs::CSJsonDictionary* data) {
     if (CGoldmineData::GetInst()->parseGoldmine_mines(page, cs::objectMember(data, "mines").release())) stampPage(page);
 }

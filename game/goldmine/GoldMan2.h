@@ -11,8 +11,10 @@
 //   |---------------------------------------------|------------------------------------|
 //   | page outside 1..10                          | nothing                            |
 //   | a page request is out (busy)                | deferred: refetch flag, 5 s timer  |
-//   | the page's data are less than 2 s old       | the callback runs now with them;   |
-//   |                                             | deferred as above for a refresh    |
+//   | the page's data are less than 2 s old       | the callback runs now, then the    |
+//   | (stamped by a reply that stored its pits)   | open panels are drawn from the     |
+//   |                                             | store; deferred as above for a     |
+//   |                                             | refresh                            |
 //   | otherwise                                   | "get" sent, busy until the reply   |
 // Every page request gets exactly one reply from the request layer (a
 // dropped or failed one gets a local failure reply), so busy never sticks.

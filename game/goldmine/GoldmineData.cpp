@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "CCLog.h"
 #include "core/json/CSJsonDictionary.h"
@@ -60,14 +61,22 @@ bool CGoldmineData::parseGoldmine_mines(int page, cs::CSJsonDictionary* mines) {
         // looked up, so an oversized reply costs no more than a sane one.
         CCLog("gold mine: page %d names %d pits, a page has %d; only the pits named 1 to %d are kept", page, named,
               kGoldMinePitCount, kGoldMinePitCount);
+        bool stored = false;
         for (int pos = 1; pos <= kGoldMinePitCount; ++pos) {
             const std::string member = std::to_string(pos);
-            if (owned->isKeyValidate(member.c_str())) storePit(pits, pos, *owned, member);
+            if (!owned->isKeyValidate(member.c_str())) continue;
+            storePit(pits, pos, *owned, member);
+            stored = true;
         }
-        return true;
+        return stored;
     }
-    for (const std::string& member : owned->getAllMemberNames()) storePit(pits, positionOf(member), *owned, member);
-    return true;
+    bool stored = false;
+    for (const std::string& member : owned->getAllMemberNames()) {
+        const int pos = positionOf(member);
+        storePit(pits, pos, *owned, member);
+        stored = stored || (pos >= 1 && pos <= kGoldMinePitCount);
+    }
+    return stored;
 }
 
 void CGoldmineData::clear() {

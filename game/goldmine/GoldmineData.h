@@ -28,8 +28,8 @@ public:
     // on every path. A null "mines" logs "No mines field !!!" and changes
     // nothing; a page outside 1..10 stores nothing. An object with more
     // members than a page has pits keeps only the members named "1" to
-    // "13" (one log line). Answers whether the
-    // page was taken (so the caller stamps its data time only then).
+    // "13" (one log line). Answers whether some pit of the page was
+    // stored (so the caller stamps the page's data time only then).
     bool parseGoldmine_mines(int page, cs::CSJsonDictionary* mines);
 
     // Empties every page (the store's end, and tests between cases; the

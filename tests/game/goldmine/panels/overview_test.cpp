@@ -189,6 +189,33 @@ TEST_F(OverviewTest, RobbingOpensThePagesAtTheTypesFirstPage) {
     EXPECT_TRUE(shown(inside->getField(5)->getSlot(1)->widget("time_bg_ico")));
 }
 
+// A VIEW tapped right after the overview opened: the page the overview
+// fetched is still fresh, so the district opens at once from the store,
+// and with its pits drawn (held and free), not empty until the refetch.
+TEST_F(OverviewTest, AQuickViewOpensTheDistrictWithItsPitsDrawn) {
+    player(20, 5000, 0, "{\"occupied\": 0}");
+    server.reply("get", "mine",
+                 "{\"code\": 0, \"data\": {\"page\": 1, \"mines\": {\"1\": {\"owner\": -1}, \"2\": " +
+                     pit(42, kNow - 600, 0) + "}, \"lefts\": {\"1\": 12}}}");
+    man()->OpenSvPanel();
+    settle();
+    step(0.5f);
+    GoldMineViewPanel* overview = panels()->overview();
+    ASSERT_NE(nullptr, overview);
+    GoldmineCard* card = overview->getCard(0);
+    card->onInspect(card->widget("look_btn"));
+    step(0.5f);
+    settle();
+    EXPECT_EQ(1u, sent("get").size()) << "answered from the store";
+    GoldMasterBackground* inside = panels()->inside();
+    ASSERT_NE(nullptr, inside);
+    EXPECT_EQ(1, inside->getCurrentPage());
+    GoldMineField* field = inside->getField(1);
+    EXPECT_TRUE(shown(field->getSlot(0)->widget("occupy_btn"))) << "the free pit";
+    EXPECT_TRUE(shown(field->getSlot(1)->widget("time_bg_ico"))) << "the held pit's countdown";
+    EXPECT_NE(nullptr, field->getSlot(1)->getCountdown());
+}
+
 }  // namespace
 }  // namespace goldminepanels
 
