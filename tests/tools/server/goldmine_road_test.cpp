@@ -37,6 +37,7 @@
 #include "script_stubs.h"
 #include "server_kit.h"
 #include "service_reset.h"
+#include "widgets/UIImageView.h"
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
@@ -162,6 +163,7 @@ TEST_F(GoldMineRoad, RobbingAPitPlaysTheBattleAndMovesTheGoldOnBothSides) {
     ASSERT_NE(nullptr, pit);
     EXPECT_EQ(bobUid, pit->owner);
     EXPECT_EQ("bob", pit->name);
+    EXPECT_EQ("1", pit->headpic) << "a player's head picture: the first hero of the roster";
 
     // The pit's slate offers the robbery; its button sends it.
     inside->onSelectSlot(bobPos - 1);
@@ -197,6 +199,13 @@ TEST_F(GoldMineRoad, RobbingAPitPlaysTheBattleAndMovesTheGoldOnBothSides) {
     EXPECT_EQ(SafeFormat(getLocalStringValue("E_STR_DESPOIL_SUCCESS"), robbed), boxText());
     EXPECT_TRUE(isNowOccupying());
     EXPECT_EQ(uid, CGoldmineData::GetInst()->getOccupyInfo(bobPage, bobPos)->owner);
+    // The pit is the player's own now: its slate offers the retreat and
+    // shows the player's head picture (the hero card of its id).
+    inside->onSelectSlot(bobPos - 1);
+    EXPECT_EQ(GoldMasterBackground::kRetreat, inside->getAction());
+    auto* head = dynamic_cast<UIImageView*>(inside->widget("role_ico"));
+    ASSERT_NE(nullptr, head);
+    EXPECT_EQ(std::string("uires/ui_3rd/icon/hero1_icon.png"), head->getTextureFile());
 
     // Bob signs in on a client of his own and sees that he was robbed.
     CMessageBox::GetInst()->Hide();

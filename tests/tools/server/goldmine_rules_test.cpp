@@ -203,4 +203,33 @@ TEST_F(GoldMineRules, TheSlatesRobberyGoldIsWhatTheRobberyBringsAndLeavingPaysTh
     }
 }
 
+// A holder's head picture, as the pit and the game login tell it: the
+// first hero of the player's roster (a hero card the client shows), the
+// client's own when it sends one, none for a guard.
+TEST_F(GoldMineRules, PitsAndTheLoginTellTheHoldersHeadPicture) {
+    auto headOfPit = [&](int page, int pos) {
+        cs::DictPtr data(kit.request("get", "mine", "{\"id\":" + std::to_string(page) + "}")->getSubDictionary("data"));
+        cs::DictPtr pit(data ? cs::DictPtr(data->getSubDictionary("mines")) : nullptr);
+        cs::DictPtr one(pit ? pit->getSubDictionary(std::to_string(pos).c_str()) : nullptr);
+        const char* head = one ? one->getItemStringValue("headpic") : nullptr;
+        return std::string(head ? head : "<none>");
+    };
+    auto headOfLogin = [&](const std::string& args) {
+        cs::DictPtr data(kit.request("login", "user", args)->getSubDictionary("data"));
+        cs::DictPtr info(data ? data->getSubDictionary("info") : nullptr);
+        const char* head = info ? info->getItemStringValue("headpic") : nullptr;
+        return std::string(head ? head : "<none>");
+    };
+    enlist("holder", 10, 0);
+    EXPECT_EQ("1", headOfLogin(R"({"headpic":""})"));
+    EXPECT_EQ("4", headOfLogin(R"({"headpic":"4"})"));
+    const int pos = freePit(2);
+    ASSERT_EQ(0, codeOf(occupy(2, pos, 1)));
+    EXPECT_EQ("1", headOfPit(2, pos));
+    change([](Json::Value& state) { state["role"].removeMember("1"); });
+    EXPECT_EQ("3", headOfPit(2, pos)) << "the lowest hero id left";
+    EXPECT_EQ("3", headOfLogin("{}"));
+    EXPECT_EQ("", headOfPit(1, 10)) << "the guard captain's pit";
+}
+
 }  // namespace
