@@ -31,6 +31,11 @@ void* typeArgument(EN_Goldmine_type type) { return reinterpret_cast<void*>(stati
 const char* const GoldMineViewPanel::kPanelName = "GoldMineViewPanel";
 const char* const GoldMineViewPanel::kLayout = "panel/goldmine_bg_panel.json";
 
+// The card's own file does not include the overview (the overview includes
+// it), so the card is made for its overview here, where the overview is
+// known as the card's delegate.
+GoldmineCard* GoldmineCard::createOne(GoldMineViewPanel* panel) { return createFor(panel); }
+
 void GoldMineViewPanel::Init() {
     m_pStrip = findLayoutWidget<UIScrollView>(m_pRoot, "goldmine_sv", kLayout);
     m_pMineImg = findLayoutWidget<UIWidget>(m_pRoot, "goldmine_img", kLayout);

@@ -23,7 +23,7 @@ class UIScrollView;
 }
 }  // namespace cocos2d
 
-class GoldMineViewPanel : public IBasePanel {
+class GoldMineViewPanel : public IBasePanel, public GoldmineCardDelegate {
 public:
     static const char* const kPanelName;   // "GoldMineViewPanel"
     static const char* const kLayout;      // "panel/goldmine_bg_panel.json"
@@ -36,7 +36,7 @@ public:
 
     // Free occupations left and every card.
     void UpdateStatus();
-    void clickFuncButton(GoldmineButtonType::ButtonType kind, EN_Goldmine_type type);
+    void clickFuncButton(GoldmineButtonType::ButtonType kind, EN_Goldmine_type type) override;
 
     // Card of type i + 1; null outside 0..4 or before Init.
     GoldmineCard* getCard(int i) { return i >= 0 && i < kCardCount ? m_pCards[i] : nullptr; }

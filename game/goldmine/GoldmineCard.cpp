@@ -10,7 +10,6 @@
 #include "data/object/GKSelfObject.h"
 #include "data/player/PlayerCore.h"
 #include "goldmine/GoldMan2.h"
-#include "goldmine/GoldMineViewPanel.h"
 #include "goldmine/GoldmineData.h"
 #include "helpers/CCDTimeUtil.h"
 #include "layout/LayoutWidget.h"
@@ -44,7 +43,8 @@ const char* const GoldmineCard::kLayout = "panel/goldmine_card_panel.json";
 
 GoldmineCard* GoldmineCard::create() { return createLayoutWidget<GoldmineCard>(); }
 
-GoldmineCard* GoldmineCard::createOne(GoldMineViewPanel* panel) {
+// createOne: in GoldMineViewPanel.cpp.
+GoldmineCard* GoldmineCard::createFor(GoldmineCardDelegate* panel) {
     GoldmineCard* card = buildLayoutWidget<GoldmineCard>(kLayout);
     if (!card) return nullptr;
     card->m_pPanel = panel;

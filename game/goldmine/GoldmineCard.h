@@ -41,6 +41,16 @@ enum ButtonType {
 };
 }
 
+// What a card's buttons ask of the overview that made it; the overview
+// (GoldMineViewPanel) is one.
+class GoldmineCardDelegate {
+public:
+    virtual void clickFuncButton(GoldmineButtonType::ButtonType kind, EN_Goldmine_type type) = 0;
+
+protected:
+    ~GoldmineCardDelegate() = default;
+};
+
 class GoldmineCard : public cocos2d::extension::UIPanel {
 public:
     static const char* const kLayout;   // "panel/goldmine_card_panel.json"
@@ -50,7 +60,9 @@ public:
     // A card built from its layout, remembering the overview its buttons
     // call (may be null: the buttons then do nothing), and bound; null
     // when the layout cannot be built. The caller holds its creation
-    // reference.
+    // reference. Defined in GoldMineViewPanel.cpp, where the overview is
+    // known as the card's delegate (this file does not include the
+    // overview, which includes it).
     static GoldmineCard* createOne(GoldMineViewPanel* panel);
     ~GoldmineCard() override;
 
@@ -77,6 +89,7 @@ public:
     void onInspect(cocos2d::CCObject* sender);
 
 private:
+    static GoldmineCard* createFor(GoldmineCardDelegate* panel);
     void bindFields();
     void updateRateInfo();
     void startTimerShow(int start, int output, bool on);
@@ -100,7 +113,7 @@ private:
     cocos2d::extension::UILabel* m_pInfo3 = nullptr;
     cocos2d::extension::CCDTimeUtil* m_pCountdown = nullptr;   // in m_pInfo3's drawing node
     int m_nType = 0;
-    GoldMineViewPanel* m_pPanel = nullptr;   // not retained
+    GoldmineCardDelegate* m_pPanel = nullptr;   // the overview; not retained
     GoldMineRate m_rate;
     int m_nStart = 0;
     int m_nOutput = 0;
