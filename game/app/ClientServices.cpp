@@ -41,8 +41,8 @@
 #include "effects/EffectShaders.h"
 #include "formation/EmbattleMgr.h"
 #include "goldmine/GoldMan2.h"
-#include "goldmine/GoldMineData.h"
 #include "goldmine/GoldMineServices.h"
+#include "goldmine/GoldmineData.h"
 #include "layout/JsonLoader.h"
 #include "login/LoginMgr.h"
 #include "login/LoginPanels.h"
@@ -150,7 +150,7 @@ void destroyHttpClient() { CCHttpClient::destroyInstance(); }
 
 void purgeGoldMineController() {
     GoldMan2::purgeInstance();
-    CGoldMineData::GetInst()->clear();
+    CGoldmineData::GetInst()->clear();
 }
 
 // --- panels held by the game's own handles (closed while the panel manager can take them) -----

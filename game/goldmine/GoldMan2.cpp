@@ -11,14 +11,14 @@
 #include "core/util/DeviceTime.h"
 #include "core/util/SafeFormat.h"
 #include "data/GKTools.h"
-#include "data/battle/BattleModes.h"
 #include "data/GameDataMgr.h"
+#include "data/battle/BattleModes.h"
 #include "data/global/GlobalData.h"
 #include "data/object/GKSelfObject.h"
 #include "data/player/PlayerCore.h"
-#include "goldmine/GoldMineData.h"
 #include "goldmine/GoldMinePanels.h"
 #include "goldmine/GoldMineYield.h"
+#include "goldmine/GoldmineData.h"
 #include "net/MessageMgr.h"
 #include "net/Reply.h"
 #include "panels/CUIManager.h"
@@ -59,9 +59,10 @@ std::string replyText(const cs::CSJsonDictionary* reply) {
 }
 
 // Only at the debug level: the request layer already logs every reply's
-// act, status and size, and a robbery's reply is hundreds of lines.
-void logReplyText(const cs::CSJsonDictionary* reply) {
-    if (CCLogDebugEnabled()) CCLogDebug("%s", replyText(reply).c_str());
+// act, status and size, and a robbery's or a leave's reply is dozens to
+// hundreds of lines.
+void logReplyText(const cs::CSJsonDictionary* reply, const char* prefix = "") {
+    if (CCLogDebugEnabled()) CCLogDebug("%s%s", prefix, replyText(reply).c_str());
 }
 
 // The free pits of the pages one mine type spans, summed wide so that no
@@ -116,11 +117,15 @@ void GoldMan2::retrieveGoldUserInfo(int page, CCObject* target, SEL_CallFunc cal
         return;
     }
     if (pageDataAge(page) < kPageFreshSeconds) {
-        // The store holds what a fetch would bring: the caller (a tap on a
-        // screen) is answered now, not when the timer refetches the page.
+        // The store holds the pits a fetch would bring (a page is stamped
+        // only by a reply that stored some): the caller (a tap on a screen)
+        // is answered now, not when the timer refetches the page, and then
+        // the open panels are drawn from the store as after a reply, so a
+        // panel the answer opened shows the page's pits.
         scheduleForPageID(page);
         m_nCurrentPage = page;
         answerStoredCallback();
+        refreshPanels();
         return;
     }
     m_bBusy = true;
@@ -187,9 +192,9 @@ void GoldMan2::onManUpdate(float dt) {
 // --- replies ---------------------------------------------------------------------------------
 
 // The page's pits from data."mines"; the page's data time is stamped only
-// when the store took them.
+// when the store took some, so a fresh page always has its pits stored.
 void GoldMan2::applyPageMines(int page, cs::CSJsonDictionary* data) {
-    if (CGoldMineData::GetInst()->parseGoldMine_mines(page, cs::objectMember(data, "mines").release())) stampPage(page);
+    if (CGoldmineData::GetInst()->parseGoldmine_mines(page, cs::objectMember(data, "mines").release())) stampPage(page);
 }
 
 // Gold the server paid back with a reply (a holding's end or a loss):
@@ -283,7 +288,7 @@ void GoldMan2::onRandomTakeGoldMineCb(cs::CSJsonDictionary* reply) {
 }
 
 void GoldMan2::onLeaveCb(cs::CSJsonDictionary* reply) {
-    CCLog("onLeaveCb: %s", replyText(reply).c_str());
+    logReplyText(reply, "onLeaveCb: ");
     if (CMessageMgr::IsNetError(reply)) return;
     if (!replyOk(reply)) {
         showKey("E_STR_LEAVE_ACTION_FAILED");
@@ -380,7 +385,7 @@ void GoldMan2::_laziLoadCostRate() {
     m_bRateLoaded = true;
 }
 
-int GoldMan2::costRatePercent(EN_GoldMine_type type) {
+int GoldMan2::costRatePercent(EN_Goldmine_type type) {
     if (!m_bRateLoaded) _laziLoadCostRate();
     const int t = static_cast<int>(type);
     if (t < 1 || t > 5) {
@@ -390,21 +395,21 @@ int GoldMan2::costRatePercent(EN_GoldMine_type type) {
     return m_ratePercents[t - 1];
 }
 
-float GoldMan2::getCostRate(EN_GoldMine_type type) { return static_cast<float>(costRatePercent(type) / 100.0); }
+float GoldMan2::getCostRate(EN_Goldmine_type type) { return static_cast<float>(costRatePercent(type) / 100.0); }
 
 // The cost in whole gold as the server charges it (integer percent), so a
 // check never passes a robbery the server refuses by a rounding.
-bool GoldMan2::isThereEnoughGoldToDespoil(int amount, EN_GoldMine_type type, int* cost) {
+bool GoldMan2::isThereEnoughGoldToDespoil(int amount, EN_Goldmine_type type, int* cost) {
     const int needed = calcDespoilByType(amount, type);
     if (cost) *cost = needed;
     return PlayerCore::getGoldValue() >= needed;
 }
 
-int GoldMan2::calcDespoilByType(int amount, EN_GoldMine_type type) {
+int GoldMan2::calcDespoilByType(int amount, EN_Goldmine_type type) {
     return static_cast<int>(goldmine::robberyCost(amount, costRatePercent(type)));
 }
 
-// Read from the record, not through GoldMineApi.h: those functions sit
+// Read from the record, not through GoldmineApi.h: those functions sit
 // above the controller and call into it.
 bool GoldMan2::isHarvested() {
     const SGoldmineInfo* mine = PlayerCore::getGoldMineInfo();

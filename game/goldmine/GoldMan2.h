@@ -1,7 +1,7 @@
 #pragma once
 // The gold-mine controller: the only code that talks to the game server
 // about the gold mine (mod "mine": acts "get", "occupy", "occupy_rand",
-// "leave"). It fetches pages into the page store (CGoldMineData), applies
+// "leave"). It fetches pages into the page store (CGoldmineData), applies
 // every reply to the player's state (gold, cash, the gold-mine record),
 // hands robbery battles to the battle entry, keeps the per-page refresh
 // throttle and opens and closes the gold-mine panels (GoldMinePanels).
@@ -11,8 +11,10 @@
 //   |---------------------------------------------|------------------------------------|
 //   | page outside 1..10                          | nothing                            |
 //   | a page request is out (busy)                | deferred: refetch flag, 5 s timer  |
-//   | the page's data are less than 2 s old       | the callback runs now with them;   |
-//   |                                             | deferred as above for a refresh    |
+//   | the page's data are less than 2 s old       | the callback runs now, then the    |
+//   | (stamped by a reply that stored its pits)   | open panels are drawn from the     |
+//   |                                             | store; deferred as above for a     |
+//   |                                             | refresh                            |
 //   | otherwise                                   | "get" sent, busy until the reply   |
 // Every page request gets exactly one reply from the request layer (a
 // dropped or failed one gets a local failure reply), so busy never sticks.
@@ -88,12 +90,12 @@ public:
     ST_GoldMineTypeInfo GetGoldMineTypeInfo() const { return m_typeInfo; }
     // cost = amount x the type's robbery rate; *cost gets it truncated
     // (when cost is not null); true when the player's gold covers it.
-    bool isThereEnoughGoldToDespoil(int amount, EN_GoldMine_type type, int* cost);
+    bool isThereEnoughGoldToDespoil(int amount, EN_Goldmine_type type, int* cost);
     // amount x the type's rate, truncated toward zero.
-    int calcDespoilByType(int amount, EN_GoldMine_type type);
+    int calcDespoilByType(int amount, EN_Goldmine_type type);
     // The robbery rate of a type (mine.dat third column / 100; 0 with a
     // log line when the row is missing).
-    float getCostRate(EN_GoldMine_type type);
+    float getCostRate(EN_Goldmine_type type);
     // The free tries left today as the last reply with data told them;
     // false when it told none (or since stopFunction).
     bool getServerFreeTriesLeft(int& left) const;
@@ -133,7 +135,7 @@ private:
     GoldMan2();
 
     void _laziLoadCostRate();
-    int costRatePercent(EN_GoldMine_type type);
+    int costRatePercent(EN_Goldmine_type type);
     void noteFreeTries(cs::CSJsonDictionary* data);
     void scheduleForPageID(int page);
     // The stored callback, once, then forgotten.

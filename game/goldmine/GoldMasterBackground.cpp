@@ -15,12 +15,11 @@
 #include "data/GKTools.h"
 #include "data/GameDataMgr.h"
 #include "data/object/GKRoleCardObject.h"
-#include "data/object/GKSelfObject.h"
 #include "data/player/PlayerCore.h"
 #include "data/player/PlayerData.h"
 #include "goldmine/GoldMan2.h"
-#include "goldmine/GoldMineApi.h"
-#include "goldmine/GoldMineData.h"
+#include "goldmine/GoldmineApi.h"
+#include "goldmine/GoldmineData.h"
 #include "helpers/CCDTimeUtil.h"
 #include "layout/LayoutWidgets.h"
 #include "panels/CSoundMgr.h"
@@ -203,45 +202,14 @@ void GoldMasterBackground::onGoBack(CCObject*) {
 
 // --- the slate -------------------------------------------------------------------------------------
 
-// The slate stands at the bottom edge, over the lowest row of pits. When
-// it would hide the countdown of the selected pit or of the player's own
-// pit there, it comes in from the top edge instead (over the highest row's
-// pictures, whose countdowns sit below it), and leaves by the edge it came
-// from.
+// The slate slides in from below the screen to its place at the bottom
+// edge, and back out below. The sample pages keep every pit's countdown
+// above the slate's shown top.
 void GoldMasterBackground::moveInfoSlate(bool show) {
     if (!m_pSlate) return;
     m_pSlate->stopAllActions();
-    if (show) {
-        const bool top = slateWouldHideCountdown();
-        if (top != m_bSlateOnTop) m_pSlate->setPosition(slatePlace(top, false));
-        m_bSlateOnTop = top;
-    }
-    m_pSlate->runAction(CCMoveTo::create(kSlateSeconds, slatePlace(m_bSlateOnTop, show)));
-}
-
-CCPoint GoldMasterBackground::slatePlace(bool top, bool shown) const {
-    const float height = m_pSlate->getContentSize().height;
-    if (!top) return shown ? m_slateShown : CCPoint(m_slateShown.x, -height);
-    const float winHeight = CCDirector::sharedDirector()->getWinSize().height;
-    return CCPoint(m_slateShown.x, shown ? winHeight - m_slateShown.y - height : winHeight);
-}
-
-bool GoldMasterBackground::slateWouldHideCountdown() {
-    GoldMineField* field = getField(m_nCurrentPage);
-    if (!field) return false;
-    // The slate's rectangle as it would stand shown at the bottom.
-    CCRect slate = m_pSlate->getRect();
-    const CCPoint at = m_pSlate->getPosition();
-    slate.origin.x += m_slateShown.x - at.x;
-    slate.origin.y += m_slateShown.y - at.y;
-    const SGoldmineInfo* mine = PlayerCore::getGoldMineInfo();
-    const int held = mine && mine->occupying_id == m_nCurrentPage ? mine->occupying_pos : 0;
-    for (int pos : {m_nSelectedPos, held}) {
-        GoldMineSlot* slot = field->getSlot(pos - 1);
-        UIWidget* countdown = slot ? slot->widget("time_bg_ico") : nullptr;
-        if (countdown && countdown->getRect().intersectsRect(slate)) return true;
-    }
-    return false;
+    const CCPoint to = show ? m_slateShown : CCPoint(m_slateShown.x, -m_pSlate->getContentSize().height);
+    m_pSlate->runAction(CCMoveTo::create(kSlateSeconds, to));
 }
 
 void GoldMasterBackground::onSelectSlot(int index) {
@@ -253,13 +221,13 @@ void GoldMasterBackground::onSelectSlot(int index) {
     updateSelectSlot(m_nCurrentPage, index + 1, true);
 }
 
-EN_GoldMine_type GoldMasterBackground::currentType() const { return getGoldMineTypeFromPageID(m_nCurrentPage); }
+EN_Goldmine_type GoldMasterBackground::currentType() const { return getGoldMineTypeFromPageID(m_nCurrentPage); }
 
 void GoldMasterBackground::updateSelectSlot(int page, int pos, bool move) {
     if (pos < 1 || pos > kGoldMinePitCount) return;
     m_nSelectedPos = pos;
     setPicture(m_pNameIco, "uires/ui_3rd/common/font/goldmine" + std::to_string(currentType()) + "_name.png");
-    const ST_OccupyInfo* info = CGoldMineData::GetInst()->getOccupyInfo(page, pos);
+    const ST_OccupyInfo* info = CGoldmineData::GetInst()->getOccupyInfo(page, pos);
     if (!info) return;
     if (m_pRolePhoto) {
         if (CCNode* light = m_pRolePhoto->getContainerNode()->getChildByTag(kLightTag)) light->setVisible(false);

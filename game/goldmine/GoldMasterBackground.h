@@ -70,9 +70,6 @@ public:
     const GoldMineRate& getRate() const { return m_rate; }
     // Where the slate stands shown at the bottom edge.
     const cocos2d::CCPoint& getSlateShownPosition() const { return m_slateShown; }
-    // Whether the slate comes in at the top edge (it would hide a countdown
-    // at the bottom).
-    bool isSlateOnTop() const { return m_bSlateOnTop; }
     cocos2d::extension::UIWidget* getSlate() { return m_pSlate; }
     cocos2d::extension::UIPageView* getPageView() { return m_pPageView; }
     // Field of page 1 to 10, else null.
@@ -99,8 +96,6 @@ private:
     void buildPages();
     void placeWidgets();
     void moveInfoSlate(bool show);
-    cocos2d::CCPoint slatePlace(bool top, bool shown) const;
-    bool slateWouldHideCountdown();
     void updateGoldOutput(int level, bool rob);
     void startCdTime(int start, int output, bool on);
     void stopOutputUpdate();
@@ -111,7 +106,7 @@ private:
     // Steps 1-2 of the capture and the robbery: false (with a toast) when
     // a pit is held or the selected pit is under truce.
     bool mayTakeSelected();
-    EN_GoldMine_type currentType() const;
+    EN_Goldmine_type currentType() const;
     void* selectedArgument() const;
 
     cocos2d::extension::UIWidget* m_pSlate = nullptr;
@@ -129,7 +124,6 @@ private:
     cocos2d::extension::UIPageView* m_pPageView = nullptr;
     GoldMineField* m_pFields[kGoldMinePageCount] = {};
     cocos2d::CCPoint m_slateShown;
-    bool m_bSlateOnTop = false;
     int m_nSelectedPos = 0;
     int m_nCurrentPage = 0;
     GoldMineRate m_rate;

@@ -8,8 +8,8 @@
 #include "data/GKTools.h"
 #include "data/GameDataMgr.h"
 #include "data/cfg/StageCfg.h"
-#include "goldmine/GoldMineApi.h"
-#include "goldmine/GoldMineData.h"
+#include "goldmine/GoldmineApi.h"
+#include "goldmine/GoldmineData.h"
 #include "layout/LayoutWidget.h"
 #include "layout/LayoutWidgets.h"
 #include "panels/CSoundMgr.h"
@@ -97,7 +97,7 @@ void GoldMineField::updateLabels() {
 }
 
 void GoldMineField::updateFieldStatus() {
-    CGoldMineData* store = CGoldMineData::GetInst();
+    CGoldmineData* store = CGoldmineData::GetInst();
     for (int i = 0; i < kGoldMinePitCount; ++i) {
         ST_OccupyInfo* info = store->getOccupyInfo(m_nPage, i + 1);
         if (info && m_pSlots[i]) m_pSlots[i]->updateSlotStatus(info);

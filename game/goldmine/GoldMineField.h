@@ -37,7 +37,7 @@ public:
     void onClickSlot(int index);
 
     int getPage() const { return m_nPage; }
-    EN_GoldMine_type getType() const { return m_eType; }
+    EN_Goldmine_type getType() const { return m_eType; }
     // Pit of index 0 to 12, else null.
     GoldMineSlot* getSlot(int index) { return index >= 0 && index < kGoldMinePitCount ? m_pSlots[index] : nullptr; }
     cocos2d::extension::UILabel* levelLabel() { return m_pLevel; }
@@ -56,7 +56,7 @@ private:
     cocos2d::extension::UILabel* m_pDistrict = nullptr;
     cocos2d::extension::UILabel* m_pNumber = nullptr;
     int m_nPage = 0;
-    EN_GoldMine_type m_eType = EN_GOLDMINE_TYPE_1;
+    EN_Goldmine_type m_eType = EN_GOLDMINE_TYPE_1;
     cocos2d::CCObject* m_pChainTarget = nullptr;   // not retained
     SEL_GoldMineSlotClick m_pChain = nullptr;
 };

@@ -10,8 +10,8 @@
 #include "data/cfg/StageCfg.h"
 #include "data/player/PlayerCore.h"
 #include "goldmine/GoldMan2.h"
-#include "goldmine/GoldMineApi.h"
 #include "goldmine/GoldMineYield.h"
+#include "goldmine/GoldmineApi.h"
 #include "helpers/CCDTimeUtil.h"
 #include "widgets/UILabel.h"
 
@@ -30,7 +30,7 @@ double setting(const char* name) { return CGameConfig::GetInst()->GetFloatValue(
 
 int goldmineLevelBand(int level) { return (level / 10) * 10; }
 
-int goldmineHourlyOutput(EN_GoldMine_type type, int level) {
+int goldmineHourlyOutput(EN_Goldmine_type type, int level) {
     CGameDataMgr* tables = CGameDataMgr::GetInst();
     const SmineCfg* mine = tables->GetGoldmineData(type);
     const SlevelCfg* row = tables->GetLevelData(level);
@@ -38,7 +38,7 @@ int goldmineHourlyOutput(EN_GoldMine_type type, int level) {
     return clampToInt(goldmine::hourlyGold(mine->baseOutput, row->goldFactor));
 }
 
-GoldMineRate goldmineRate(EN_GoldMine_type type, int level) {
+GoldMineRate goldmineRate(EN_Goldmine_type type, int level) {
     GoldMineRate rate;
     rate.hourly = goldmineHourlyOutput(type, level);
     rate.perSecond = static_cast<float>(rate.hourly / 3600.0);
@@ -61,7 +61,7 @@ int goldmineHoldingLeft(int start) {
     return clampToInt(holding - (static_cast<long long>(GK_TOOLS::GetCurrentTime()) - start));
 }
 
-GoldMineRobbery goldmineRobbery(EN_GoldMine_type type, const GoldMineRate& rate, int start, int output) {
+GoldMineRobbery goldmineRobbery(EN_Goldmine_type type, const GoldMineRate& rate, int start, int output) {
     const long long elapsed = static_cast<long long>(GK_TOOLS::GetCurrentTime()) - start;
     const long long produced =
         goldmine::goldGathered(rate.hourly, elapsed, goldmine::holdingSeconds(setting("MineOccupyTime")),
@@ -73,7 +73,7 @@ GoldMineRobbery goldmineRobbery(EN_GoldMine_type type, const GoldMineRate& rate,
     return robbery;
 }
 
-int goldmineTruceSeconds(EN_GoldMine_type type) {
+int goldmineTruceSeconds(EN_Goldmine_type type) {
     const SmineCfg* mine = CGameDataMgr::GetInst()->GetGoldmineData(type);
     return mine ? mine->truceSeconds : 0;
 }

@@ -29,7 +29,7 @@ int goldmineLevelBand(int level);
 // The gold a holding yields per hour: base output of the type times the
 // gold factor of the holder's level, cut to an integer; 0 when either row
 // is missing.
-int goldmineHourlyOutput(EN_GoldMine_type type, int level);
+int goldmineHourlyOutput(EN_Goldmine_type type, int level);
 
 // Output figures of one holding: hourly output, gold per second and cap.
 struct GoldMineRate {
@@ -37,7 +37,7 @@ struct GoldMineRate {
     float perSecond = 0.f;
     int cap = 0;
 };
-GoldMineRate goldmineRate(EN_GoldMine_type type, int level);
+GoldMineRate goldmineRate(EN_Goldmine_type type, int level);
 
 // Gold of a holding that began at start and was reported as output: the
 // output plus what the rate produced since, before the cap.
@@ -58,10 +58,10 @@ struct GoldMineRobbery {
     int cost = 0;
     int gain = 0;
 };
-GoldMineRobbery goldmineRobbery(EN_GoldMine_type type, const GoldMineRate& rate, int start, int output);
+GoldMineRobbery goldmineRobbery(EN_Goldmine_type type, const GoldMineRate& rate, int start, int output);
 
 // Truce seconds of a type (mine.dat); 0 without a row.
-int goldmineTruceSeconds(EN_GoldMine_type type);
+int goldmineTruceSeconds(EN_Goldmine_type type);
 
 // One more capture or robbery, judged from the player's tries (the caller
 // checks first that no pit is held).

@@ -11,9 +11,9 @@
 // Main thread only.
 
 #include "goldmine/GoldMasterBackground.h"
-#include "goldmine/GoldMineHelperPanel.h"
 #include "goldmine/GoldMinePanels.h"
 #include "goldmine/GoldMineViewPanel.h"
+#include "goldmine/GoldmineHelperPanel.h"
 #include "panels/SceneObject.h"
 
 class GoldMinePanelSet : public GoldMinePanels {
@@ -32,15 +32,15 @@ public:
 
     // The panels while they exist, else null.
     GoldMineViewPanel* overview() { return m_overview.getPanel(); }
-    CGoldMineHelperPanel* help() { return m_help.getPanel(); }
+    CGoldmineHelperPanel* help() { return m_help.getPanel(); }
     GoldMasterBackground* inside() { return m_inside.getPanel(); }
     // Handles in the controller's order: overview, help, inside.
     SceneObject<GoldMineViewPanel>& overviewHandle() { return m_overview; }
-    SceneObject<CGoldMineHelperPanel>& helpHandle() { return m_help; }
+    SceneObject<CGoldmineHelperPanel>& helpHandle() { return m_help; }
     SceneObject<GoldMasterBackground>& insideHandle() { return m_inside; }
 
 private:
     SceneObject<GoldMineViewPanel> m_overview;
-    SceneObject<CGoldMineHelperPanel> m_help;
+    SceneObject<CGoldmineHelperPanel> m_help;
     SceneObject<GoldMasterBackground> m_inside;
 };

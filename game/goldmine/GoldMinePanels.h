@@ -1,7 +1,7 @@
 #pragma once
 // What the gold-mine controller asks of the gold-mine panels: showing and
 // hiding the overview (GoldMineViewPanel), the help panel
-// (CGoldMineHelperPanel) and the inside-mine panel (GoldMasterBackground),
+// (CGoldmineHelperPanel) and the inside-mine panel (GoldMasterBackground),
 // and refreshing those that exist after every reply.
 //
 // The panels implement this interface around their three SceneObject<T>

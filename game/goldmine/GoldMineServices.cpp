@@ -2,8 +2,8 @@
 
 #include "city/CityGoldMine.h"
 #include "goldmine/GoldMan2.h"
-#include "goldmine/GoldMineApi.h"
 #include "goldmine/GoldMinePanelSet.h"
+#include "goldmine/GoldmineApi.h"
 
 namespace {
 

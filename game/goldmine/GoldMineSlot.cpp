@@ -25,7 +25,7 @@ const char* const GoldMineSlot::kLayout = "panel/mine_panel.json";
 
 GoldMineSlot* GoldMineSlot::create() { return createLayoutWidget<GoldMineSlot>(); }
 
-GoldMineSlot* GoldMineSlot::createInst(EN_GoldMine_type type, int index, int page) {
+GoldMineSlot* GoldMineSlot::createInst(EN_Goldmine_type type, int index, int page) {
     GoldMineSlot* slot = buildLayoutWidget<GoldMineSlot>(kLayout);
     if (slot) slot->initFields(type, index, page);
     return slot;
@@ -33,7 +33,7 @@ GoldMineSlot* GoldMineSlot::createInst(EN_GoldMine_type type, int index, int pag
 
 GoldMineSlot::~GoldMineSlot() { stopTick(); }
 
-void GoldMineSlot::initFields(EN_GoldMine_type type, int index, int page) {
+void GoldMineSlot::initFields(EN_Goldmine_type type, int index, int page) {
     m_eType = type;
     m_nIndex = index;
     m_nPage = page;

@@ -40,7 +40,7 @@ public:
     static GoldMineSlot* create();
     // A pit built from its layout and set up; null when the layout cannot
     // be built. The caller holds its creation reference.
-    static GoldMineSlot* createInst(EN_GoldMine_type type, int index, int page);
+    static GoldMineSlot* createInst(EN_Goldmine_type type, int index, int page);
     ~GoldMineSlot() override;
 
     // Null does nothing.
@@ -67,7 +67,7 @@ public:
     void onCancel(cocos2d::CCObject* sender);
 
 private:
-    void initFields(EN_GoldMine_type type, int index, int page);
+    void initFields(EN_Goldmine_type type, int index, int page);
     void turnOnCd(int start, int output, bool on);
     void stopTick();
     void light(float level);
@@ -84,7 +84,7 @@ private:
     cocos2d::extension::CCDTimeUtil* m_pCountdown = nullptr;   // in m_pTimeBg's drawing node
     int m_nIndex = 0;
     int m_nPage = 0;
-    EN_GoldMine_type m_eType = EN_GOLDMINE_TYPE_1;
+    EN_Goldmine_type m_eType = EN_GOLDMINE_TYPE_1;
     int m_nTruceSeconds = 0;
     GoldMineRate m_rate;
     int m_nShownOutput = 0;

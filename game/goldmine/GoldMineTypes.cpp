@@ -2,11 +2,11 @@
 
 #include "core/json/CSJsonDictionary.h"
 
-EN_GoldMine_type getGoldMineTypeFromPageID(int page) {
-    return page >= 1 && page <= 4 ? static_cast<EN_GoldMine_type>(page) : EN_GOLDMINE_TYPE_5;
+EN_Goldmine_type getGoldMineTypeFromPageID(int page) {
+    return page >= 1 && page <= 4 ? static_cast<EN_Goldmine_type>(page) : EN_GOLDMINE_TYPE_5;
 }
 
-int getFirstPageIDFromType(EN_GoldMine_type type) {
+int getFirstPageIDFromType(EN_Goldmine_type type) {
     const int t = static_cast<int>(type);
     return t >= 2 && t <= 5 ? t : 1;
 }

@@ -11,7 +11,7 @@ namespace cs {
 class CSJsonDictionary;
 }
 
-enum EN_GoldMine_type {
+enum EN_Goldmine_type {
     EN_GOLDMINE_TYPE_1 = 1,
     EN_GOLDMINE_TYPE_2 = 2,
     EN_GOLDMINE_TYPE_3 = 3,
@@ -24,9 +24,9 @@ const int kGoldMinePageCount = 10;
 const int kGoldMinePitCount = 13;
 
 // The page for pages 1 to 4, type 5 for any other page (0 and 11 included).
-EN_GoldMine_type getGoldMineTypeFromPageID(int page);
+EN_Goldmine_type getGoldMineTypeFromPageID(int page);
 // The type for types 2 to 5, page 1 for any other value (1, 0, 7 ...).
-int getFirstPageIDFromType(EN_GoldMine_type type);
+int getFirstPageIDFromType(EN_Goldmine_type type);
 
 // One pit of a page, as the server last reported it.
 struct ST_OccupyInfo {

@@ -10,7 +10,7 @@
 #include "data/object/GKSelfObject.h"
 #include "data/player/PlayerCore.h"
 #include "goldmine/GoldMan2.h"
-#include "goldmine/GoldMineApi.h"
+#include "goldmine/GoldmineApi.h"
 #include "layout/LayoutWidgets.h"
 #include "panels/Snd.h"
 #include "widgets/UIButton.h"
@@ -24,12 +24,17 @@ namespace {
 
 const float kCardSpacing = 360.f;
 
-void* typeArgument(EN_GoldMine_type type) { return reinterpret_cast<void*>(static_cast<intptr_t>(type)); }
+void* typeArgument(EN_Goldmine_type type) { return reinterpret_cast<void*>(static_cast<intptr_t>(type)); }
 
 }  // namespace
 
 const char* const GoldMineViewPanel::kPanelName = "GoldMineViewPanel";
 const char* const GoldMineViewPanel::kLayout = "panel/goldmine_bg_panel.json";
+
+// The card's own file does not include the overview (the overview includes
+// it), so the card is made for its overview here, where the overview is
+// known as the card's delegate.
+GoldmineCard* GoldmineCard::createOne(GoldMineViewPanel* panel) { return createFor(panel); }
 
 void GoldMineViewPanel::Init() {
     m_pStrip = findLayoutWidget<UIScrollView>(m_pRoot, "goldmine_sv", kLayout);
@@ -46,8 +51,7 @@ void GoldMineViewPanel::Init() {
         m_pStrip->setDirection(SCROLLVIEW_DIR_HORIZONTAL);
         for (int i = 0; i < kCardCount; ++i) {
             // The panel owns the strip and so outlives its cards.
-            GoldMineCard* card = GoldMineCard::createOne(
-                [this](GoldMineButtonType::ButtonType kind, EN_GoldMine_type type) { clickFuncButton(kind, type); });
+            GoldmineCard* card = GoldmineCard::createOne(this);
             if (!card) continue;
             card->setPosition(CCPoint(kCardSpacing * i, 0.f));
             m_pStrip->addChild(card);
@@ -90,29 +94,29 @@ void GoldMineViewPanel::updateCards() {
     const int heldPage = record ? record->occupying_id : 0;
     for (int i = 0; i < kCardCount; ++i) {
         if (!m_pCards[i]) continue;
-        m_pCards[i]->setGoldMineType(static_cast<EN_GoldMine_type>(i + 1));
+        m_pCards[i]->setGoldmineType(static_cast<EN_Goldmine_type>(i + 1));
         m_pCards[i]->updateGoldMineState(heldPage);
     }
 }
 
-void GoldMineViewPanel::clickFuncButton(GoldMineButtonType::ButtonType kind, EN_GoldMine_type type) {
+void GoldMineViewPanel::clickFuncButton(GoldmineButtonType::ButtonType kind, EN_Goldmine_type type) {
     switch (kind) {
-    case GoldMineButtonType::kCapture:
+    case GoldmineButtonType::kCapture:
         doRandomCapture(type);
         break;
-    case GoldMineButtonType::kRob:
+    case GoldmineButtonType::kRob:
         doDespoil(type);
         break;
-    case GoldMineButtonType::kRetreat:
+    case GoldmineButtonType::kRetreat:
         doRetreat();
         break;
-    case GoldMineButtonType::kInspect:
+    case GoldmineButtonType::kInspect:
         GoldMan2::GetInst()->ShowGoldMasterPanel(getFirstPageIDFromType(type));
         break;
     }
 }
 
-void GoldMineViewPanel::doRandomCapture(EN_GoldMine_type type) {
+void GoldMineViewPanel::doRandomCapture(EN_Goldmine_type type) {
     if (isNowOccupying()) {
         goldmineNotice("E_STR_HAS_OCCUPIED_GOLDMINE");
         return;
@@ -127,7 +131,7 @@ void GoldMineViewPanel::onConfirmBoughtCapture(void* arg) {
     GoldMan2::GetInst()->randomTakeGoldMine(static_cast<int>(reinterpret_cast<intptr_t>(arg)), 1);
 }
 
-void GoldMineViewPanel::doDespoil(EN_GoldMine_type type) {
+void GoldMineViewPanel::doDespoil(EN_Goldmine_type type) {
     if (isNowOccupying()) {
         goldmineNotice("E_STR_HAS_OCCUPIED_GOLDMINE");
         return;

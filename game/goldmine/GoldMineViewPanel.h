@@ -14,7 +14,7 @@
 // Ownership: made and released by the gold-mine panels' handles
 // (GoldMinePanelSet); the cards live in the strip. Main thread only.
 
-#include "goldmine/GoldMineCard.h"
+#include "goldmine/GoldmineCard.h"
 #include "panels/IBasePanel.h"
 
 namespace cocos2d {
@@ -23,7 +23,7 @@ class UIScrollView;
 }
 }  // namespace cocos2d
 
-class GoldMineViewPanel : public IBasePanel {
+class GoldMineViewPanel : public IBasePanel, public GoldmineCardDelegate {
 public:
     static const char* const kPanelName;   // "GoldMineViewPanel"
     static const char* const kLayout;      // "panel/goldmine_bg_panel.json"
@@ -36,10 +36,10 @@ public:
 
     // Free occupations left and every card.
     void UpdateStatus();
-    void clickFuncButton(GoldMineButtonType::ButtonType kind, EN_GoldMine_type type);
+    void clickFuncButton(GoldmineButtonType::ButtonType kind, EN_Goldmine_type type) override;
 
     // Card of type i + 1; null outside 0..4 or before Init.
-    GoldMineCard* getCard(int i) { return i >= 0 && i < kCardCount ? m_pCards[i] : nullptr; }
+    GoldmineCard* getCard(int i) { return i >= 0 && i < kCardCount ? m_pCards[i] : nullptr; }
     cocos2d::extension::UIScrollView* getStrip() { return m_pStrip; }
     cocos2d::extension::UILabel* getLevelLabel() { return m_pLevel; }
     cocos2d::extension::UILabel* getFreeLabel() { return m_pFreeNum; }
@@ -55,8 +55,8 @@ private:
     void updateFreeTimes();
     void updateLevel();
     void updateCards();
-    void doRandomCapture(EN_GoldMine_type type);
-    void doDespoil(EN_GoldMine_type type);
+    void doRandomCapture(EN_Goldmine_type type);
+    void doDespoil(EN_Goldmine_type type);
     void doRetreat();
 
     cocos2d::extension::UIScrollView* m_pStrip = nullptr;
@@ -64,5 +64,5 @@ private:
     cocos2d::extension::UILabel* m_pFreeNum = nullptr;
     cocos2d::extension::UILabel* m_pLevel = nullptr;
     cocos2d::extension::UILabel* m_pTimeTx = nullptr;
-    GoldMineCard* m_pCards[kCardCount] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+    GoldmineCard* m_pCards[kCardCount] = {nullptr, nullptr, nullptr, nullptr, nullptr};
 };

@@ -25,7 +25,7 @@
 #include "data/player/PlayerCore.h"
 #include "data/player/PlayerData.h"
 #include "data/user/Userdata.h"
-#include "goldmine/GoldMineApi.h"
+#include "goldmine/GoldmineApi.h"
 #include "layout/JsonLoader.h"
 #include "login/LoginPanelLogic.h"
 #include "login/SdkApi.h"
@@ -402,7 +402,7 @@ void CLoginMgr::showMainScene() {
 void CLoginMgr::preCloseAll() {
     CloseAllPanels();
     scheduler()->unscheduleAll();
-    quitGoldMine();
+    quitGoldmine();
     UiMgr::EnableTouch();
     executeScriptChunk("redo_startup()");
     SdkApi::Inst()->loginOut();

@@ -200,7 +200,7 @@ TEST(ClientProgram, ADraggedHeroIsSavedAndFightsFromItsNewSquareInTheNextRobbery
                                 "CLIENT_CA_FILE='" + server.caFile + "'",
                                 "--frames 1300 --tap=640:568,519 --tap 740:346,400 --drag=820:760,170:571,430:20 "
                                 "--tap 880:1108,26 --tap 960:232,190 --tap 1060:288,529 --tap 1140:128,490 "
-                                "--tap 1220:857,110");
+                                "--tap 1220:863,587");
     ASSERT_EQ(0, run.status) << run.output;
     CLIENT_REQUIRE_GL(noWindowLine(run).empty(), noWindowLine(run));
     ASSERT_LT(run.output.find("Update completed."), run.output.find("tap at 568,519")) << run.output;

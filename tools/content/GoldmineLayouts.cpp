@@ -82,7 +82,10 @@ void field(Studio& s) {
 
     // One pit. A container stands at its lower-left corner, so the
     // goldminePos.dat points are the pits' corners (the picture's centre is
-    // 95, 75 above and right of them).
+    // 95, 80 above and right of them). A pit reaches from its countdown
+    // (-1 to 29) to its "full" mark (120 to 152): the rows of
+    // goldminePos.dat stand 153 apart, the lowest above the inside panel's
+    // slate and the highest below the page's top corners.
     Widget pit = panel("mine_panel", 0, 0, 190, 150);
     pit.touch();
     pit.add(image(s.out, "quan_ico", kMine + "quan.png", 95, 34).hidden());
@@ -98,19 +101,24 @@ void field(Studio& s) {
 
 void inside(Studio& s) {
     Widget r = root("goldmine_inside_button_panel");
-    // The page view goes under these (the panel adds it to the root).
-    Widget slate = box(s.out, "goldmine_di_img", kWinW / 2, 8, 820, 176);
+    // The page view goes under these (the panel adds it to the root). The
+    // slate stands 4 up from the bottom edge and is 98 high: the lowest row
+    // of pits (goldminePos.dat) starts above it, so no pit's countdown is
+    // hidden under it. Children: x from its middle, y from its bottom edge;
+    // from the left the holder's picture, the mine's title over the
+    // holder's name, the figures, the action.
+    Widget slate = box(s.out, "goldmine_di_img", kWinW / 2, 4, 820, 98);
     slate.anchor(0.5f, 0).z(20);
-    slate.add(image(s.out, "goldmine_name_ico", "uires/ui_3rd/common/font/goldmine1_name.png", -300, 150));
-    slate.add(image(s.out, "role_ico", kMine + "wuren.png", -330, 72).scale(0.9f));
-    slate.add(image(s.out, "role_photo_ico", path::kFrameOrange, -330, 72).scale(0.9f).z(1));
-    slate.add(label("role_name_tx", "", 26, -140, 130, colour::paper));
-    slate.add(label("times_caption_tx", "Gold / hour", 20, -180, 88, colour::muted));
-    slate.add(label("times_gold_tx", "0", 24, -60, 88, colour::gold));
-    slate.add(label("addup_label", "", 20, -180, 50, colour::muted));
-    slate.add(label("addup_gold_tx", "0", 24, -60, 50, colour::gold));
-    slate.add(label("time_label", "Ends in", 20, 40, 130, colour::muted));
-    Widget act = labelledButton(s.out, "rob_btn", Face::Orange, "", 290, 72, 200, 76);
+    slate.add(image(s.out, "role_ico", kMine + "wuren.png", -350, 49).scale(0.8f));
+    slate.add(image(s.out, "role_photo_ico", path::kFrameOrange, -350, 49).scale(0.8f).z(1));
+    slate.add(image(s.out, "goldmine_name_ico", "uires/ui_3rd/common/font/goldmine1_name.png", -190, 70).scale(0.75f));
+    slate.add(label("role_name_tx", "", 24, -190, 28, colour::paper));
+    slate.add(label("times_caption_tx", "Gold / hour", 20, 0, 76, colour::muted));
+    slate.add(label("times_gold_tx", "0", 22, 120, 76, colour::gold));
+    slate.add(label("addup_label", "", 20, 0, 48, colour::muted));
+    slate.add(label("addup_gold_tx", "0", 22, 120, 48, colour::gold));
+    slate.add(label("time_label", "Ends in", 20, 0, 20, colour::muted));
+    Widget act = labelledButton(s.out, "rob_btn", Face::Orange, "", 295, 49, 200, 76);
     act.add(image(s.out, "rob_img", kMine + "occupy.png", 0, 2).z(1));
     slate.add(act);
     r.add(slate);

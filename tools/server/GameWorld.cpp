@@ -85,6 +85,21 @@ int GameWorld::playerLevel(const Json::Value& state) const {
     return std::max(1, state["status"]["level"].asInt());
 }
 
+// The lowest hero id of the roster: Rowan (1) for every new player, the
+// hero whose picture the city frame shows. The client finds the picture
+// by the id (the hero card of that id, else the monster of that id).
+// Guards have no head picture.
+std::string GameWorld::headPicture(const Json::Value& state) const {
+    if (state.isMember("guards") || !state["role"].isObject()) return "";
+    int lowest = 0;
+    for (const std::string& key : state["role"].getMemberNames()) {
+        const Json::Value& role = state["role"][key];
+        const int id = role.isObject() && role["id"].isInt() ? role["id"].asInt() : 0;
+        if (id > 0 && (lowest == 0 || id < lowest)) lowest = id;
+    }
+    return lowest > 0 ? std::to_string(lowest) : "";
+}
+
 // --- accounts and login ------------------------------------------------------------
 
 bool GameWorld::seed(std::string& error) {
@@ -415,7 +430,8 @@ int GameWorld::actLogin(Session& s, Json::Value& data) {
     for (const char* key : kCopied) data[key] = st[key];
     data["_id"] = s.uid;
     data["info"]["un"] = st["name"];
-    data["info"]["headpic"] = textArg(s.args, "headpic");
+    const std::string head = textArg(s.args, "headpic");
+    data["info"]["headpic"] = head.empty() ? headPicture(st) : head;
     data["info"]["create"] = st["create"];
     data["role_train"] = Json::Value(Json::objectValue);
     data["equip_bag"]["size"] = 50;

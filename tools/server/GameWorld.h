@@ -138,6 +138,9 @@ private:
     BattleTeam teamOf(const std::string& name, const Json::Value& state) const;
 
     int playerLevel(const Json::Value& state) const;
+    // A player's head picture: a unit id as text (the first hero of its
+    // roster), "" for a guard.
+    std::string headPicture(const Json::Value& state) const;
 
     const SampleTables& m_tables;
     PlayerStore& m_store;

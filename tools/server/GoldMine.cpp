@@ -100,7 +100,7 @@ Json::Value GameWorld::pageMines(int page) {
         m["owner"] = pit.owner;
         m["owner_level"] = playerLevel(state);
         m["name"] = account.name;
-        m["headpic"] = "";
+        m["headpic"] = headPicture(state);
         m["timer"] = Json::Int64(pit.since);
         m["output"] = 0;
     }

@@ -20,8 +20,8 @@
 #include "core/services/BattleEntry.h"
 #include "core/services/MessageBox.h"
 #include "goldmine/GoldMan2.h"
-#include "goldmine/GoldMineData.h"
 #include "goldmine/GoldMinePanels.h"
+#include "goldmine/GoldmineData.h"
 #include "script_stubs.h"
 #include "test_support.h"
 
@@ -66,7 +66,7 @@ protected:
     void TearDown() override;
 
     static GoldMan2* man() { return GoldMan2::GetInst(); }
-    static CGoldMineData* store() { return CGoldMineData::GetInst(); }
+    static CGoldmineData* store() { return CGoldmineData::GetInst(); }
     // A player from a login reply's data members, with the server clock at kNow.
     static void player(const std::string& data);
     static std::unique_ptr<cs::CSJsonDictionary> dict(const std::string& json);

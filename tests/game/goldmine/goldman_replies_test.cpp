@@ -7,7 +7,7 @@
 #include "data/object/GKSelfObject.h"
 #include "data/player/PlayerCore.h"
 #include "goldman_fixture.h"
-#include "goldmine/GoldMineApi.h"
+#include "goldmine/GoldmineApi.h"
 #include "service_reset.h"
 
 namespace goldminetest {
@@ -274,6 +274,34 @@ TEST_F(GoldManReplies, LeavePaysTheHoldingAndRefreshes) {
               rec.events);
 }
 
+// A reply's body is the request layer's one line at the normal level;
+// each handler writes it whole only at the debug level.
+TEST_F(GoldManReplies, RepliesAreLoggedWholeOnlyAtTheDebugLevel) {
+    const std::string text = R"({"code":0,"data":{"page":2,"gold":0,"marker":"body-7731","mines":{"3":{"owner":-1}}}})";
+    const struct {
+        const char* name;
+        void (GoldMan2::*handler)(cs::CSJsonDictionary*);
+        const char* prefix;
+    } handlers[] = {
+        {"page", &GoldMan2::onGoldUserInfoCb, ""},
+        {"occupy", &GoldMan2::onTakeGoldMineCb, ""},
+        {"random occupy", &GoldMan2::onRandomTakeGoldMineCb, ""},
+        {"leave", &GoldMan2::onLeaveCb, "onLeaveCb: "},
+    };
+    for (const auto& h : handlers) {
+        for (bool debug : {false, true}) {
+            SCOPED_TRACE(std::string(h.name) + (debug ? " at the debug level" : " at the normal level"));
+            testsupport::DebugLevel level(debug);
+            log.clear();
+            reply(h.handler, text);
+            EXPECT_EQ(debug ? 1u : 0u, log.count("body-7731"));
+            if (*h.prefix) {
+                EXPECT_EQ(debug ? 1u : 0u, log.count(std::string(h.prefix) + "{"));
+            }
+        }
+    }
+}
+
 TEST_F(GoldManReplies, RandomOccupationAppliesTheCommonPart) {
     reply(&GoldMan2::onRandomTakeGoldMineCb,
           R"({"code":0,"data":{"page":5,"cash":-10,"occupying":{"id":5,"pos":1,"level":30},
@@ -362,7 +390,7 @@ TEST_F(GoldManReplies, FreeTriesLeftFollowTheServersLastCount) {
         EXPECT_EQ(step.left, getOccFreeLeftTime()) << step.name;
     }
     // Another sign-in starts from the local count again.
-    quitGoldMine();
+    quitGoldmine();
     EXPECT_EQ(2, getOccFreeLeftTime());
 }
 
@@ -370,7 +398,7 @@ TEST_F(GoldManReplies, StopKeepsCountsHarvestAndPages) {
     reply(&GoldMan2::onGoldUserInfoCb, R"({"code":0,"data":{"page":2,"lefts":{"2":7},"mines":{"1":{"owner":3}}}})");
     reply(&GoldMan2::onTakeGoldMineCb, R"({"code":0,"data":{"page":2,"battle":{"id":1},"gold":5}})");
     man()->setHarvestTime(1234);
-    quitGoldMine();
+    quitGoldmine();
     EXPECT_FALSE(man()->hasPendingDespoil());
     EXPECT_EQ(0, man()->getCurrentPage());
     EXPECT_EQ(7, man()->GetGoldMineTypeInfo()[1]);

@@ -6,7 +6,7 @@
 #include "CCScheduler.h"
 #include "data/player/PlayerCore.h"
 #include "goldman_fixture.h"
-#include "goldmine/GoldMineApi.h"
+#include "goldmine/GoldmineApi.h"
 #include "net/MessageMgr.h"
 
 namespace goldminetest {
@@ -76,10 +76,13 @@ TEST_F(GoldManRequests, FreshPageIsAnsweredAtOnceAndRefetchedByTheTimer) {
     answered(2);
     EXPECT_EQ(1, man()->getCurrentPage());
 
-    // 1.9 s later page 2 is still fresh: nothing sent, the caller answered.
+    // 1.9 s later page 2 is still fresh: nothing sent, the caller answered,
+    // then the open panels drawn from the store as after a reply.
     step(1.9f);
+    rec.events.clear();
     man()->retrieveGoldUserInfo(2, &sink, callfunc_selector(CallbackSink::onPage));
     EXPECT_EQ(1, sink.calls);
+    EXPECT_EQ((std::vector<std::string>{"refresh", "refresh:2"}), rec.events);
     EXPECT_EQ(2, man()->getCurrentPage());
     EXPECT_TRUE(man()->isPageFlagged(2));
     EXPECT_TRUE(man()->isTimerRunning());
@@ -99,6 +102,27 @@ TEST_F(GoldManRequests, FreshPageIsAnsweredAtOnceAndRefetchedByTheTimer) {
     step(5.0f);
     EXPECT_FALSE(man()->isTimerRunning());
     EXPECT_EQ(3u, argsOf("get").size());
+}
+
+// Only a reply that stored pits of the page makes it fresh: after one that
+// named none, the inside panel is not opened from a store without its pits
+// but after the fetch.
+TEST_F(GoldManRequests, PageWithoutStoredPitsIsFetchedEvenWithinTwoSeconds) {
+    for (const char* mines : {"{}", R"({"x":{"owner":5},"20":{"owner":5}})"}) {
+        SCOPED_TRACE(mines);
+        man()->stopFunction();
+        const size_t before = argsOf("get").size();
+        server.reply("get", "mine", std::string(R"({"code":0,"data":{"page":6,"mines":)") + mines + "}}");
+        man()->retrieveGoldUserInfo(6, nullptr, nullptr);
+        answered(before + 1);
+        rec.events.clear();
+        pageReply(6);
+        man()->ShowGoldMasterPanel(6);
+        EXPECT_TRUE(rec.events.empty());
+        answered(before + 2);
+        EXPECT_EQ(before + 2, argsOf("get").size());
+        EXPECT_EQ((std::vector<std::string>{"inside:7,6", "refresh", "refresh:6"}), rec.events);
+    }
 }
 
 TEST_F(GoldManRequests, PageOlderThanTwoSecondsIsFetchedAtOnce) {
@@ -224,7 +248,7 @@ TEST_F(GoldManRequests, StopFunctionStopsTheTimerAndForgetsTheRequestState) {
     man()->retrieveGoldUserInfo(1, nullptr, nullptr);
     man()->retrieveGoldUserInfo(2, nullptr, nullptr);
     ASSERT_TRUE(man()->isTimerRunning());
-    quitGoldMine();
+    quitGoldmine();
     EXPECT_FALSE(man()->isTimerRunning());
     EXPECT_FALSE(man()->isBusy());
     EXPECT_FALSE(man()->isPageFlagged(2));

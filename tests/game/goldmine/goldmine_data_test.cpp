@@ -3,10 +3,10 @@
 #include "city/CityGoldMine.h"
 #include "data/player/PlayerCore.h"
 #include "goldman_fixture.h"
-#include "goldmine/GoldMineApi.h"
-#include "goldmine/GoldMineData.h"
 #include "goldmine/GoldMineServices.h"
 #include "goldmine/GoldMineTypes.h"
+#include "goldmine/GoldmineApi.h"
+#include "goldmine/GoldmineData.h"
 
 namespace goldminetest {
 namespace {
@@ -23,7 +23,7 @@ TEST(GoldMineTypes, PageToTypeAndTypeToFirstPage) {
         int page;
     } types[] = {{0, 1}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 1}, {7, 1}, {-3, 1}};
     for (const auto& row : types)
-        EXPECT_EQ(row.page, getFirstPageIDFromType(static_cast<EN_GoldMine_type>(row.type))) << "type " << row.type;
+        EXPECT_EQ(row.page, getFirstPageIDFromType(static_cast<EN_Goldmine_type>(row.type))) << "type " << row.type;
 }
 
 TEST(GoldMineTypes, PitParseReadsDefaultsAndKeepsNamesAsText) {
@@ -61,11 +61,11 @@ TEST(GoldMineTypes, PitParseReadsDefaultsAndKeepsNamesAsText) {
     EXPECT_EQ("Bo", kept.name);
 }
 
-class GoldMineDataTest : public GoldManTest {};
+class GoldmineDataTest : public GoldManTest {};
 
-TEST_F(GoldMineDataTest, PageReplyReplacesNamedPitsOnly) {
-    EXPECT_TRUE(store()->parseGoldMine_mines(3, dict(R"({"1":{"owner":4},"2":{"owner":5},"13":{"owner":6}})").release()));
-    EXPECT_TRUE(store()->parseGoldMine_mines(3, dict(R"({"2":{"owner":-1},"7x":{"owner":8}})").release()));
+TEST_F(GoldmineDataTest, PageReplyReplacesNamedPitsOnly) {
+    EXPECT_TRUE(store()->parseGoldmine_mines(3, dict(R"({"1":{"owner":4},"2":{"owner":5},"13":{"owner":6}})").release()));
+    EXPECT_TRUE(store()->parseGoldmine_mines(3, dict(R"({"2":{"owner":-1},"7x":{"owner":8}})").release()));
     EXPECT_EQ(4, store()->getOccupyInfo(3, 1)->owner);
     EXPECT_EQ(-1, store()->getOccupyInfo(3, 2)->owner);
     EXPECT_EQ(6, store()->getOccupyInfo(3, 13)->owner);
@@ -79,7 +79,7 @@ TEST_F(GoldMineDataTest, PageReplyReplacesNamedPitsOnly) {
 // More members than a page has pits: only the pits named 1 to 13 are
 // looked up (the others are never read), with one log line; the page still
 // counts as taken. Through the page reply, the rest of it applies as usual.
-TEST_F(GoldMineDataTest, OversizedPageKeepsItsThirteenPits) {
+TEST_F(GoldmineDataTest, OversizedPageKeepsItsThirteenPits) {
     player(R"({"status":{"level":30,"gold":100}})");
     std::string mines = R"({"0":{"owner":90},"7x":{"owner":91},"14":{"owner":92},"20000":{"owner":93})";
     for (int pos = 1; pos <= kGoldMinePitCount; ++pos)
@@ -101,16 +101,16 @@ TEST_F(GoldMineDataTest, OversizedPageKeepsItsThirteenPits) {
     EXPECT_EQ(2, man()->GetGoldMineTypeInfo()[2]);
 }
 
-TEST_F(GoldMineDataTest, MissingMinesOrPageOutsideTheMineChangesNothing) {
-    EXPECT_FALSE(store()->parseGoldMine_mines(2, nullptr));
+TEST_F(GoldmineDataTest, MissingMinesOrPageOutsideTheMineChangesNothing) {
+    EXPECT_FALSE(store()->parseGoldmine_mines(2, nullptr));
     EXPECT_TRUE(log.contains("No mines field !!!"));
     // The store owns what it is given on every path (the leak checker sees it).
-    EXPECT_FALSE(store()->parseGoldMine_mines(0, dict(R"({"1":{"owner":4}})").release()));
-    EXPECT_FALSE(store()->parseGoldMine_mines(11, dict(R"({"1":{"owner":4}})").release()));
+    EXPECT_FALSE(store()->parseGoldmine_mines(0, dict(R"({"1":{"owner":4}})").release()));
+    EXPECT_FALSE(store()->parseGoldmine_mines(11, dict(R"({"1":{"owner":4}})").release()));
     for (int page = 0; page <= 11; ++page) EXPECT_EQ(nullptr, store()->getOccupyInfo(page, 1));
 }
 
-TEST_F(GoldMineDataTest, OccupationStateFromTheRecord) {
+TEST_F(GoldmineDataTest, OccupationStateFromTheRecord) {
     // No self object: the fallback record holds nothing.
     EXPECT_FALSE(isNowOccupying());
     player(R"({"status":{"level":27,"vip":2},"mine":{"occupied":1,"cash_occ":1,
@@ -126,7 +126,7 @@ TEST_F(GoldMineDataTest, OccupationStateFromTheRecord) {
     EXPECT_EQ(3 - 5, getOccFreeLeftTime());  // may go below 0
 }
 
-TEST_F(GoldMineDataTest, TheCityReachesTheControllerOnceInstalled) {
+TEST_F(GoldmineDataTest, TheCityReachesTheControllerOnceInstalled) {
     player(R"({"mine":{"occupying":{"id":2,"pos":7}}})");
     EXPECT_FALSE(GetCityGoldMine()->isNowOccupying());  // the logging stand-in
     InstallGoldMine();

@@ -25,18 +25,19 @@
 #include "data/user/Userdata.h"
 #include "goldmine/GoldMan2.h"
 #include "goldmine/GoldMasterBackground.h"
-#include "goldmine/GoldMineApi.h"
-#include "goldmine/GoldMineCard.h"
-#include "goldmine/GoldMineData.h"
 #include "goldmine/GoldMinePanelRules.h"
 #include "goldmine/GoldMinePanelSet.h"
 #include "goldmine/GoldMineViewPanel.h"
+#include "goldmine/GoldmineApi.h"
+#include "goldmine/GoldmineCard.h"
+#include "goldmine/GoldmineData.h"
 #include "net/MessageMgr.h"
 #include "panels/CMessageBox.h"
 #include "panels/CUIManager.h"
 #include "script_stubs.h"
 #include "server_kit.h"
 #include "service_reset.h"
+#include "widgets/UIImageView.h"
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
@@ -147,7 +148,7 @@ TEST_F(GoldMineRoad, RobbingAPitPlaysTheBattleAndMovesTheGoldOnBothSides) {
 
     // The type-5 card's rob button opens the mine's first page; the page
     // view turns to bob's page and bob sits on his pit.
-    GoldMineCard* card = panels->overview()->getCard(4);
+    GoldmineCard* card = panels->overview()->getCard(4);
     ASSERT_NE(nullptr, card);
     card->onDespoil(card->widget("despoil_btn"));
     ASSERT_TRUE(until([&] { return panels->inside() && !man->isBusy() && idle(); })) << tail();
@@ -158,10 +159,11 @@ TEST_F(GoldMineRoad, RobbingAPitPlaysTheBattleAndMovesTheGoldOnBothSides) {
     // transition over, touches on).
     ASSERT_TRUE(until([&] { return inside->getCurrentPage() == bobPage && !man->isBusy() && idle() && touchOn(); }))
         << tail();
-    const ST_OccupyInfo* pit = CGoldMineData::GetInst()->getOccupyInfo(bobPage, bobPos);
+    const ST_OccupyInfo* pit = CGoldmineData::GetInst()->getOccupyInfo(bobPage, bobPos);
     ASSERT_NE(nullptr, pit);
     EXPECT_EQ(bobUid, pit->owner);
     EXPECT_EQ("bob", pit->name);
+    EXPECT_EQ("1", pit->headpic) << "a player's head picture: the first hero of the roster";
 
     // The pit's slate offers the robbery; its button sends it.
     inside->onSelectSlot(bobPos - 1);
@@ -196,7 +198,14 @@ TEST_F(GoldMineRoad, RobbingAPitPlaysTheBattleAndMovesTheGoldOnBothSides) {
     ASSERT_TRUE(won) << "bob's one hero held the pit; the road needs a won robbery";
     EXPECT_EQ(SafeFormat(getLocalStringValue("E_STR_DESPOIL_SUCCESS"), robbed), boxText());
     EXPECT_TRUE(isNowOccupying());
-    EXPECT_EQ(uid, CGoldMineData::GetInst()->getOccupyInfo(bobPage, bobPos)->owner);
+    EXPECT_EQ(uid, CGoldmineData::GetInst()->getOccupyInfo(bobPage, bobPos)->owner);
+    // The pit is the player's own now: its slate offers the retreat and
+    // shows the player's head picture (the hero card of its id).
+    inside->onSelectSlot(bobPos - 1);
+    EXPECT_EQ(GoldMasterBackground::kRetreat, inside->getAction());
+    auto* head = dynamic_cast<UIImageView*>(inside->widget("role_ico"));
+    ASSERT_NE(nullptr, head);
+    EXPECT_EQ(std::string("uires/ui_3rd/icon/hero1_icon.png"), head->getTextureFile());
 
     // Bob signs in on a client of his own and sees that he was robbed.
     CMessageBox::GetInst()->Hide();
@@ -256,7 +265,7 @@ TEST_F(GoldMineRoad, TheClientCountsTheFreeTriesTheServerGrants) {
     ASSERT_TRUE(until([&] { return !man->isBusy() && idle(); })) << tail();
     int pos = 0;
     for (int p = 13; p >= 1 && !pos; --p) {
-        const ST_OccupyInfo* pit = CGoldMineData::GetInst()->getOccupyInfo(2, p);
+        const ST_OccupyInfo* pit = CGoldmineData::GetInst()->getOccupyInfo(2, p);
         if (pit && pit->owner < 1) pos = p;
     }
     ASSERT_GT(pos, 0);

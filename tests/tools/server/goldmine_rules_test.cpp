@@ -16,8 +16,8 @@
 #include "PlayerStore.h"
 #include "core/script/CoreLua.h"
 #include "data/user/Userdata.h"
-#include "goldmine/GoldMineData.h"
 #include "goldmine/GoldMinePanelRules.h"
+#include "goldmine/GoldmineData.h"
 #include "lua.hpp"
 #include "server_kit.h"
 
@@ -100,9 +100,9 @@ protected:
     // the client's clock at the server's.
     const ST_OccupyInfo* clientPit(int page, int pos) {
         cs::DictPtr data(kit.request("get", "mine", "{\"id\":" + std::to_string(page) + "}")->getSubDictionary("data"));
-        CGoldMineData::GetInst()->parseGoldMine_mines(page, data->getSubDictionary("mines"));
+        CGoldmineData::GetInst()->parseGoldmine_mines(page, data->getSubDictionary("mines"));
         CUserdata::GetInst()->setServerTime(static_cast<int>(kit.clock.load()));
-        return CGoldMineData::GetInst()->getOccupyInfo(page, pos);
+        return CGoldmineData::GetInst()->getOccupyInfo(page, pos);
     }
 
     std::optional<testsupport::ClientScope> client;
@@ -159,7 +159,7 @@ TEST_F(GoldMineRules, TheSlatesRobberyGoldIsWhatTheRobberyBringsAndLeavingPaysTh
     for (const auto& p : pits) {
         SCOPED_TRACE("page " + std::to_string(p.page) + ", level " + std::to_string(p.level) + ", held " +
                      std::to_string(p.held) + " s");
-        const EN_GoldMine_type type = getGoldMineTypeFromPageID(p.page);
+        const EN_Goldmine_type type = getGoldMineTypeFromPageID(p.page);
         const std::string tag = std::to_string(p.page);
         // Two holders of one level take two pits at one time: one to be
         // robbed, one to leave. One hero each, so the robber wins.
@@ -201,6 +201,35 @@ TEST_F(GoldMineRules, TheSlatesRobberyGoldIsWhatTheRobberyBringsAndLeavingPaysTh
         EXPECT_EQ(kept + gathered, storedGold());
         EXPECT_EQ(slate.robbable, gathered / 2);
     }
+}
+
+// A holder's head picture, as the pit and the game login tell it: the
+// first hero of the player's roster (a hero card the client shows), the
+// client's own when it sends one, none for a guard.
+TEST_F(GoldMineRules, PitsAndTheLoginTellTheHoldersHeadPicture) {
+    auto headOfPit = [&](int page, int pos) {
+        cs::DictPtr data(kit.request("get", "mine", "{\"id\":" + std::to_string(page) + "}")->getSubDictionary("data"));
+        cs::DictPtr pit(data ? cs::DictPtr(data->getSubDictionary("mines")) : nullptr);
+        cs::DictPtr one(pit ? pit->getSubDictionary(std::to_string(pos).c_str()) : nullptr);
+        const char* head = one ? one->getItemStringValue("headpic") : nullptr;
+        return std::string(head ? head : "<none>");
+    };
+    auto headOfLogin = [&](const std::string& args) {
+        cs::DictPtr data(kit.request("login", "user", args)->getSubDictionary("data"));
+        cs::DictPtr info(data ? data->getSubDictionary("info") : nullptr);
+        const char* head = info ? info->getItemStringValue("headpic") : nullptr;
+        return std::string(head ? head : "<none>");
+    };
+    enlist("holder", 10, 0);
+    EXPECT_EQ("1", headOfLogin(R"({"headpic":""})"));
+    EXPECT_EQ("4", headOfLogin(R"({"headpic":"4"})"));
+    const int pos = freePit(2);
+    ASSERT_EQ(0, codeOf(occupy(2, pos, 1)));
+    EXPECT_EQ("1", headOfPit(2, pos));
+    change([](Json::Value& state) { state["role"].removeMember("1"); });
+    EXPECT_EQ("3", headOfPit(2, pos)) << "the lowest hero id left";
+    EXPECT_EQ("3", headOfLogin("{}"));
+    EXPECT_EQ("", headOfPit(1, 10)) << "the guard captain's pit";
 }
 
 }  // namespace

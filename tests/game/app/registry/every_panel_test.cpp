@@ -23,8 +23,8 @@
 #include "data/user/Userdata.h"
 #include "formation/EmbattlePanel.h"
 #include "goldmine/GoldMasterBackground.h"
-#include "goldmine/GoldMineHelperPanel.h"
 #include "goldmine/GoldMineViewPanel.h"
+#include "goldmine/GoldmineHelperPanel.h"
 #include "login/LoginPanels.h"
 #include "news/NewsPanel.h"
 #include "panel_stage.h"
@@ -105,7 +105,7 @@ TEST_F(EveryPanelTest, OpensWithEveryWidgetItsLayoutNames) {
         {"news", openAlone<CNewsPanel>},
         {"chat", openAlone<CChatMainPanel>},
         {"gold mine overview", openAlone<GoldMineViewPanel>},
-        {"gold mine help", openAlone<CGoldMineHelperPanel>},
+        {"gold mine help", openAlone<CGoldmineHelperPanel>},
         {"gold mine inside", openAlone<GoldMasterBackground>},
         {"formation", openAlone<CEmbattlePanelBG>},
         {"battle", openAlone<SlayFieldPanel>},

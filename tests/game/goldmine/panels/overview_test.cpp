@@ -37,9 +37,9 @@ TEST_F(OverviewTest, CardsShowEachTypesHourlyOutputAndFreePits) {
     ASSERT_NE(nullptr, overview);
     const int lefts[5] = {4, 3, 2, 1, 7};
     for (int i = 0; i < 5; ++i) {
-        GoldMineCard* card = overview->getCard(i);
+        GoldmineCard* card = overview->getCard(i);
         ASSERT_NE(nullptr, card) << i;
-        EXPECT_EQ(i + 1, card->getGoldMineType());
+        EXPECT_EQ(i + 1, card->getGoldmineType());
         EXPECT_EQ(std::to_string(2 * kBase[i]), text(card->widget("goldmine_num_1_tx"))) << i;
         EXPECT_EQ(std::to_string(lefts[i]), text(card->widget("goldmine_num_2_tx"))) << i;
         EXPECT_EQ("Free pits", text(card->widget("goldmine_info_2_tx")));
@@ -64,7 +64,7 @@ TEST_F(OverviewTest, TheHeldTypeCountsDownAndGathersGoldUpToTheCap) {
     GoldMineViewPanel* overview = openOverview();
     ASSERT_NE(nullptr, overview);
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(shown(overview->getCard(i)->widget("capture_btn"))) << i;
-    GoldMineCard* held = overview->getCard(4);
+    GoldmineCard* held = overview->getCard(4);
     EXPECT_TRUE(shown(held->widget("retreat_btn")));
     EXPECT_FALSE(shown(held->widget("capture_btn")));
     EXPECT_FALSE(shown(held->widget("despoil_btn")));
@@ -113,7 +113,7 @@ TEST_F(OverviewTest, TheLevelBandIsTheLevelRoundedDownToItsTenUpTo70Plus) {
 // What one press of a card's button ends in.
 struct Decision {
     const char* name;
-    int kind;                // GoldMineButtonType
+    int kind;                // GoldmineButtonType
     int type;                // mine type of the card
     std::string mine;        // the player's gold-mine record
     int freeTries, boughtTries, cash;
@@ -154,8 +154,8 @@ TEST_F(OverviewTest, CardButtonsDecideByHoldingTriesAndCash) {
         ASSERT_NE(nullptr, overview);
         const size_t before = server.requests().size();
         rec.events.clear();
-        overview->clickFuncButton(static_cast<GoldMineButtonType::ButtonType>(c.kind),
-                                  static_cast<EN_GoldMine_type>(c.type));
+        overview->clickFuncButton(static_cast<GoldmineButtonType::ButtonType>(c.kind),
+                                  static_cast<EN_Goldmine_type>(c.type));
         EXPECT_EQ(c.events, rec.events);
         if (c.pressOk) {
             EXPECT_TRUE(rec.ok());
@@ -180,13 +180,40 @@ TEST_F(OverviewTest, RobbingOpensThePagesAtTheTypesFirstPage) {
     server.reply("get", "mine", "{\"code\": 0, \"data\": {\"page\": 5, \"mines\": {\"2\": " + pit(42, kNow, 0) + "}}}");
     GoldMineViewPanel* overview = openOverview();
     ASSERT_NE(nullptr, overview);
-    overview->clickFuncButton(GoldMineButtonType::kRob, EN_GOLDMINE_TYPE_5);
+    overview->clickFuncButton(GoldmineButtonType::kRob, EN_GOLDMINE_TYPE_5);
     settle();
     step(1.f);
     GoldMasterBackground* inside = panels()->inside();
     ASSERT_NE(nullptr, inside);
     EXPECT_EQ(5, inside->getCurrentPage());
     EXPECT_TRUE(shown(inside->getField(5)->getSlot(1)->widget("time_bg_ico")));
+}
+
+// A VIEW tapped right after the overview opened: the page the overview
+// fetched is still fresh, so the district opens at once from the store,
+// and with its pits drawn (held and free), not empty until the refetch.
+TEST_F(OverviewTest, AQuickViewOpensTheDistrictWithItsPitsDrawn) {
+    player(20, 5000, 0, "{\"occupied\": 0}");
+    server.reply("get", "mine",
+                 "{\"code\": 0, \"data\": {\"page\": 1, \"mines\": {\"1\": {\"owner\": -1}, \"2\": " +
+                     pit(42, kNow - 600, 0) + "}, \"lefts\": {\"1\": 12}}}");
+    man()->OpenSvPanel();
+    settle();
+    step(0.5f);
+    GoldMineViewPanel* overview = panels()->overview();
+    ASSERT_NE(nullptr, overview);
+    GoldmineCard* card = overview->getCard(0);
+    card->onInspect(card->widget("look_btn"));
+    step(0.5f);
+    settle();
+    EXPECT_EQ(1u, sent("get").size()) << "answered from the store";
+    GoldMasterBackground* inside = panels()->inside();
+    ASSERT_NE(nullptr, inside);
+    EXPECT_EQ(1, inside->getCurrentPage());
+    GoldMineField* field = inside->getField(1);
+    EXPECT_TRUE(shown(field->getSlot(0)->widget("occupy_btn"))) << "the free pit";
+    EXPECT_TRUE(shown(field->getSlot(1)->widget("time_bg_ico"))) << "the held pit's countdown";
+    EXPECT_NE(nullptr, field->getSlot(1)->getCountdown());
 }
 
 }  // namespace
@@ -199,7 +226,7 @@ TEST_F(OverviewTest, HelpShowsTheFreeTriesOfTheVipLevelAndBothButtonsCloseIt) {
     player(20, 0, 0, "{\"occupied\": 2}", 5, 2);
     for (const char* button : {"close_btn", "know_btn"}) {
         panels()->helpHandle().ShowUi(0);
-        CGoldMineHelperPanel* help = panels()->help();
+        CGoldmineHelperPanel* help = panels()->help();
         ASSERT_NE(nullptr, help);
         // The VIP level's free tries, not those left today.
         EXPECT_EQ("5", text(help->getNumberLabel()));

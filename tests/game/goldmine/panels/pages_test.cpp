@@ -244,51 +244,44 @@ TEST_F(PagesTest, TurningAPageFetchesItDeselectsAndSlidesTheSlateAway) {
     EXPECT_EQ(2, inside->getCurrentPage());
 }
 
-// The slate stands at the bottom edge unless there it would hide the
-// countdown of the selected pit or of the player's own pit (position 13 is
-// in the lowest row, 1 and 5 in the highest); then it comes in at the top.
-TEST_F(PagesTest, TheSlateLeavesTheCountdownsOfTheSelectedAndTheOwnPitInSight) {
-    const std::string held = "{\"occupied\": 1, \"occupying\": {\"id\": 2, \"pos\": 13, \"level\": 20}}";
-    const std::string none = "{\"occupied\": 0}";
-    const struct {
-        const char* name;
-        std::string mine;
-        int index;   // selected
-        bool top;
-    } rows[] = {
-        {"the own pit selected", held, 12, true},
-        {"a high pit selected, the own pit low", held, 4, true},
-        {"a high pit selected, none held", none, 4, false},
-        {"a low pit selected, none held", none, 10, true},
-        {"back to a high pit", none, 0, false},
-    };
-    player(20, 100000, 0, none);
-    GoldMasterBackground* inside =
-        openInside(2, "{\"1\": " + kEmpty + ", \"5\": " + pit(42, kNow - 5000, 100) + ", \"11\": " + kEmpty +
-                          ", \"13\": " + pit(kUid, kNow - 60, 0, "Me") + "}");
+// The slate slides in from below the screen to its place at the bottom
+// edge and back out below. On the sample page it covers no pit's
+// countdown, whichever pit it shows, nor the page's top corners (the
+// district and level band, the free tries).
+TEST_F(PagesTest, TheSlateSlidesUpFromBelowClearOfEveryCountdownAndTheHeader) {
+    player(20, 100000, 0, "{\"occupied\": 1, \"occupying\": {\"id\": 2, \"pos\": 11, \"level\": 20}}");
+    std::string mines = "{";
+    for (int pos = 1; pos <= 13; ++pos)
+        mines += (pos > 1 ? ", \"" : "\"") + std::to_string(pos) + "\": " + pit(pos == 11 ? kUid : 40 + pos, kNow - 60, 0);
+    GoldMasterBackground* inside = openInside(2, mines + "}");
     ASSERT_NE(nullptr, inside);
-    const float winHeight = CCDirector::sharedDirector()->getWinSize().height;
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        player(20, 100000, 0, row.mine);
-        inside->getField(2)->onClickSlot(row.index);
+    UIWidget* slate = inside->getSlate();
+    const float below = -slate->getContentSize().height;
+    const CCPoint shownAt = inside->getSlateShownPosition();
+    EXPECT_EQ(below, slate->getPosition().y) << "out of sight before any pit is chosen";
+    EXPECT_GE(shownAt.y, 0.f);
+    GoldMineField* field = inside->getField(2);
+    for (int index = 0; index < 13; ++index) {
+        SCOPED_TRACE("pit " + std::to_string(index + 1));
+        field->onClickSlot(index);
+        step(0.125f);
+        EXPECT_GT(slate->getPosition().y, below);
+        EXPECT_LT(slate->getPosition().y, shownAt.y) << "on its way up";
         step(0.5f);
-        EXPECT_EQ(row.top, inside->isSlateOnTop());
-        const CCRect slate = inside->getSlate()->getRect();
-        EXPECT_GE(slate.getMinY(), 0.f);
-        EXPECT_LE(slate.getMaxY(), winHeight);
-        for (int index : {row.index, 12}) {
-            if (index == 12 && row.mine == none) continue;
-            UIWidget* countdown = inside->getField(2)->getSlot(index)->widget("time_bg_ico");
-            EXPECT_FALSE(countdown->getRect().intersectsRect(slate)) << "pit " << index + 1;
+        EXPECT_EQ(shownAt.x, slate->getPosition().x);
+        EXPECT_EQ(shownAt.y, slate->getPosition().y);
+        const CCRect shownRect = slate->getRect();
+        for (int other = 0; other < 13; ++other) {
+            UIWidget* countdown = field->getSlot(other)->widget("time_bg_ico");
+            EXPECT_TRUE(shown(countdown)) << "pit " << other + 1;
+            EXPECT_FALSE(countdown->getRect().intersectsRect(shownRect)) << "pit " << other + 1 << "'s countdown";
         }
+        for (const char* corner : {"lefttop_panel", "rigthtop_panel"})
+            EXPECT_FALSE(field->getChildByName(corner)->getRect().intersectsRect(shownRect)) << corner;
+        inside->onReleasePage(nullptr);
+        step(0.5f);
+        EXPECT_EQ(below, slate->getPosition().y) << "back out below";
     }
-    // A touch on the page sends it out by the edge it came from.
-    inside->getField(2)->onClickSlot(10);
-    step(0.5f);
-    inside->onReleasePage(nullptr);
-    step(0.5f);
-    EXPECT_GE(inside->getSlate()->getRect().getMinY(), winHeight);
 }
 
 TEST_F(PagesTest, ATruceEndsOnTheTickAndTheCapIsMarkedOnce) {

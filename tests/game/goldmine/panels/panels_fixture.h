@@ -15,8 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "pixel_support.h"
-#include "panel_stage.h"
 #include "CCLayer.h"
 #include "CCScene.h"
 #include "canned_game_server.h"
@@ -25,8 +23,10 @@
 #include "core/services/MessageBox.h"
 #include "core/services/Toast.h"
 #include "goldmine/GoldMan2.h"
-#include "goldmine/GoldMineData.h"
 #include "goldmine/GoldMinePanelSet.h"
+#include "goldmine/GoldmineData.h"
+#include "panel_stage.h"
+#include "pixel_support.h"
 #include "script_stubs.h"
 #include "test_support.h"
 

@@ -10,10 +10,12 @@
 #include <GLES2/gl2.h>
 #include "battle/BattleMan.h"
 #include "battle/SlayFieldPanel.h"
+#include "data/object/GKObjectManager.h"
 #include "panels/CMessageBox.h"
 #include "panels/CUIManager.h"
 #include "panels_fixture.h"
 #include "script_stubs.h"
+#include "widgets/UIImageView.h"
 #include "widgets/UILabel.h"
 #include "widgets/UIScrollView.h"
 
@@ -105,7 +107,7 @@ TEST_F(ScreensTest, OverviewPageAndRobberyResultDraw) {
     step(0.5f);
     shootChecked("goldmine_page.png");
     // The orange plunder button on the slate, the page's sandy ground.
-    EXPECT_TRUE(shows(800, 55, {236, 140, 50}, 40));
+    EXPECT_TRUE(shows(785, 53, {236, 140, 50}, 40));
     EXPECT_TRUE(shows(60, 230, {130, 115, 95}, 30));
     EXPECT_TRUE(shows(560, 630, {150, 132, 108}, 30)) << "the ground reaches the top edge";
     EXPECT_EQ(GoldMasterBackground::kRob, inside->getAction());
@@ -139,10 +141,12 @@ TEST_F(ScreensTest, OverviewPageAndRobberyResultDraw) {
     CMessageBox::GetInst()->Hide();
 }
 
-// The player's own pit in the lowest row, selected: the slate stands at the
-// top edge, and the pit's countdown shows below it.
+// The player's own pit in the lowest row, selected: the slate comes up at
+// the bottom edge with the mine's title inside it and the player's head
+// picture (hero card 1), and the pit's countdown shows above it.
 TEST_F(ScreensTest, TheOwnLowPitSelectedKeepsItsCountdownInSight) {
     player(20, 100000, 0, "{\"occupied\": 1, \"occupying\": {\"id\": 2, \"pos\": 11, \"level\": 20}}");
+    CGKObjectManager::GetInst()->CreateEmptyStacks();   // a hero card of every row, as at the login
     GoldMasterBackground* inside =
         openInside(2, "{\"2\": " + pit(42, kNow - 5000, 100, "Garrick", "10002") +
                           ", \"11\": " + pit(kUid, kNow - 1800, 0, "Me", "1") + ", \"12\": {\"owner\": -1}}");
@@ -151,13 +155,21 @@ TEST_F(ScreensTest, TheOwnLowPitSelectedKeepsItsCountdownInSight) {
     step(0.5f);
     shootChecked("goldmine_page_held.png");
     EXPECT_EQ(GoldMasterBackground::kRetreat, inside->getAction());
-    EXPECT_TRUE(inside->isSlateOnTop());
+    const CCRect slate = inside->getSlate()->getRect();
+    EXPECT_LT(slate.getMaxY(), 120.f) << "at the bottom edge";
     // The countdown's red digits at the pit's time plate; the orange
-    // retreat button on the slate near the top edge (GL points, from the
+    // retreat button on the slate near the bottom edge (GL points, from the
     // bottom left).
     const CCRect plate = inside->getField(2)->getSlot(10)->widget("time_bg_ico")->getRect();
+    EXPECT_GT(plate.getMinY(), slate.getMaxY());
     EXPECT_TRUE(shows(static_cast<int>(plate.getMidX()) - 30, static_cast<int>(plate.getMidY()), {230, 45, 40}, 60));
-    EXPECT_TRUE(shows(775, 530, {236, 140, 50}, 40));
+    EXPECT_TRUE(shows(785, 53, {236, 140, 50}, 40));
+    const CCRect title = inside->widget("goldmine_name_ico")->getRect();
+    EXPECT_TRUE(slate.containsPoint(title.origin) && slate.containsPoint(CCPoint(title.getMaxX(), title.getMaxY())))
+        << "the title inside the slate";
+    auto* head = dynamic_cast<UIImageView*>(inside->widget("role_ico"));
+    ASSERT_NE(nullptr, head);
+    EXPECT_EQ(std::string("uires/ui_3rd/icon/hero1_icon.png"), head->getTextureFile());
 }
 
 }  // namespace

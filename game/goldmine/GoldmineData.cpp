@@ -1,7 +1,8 @@
-#include "goldmine/GoldMineData.h"
+#include "goldmine/GoldmineData.h"
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "CCLog.h"
 #include "core/json/CSJsonDictionary.h"
@@ -31,19 +32,19 @@ void storePit(std::map<int, ST_OccupyInfo>& pits, int pos, const cs::CSJsonDicti
 
 }  // namespace
 
-CGoldMineData* CGoldMineData::GetInst() {
-    static CGoldMineData s_store;
+CGoldmineData* CGoldmineData::GetInst() {
+    static CGoldmineData s_store;
     return &s_store;
 }
 
-ST_OccupyInfo* CGoldMineData::getOccupyInfo(int page, int pos) {
+ST_OccupyInfo* CGoldmineData::getOccupyInfo(int page, int pos) {
     if (!validPage(page)) return nullptr;
     std::map<int, ST_OccupyInfo>& pits = m_pages[page - 1];
     auto it = pits.find(pos);
     return it == pits.end() ? nullptr : &it->second;
 }
 
-bool CGoldMineData::parseGoldMine_mines(int page, cs::CSJsonDictionary* mines) {
+bool CGoldmineData::parseGoldmine_mines(int page, cs::CSJsonDictionary* mines) {
     cs::DictPtr owned(mines);
     if (!owned) {
         CCLog("No mines field !!!");
@@ -60,16 +61,24 @@ bool CGoldMineData::parseGoldMine_mines(int page, cs::CSJsonDictionary* mines) {
         // looked up, so an oversized reply costs no more than a sane one.
         CCLog("gold mine: page %d names %d pits, a page has %d; only the pits named 1 to %d are kept", page, named,
               kGoldMinePitCount, kGoldMinePitCount);
+        bool stored = false;
         for (int pos = 1; pos <= kGoldMinePitCount; ++pos) {
             const std::string member = std::to_string(pos);
-            if (owned->isKeyValidate(member.c_str())) storePit(pits, pos, *owned, member);
+            if (!owned->isKeyValidate(member.c_str())) continue;
+            storePit(pits, pos, *owned, member);
+            stored = true;
         }
-        return true;
+        return stored;
     }
-    for (const std::string& member : owned->getAllMemberNames()) storePit(pits, positionOf(member), *owned, member);
-    return true;
+    bool stored = false;
+    for (const std::string& member : owned->getAllMemberNames()) {
+        const int pos = positionOf(member);
+        storePit(pits, pos, *owned, member);
+        stored = stored || (pos >= 1 && pos <= kGoldMinePitCount);
+    }
+    return stored;
 }
 
-void CGoldMineData::clear() {
+void CGoldmineData::clear() {
     for (std::map<int, ST_OccupyInfo>& pits : m_pages) pits.clear();
 }

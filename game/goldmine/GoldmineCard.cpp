@@ -1,7 +1,6 @@
-#include "goldmine/GoldMineCard.h"
+#include "goldmine/GoldmineCard.h"
 
 #include <string>
-#include <utility>
 
 #include "CCDirector.h"
 #include "CCLog.h"
@@ -11,7 +10,7 @@
 #include "data/object/GKSelfObject.h"
 #include "data/player/PlayerCore.h"
 #include "goldmine/GoldMan2.h"
-#include "goldmine/GoldMineData.h"
+#include "goldmine/GoldmineData.h"
 #include "helpers/CCDTimeUtil.h"
 #include "layout/LayoutWidget.h"
 #include "layout/LayoutWidgets.h"
@@ -40,23 +39,24 @@ std::string withNumber(const char* pattern, int n) {
 
 }  // namespace
 
-const char* const GoldMineCard::kLayout = "panel/goldmine_card_panel.json";
+const char* const GoldmineCard::kLayout = "panel/goldmine_card_panel.json";
 
-GoldMineCard* GoldMineCard::create() { return createLayoutWidget<GoldMineCard>(); }
+GoldmineCard* GoldmineCard::create() { return createLayoutWidget<GoldmineCard>(); }
 
-GoldMineCard* GoldMineCard::createOne(ClickHandler onClick) {
-    GoldMineCard* card = buildLayoutWidget<GoldMineCard>(kLayout);
+// createOne: in GoldMineViewPanel.cpp.
+GoldmineCard* GoldmineCard::createFor(GoldmineCardDelegate* panel) {
+    GoldmineCard* card = buildLayoutWidget<GoldmineCard>(kLayout);
     if (!card) return nullptr;
-    card->m_onClick = std::move(onClick);
+    card->m_pPanel = panel;
     card->bindFields();
     return card;
 }
 
-GoldMineCard::~GoldMineCard() { stopUpdate(); }
+GoldmineCard::~GoldmineCard() { stopUpdate(); }
 
-UIWidget* GoldMineCard::widget(const char* name) { return getChildByName(name); }
+UIWidget* GoldmineCard::widget(const char* name) { return getChildByName(name); }
 
-void GoldMineCard::bindFields() {
+void GoldmineCard::bindFields() {
     m_pBg = findLayoutWidget<UIWidget>(this, "goldmain_bg_img", kLayout);
     m_pIcon = findLayoutWidget<UIImageView>(this, "goldmine_ico", kLayout);
     m_pTitle = findLayoutWidget<UIImageView>(this, "goldmine_title", kLayout);
@@ -78,14 +78,14 @@ void GoldMineCard::bindFields() {
         bool touchable;  // made touchable here
     };
     const Event events[] = {
-        {m_pCaptureBtn, coco_releaseselector(GoldMineCard::onCapture), true, false},
-        {m_pDespoilBtn, coco_releaseselector(GoldMineCard::onDespoil), true, false},
-        {m_pRetreatBtn, coco_releaseselector(GoldMineCard::onRetreat), true, false},
-        {m_pIcon, coco_releaseselector(GoldMineCard::onInspect), false, false},
-        {m_pTitle, coco_releaseselector(GoldMineCard::onInspect), false, false},
-        {m_pLookBtn, coco_releaseselector(GoldMineCard::onInspect), false, false},
-        {m_pZhan, coco_releaseselector(GoldMineCard::onInspect), false, true},
-        {m_pBg, coco_releaseselector(GoldMineCard::onInspect), false, true},
+        {m_pCaptureBtn, coco_releaseselector(GoldmineCard::onCapture), true, false},
+        {m_pDespoilBtn, coco_releaseselector(GoldmineCard::onDespoil), true, false},
+        {m_pRetreatBtn, coco_releaseselector(GoldmineCard::onRetreat), true, false},
+        {m_pIcon, coco_releaseselector(GoldmineCard::onInspect), false, false},
+        {m_pTitle, coco_releaseselector(GoldmineCard::onInspect), false, false},
+        {m_pLookBtn, coco_releaseselector(GoldmineCard::onInspect), false, false},
+        {m_pZhan, coco_releaseselector(GoldmineCard::onInspect), false, true},
+        {m_pBg, coco_releaseselector(GoldmineCard::onInspect), false, true},
     };
     for (const Event& e : events) {
         if (!e.widget) continue;
@@ -97,7 +97,7 @@ void GoldMineCard::bindFields() {
     }
 }
 
-void GoldMineCard::setGoldMineType(EN_GoldMine_type type) {
+void GoldmineCard::setGoldmineType(EN_Goldmine_type type) {
     if (type == m_nType) return;
     m_nType = type;
     if (m_pIcon) {
@@ -107,19 +107,19 @@ void GoldMineCard::setGoldMineType(EN_GoldMine_type type) {
     if (m_pTitle) m_pTitle->setTexture(withNumber(kMineTitle, type).c_str());
 }
 
-bool GoldMineCard::isHeldType(int heldPage) const {
+bool GoldmineCard::isHeldType(int heldPage) const {
     if (m_nType >= 1 && m_nType <= 4) return heldPage == m_nType;
     if (m_nType == 5) return heldPage >= 5 && heldPage <= 10;
     return false;
 }
 
-void GoldMineCard::updateRateInfo() {
-    m_rate = goldmineRate(static_cast<EN_GoldMine_type>(m_nType), PlayerCore::getPlayerLevel());
+void GoldmineCard::updateRateInfo() {
+    m_rate = goldmineRate(static_cast<EN_Goldmine_type>(m_nType), PlayerCore::getPlayerLevel());
     goldmineShowNumber(m_pNum1, m_rate.hourly, kNumberColour);
     if (m_rate.perSecond == 0.f) CCLog("No NO NO ");
 }
 
-void GoldMineCard::updateGoldMineState(int heldPage) {
+void GoldmineCard::updateGoldMineState(int heldPage) {
     updateRateInfo();
     if (isHeldType(heldPage)) {
         goldmineShow(m_pRetreatBtn, true);
@@ -130,7 +130,7 @@ void GoldMineCard::updateGoldMineState(int heldPage) {
         goldmineShow(m_pInfo3, true);
         const SGoldmineInfo* record = PlayerCore::getGoldMineInfo();
         const ST_OccupyInfo* pit = record && record->occupying_pos > 0
-                                       ? CGoldMineData::GetInst()->getOccupyInfo(heldPage, record->occupying_pos)
+                                       ? CGoldmineData::GetInst()->getOccupyInfo(heldPage, record->occupying_pos)
                                        : nullptr;
         if (pit) {
             startTimerShow(pit->timer, pit->output, true);
@@ -152,7 +152,7 @@ void GoldMineCard::updateGoldMineState(int heldPage) {
     goldmineShowNumber(m_pNum2, lefts[typeIndex], kNumberColour);
 }
 
-void GoldMineCard::startTimerShow(int start, int output, bool on) {
+void GoldmineCard::startTimerShow(int start, int output, bool on) {
     m_nStart = start;
     m_nOutput = output;
     if (!on) {
@@ -166,50 +166,50 @@ void GoldMineCard::startTimerShow(int start, int output, bool on) {
     }
     const bool made = !m_pCountdown;
     m_pCountdown = goldmineCountdown(m_pCountdown, m_pInfo3, goldmineHoldingLeft(start), 18, this,
-                                     callfunc_selector(GoldMineCard::onCardTimeOut));
+                                     callfunc_selector(GoldmineCard::onCardTimeOut));
     if (made && m_pCountdown) {
         m_pCountdown->setUtilPos(CCPoint(50.f, 0.f));
         if (m_pCountdown->getLabel()) m_pCountdown->getLabel()->setAnchorPoint(CCPoint(1.f, 0.5f));
     }
     goldmineShow(m_pInfo3, true);
     if (!m_bUpdating) {
-        scheduler()->scheduleSelector(schedule_selector(GoldMineCard::onSelfUpdate), this, 1.0f, false);
+        scheduler()->scheduleSelector(schedule_selector(GoldmineCard::onSelfUpdate), this, 1.0f, false);
         m_bUpdating = true;
     }
 }
 
-void GoldMineCard::updateCurrentOutput(int start, int output) {
+void GoldmineCard::updateCurrentOutput(int start, int output) {
     goldmineShowNumber(m_pNum2, goldmineGathered(m_rate, start, output), kNumberColour);
 }
 
-void GoldMineCard::onSelfUpdate(float) { updateCurrentOutput(m_nStart, m_nOutput); }
+void GoldmineCard::onSelfUpdate(float) { updateCurrentOutput(m_nStart, m_nOutput); }
 
-void GoldMineCard::stopUpdate() {
+void GoldmineCard::stopUpdate() {
     if (!m_bUpdating) return;
-    scheduler()->unscheduleSelector(schedule_selector(GoldMineCard::onSelfUpdate), this);
+    scheduler()->unscheduleSelector(schedule_selector(GoldmineCard::onSelfUpdate), this);
     m_bUpdating = false;
 }
 
-void GoldMineCard::onCardTimeOut() {
-    GoldMan2::GetInst()->retrieveGoldUserInfo(getFirstPageIDFromType(static_cast<EN_GoldMine_type>(m_nType)), nullptr,
+void GoldmineCard::onCardTimeOut() {
+    GoldMan2::GetInst()->retrieveGoldUserInfo(getFirstPageIDFromType(static_cast<EN_Goldmine_type>(m_nType)), nullptr,
                                               nullptr);
 }
 
-void GoldMineCard::releaseResoures() {
+void GoldmineCard::releaseResoures() {
     stopUpdate();
     m_pCountdown = nullptr;   // goes with the drawing node
     UIPanel::releaseResoures();
 }
 
-void GoldMineCard::click(GoldMineButtonType::ButtonType kind) {
-    if (m_onClick) m_onClick(kind, static_cast<EN_GoldMine_type>(m_nType));
+void GoldmineCard::click(GoldmineButtonType::ButtonType kind) {
+    if (m_pPanel) m_pPanel->clickFuncButton(kind, static_cast<EN_Goldmine_type>(m_nType));
 }
 
-void GoldMineCard::onCapture(CCObject*) { click(GoldMineButtonType::kCapture); }
-void GoldMineCard::onDespoil(CCObject*) { click(GoldMineButtonType::kRob); }
-void GoldMineCard::onRetreat(CCObject*) { click(GoldMineButtonType::kRetreat); }
+void GoldmineCard::onCapture(CCObject*) { click(GoldmineButtonType::kCapture); }
+void GoldmineCard::onDespoil(CCObject*) { click(GoldmineButtonType::kRob); }
+void GoldmineCard::onRetreat(CCObject*) { click(GoldmineButtonType::kRetreat); }
 
-void GoldMineCard::onInspect(CCObject*) {
+void GoldmineCard::onInspect(CCObject*) {
     CSoundMgr::GetInst()->PlayGameSound(E_OPENFUN_EFFECT);
-    click(GoldMineButtonType::kInspect);
+    click(GoldmineButtonType::kInspect);
 }

@@ -1,4 +1,4 @@
-#include "goldmine/GoldMineApi.h"
+#include "goldmine/GoldmineApi.h"
 
 #include "data/object/GKSelfObject.h"
 #include "data/player/PlayerCore.h"
@@ -23,4 +23,4 @@ int getPossibleGoldMineLevel() {
     return mine->occupying_level;
 }
 
-void quitGoldMine() { GoldMan2::GetInst()->stopFunction(); }
+void quitGoldmine() { GoldMan2::GetInst()->stopFunction(); }

@@ -14,9 +14,9 @@ class UILabel;
 }
 }  // namespace cocos2d
 
-class CGoldMineHelperPanel : public IBasePanel {
+class CGoldmineHelperPanel : public IBasePanel {
 public:
-    static const char* const kPanelName;   // "CGoldMineHelperPanel"
+    static const char* const kPanelName;   // "CGoldmineHelperPanel"
     static const char* const kLayout;      // "panel/goldmine_help_panel.json"
 
     const char* GetPanelName() override { return kPanelName; }

@@ -19,4 +19,4 @@ int getOccBuyTimeLeft();
 int getPossibleGoldMineLevel();
 // Stops the controller's request state (GoldMan2::stopFunction); the
 // login flow's close-all path calls it.
-void quitGoldMine();
+void quitGoldmine();

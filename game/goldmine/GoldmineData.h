@@ -13,9 +13,10 @@ namespace cs {
 class CSJsonDictionary;
 }
 
-class CGoldMineData {
+class CGoldmineData {
 public:
-    static CGoldMineData* GetInst();
+    static CGoldmineData* GetInst();
+    ~CGoldmineData() { clear(); }
 
     // The stored pit, or null when the page is outside 1..10 or the
     // position was never reported. Valid until the next parse of its page.
@@ -27,11 +28,12 @@ public:
     // on every path. A null "mines" logs "No mines field !!!" and changes
     // nothing; a page outside 1..10 stores nothing. An object with more
     // members than a page has pits keeps only the members named "1" to
-    // "13" (one log line). Answers whether the
-    // page was taken (so the caller stamps its data time only then).
-    bool parseGoldMine_mines(int page, cs::CSJsonDictionary* mines);
+    // "13" (one log line). Answers whether some pit of the page was
+    // stored (so the caller stamps the page's data time only then).
+    bool parseGoldmine_mines(int page, cs::CSJsonDictionary* mines);
 
-    // Empties every page (tests; the store lives for the process).
+    // Empties every page (the store's end, and tests between cases; the
+    // store lives for the process).
     void clear();
 
 private:

@@ -1,4 +1,4 @@
-#include "goldmine/GoldMineHelperPanel.h"
+#include "goldmine/GoldmineHelperPanel.h"
 
 #include "data/GKTools.h"
 #include "data/player/PlayerCore.h"
@@ -9,13 +9,13 @@
 USING_NS_CC;
 using namespace cocos2d::extension;
 
-const char* const CGoldMineHelperPanel::kPanelName = "CGoldMineHelperPanel";
-const char* const CGoldMineHelperPanel::kLayout = "panel/goldmine_help_panel.json";
+const char* const CGoldmineHelperPanel::kPanelName = "CGoldmineHelperPanel";
+const char* const CGoldmineHelperPanel::kLayout = "panel/goldmine_help_panel.json";
 
-void CGoldMineHelperPanel::Init() {
+void CGoldmineHelperPanel::Init() {
     for (const char* name : {"close_btn", "know_btn"}) {
         if (UIWidget* button = findLayoutWidget<UIWidget>(m_pRoot, name, kLayout))
-            button->addReleaseEvent(this, coco_releaseselector(CGoldMineHelperPanel::onClose));
+            button->addReleaseEvent(this, coco_releaseselector(CGoldmineHelperPanel::onClose));
     }
     GK_TOOLS::AdaptWindowForFullScreen(this, "goldmine_help_bg_img", "goldmine_img");
     // The layout may leave the number out: no log line for it.
@@ -23,4 +23,4 @@ void CGoldMineHelperPanel::Init() {
     if (m_pNumber) m_pNumber->setTextFromInt(PlayerCore::getGoldMineOccFreeTime());
 }
 
-void CGoldMineHelperPanel::onClose(CCObject*) { GoldMan2::GetInst()->CloseHelpPanel(); }
+void CGoldmineHelperPanel::onClose(CCObject*) { GoldMan2::GetInst()->CloseHelpPanel(); }
