@@ -161,6 +161,6 @@ void CLegion::endAnger(bool keepIfAngry) {
 
 void CLegion::InitSoldiers(int rank, bool flipped) {
     m_nRank = rank;
-    m_troop.populate(GetMaxNuByType(m_nGodType, m_nSoldierType), flipped, look());
-    sortLegionFigures(m_troop.figures(), flipped);
+    populateSoldiers(GetMaxNuByType(m_nGodType, m_nSoldierType), flipped);
+    sortSoldiersByWhy(m_troop.figures(), flipped);
 }

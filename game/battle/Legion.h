@@ -7,8 +7,9 @@
 // (battle/LegionCommand.h: what each command does and when it ends) and the
 // panel starts it (startPump); with the queue run the unit reports done to
 // the battle player. Its parts: the figures (LegionTroop), the bars
-// (LegionBars), the anger glow and shield (LegionAura), the effects of what
-// it does (LegionEffects) and its name plate (LegionNamePlate.h).
+// (LegionBars), the anger glow and shield (LegionAura) and its name plate
+// (LegionNamePlate.h); the effects of what it does are its own members
+// (LegionEffects.cpp).
 //
 // Ownership: create() is autoreleased; the battle panel's effect layer (or
 // the formation screen) holds the unit. The unit owns its command queue,
@@ -38,6 +39,7 @@ class UILayerRGBA;
 }  // namespace cocos2d
 
 class CSkillEffect;
+struct HitElement;
 
 // Power from which a unit's skill is ready.
 const int kAngerPower = 400;
@@ -118,9 +120,56 @@ public:
     void onAttackDone(CSoldier* soldier) override;
     // Every figure calls it when it finishes an action.
     virtual void onCheckActionCompleted();
+    // Adds figures until there are n (nothing when there are n or more).
+    void populateSoldiers(int n, bool flipped) { m_troop.populate(n, flipped, look()); }
+    // The position of figure index inside the effect node: rows of three,
+    // mirrored when flipped; a god unit's one figure where its script says
+    // (or the default).
+    static cocos2d::CCPoint CalcPos(int godType, int roleId, int soldierType, int index, bool flipped);
+    // Draw order (SoldierOrder): z-orders 10, 11, ... from the figure lowest
+    // on the screen, so lower figures draw over higher ones.
+    static void sortSoldiersByWhy(const std::vector<CSoldier*>& soldiers, bool flag);
     void flipSoldiers(bool flipped) { m_troop.flip(flipped); }
     const std::vector<CSoldier*>& getSoldiers() const { return m_troop.figures(); }
     bool isFlipped() const { return m_troop.isFlipped(); }
+
+    // --- effects (LegionEffects.cpp) ------------------------------------------------
+    // Which effect, where and when comes from the effect and timing tables
+    // for the acting unit's soldier type and skill; slot positions and draw
+    // orders from the battle player. Effects go beside the unit (its parent)
+    // or on it.
+    // The acting unit's own effect (once per actor-status slot), its foot
+    // effect and its effect texts over the slots it acts on, with the attack
+    // sound.
+    void manifestAgressiveAttackEffect();
+    // The hit effects on the targets, with their sound.
+    void deployHitEffect();
+    // The life-steal number over the unit; showSuckBlookEffectDone removes
+    // the label when it has risen and faded.
+    void checkSuckBlookEffect();
+    void showSuckBlookEffectDone(cocos2d::CCNode* sender, void* label);
+    // The flying number of the unit's last change.
+    void genDamageFly();
+    // The foot effect under a hurt unit of the skill it was hit by.
+    void demonstrateHurtEffect();
+    // Debuff effects of the set status bits (or the battle player told).
+    void demonstrateDebuff();
+    // Debuff effects of cleared bits go; removeDebuff takes those of bit n.
+    void removeDebuffs();
+    void removeDebuff(int bit);
+    // The skeleton buff effect of the skill the unit was hit by, and
+    // "FAILED" when the skill's outcome was a failure.
+    void demonstrateBuffActivator();
+    // The entry's sound after delay plus its own delay (none for "NA").
+    void scheduleEffectSound(const HitElement* entry, float delay);
+    // An effect sprite beside the unit, mirrored when flipped, shown after
+    // the delay.
+    void genHitEffect(int z, const cocos2d::CCPoint& pos, bool flipped, const char* name, bool descr, float delay);
+    // Beside the unit, tagged optional (shown while effects are on) or
+    // always shown.
+    void addEffect(cocos2d::CCNode* effect, bool always);
+    // A text effect at z + 10 that rises after the delay; always shown.
+    void genEffectText(int z, const cocos2d::CCPoint& pos, const char* name, float delay);
 
     // --- for the panel and tests -----------------------------------------------------
     const UnitStatus& getStatus() const { return m_status; }
@@ -134,9 +183,6 @@ public:
     CSkillEffect* getShield() { return m_aura.shield(); }
 
 private:
-    // Draws what the unit does from its state.
-    friend class LegionEffects;
-
     explicit CLegion(bool home);
 
     void pump();

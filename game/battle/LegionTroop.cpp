@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "CCSprite.h"
+#include "battle/Legion.h"
 #include "battle/Soldier.h"
 #include "ccClamp.h"
 #include "core/script/ScriptCall.h"
@@ -29,7 +30,9 @@ CCPoint godOffset(bool flipped, int roleId) {
 
 }  // namespace
 
-CCPoint legionFigurePosition(int godType, int roleId, int soldierType, int index, bool flipped) {
+// Where a unit's figures stand and the order they draw in belong to the
+// unit (static: they need no unit); the troop is their one user.
+CCPoint CLegion::CalcPos(int godType, int roleId, int soldierType, int index, bool flipped) {
     CC_UNUSED_PARAM(soldierType);
     if (godType != 0) return godOffset(flipped, roleId);
     static const int kFlippedRow[3] = {1, 0, 2};
@@ -50,7 +53,7 @@ void LegionTroop::setup(CCNode* node, ISoldierEventDelegate* delegate, CCObject*
 
 void LegionTroop::populate(int n, bool flipped, const FigureLook& look) {
     for (int index = (int)m_figures.size(); index < n; ++index) {
-        const CCPoint position = legionFigurePosition(look.godType, look.roleId, look.soldierType, index, flipped);
+        const CCPoint position = CLegion::CalcPos(look.godType, look.roleId, look.soldierType, index, flipped);
         CSoldier* soldier = CSoldier::createWithPos(position, look.roleId, look.soldierType, look.rank, look.godType,
                                                     flipped, m_pDelegate);
         if (!soldier) return;
@@ -69,7 +72,7 @@ void LegionTroop::flip(bool flipped) {
     if (flipped == m_bFlipped) return;
     m_bFlipped = flipped;
     for (CSoldier* soldier : m_figures) soldier->setFlipX(flipped);
-    sortLegionFigures(m_figures, flipped);
+    CLegion::sortSoldiersByWhy(m_figures, flipped);
 }
 
 bool LegionTroop::remove(CSoldier* figure) {
@@ -94,7 +97,7 @@ bool LegionTroop::regrow(int change, int full, int most, const FigureLook& look)
     const int figures = std::min(ccTruncateToInt(count + (double)most * std::min(change, full) / full + 0.5), most);
     if (figures < 1 || figures == count) return false;
     populate(figures, m_bFlipped, look);
-    sortLegionFigures(m_figures, m_bFlipped);
+    CLegion::sortSoldiersByWhy(m_figures, m_bFlipped);
     return true;
 }
 
@@ -110,14 +113,9 @@ int LegionTroop::fallingAt(int health, int full, int most) const {
     return count > alive ? count - alive - ((alive == 0 && health > 0) ? 1 : 0) : 0;
 }
 
-void sortLegionFigures(const std::vector<CSoldier*>& figures, bool flag) {
-    std::vector<CSoldier*> order = figures;
-    std::stable_sort(order.begin(), order.end(), [flag](CSoldier* a, CSoldier* b) {
-        const CCPoint& pa = a->getPosition();
-        const CCPoint& pb = b->getPosition();
-        if (pa.y != pb.y) return pa.y > pb.y;
-        return flag ? pa.x < pb.x : pa.x > pb.x;
-    });
+void CLegion::sortSoldiersByWhy(const std::vector<CSoldier*>& soldiers, bool flag) {
+    std::vector<CSoldier*> order = soldiers;
+    std::stable_sort(order.begin(), order.end(), SoldierOrder(flag));
     int z = kFirstFigureZOrder;
     for (CSoldier* soldier : order) {
         if (soldier->getParent())
@@ -127,7 +125,6 @@ void sortLegionFigures(const std::vector<CSoldier*>& figures, bool flag) {
         ++z;
     }
 }
-
 
 int figureActionOfSkill(int skill) {
     switch (skill) {

@@ -3,6 +3,10 @@
 // their shadows, drawn back to front, facing the enemy; figures fall as the
 // unit's health goes and come back with a heal.
 //
+// Where a figure stands and the order figures draw in are the unit's own
+// (CLegion::CalcPos, CLegion::sortSoldiersByWhy); the troop places and
+// orders its figures by them.
+//
 // Ownership: the figures and shadows are children of the unit's effect
 // node and are not retained here; a figure leaves the troop when it dies.
 // The unit hears its figures (delegate and action call back) and outlives
@@ -62,13 +66,6 @@ private:
     cocos2d::SEL_CallFunc m_actionDone = nullptr;
 };
 
-// The position of figure index inside the unit's effect node: rows of
-// three, mirrored when flipped; a god unit's one figure where its script
-// says (or the default).
-cocos2d::CCPoint legionFigurePosition(int godType, int roleId, int soldierType, int index, bool flipped);
-// Draw order: greater y first; at equal y smaller x first when flag is set,
-// greater x first when not; z-orders 10, 11, ... in that order.
-void sortLegionFigures(const std::vector<CSoldier*>& figures, bool flag);
 // The figures' action code of a skill the unit plays: skills 1, 3 and 5
 // have animations of their own, every other skill plays the attack.
 int figureActionOfSkill(int skill);

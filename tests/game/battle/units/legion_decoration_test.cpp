@@ -20,8 +20,8 @@ TEST_F(LegionDecorationTest, FiguresStandInTwoRowsWithShadowsBelow) {
     const CCPoint home[5] = {{42, 55}, {47, 80}, {52, 105}, {92, 70}, {97, 95}};
     const CCPoint other[5] = {{92, 55}, {87, 80}, {82, 105}, {42, 70}, {37, 95}};
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(home[i], legionFigurePosition(0, 1, 1, i, false)) << i;
-        EXPECT_EQ(other[i], legionFigurePosition(0, 1, 1, i, true)) << i;
+        EXPECT_EQ(home[i], CLegion::CalcPos(0, 1, 1, i, false)) << i;
+        EXPECT_EQ(other[i], CLegion::CalcPos(0, 1, 1, i, true)) << i;
     }
     CLegion* u = unit(false);
     ASSERT_EQ(5u, u->getSoldiers().size());
@@ -44,7 +44,7 @@ TEST_F(LegionDecorationTest, AGodUnitStandsWhereTheScriptSays) {
                  {"'1|2|3'", true, {90, 100}}, {"'75'", false, {60, 100}}};
     for (const auto& c : cases) {
         stubs::setReturn("getGodOffset", c.answer);
-        EXPECT_EQ(c.expected, legionFigurePosition(1, 10007, 1, 0, c.flipped)) << c.answer;
+        EXPECT_EQ(c.expected, CLegion::CalcPos(1, 10007, 1, 0, c.flipped)) << c.answer;
     }
     const auto calls = stubs::callsTo("getGodOffset");
     ASSERT_FALSE(calls.empty());
@@ -64,9 +64,9 @@ TEST_F(LegionDecorationTest, LowerFiguresDrawOverHigherOnes) {
     CSoldier* b = CSoldier::create();
     a->setPosition(CCPoint(30, 50));
     b->setPosition(CCPoint(10, 50));
-    sortLegionFigures({a, b}, true);
+    CLegion::sortSoldiersByWhy({a, b}, true);
     EXPECT_LT(b->getZOrder(), a->getZOrder());
-    sortLegionFigures({a, b}, false);
+    CLegion::sortSoldiersByWhy({a, b}, false);
     EXPECT_LT(a->getZOrder(), b->getZOrder());
 }
 
@@ -83,7 +83,7 @@ TEST_F(LegionDecorationTest, TurningMirrorsWithoutMovingAndOnlyOnChange) {
     for (size_t i = 0; i < 5; ++i) {
         CSoldier* s = u->getSoldiers()[i];
         EXPECT_TRUE(s->isFlipX());
-        EXPECT_EQ(legionFigurePosition(0, 10001, 1, (int)i, false), s->getPosition());
+        EXPECT_EQ(CLegion::CalcPos(0, 10001, 1, (int)i, false), s->getPosition());
     }
     // Flipped draw order: among equal y the greater x goes first.
     EXPECT_NE(99, u->getSoldiers()[0]->getZOrder());
