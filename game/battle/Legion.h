@@ -6,10 +6,11 @@
 // During playback the turn activation fills the unit's command queue
 // (battle/LegionCommand.h: what each command does and when it ends) and the
 // panel starts it (startPump); with the queue run the unit reports done to
-// the battle player. Its parts: the figures (LegionTroop), the bars
+// the battle player. Its parts: the living figures (LegionTroop), the bars
 // (LegionBars), the anger glow and shield (LegionAura) and its name plate
-// (LegionNamePlate.h); the effects of what it does are its own members
-// (LegionEffects.cpp).
+// (LegionNamePlate.h); how its figures are made, placed and ordered
+// (LegionFigures.cpp) and the effects of what it does (LegionEffects.cpp)
+// are its own members.
 //
 // Ownership: create() is autoreleased; the battle panel's effect layer (or
 // the formation screen) holds the unit. The unit owns its command queue,
@@ -121,7 +122,7 @@ public:
     // Every figure calls it when it finishes an action.
     virtual void onCheckActionCompleted();
     // Adds figures until there are n (nothing when there are n or more).
-    void populateSoldiers(int n, bool flipped) { m_troop.populate(n, flipped, look()); }
+    void populateSoldiers(int n, bool flipped);
     // The position of figure index inside the effect node: rows of three,
     // mirrored when flipped; a god unit's one figure where its script says
     // (or the default).
@@ -129,7 +130,9 @@ public:
     // Draw order (SoldierOrder): z-orders 10, 11, ... from the figure lowest
     // on the screen, so lower figures draw over higher ones.
     static void sortSoldiersByWhy(const std::vector<CSoldier*>& soldiers, bool flag);
-    void flipSoldiers(bool flipped) { m_troop.flip(flipped); }
+    // Turns every figure (and redoes the draw order); nothing when they
+    // already face that way.
+    void flipSoldiers(bool flipped);
     const std::vector<CSoldier*>& getSoldiers() const { return m_troop.figures(); }
     bool isFlipped() const { return m_troop.isFlipped(); }
 
@@ -207,7 +210,6 @@ private:
     // A dead unit that gets figures back by a heal is alive again: it keeps
     // acting and its bars show.
     void revive();
-    FigureLook look() const { return {m_nGodType, m_nRoleId, m_nSoldierType, m_nRank}; }
 
     int m_nSoldierType = 1;
     int m_nGodType = 0;

@@ -157,7 +157,13 @@ void CLegion::applyHealthToFigures() {
     if (health != m_status[2] || (full > 0 && change > full))
         CCLog("CLegion %s%d: report health %d (change %d) is outside 0..%d; read within it", m_bHome ? "L" : "R",
               m_nReportSlot, m_status[2], change, std::max(full, 0));
-    if (change >= 0 && m_troop.regrow(change, full, most, look())) revive();
+    if (change >= 0) {
+        if (const int regrown = m_troop.regrownCount(change, full, most)) {
+            populateSoldiers(regrown, m_troop.isFlipped());
+            sortSoldiersByWhy(m_troop.figures(), m_troop.isFlipped());
+            revive();
+        }
+    }
     const std::vector<CSoldier*> soldiers = m_troop.figures();
     const int count = (int)soldiers.size();
     m_nPendingActions = count;
