@@ -14,8 +14,9 @@
 //
 // Ownership: create() is autoreleased; the battle panel's effect layer (or
 // the formation screen) holds the unit. The unit owns its command queue,
-// its figures (as children of its effect node) and its aura; it holds the battle player without owning it (the panel
-// outlives its units). onExit disposes of the figures, bars and queue.
+// its figures (as children of its effect node) and its aura; it holds the
+// battle player without owning it (the panel outlives its units). onExit
+// disposes of the figures, bars and queue.
 // Main thread only.
 
 #include <string>
@@ -141,6 +142,7 @@ public:
     // for the acting unit's soldier type and skill; slot positions and draw
     // orders from the battle player. Effects go beside the unit (its parent)
     // or on it.
+
     // The acting unit's own effect (once per actor-status slot), its foot
     // effect and its effect texts over the slots it acts on, with the attack
     // sound.
