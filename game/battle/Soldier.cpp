@@ -84,8 +84,6 @@ CSoldier* CSoldier::createWithPos(const CCPoint& pos, int roleId, int soldierTyp
     soldier->m_pDelegate = delegate;
     soldier->setFlipX(flipped);
     soldier->setPosition(pos);
-    soldier->m_home = pos;
-    soldier->m_bPlaced = true;
     soldier->m_nCurrentAction = SoldierAction::Stand;
     soldier->ChangeAnimation(soldier->GetAnimationKey(SoldierAction::Stand), true, true);
     return soldier;
@@ -111,16 +109,9 @@ void CSoldier::DoAction(int code) {
 CCArray* CSoldier::genHurtSeq() {
     const float t = GetUnitTime();
     const CCPoint push(isFlipX() ? kPushDistance : -kPushDistance, 0.f);
-    // The figure recoils and comes back to its place in the troop within
-    // the flash, so the hurt lasts as long as the flash (a push that stayed
-    // would walk a figure off its square, under its own name plate, a
-    // little further with every hit).
-    CCFiniteTimeAction* back = m_bPlaced ? (CCFiniteTimeAction*)CCMoveTo::create(kPushUnits * t, m_home)
-                                         : (CCFiniteTimeAction*)CCMoveBy::create(kPushUnits * t, -push);
-    CCFiniteTimeAction* recoil = CCSequence::createWithTwoActions(CCMoveBy::create(kPushUnits * t, push), back);
     CCArray* steps = CCArray::create();
-    steps->addObject(
-        CCSpawn::createWithTwoActions(BrightLightInterval::create(kFlashUnits * t, kFlashPeak, true), recoil));
+    steps->addObject(CCSpawn::createWithTwoActions(BrightLightInterval::create(kFlashUnits * t, kFlashPeak, true),
+                                                   CCMoveBy::create(kPushUnits * t, push)));
     return steps;
 }
 
@@ -151,17 +142,6 @@ void CSoldier::SetExtActionCallBack(CCObject* target, SEL_CallFunc selector) {
     m_pCallback = selector;
 }
 
-void CSoldier::standInPlace() {
-    // The stand animation keeps a figure where it stood when it (or a round
-    // of it) started: restarted from where the push held the figure, it
-    // would keep it there. So the figure is put back in its place first.
-    if (m_bPlaced) {
-        ClearAnimation();
-        setPosition(m_home);
-    }
-    ChangeAnimation(GetAnimationKey(SoldierAction::Stand), true, true);
-}
-
 void CSoldier::onAnimationFinishedCb() {
     // A dying figure leaves its parent here; it must live to the end of this
     // call, which reads its own fields after that.
@@ -177,7 +157,7 @@ void CSoldier::onAnimationFinishedCb() {
         break;
     case SoldierAction::Hurt:
         m_nCurrentAction = SoldierAction::Stand;
-        standInPlace();
+        ChangeAnimation(GetAnimationKey(SoldierAction::Stand), true, true);
         break;
     case SoldierAction::Die:
         if (m_pDelegate) m_pDelegate->onDemise(this);

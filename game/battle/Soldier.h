@@ -11,7 +11,7 @@
 // |------|---------------|------------------------|---------------------------------------|
 // | 0    | stand         | "stand", looping       | never ends                            |
 // | 1    | attack        | "attack" once          | stand (restarted), onAttackDone       |
-// | 2    | hurt          | flash 5t + recoil      | stand (restarted) in its place        |
+// | 2    | hurt          | flash 5t + push 0.6t   | stand (restarted)                     |
 // | 3    | die           | hurt steps, fade 3t    | onDemise, figure and shadow removed   |
 // | 4-6  | skills 1,3,5  | the timing table's     | stand (restarted), onAttackDone       |
 // |      |               | skill path, once       |                                       |
@@ -65,9 +65,8 @@ public:
                                    bool flipped, ISoldierEventDelegate* delegate);
 
     void DoAction(int code);
-    // One step: at the same time a flash of 5t and a recoil: a push of 0.6t
-    // by 30 points backwards (toward the figure's own side) and a move of
-    // 0.6t back to the figure's place in its troop. Autoreleased.
+    // One step: at the same time a flash of 5t and a push of 0.6t by 30
+    // points backwards (toward the figure's own side). Autoreleased.
     cocos2d::CCArray* genHurtSeq();
     void DoHurt();
     void DoDie();
@@ -97,8 +96,6 @@ private:
     CSoldier() = default;
     // The hurt steps, then what comes after them, then the end of the action.
     void runHurtSteps(cocos2d::CCFiniteTimeAction* after);
-    // The stand animation (restarted) at the figure's place in its troop.
-    void standInPlace();
 
     int m_nCurrentAction = -1;
     int m_nRank = -1;
@@ -110,8 +107,6 @@ private:
     cocos2d::SEL_CallFunc m_pCallback = nullptr;
     ISoldierEventDelegate* m_pDelegate = nullptr;
     cocos2d::CCSprite* m_pShadow = nullptr;
-    cocos2d::CCPoint m_home;   // the figure's place in its troop (createWithPos)
-    bool m_bPlaced = false;
 };
 
 // The draw order of a unit's figures: a figure with greater y (higher on
