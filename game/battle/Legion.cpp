@@ -52,7 +52,6 @@ bool CLegion::init() {
     addChild(m_pEffectNode);
 
     m_aura.setNode(m_pEffectNode);
-    m_troop.setup(m_pEffectNode, this, this, callfunc_selector(CLegion::onCheckActionCompleted));
     m_bars.attach(m_pBackground, m_bHome);
     scheduleUpdate();
     setBarVis(false);
@@ -157,10 +156,4 @@ void CLegion::endAnger(bool keepIfAngry) {
     if (keepIfAngry && IsPowerReachingAnger(m_status[4])) return;
     firePowerUpdated();
     m_aura.endAnger();
-}
-
-void CLegion::InitSoldiers(int rank, bool flipped) {
-    m_nRank = rank;
-    m_troop.populate(GetMaxNuByType(m_nGodType, m_nSoldierType), flipped, look());
-    sortLegionFigures(m_troop.figures(), flipped);
 }

@@ -6,14 +6,17 @@
 // During playback the turn activation fills the unit's command queue
 // (battle/LegionCommand.h: what each command does and when it ends) and the
 // panel starts it (startPump); with the queue run the unit reports done to
-// the battle player. Its parts: the figures (LegionTroop), the bars
-// (LegionBars), the anger glow and shield (LegionAura), the effects of what
-// it does (LegionEffects) and its name plate (LegionNamePlate.h).
+// the battle player. Its parts: the living figures (LegionTroop), the bars
+// (LegionBars), the anger glow and shield (LegionAura) and its name plate
+// (LegionNamePlate.h); how its figures are made, placed and ordered
+// (LegionFigures.cpp) and the effects of what it does (LegionEffects.cpp)
+// are its own members.
 //
 // Ownership: create() is autoreleased; the battle panel's effect layer (or
 // the formation screen) holds the unit. The unit owns its command queue,
-// its figures (as children of its effect node) and its aura; it holds the battle player without owning it (the panel
-// outlives its units). onExit disposes of the figures, bars and queue.
+// its figures (as children of its effect node) and its aura; it holds the
+// battle player without owning it (the panel outlives its units). onExit
+// disposes of the figures, bars and queue.
 // Main thread only.
 
 #include <string>
@@ -38,6 +41,7 @@ class UILayerRGBA;
 }  // namespace cocos2d
 
 class CSkillEffect;
+struct HitElement;
 
 // Power from which a unit's skill is ready.
 const int kAngerPower = 400;
@@ -118,9 +122,59 @@ public:
     void onAttackDone(CSoldier* soldier) override;
     // Every figure calls it when it finishes an action.
     virtual void onCheckActionCompleted();
-    void flipSoldiers(bool flipped) { m_troop.flip(flipped); }
+    // Adds figures until there are n (nothing when there are n or more).
+    void populateSoldiers(int n, bool flipped);
+    // The position of figure index inside the effect node: rows of three,
+    // mirrored when flipped; a god unit's one figure where its script says
+    // (or the default).
+    static cocos2d::CCPoint CalcPos(int godType, int roleId, int soldierType, int index, bool flipped);
+    // Draw order (SoldierOrder): z-orders 10, 11, ... from the figure lowest
+    // on the screen, so lower figures draw over higher ones.
+    static void sortSoldiersByWhy(const std::vector<CSoldier*>& soldiers, bool flag);
+    // Turns every figure (and redoes the draw order); nothing when they
+    // already face that way.
+    void flipSoldiers(bool flipped);
     const std::vector<CSoldier*>& getSoldiers() const { return m_troop.figures(); }
     bool isFlipped() const { return m_troop.isFlipped(); }
+
+    // --- effects (LegionEffects.cpp) ------------------------------------------------
+    // Which effect, where and when comes from the effect and timing tables
+    // for the acting unit's soldier type and skill; slot positions and draw
+    // orders from the battle player. Effects go beside the unit (its parent)
+    // or on it.
+
+    // The acting unit's own effect (once per actor-status slot), its foot
+    // effect and its effect texts over the slots it acts on, with the attack
+    // sound.
+    void manifestAgressiveAttackEffect();
+    // The hit effects on the targets, with their sound.
+    void deployHitEffect();
+    // The life-steal number over the unit; showSuckBlookEffectDone removes
+    // the label when it has risen and faded.
+    void checkSuckBlookEffect();
+    void showSuckBlookEffectDone(cocos2d::CCNode* sender, void* label);
+    // The flying number of the unit's last change.
+    void genDamageFly();
+    // The foot effect under a hurt unit of the skill it was hit by.
+    void demonstrateHurtEffect();
+    // Debuff effects of the set status bits (or the battle player told).
+    void demonstrateDebuff();
+    // Debuff effects of cleared bits go; removeDebuff takes those of bit n.
+    void removeDebuffs();
+    void removeDebuff(int bit);
+    // The skeleton buff effect of the skill the unit was hit by, and
+    // "FAILED" when the skill's outcome was a failure.
+    void demonstrateBuffActivator();
+    // The entry's sound after delay plus its own delay (none for "NA").
+    void scheduleEffectSound(const HitElement* entry, float delay);
+    // An effect sprite beside the unit, mirrored when flipped, shown after
+    // the delay.
+    void genHitEffect(int z, const cocos2d::CCPoint& pos, bool flipped, const char* name, bool descr, float delay);
+    // Beside the unit, tagged optional (shown while effects are on) or
+    // always shown.
+    void addEffect(cocos2d::CCNode* effect, bool always);
+    // A text effect at z + 10 that rises after the delay; always shown.
+    void genEffectText(int z, const cocos2d::CCPoint& pos, const char* name, float delay);
 
     // --- for the panel and tests -----------------------------------------------------
     const UnitStatus& getStatus() const { return m_status; }
@@ -134,9 +188,6 @@ public:
     CSkillEffect* getShield() { return m_aura.shield(); }
 
 private:
-    // Draws what the unit does from its state.
-    friend class LegionEffects;
-
     explicit CLegion(bool home);
 
     void pump();
@@ -161,7 +212,6 @@ private:
     // A dead unit that gets figures back by a heal is alive again: it keeps
     // acting and its bars show.
     void revive();
-    FigureLook look() const { return {m_nGodType, m_nRoleId, m_nSoldierType, m_nRank}; }
 
     int m_nSoldierType = 1;
     int m_nGodType = 0;

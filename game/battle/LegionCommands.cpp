@@ -9,7 +9,6 @@
 #include "animation/AnimationFiles.h"
 #include "battle/BattleEvents.h"
 #include "battle/Legion.h"
-#include "battle/LegionEffects.h"
 #include "battle/LegionNamePlate.h"
 #include "battle/SkillEffect.h"
 #include "data/battle/BattleDatabase.h"
@@ -68,7 +67,7 @@ void CLegion::execute(LegionCommand* command) {
         doRemoveBuff(name);
         break;
     case LegionCmdType::RemoveDebuff:
-        LegionEffects(*this).removeDebuffs();
+        removeDebuffs();
         pumpNextFrame();
         break;
     default:
@@ -102,14 +101,14 @@ void CLegion::onCheckActionCompleted() {
     switch (m_nCurCmdType) {
     case LegionCmdType::Skill:
         endAnger(true);
-        LegionEffects(*this).removeDebuffs();
+        removeDebuffs();
         break;
     case LegionCmdType::Hurt:
         endAnger(true);
         break;
     case LegionCmdType::Die:
         endAnger(false);
-        LegionEffects(*this).removeDebuffs();
+        removeDebuffs();
         break;
     default:
         break;
@@ -140,9 +139,9 @@ void CLegion::doSkill(const std::string& name) {
     for (CSoldier* soldier : soldiers) soldier->playOnce(path);
     m_nCurSkill = skill;
     m_bSelfAct = selfAct != 0;
-    LegionEffects(*this).manifestAgressiveAttackEffect();
-    LegionEffects(*this).deployHitEffect();
-    LegionEffects(*this).checkSuckBlookEffect();
+    manifestAgressiveAttackEffect();
+    deployHitEffect();
+    checkSuckBlookEffect();
     fireHealthUpdated();
     updateLegionBar();
     continueWhenIdle();
@@ -158,7 +157,13 @@ void CLegion::applyHealthToFigures() {
     if (health != m_status[2] || (full > 0 && change > full))
         CCLog("CLegion %s%d: report health %d (change %d) is outside 0..%d; read within it", m_bHome ? "L" : "R",
               m_nReportSlot, m_status[2], change, std::max(full, 0));
-    if (change >= 0 && m_troop.regrow(change, full, most, look())) revive();
+    if (change >= 0) {
+        if (const int regrown = m_troop.regrownCount(change, full, most)) {
+            populateSoldiers(regrown, m_troop.isFlipped());
+            sortSoldiersByWhy(m_troop.figures(), m_troop.isFlipped());
+            revive();
+        }
+    }
     const std::vector<CSoldier*> soldiers = m_troop.figures();
     const int count = (int)soldiers.size();
     m_nPendingActions = count;
@@ -178,11 +183,11 @@ void CLegion::revive() {
 }
 
 void CLegion::doHurt() {
-    LegionEffects(*this).genDamageFly();
+    genDamageFly();
     applyHealthToFigures();
-    LegionEffects(*this).demonstrateHurtEffect();
-    LegionEffects(*this).demonstrateDebuff();
-    LegionEffects(*this).demonstrateBuffActivator();
+    demonstrateHurtEffect();
+    demonstrateDebuff();
+    demonstrateBuffActivator();
     fireHealthUpdated();
     updateLegionBar();
     continueWhenIdle();
@@ -190,10 +195,10 @@ void CLegion::doHurt() {
 
 void CLegion::doDie() {
     m_nPendingActions = (int)m_troop.figures().size();
-    LegionEffects(*this).genDamageFly();
+    genDamageFly();
     const std::vector<CSoldier*> soldiers = m_troop.figures();
     for (CSoldier* soldier : soldiers) soldier->DoAction(SoldierAction::Die);
-    LegionEffects(*this).demonstrateHurtEffect();
+    demonstrateHurtEffect();
     setLegionNameVisibilityOff(this);
     fireHealthUpdated();
     updateLegionBar();

@@ -1,8 +1,13 @@
 #include "battle/LegionNamePlate.h"
 
+#include <algorithm>
+#include <string>
+
 #include "CCActionInterval.h"
 #include "CCTextureCache.h"
 #include "battle/Legion.h"
+#include "ccUTF8.h"
+#include "core/util/StringUtil.h"
 #include "data/GKTools.h"
 #include "data/GameDataMgr.h"
 #include "data/object/GKRoleCardObject.h"
@@ -20,14 +25,15 @@ const char* const kNamePlate = "uires/ui_3rd/common/function/battle_scene/name_b
 // Ids above this are monsters; the others the player's hero cards.
 const int kLastHeroCardId = 9999;
 const float kPlateFadeSeconds = 0.6f;
-// The name is a narrow column (one or two characters a line) in the
-// plate's inside, which keeps this margin from the plate's edges.
+// The name is a narrow column, one character a line, in the plate's
+// inside, which keeps this margin from the plate's edges.
 const int kNameFontSize = 20;
-const float kNameColumnWidth = 22.f;
+const CCSize kNameColumn(22.f, 160.f);
+const short kNameLineSpacing = 0;
 const float kPlateMarginX = 4.f, kPlateMarginY = 6.f;
-// A long name shrinks down to this scale before the plate grows for it.
-const float kSmallestNameScale = 0.6f;
-const float kNameScaleStep = 0.05f;
+// A long name shrinks down to this scale before the plate grows for it
+// (the sample's longest names, thirteen characters, fit the plate above it).
+const float kSmallestNameScale = 0.4f;
 // The plate's rounded corners stay as drawn when it grows.
 const float kPlateCorner = 12.f;
 
@@ -50,37 +56,44 @@ CCSize plateArtSize() {
     return art ? art->getContentSize() : CCSize(34.f, 140.f);
 }
 
-// The name's size on the plate at a scale: the column keeps its width on
-// the screen, so a smaller name fits more characters a line.
-CCSize nameSizeAt(UITextArea* text, float scale, float roomHeight) {
-    text->setScale(scale);
-    text->setTextAreaSize(CCSize(kNameColumnWidth / scale, roomHeight / scale));
-    const CCSize size = text->getRichLabel()->getContentSize();
-    return CCSize(size.width * scale, size.height * scale);
+// The name as the plate's text: one character (code point) a line, each
+// shown as it stands, never read as markup. Every line ends with a break,
+// the last one too, so every line is as tall as a line of the font and the
+// characters stand evenly, short letters on the baseline. Control
+// characters draw nothing and are left out, so the text is always
+// well-formed.
+std::string nameColumn(const std::string& name) {
+    std::string column, character;
+    for (unsigned int code : cc_utf8_to_codepoints(name)) {
+        if (code < 0x20 || (code >= 0x7F && code < 0xA0)) continue;
+        character.clear();
+        cc_utf8_append(character, code);
+        column += CStringUtil::escapeMarkup(character);
+        column += "<br/>";
+    }
+    return column;
 }
 
-// Fits the name inside its plate. The text shrinks as a whole (one font
+// Fits the name inside its plate. The column shrinks as a whole (one font
 // size for every plate, so all names draw from one glyph texture) down to
 // kSmallestNameScale; a name still too long makes the plate taller.
 void fitNameToPlate(UIImageView* plate, UITextArea* text) {
     const CCSize art = plateArtSize();
     const CCSize room(art.width - 2 * kPlateMarginX, art.height - 2 * kPlateMarginY);
+    const CCSize name = text->getRichLabel()->getContentSize();
     float scale = 1.f;
-    CCSize size = nameSizeAt(text, scale, room.height);
-    auto fits = [&room](const CCSize& s) { return s.width <= room.width && s.height <= room.height; };
-    while (!fits(size) && scale - kNameScaleStep >= kSmallestNameScale - 1e-3f) {
-        scale -= kNameScaleStep;
-        size = nameSizeAt(text, scale, room.height);
-    }
-    if (size.height <= room.height) {
+    if (name.width > room.width) scale = room.width / name.width;
+    if (name.height * scale > room.height) scale = room.height / name.height;
+    scale = std::max(scale, kSmallestNameScale);
+    text->setScale(scale);
+    if (name.height * scale <= room.height) {
         plate->setScale9Enable(false);
         return;
     }
     plate->setScale9Enable(true);
     plate->setCapInsets(
         CCRect(kPlateCorner, kPlateCorner, art.width - 2 * kPlateCorner, art.height - 2 * kPlateCorner));
-    plate->setScale9Size(CCSize(art.width, size.height + 2 * kPlateMarginY));
-    nameSizeAt(text, scale, size.height);
+    plate->setScale9Size(CCSize(art.width, name.height * scale + 2 * kPlateMarginY));
 }
 
 }  // namespace
@@ -115,15 +128,21 @@ void decorateLegionWithName(CLegion* unit, bool home, int id) {
         text->setWidgetTag(kLegionNameTextTag);
         text->setFontName("font/main.ttf");
         text->setFontSize(kNameFontSize);
+        text->setTextAreaSize(kNameColumn);
         text->setAnchorPoint(CCPoint(0.5f, 0.5f));
         text->setTextHorizontalAlignment(kCCTextAlignmentCenter);
         text->setTextVerticalAlignment(kCCVerticalTextAlignmentCenter);
         plate->addChild(text);
     }
-    // Names come from other players and the server: shown as they stand.
-    if (text->getRichLabel()) text->getRichLabel()->setPlainMode(true);
+    CCHTMLLabel* label = text->getRichLabel();
+    if (!label) return;
+    // Lines end only at the breaks: a character wider than the column (a
+    // wide CJK one) still stands alone on its line. The lines keep a small
+    // gap (text widgets set their lines closer, for lines of words).
+    label->setDefaultWrapline(false);
+    label->setDefaultSpacing(kNameLineSpacing);
     text->setTextColor(colour.r, colour.g, colour.b);
-    text->setText(name.c_str());
+    text->setText(nameColumn(name).c_str());
     fitNameToPlate(plate, text);
 }
 

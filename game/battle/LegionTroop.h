@@ -1,53 +1,37 @@
 #pragma once
-// A battle unit's soldier figures: five (one for a god unit) in rows with
-// their shadows, drawn back to front, facing the enemy; figures fall as the
-// unit's health goes and come back with a heal.
+// A battle unit's living soldier figures, in creation order, and the way
+// they face: the troop mirrors them, tells how many fall as the unit's
+// health goes and how many a heal brings back. The unit makes, places and
+// orders its figures (CLegion::populateSoldiers, CalcPos,
+// sortSoldiersByWhy) and hands each new one to the troop.
 //
 // Ownership: the figures and shadows are children of the unit's effect
 // node and are not retained here; a figure leaves the troop when it dies.
-// The unit hears its figures (delegate and action call back) and outlives
-// them. Main thread only.
+// Main thread only.
 
 #include <vector>
 
-#include "CCGeometry.h"
-#include "CCObject.h"
-
-namespace cocos2d {
-class CCNode;
-}
-
 class CSoldier;
-class ISoldierEventDelegate;
-
-// What a figure is drawn as.
-struct FigureLook {
-    int godType;
-    int roleId;
-    int soldierType;
-    int rank;
-};
 
 class LegionTroop {
 public:
     explicit LegionTroop(bool flipped) : m_bFlipped(flipped) {}
-    // The node the figures stand in and who hears them.
-    void setup(cocos2d::CCNode* node, ISoldierEventDelegate* delegate, cocos2d::CCObject* target,
-               cocos2d::SEL_CallFunc actionDone);
-    // Adds figures until there are n.
-    void populate(int n, bool flipped, const FigureLook& look);
-    // Turns every figure to face the other way, and draws them again in order.
-    void flip(bool flipped);
+    // A new figure joins the troop (after the others).
+    void add(CSoldier* figure) { m_figures.push_back(figure); }
+    // Turns every figure to face the other way: true when it changed
+    // anything (then the figures want their draw order again).
+    bool flip(bool flipped);
     bool isFlipped() const { return m_bFlipped; }
     const std::vector<CSoldier*>& figures() const { return m_figures; }
     // A figure died: it leaves the troop. True when none is left.
     bool remove(CSoldier* figure);
     void setUnitTime(float unitTime);
-    // Removes every figure from the node.
+    // Removes every figure from its parent.
     void dispose();
-    // A heal brings figures back in proportion to the healed share of full
-    // health (most figures at most): true when it did.
-    bool regrow(int change, int full, int most, const FigureLook& look);
+    // How many figures there are after a heal of change: the figures come
+    // back in proportion to the healed share of full health, most figures
+    // at most; 0 when the heal brings none back.
+    int regrownCount(int change, int full, int most) const;
     // How many of the figures fall at a health: one figure stands for each
     // full share; a share of 0 (a full health below the figure count) is
     // measured as a fraction, and the last figure stands while health is left.
@@ -56,19 +40,8 @@ public:
 private:
     std::vector<CSoldier*> m_figures;  // living, not retained
     bool m_bFlipped;
-    cocos2d::CCNode* m_pNode = nullptr;
-    ISoldierEventDelegate* m_pDelegate = nullptr;
-    cocos2d::CCObject* m_pTarget = nullptr;
-    cocos2d::SEL_CallFunc m_actionDone = nullptr;
 };
 
-// The position of figure index inside the unit's effect node: rows of
-// three, mirrored when flipped; a god unit's one figure where its script
-// says (or the default).
-cocos2d::CCPoint legionFigurePosition(int godType, int roleId, int soldierType, int index, bool flipped);
-// Draw order: greater y first; at equal y smaller x first when flag is set,
-// greater x first when not; z-orders 10, 11, ... in that order.
-void sortLegionFigures(const std::vector<CSoldier*>& figures, bool flag);
 // The figures' action code of a skill the unit plays: skills 1, 3 and 5
 // have animations of their own, every other skill plays the attack.
 int figureActionOfSkill(int skill);

@@ -28,6 +28,13 @@ const float kDieFadeUnits = 3.f;
 
 }  // namespace
 
+bool SoldierOrder::operator()(CSoldier* a, CSoldier* b) const {
+    const CCPoint& pa = a->getPosition();
+    const CCPoint& pb = b->getPosition();
+    if (pa.y != pb.y) return pa.y > pb.y;
+    return m_bFlag ? pa.x < pb.x : pa.x > pb.x;
+}
+
 const char* GetActionNameFromTable(int godType, int roleId, int rank, int soldierType, int code) {
     switch (code) {
     case SoldierAction::Skill1:

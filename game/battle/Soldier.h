@@ -109,6 +109,18 @@ private:
     cocos2d::CCSprite* m_pShadow = nullptr;
 };
 
+// The draw order of a unit's figures: a figure with greater y (higher on
+// the screen) comes first; at equal y the smaller x first when the flag is
+// set, the greater x first when not.
+class SoldierOrder {
+public:
+    explicit SoldierOrder(bool flag) : m_bFlag(flag) {}
+    bool operator()(CSoldier* a, CSoldier* b) const;
+
+private:
+    bool m_bFlag;
+};
+
 // The action folder name of an action: the timing table's skill path for
 // codes 4, 5 and 6 (skills 1, 3 and 5), "attack" for 1, "stand" otherwise.
 // The text is the table's or a literal.

@@ -7,7 +7,8 @@
 // folder: battle_mid.png, battle_cutin.png, battle_tip.png,
 // battle_skill.png, battle_result.png, battle_plates.png,
 // battle_heads.png) and checked where the field must show: the names in
-// their plates, the buttons off the field, the right head's initials.
+// their plates, one character a line, the buttons off the field, the
+// right head's initials.
 //
 // A program of its own: glyph textures are made once per font for the
 // whole process, so they must be made while the GL context exists.
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "pixel_support.h"
+#include "rich_text_lines.h"
 #include "CCFileUtils.h"
 #include "CCImage.h"
 #include "CCLayer.h"
@@ -31,6 +33,7 @@
 #include "battle/LegionNamePlate.h"
 #include "battle/SlayFieldPanel.h"
 #include "ccGLStateCache.h"
+#include "ccUTF8.h"
 #include "client_scope.h"
 #include "core/json/CSJsonDictionary.h"
 #include "data/object/GKObjectManager.h"
@@ -150,7 +153,8 @@ bool inside(const CCRect& inner, const CCRect& outer, float margin) {
 }
 
 struct Plate {
-    std::string name;
+    std::string name;                 // as laid out, its lines joined
+    std::vector<std::string> lines;   // the name's lines, from the top
     CCRect plate, text;
     UIWidget* textWidget;
 };
@@ -162,10 +166,34 @@ std::vector<Plate> plates(SlayFieldPanel* panel) {
             UIWidget* plate = entry.second->GetLegionBG()->getChildByTag(kLegionNameTag);
             if (!plate) continue;
             auto* text = static_cast<cocos2d::extension::UITextArea*>(plate->getChildByTag(kLegionNameTextTag));
-            out.push_back(Plate{text->getStringValue(), screenRect(plate->getValidNode()),
-                                screenRect(text->getValidNode()), text});
+            const std::vector<std::string> lines = testsupport::richTextLines(text->getRichLabel());
+            std::string name;
+            for (const std::string& line : lines) name += line;
+            out.push_back(Plate{name, lines, screenRect(plate->getValidNode()), screenRect(text->getValidNode()), text});
         }
     return out;
+}
+
+// Where the frame with a name differs from the frame without it, inside
+// the plate: the name's ink, as runs of inked screen rows (first, last),
+// counted from the top.
+std::vector<std::pair<int, int>> inkBands(CCImage* with, const guitest::OffscreenWindow& without,
+                                          const CCRect& plate) {
+    std::vector<std::pair<int, int>> bands;
+    bool inBand = false;
+    const int left = (int)std::ceil(plate.getMinX()), right = (int)std::floor(plate.getMaxX());
+    for (int row = 639 - (int)std::floor(plate.getMaxY()); row <= 639 - (int)std::ceil(plate.getMinY()); ++row) {
+        bool inked = false;
+        for (int x = left; x < right && !inked; ++x) {
+            const unsigned char* a = with->getData() + ((size_t)row * 1136 + x) * 4;
+            const Rgb b = without.at(x, 639 - row);
+            inked = a[0] != b.r || a[1] != b.g || a[2] != b.b;
+        }
+        if (inked && !inBand) bands.push_back({row, row});
+        if (inked) bands.back().second = row;
+        inBand = inked;
+    }
+    return bands;
 }
 
 }  // namespace
@@ -286,6 +314,43 @@ TEST_F(BattleScreen, NamesStayInsideTheirPlatesAndTheButtonsOffTheField) {
     with->release();
     EXPECT_EQ(0, outside);
     for (size_t i = 0; i < all.size(); ++i) EXPECT_GT(inPlate[i], 40) << all[i].name;   // each name shows
+}
+
+TEST_F(BattleScreen, ALatinNameStandsOneCharacterALineOnItsPlate) {
+    for (int frame = 0; frame < 46 * 20 && results.turns == 0; ++frame) run(kDt);
+    ASSERT_GT(results.turns, 0);
+    const std::vector<Plate> all = plates(panel);
+    ASSERT_EQ(18u, all.size());
+    // The name as laid out: every character (a blank too) a line of its own.
+    for (const Plate& p : all) {
+        SCOPED_TRACE(p.name);
+        ASSERT_FALSE(p.lines.empty());
+        for (const std::string& line : p.lines) EXPECT_EQ(1, cc_utf8_strlen(line.c_str())) << line;
+    }
+
+    // As drawn: each letter's ink a band of rows of its own, one under the
+    // other, the blank between two words a line without ink. Two letters
+    // sharing a line ("Ro / wan") would draw fewer bands. Letters with a
+    // descender may touch the letter below, so those names are left out.
+    ASSERT_TRUE(window.draw(scene));
+    CCImage* with = window.frame();
+    with->retain();
+    for (const Plate& p : all) p.textWidget->setVisible(false);
+    ASSERT_TRUE(window.draw(scene));
+    for (const Plate& p : all) p.textWidget->setVisible(true);
+    size_t checked = 0;
+    for (const Plate& p : all) {
+        SCOPED_TRACE(p.name);
+        if (p.name.find_first_of("gjpqy") != std::string::npos) continue;
+        const size_t letters = p.name.size() - std::count(p.name.begin(), p.name.end(), ' ');
+        const auto bands = inkBands(with, window, p.plate);
+        EXPECT_EQ(letters, bands.size());
+        ++checked;
+    }
+    with->release();
+    // Short names at full size ("Rowan", "Oriel") and long ones drawn
+    // smaller ("Raider Chief", "Pike Deserter").
+    EXPECT_GE(checked, 12u);
 }
 
 TEST_F(BattleScreen, TheRightHeadFacesLeftAndItsInitialsReadForward) {

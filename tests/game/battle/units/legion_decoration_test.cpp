@@ -1,10 +1,13 @@
 // A unit's figures and plate: where the figures stand and in which order
 // they draw, how they turn, the animation paths of their actions, the name
 // plate and the touch rectangle.
+#include <algorithm>
+
 #include "battle/LegionNamePlate.h"
 #include "battle_support.h"
 #include "data/object/GKRoleCardObject.h"
 #include "richtext/CCHTMLLabel.h"
+#include "rich_text_lines.h"
 #include "widgets/UIImageView.h"
 #include "widgets/UITextArea.h"
 
@@ -20,8 +23,8 @@ TEST_F(LegionDecorationTest, FiguresStandInTwoRowsWithShadowsBelow) {
     const CCPoint home[5] = {{42, 55}, {47, 80}, {52, 105}, {92, 70}, {97, 95}};
     const CCPoint other[5] = {{92, 55}, {87, 80}, {82, 105}, {42, 70}, {37, 95}};
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(home[i], legionFigurePosition(0, 1, 1, i, false)) << i;
-        EXPECT_EQ(other[i], legionFigurePosition(0, 1, 1, i, true)) << i;
+        EXPECT_EQ(home[i], CLegion::CalcPos(0, 1, 1, i, false)) << i;
+        EXPECT_EQ(other[i], CLegion::CalcPos(0, 1, 1, i, true)) << i;
     }
     CLegion* u = unit(false);
     ASSERT_EQ(5u, u->getSoldiers().size());
@@ -44,7 +47,7 @@ TEST_F(LegionDecorationTest, AGodUnitStandsWhereTheScriptSays) {
                  {"'1|2|3'", true, {90, 100}}, {"'75'", false, {60, 100}}};
     for (const auto& c : cases) {
         stubs::setReturn("getGodOffset", c.answer);
-        EXPECT_EQ(c.expected, legionFigurePosition(1, 10007, 1, 0, c.flipped)) << c.answer;
+        EXPECT_EQ(c.expected, CLegion::CalcPos(1, 10007, 1, 0, c.flipped)) << c.answer;
     }
     const auto calls = stubs::callsTo("getGodOffset");
     ASSERT_FALSE(calls.empty());
@@ -64,9 +67,9 @@ TEST_F(LegionDecorationTest, LowerFiguresDrawOverHigherOnes) {
     CSoldier* b = CSoldier::create();
     a->setPosition(CCPoint(30, 50));
     b->setPosition(CCPoint(10, 50));
-    sortLegionFigures({a, b}, true);
+    CLegion::sortSoldiersByWhy({a, b}, true);
     EXPECT_LT(b->getZOrder(), a->getZOrder());
-    sortLegionFigures({a, b}, false);
+    CLegion::sortSoldiersByWhy({a, b}, false);
     EXPECT_LT(a->getZOrder(), b->getZOrder());
 }
 
@@ -83,7 +86,7 @@ TEST_F(LegionDecorationTest, TurningMirrorsWithoutMovingAndOnlyOnChange) {
     for (size_t i = 0; i < 5; ++i) {
         CSoldier* s = u->getSoldiers()[i];
         EXPECT_TRUE(s->isFlipX());
-        EXPECT_EQ(legionFigurePosition(0, 10001, 1, (int)i, false), s->getPosition());
+        EXPECT_EQ(CLegion::CalcPos(0, 10001, 1, (int)i, false), s->getPosition());
     }
     // Flipped draw order: among equal y the greater x goes first.
     EXPECT_NE(99, u->getSoldiers()[0]->getZOrder());
@@ -125,12 +128,16 @@ TEST_F(LegionDecorationTest, AFigureHurtTwiceEndsSixtyPointsBack) {
     EXPECT_EQ(SoldierAction::Stand, s->getCurrentAction());
 }
 
-// The plate's text, or "" when the unit has no plate.
-std::string plateText(CLegion* u) {
+UITextArea* plateText(CLegion* u) {
     UIWidget* plate = u->GetLegionBG()->getChildByTag(kLegionNameTag);
-    if (!plate) return "";
-    UITextArea* text = dynamic_cast<UITextArea*>(plate->getChildByTag(kLegionNameTextTag));
-    return text ? text->getStringValue() : "<no text>";
+    return plate ? dynamic_cast<UITextArea*>(plate->getChildByTag(kLegionNameTextTag)) : nullptr;
+}
+
+// The plate's name as drawn, its lines joined by "|"; "" when the unit has no
+// plate.
+std::string plateName(CLegion* u) {
+    UITextArea* text = plateText(u);
+    return text ? testsupport::richTextLinesJoined(text->getRichLabel()) : "";
 }
 
 TEST_F(LegionDecorationTest, NamePlatesComeFromMonstersAndHeroCards) {
@@ -140,25 +147,24 @@ TEST_F(LegionDecorationTest, NamePlatesComeFromMonstersAndHeroCards) {
     const struct {
         int id;
         bool home;
-        const char* text;
+        const char* drawn;
     } cases[] = {
-        {10001, true, "Bandit <b>Chief</b>"},  // shown as it stands, never as markup
-        {10000, true, ""},                     // no such monster
-        {1, false, "Rowan"},                   // the player's hero card
-        {9999, false, ""},                     // no such card
+        {10001, true, "B|a|n|d|i|t| |<|b|>|C|h|i|e|f|<|/|b|>"},  // shown as it stands, never as markup
+        {10000, true, ""},                                       // no such monster
+        {1, false, "R|o|w|a|n"},                                 // the player's hero card
+        {9999, false, ""},                                       // no such card
     };
     for (const auto& c : cases) {
         CLegion* u = unit(c.home, 1000, 0, 1, c.id);
         decorateLegionWithName(u, c.home, c.id);
-        EXPECT_EQ(c.text, plateText(u)) << c.id;
+        EXPECT_EQ(c.drawn, plateName(u)) << c.id;
         UIWidget* plate = u->GetLegionBG()->getChildByTag(kLegionNameTag);
         if (!plate) continue;
         EXPECT_EQ(CCPoint(c.home ? -65.f : 65.f, 80.f), plate->getPosition());
-        auto* text = static_cast<UITextArea*>(plate->getChildByTag(kLegionNameTextTag));
-        EXPECT_TRUE(text->getRichLabel()->isPlainMode());
         // A second decoration refreshes the same plate.
         decorateLegionWithName(u, c.home, c.id);
         EXPECT_EQ(plate, u->GetLegionBG()->getChildByTag(kLegionNameTag));
+        EXPECT_EQ(c.drawn, plateName(u)) << c.id;
     }
 }
 
@@ -168,20 +174,29 @@ CCSize nameOnPlate(UITextArea* text) {
     return CCSize(size.width * text->getScale(), size.height * text->getScale());
 }
 
-TEST_F(LegionDecorationTest, ALongNameShrinksAndOnlyThenThePlateGrows) {
+TEST_F(LegionDecorationTest, OneCharacterALineAndALongNameShrinksBeforeThePlateGrows) {
     SmonsterCfg* monster = CGameDataMgr::GetInst()->GetMonsterData(10001);
     ASSERT_NE(nullptr, monster);
     const struct {
         const char* name;
+        const char* drawn;
         bool shrinks;
         bool plateGrows;
     } cases[] = {
-        {"Rowan", false, false},
-        {"Pike Deserter", true, false},
-        {"Marshwarden of the Hollow Fen Road", true, true},
-        {"\xE9\xAC\xBC\xE9\x9D\xA2\xE5\xB0\x86\xE5\x86\x9B", false, false},  // four wide characters
-        {"", false, false},
-        {"Rowan", false, false},  // a short name again: the plate is back to its picture
+        {"Rowan", "R|o|w|a|n", false, false},
+        {"Oriel", "O|r|i|e|l", false, false},
+        {"Pike Deserter", "P|i|k|e| |D|e|s|e|r|t|e|r", true, false},
+        {"Marshwarden of the Hollow Fen Road",
+         "M|a|r|s|h|w|a|r|d|e|n| |o|f| |t|h|e| |H|o|l|l|o|w| |F|e|n| |R|o|a|d", true, true},
+        // Four wide characters, and one beyond the basic plane (a pair of
+        // UTF-16 units that stays on one line).
+        {"\xE9\xAC\xBC\xE9\x9D\xA2\xE5\xB0\x86\xE5\x86\x9B", "\xE9\xAC\xBC|\xE9\x9D\xA2|\xE5\xB0\x86|\xE5\x86\x9B",
+         false, false},
+        {"A\xF0\xA0\x80\x80" "B", "A|\xF0\xA0\x80\x80|B", false, false},
+        // Control characters draw nothing; a bad byte is one replacement.
+        {"Ab\x01\tc\xFF", "A|b|c|\xEF\xBF\xBD", false, false},
+        {"", "", false, false},
+        {"Rowan", "R|o|w|a|n", false, false},  // a short name again: the plate is back to its picture
     };
     CLegion* u = unit(false);
     for (const auto& c : cases) {
@@ -190,17 +205,18 @@ TEST_F(LegionDecorationTest, ALongNameShrinksAndOnlyThenThePlateGrows) {
         decorateLegionWithName(u, false, 10001);
         auto* plate = dynamic_cast<UIImageView*>(u->GetLegionBG()->getChildByTag(kLegionNameTag));
         ASSERT_NE(nullptr, plate);
-        auto* text = static_cast<UITextArea*>(plate->getChildByTag(kLegionNameTextTag));
+        EXPECT_EQ(c.drawn, plateName(u));
+        UITextArea* text = plateText(u);
         const CCSize name = nameOnPlate(text);
         const CCSize room = plate->getContentSize();
         EXPECT_EQ(c.shrinks, text->getScale() < 1.f) << text->getScale();
-        EXPECT_GE(text->getScale(), 0.6f - 1e-3f);
+        EXPECT_GE(text->getScale(), 0.4f - 1e-3f);
         EXPECT_EQ(c.plateGrows, plate->isScale9Enabled());
         EXPECT_EQ(34.f, room.width);
         EXPECT_EQ(c.plateGrows, room.height > 140.f) << room.height;
         // Inside the plate with its margins, centred on it.
         EXPECT_LE(name.width, room.width - 8.f) << name.width;
-        EXPECT_LE(name.height, room.height - 12.f) << name.height;
+        EXPECT_LE(name.height, room.height - 12.f + 1e-3f) << name.height;
         EXPECT_EQ(CCPointZero, text->getPosition());
         EXPECT_EQ(*c.name != '\0', name.height > 0.f);
     }

@@ -50,6 +50,13 @@ protected:
         for (const auto& e : Snd::SndEffectMgr::GetInstance()->pending()) out.push_back(e.name);
         return out;
     }
+    // Number labels anywhere under the node.
+    static size_t labelsUnder(CCNode* node) {
+        size_t n = dynamic_cast<CCLabelAtlas*>(node) ? 1 : 0;
+        if (node->getChildren())
+            for (CCObject* child : node->getChildren()->items()) n += labelsUnder(static_cast<CCNode*>(child));
+        return n;
+    }
     RecordingPlayer player;
 };
 
@@ -239,7 +246,7 @@ TEST_F(LegionEffectTest, FailedShowsOnlyForAnActivatorAndOutcomeZero) {
         CLegion* u = unit(false);
         u->setHitInfo(1, c.hitSkill);
         u->copyStatus(c.actorSide, status(0, 1000, 0), c.outcome);
-        LegionEffects(*u).demonstrateBuffActivator();
+        u->demonstrateBuffActivator();
         ElfSpine* spine = nullptr;
         CCLabelTTF* failed = nullptr;
         for (CCObject* child : u->getChildren()->items()) {
@@ -311,8 +318,10 @@ TEST_F(LegionEffectTest, LifeStealRisesOverTheUnitAndGoes) {
     EXPECT_EQ(0u, events.lines.size());
     skill(u, 0);
     EXPECT_TRUE(events.has("steal L4 30"));
+    ASSERT_EQ(1u, labelsUnder(u));
     step(1.5f);
     EXPECT_TRUE(events.has("done L4"));
+    EXPECT_EQ(0u, labelsUnder(u)) << "the number goes once it has risen and faded";
 }
 
 TEST_F(LegionEffectTest, NothingStaysAfterAFullAttackHurtAndDeathCycle) {
