@@ -46,6 +46,9 @@ protected:
         CCDirector::purgeSharedDirector();
         CCEGLView::purgeSharedOpenGLView();
         CCDirectorCaller::destroy();
+        // The frame-skip step is the caller's static state: a test that set
+        // an interval must not hand it to the next.
+        CCDirectorCaller::unit = CCDirectorCaller::count = CCDirectorCaller::kInitialUnit;
     }
     static SDL_Event mouse(Uint32 type, int x, int y) {
         SDL_Event e;
